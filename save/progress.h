@@ -1,0 +1,30 @@
+// save.txt: one progress record, nine decimal values each followed by "-".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "play/veri.h"
+
+namespace tulmerok {
+
+// Values above this are never reached by a real game; a file holding one is
+// treated as damaged so that no later arithmetic can overflow.
+inline constexpr Eded kSaveValueBound = 1'000'000'000;
+
+// The exact file form of a record, e.g. "5-6-0-0-2-0-1-100-0-".
+std::string fayl_formasi(const Veri& veri);
+
+// Parses the text of a progress file. Damaged or short text gives the default record.
+Veri oxu_metn(std::string_view text);
+
+// `saxla`: writes the record to `path` atomically (temporary file, fsync, rename),
+// so the file always holds either the old or the new complete record.
+// Returns false, leaving the old file alone, when the file could not be written or a
+// field lies outside [0, kSaveValueBound]; the player is told nothing.
+bool saxla(const Veri& veri, const std::string& path = "save.txt");
+
+// `davam`: reads `path`; a missing, unreadable or damaged file gives the default record.
+Veri davam(const std::string& path = "save.txt");
+
+} // namespace tulmerok

@@ -1,0 +1,19 @@
+// Feeds arbitrary bytes to the save-file reader: it must never crash, read past
+// the data, or return a record that would not survive another save and read.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "save/progress.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace tulmerok;
+  const Veri veri = oxu_metn(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (veri == kDefaultVeri) return 0;
+  for (Eded value : veri.fields()) {
+    if (value < 0 || value > kSaveValueBound) std::abort();
+  }
+  if (oxu_metn(fayl_formasi(veri)) != veri) std::abort();
+  return 0;
+}
