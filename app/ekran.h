@@ -1,0 +1,72 @@
+// The screens and what travels with each hand-over. Each screen runs until it names the
+// next one; nothing nests, and nothing of a finished screen survives but these values.
+#pragma once
+
+#include <optional>
+#include <variant>
+
+#include "app/host.h"
+#include "play/veri.h"
+#include "ui/pen.h"
+
+namespace tulmerok {
+
+// Shared resources made at start-up and never changed.
+struct Kaynaqlar {
+  Olcu olcu{800, 600};
+  Saat saat;
+  Eded fon_x = 0;
+  Eded en = 0, hun = 0; // button size: the size of "bb_but.png"
+  Veri veri = kDefaultVeri;
+};
+
+struct GirisEkrani {};
+struct OyunEkrani {
+  Veri veri;
+};
+struct SeviyyeEkrani {
+  Mesaj durum;
+  Img sekil = Img::fon_w;
+  const char* musiqi = "tada.wav";
+  int muddet = 1;
+  Olcu olcu{800, 600};
+  Veri veri;
+};
+struct NeticeEkrani {
+  Mesaj durum;
+  Img sekil = Img::fon_w;
+  const char* musiqi = "win.wav";
+  int muddet = 6;
+  Olcu olcu{800, 600};
+};
+// The end of the program; on the title screen the media library is shut down first.
+struct Cixis {};
+
+using Ekran = std::variant<GirisEkrani, OyunEkrani, SeviyyeEkrani, NeticeEkrani, Cixis>;
+
+Ekran giris(Host& h, Kaynaqlar& k);
+Ekran oyun(Host& h, Kaynaqlar& k, const Veri& veri);
+Ekran seviyye(Host& h, Kaynaqlar& k, const SeviyyeEkrani& e);
+Ekran netice(Host& h, Kaynaqlar& k, const NeticeEkrani& e);
+
+// Runs screens from `ilk` until the program ends; gives the exit status.
+int oyna(Host& h, Kaynaqlar& k, Ekran ilk = GirisEkrani{});
+
+// `button`: an image button without state, tested and drawn in one call. Gives the
+// hand-over when its action starts another screen or ends the program.
+struct Duyme {
+  const char* msg;
+  Eded x, y, w, h;
+  Img ic, ac;
+  int action;
+  const Veri* veri; // for codes 1 and 2
+};
+std::optional<Ekran> button(Host& h, const Duyme& d);
+
+// Where the three buttons of the title and level screens stand.
+struct DuymeYerleri {
+  Eded sol, orta, sag, y;
+};
+DuymeYerleri duyme_yerleri(const Kaynaqlar& k);
+
+} // namespace tulmerok

@@ -1,0 +1,79 @@
+// The one seam between the game and the outside world: clock, events, mouse, presenting,
+// sound and standard output. The SDL host plays the game; a scripted host with a virtual
+// clock drives the same screens in tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tulmerok {
+
+class Pen;
+
+struct Fare {
+  int x = 0;
+  int y = 0;
+  bool sol = false;  // left button held
+  bool orta = false; // middle
+  bool sag = false;  // right
+};
+
+struct Hadise {
+  bool bagla = false; // the window is to be closed
+  std::string metn;   // one readable line that names the event and its data
+};
+
+class Host {
+public:
+  Host() = default;
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+  virtual ~Host() = default;
+
+  // Seconds on a monotonic clock.
+  virtual double indi() = 0;
+  // Returns once indi() has reached `t` (at once when it has already passed).
+  virtual void gozle_qeder(double t) = 0;
+
+  virtual std::vector<Hadise> hadiseler() = 0;
+  virtual Fare fare() = 0;
+  virtual void goster() = 0;
+  virtual Pen& pen() = 0;
+
+  // Starts a sound file once from its beginning; returns a handle for dayandir (or -1).
+  virtual int ses_baslat(const char* fayl) = 0;
+  virtual void ses_dayandir(int handle) = 0;
+
+  virtual void cap(const std::string& line) = 0; // one line on standard output
+  virtual void bagla() = 0;                      // shut the media library down
+
+  void yat(double san) { gozle_qeder(indi() + san); }
+};
+
+// `ses`: plays a sound file while the whole game stands still for `vaxt` seconds, then
+// stops it. Events that arrive meanwhile stay queued.
+inline void ses(Host& h, const char* fayl, double vaxt) {
+  const int handle = h.ses_baslat(fayl);
+  h.gozle_qeder(h.indi() + vaxt);
+  h.ses_dayandir(handle);
+}
+
+// `saat`: the one frame clock. A wait at N frames per second lasts until 1/N s has passed
+// since the previous wait ended, whichever screen made it; frames that fall behind are not
+// made up.
+class Saat {
+public:
+  void gozle(Host& h, double fps) {
+    if (fps > 0) {
+      const double hedef = son_ + 1.0 / fps;
+      if (h.indi() < hedef) h.gozle_qeder(hedef);
+    }
+    son_ = h.indi();
+  }
+  void sifirla(double t) { son_ = t; }
+
+private:
+  double son_ = 0;
+};
+
+} // namespace tulmerok

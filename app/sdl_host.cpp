@@ -1,0 +1,204 @@
+#include "app/sdl_host.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <sys/prctl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace tulmerok {
+
+double saat_indi() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void saat_gozle_qeder(double t) {
+  // The kernel's timer slack would make every sleep late by about 50 microseconds.
+  static const bool slack = [] { return prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0) == 0; }();
+  (void)slack;
+  constexpr double kSpin = 0.0003; // sleep up to this close to the deadline, then spin
+  for (;;) {
+    const double left = t - saat_indi();
+    if (left <= 0) return;
+    if (left > kSpin) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(left - kSpin));
+    }
+  }
+}
+
+namespace {
+
+std::string cwd() {
+  std::error_code ec;
+  auto p = std::filesystem::current_path(ec);
+  return ec ? std::string(".") : p.string();
+}
+
+const char* dugme(Uint8 b) {
+  switch (b) {
+  case SDL_BUTTON_LEFT: return "left";
+  case SDL_BUTTON_MIDDLE: return "middle";
+  case SDL_BUTTON_RIGHT: return "right";
+  default: return "other";
+  }
+}
+
+std::string tesvir(const SDL_Event& e) {
+  char buf[160];
+  switch (e.type) {
+  case SDL_QUIT: return "quit";
+  case SDL_MOUSEMOTION:
+    std::snprintf(buf, sizeof buf, "mouse motion pos=(%d, %d) rel=(%d, %d) buttons=%u",
+                  e.motion.x, e.motion.y, e.motion.xrel, e.motion.yrel,
+                  static_cast<unsigned>(e.motion.state));
+    return buf;
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP:
+    std::snprintf(buf, sizeof buf, "mouse button %s %s pos=(%d, %d)",
+                  e.type == SDL_MOUSEBUTTONDOWN ? "down" : "up", dugme(e.button.button),
+                  e.button.x, e.button.y);
+    return buf;
+  case SDL_MOUSEWHEEL:
+    std::snprintf(buf, sizeof buf, "mouse wheel x=%d y=%d", e.wheel.x, e.wheel.y);
+    return buf;
+  case SDL_KEYDOWN:
+  case SDL_KEYUP:
+    std::snprintf(buf, sizeof buf, "key %s %s", e.type == SDL_KEYDOWN ? "down" : "up",
+                  SDL_GetKeyName(e.key.keysym.sym));
+    return buf;
+  case SDL_TEXTINPUT:
+    std::snprintf(buf, sizeof buf, "text input \"%s\"", e.text.text);
+    return buf;
+  case SDL_WINDOWEVENT:
+    std::snprintf(buf, sizeof buf, "window event %u data=(%d, %d)",
+                  static_cast<unsigned>(e.window.event), e.window.data1, e.window.data2);
+    return buf;
+  default:
+    std::snprintf(buf, sizeof buf, "event type=0x%x", static_cast<unsigned>(e.type));
+    return buf;
+  }
+}
+
+} // namespace
+
+SdlHost::SdlHost(Kaynaqlar& k) {
+  // 1. The media library. Sound is optional: without a device the game plays silently.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("cannot open a display: ") + SDL_GetError());
+  IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+      Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+    audio_ = true;
+    Mix_AllocateChannels(16);
+  }
+  if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start fonts: ") + TTF_GetError());
+  // 2 to 5: size, the two shared fonts, the window.
+  k.olcu = {800, 600};
+  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             static_cast<int>(k.olcu.w), static_cast<int>(k.olcu.h),
+                             SDL_WINDOW_SHOWN);
+  if (window_ == nullptr)
+    throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr)
+    throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+  pen_ = std::make_unique<Pen>(surface);
+  pen_->font_ac(Font::srift);
+  pen_->font_ac(Font::srift2);
+  // 6 to 13: background, caption, clock, the second background, the defeat picture,
+  // the buttons and their size.
+  k.fon_x = pen_->yukle(Img::fon).w;
+  SDL_SetWindowTitle(window_, "Tulmerok");
+  k.saat.sifirla(indi());
+  pen_->yukle(Img::fon_w);
+  pen_->yukle(Img::meg);
+  const Olcu but = pen_->yukle(Img::bb_but);
+  for (Img b : {Img::b_but, Img::br_but, Img::r_but, Img::bg_but, Img::g_but}) pen_->yukle(b);
+  k.en = but.w;
+  k.hun = but.h;
+  k.veri = kDefaultVeri;
+  // The sounds are looked up when they play; a missing one is found here, not mid-game.
+  for (const char* s : kSesler) {
+    std::ifstream f(s, std::ios::binary);
+    if (!f) throw AssetXetasi(std::string("cannot read '") + s + "' in " + cwd());
+    if (audio_ && chunk(s) == nullptr)
+      throw AssetXetasi(std::string("cannot read '") + s + "' in " + cwd() + ": " + Mix_GetError());
+  }
+}
+
+SdlHost::~SdlHost() { bagla(); }
+
+void SdlHost::bagla() {
+  if (bagli_) return;
+  bagli_ = true;
+  if (audio_) {
+    Mix_HaltChannel(-1);
+    for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
+    chunks_.clear();
+    Mix_CloseAudio();
+  }
+  pen_.reset();
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  TTF_Quit();
+  IMG_Quit();
+  Mix_Quit();
+  SDL_Quit();
+}
+
+std::vector<Hadise> SdlHost::hadiseler() {
+  std::vector<Hadise> out;
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    const bool close = e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT &&
+                                              e.window.event == SDL_WINDOWEVENT_CLOSE);
+    out.push_back({close, tesvir(e)});
+  }
+  return out;
+}
+
+Fare SdlHost::fare() {
+  Fare f;
+  const Uint32 b = SDL_GetMouseState(&f.x, &f.y);
+  f.sol = (b & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+  f.orta = (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) != 0;
+  f.sag = (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
+  return f;
+}
+
+void SdlHost::goster() {
+  SDL_UpdateWindowSurface(window_);
+  ++gosterilen;
+}
+
+Mix_Chunk* SdlHost::chunk(const std::string& fayl) {
+  if (auto it = chunks_.find(fayl); it != chunks_.end()) return it->second;
+  Mix_Chunk* c = Mix_LoadWAV(fayl.c_str());
+  if (c != nullptr) chunks_[fayl] = c;
+  return c;
+}
+
+int SdlHost::ses_baslat(const char* fayl) {
+  if (!audio_) return -1;
+  Mix_Chunk* c = chunk(fayl);
+  if (c == nullptr) return -1;
+  return Mix_PlayChannel(-1, c, 0);
+}
+
+void SdlHost::ses_dayandir(int handle) {
+  if (audio_ && handle >= 0) Mix_HaltChannel(handle);
+}
+
+void SdlHost::cap(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+} // namespace tulmerok

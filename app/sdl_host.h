@@ -1,0 +1,59 @@
+// The host that plays the game: an SDL window, the real clock, SDL_mixer.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/ekran.h"
+#include "app/host.h"
+#include "ui/pen.h"
+
+namespace tulmerok {
+
+// Steady, high-resolution time; a wait sleeps for most of it and spins only for the
+// last fraction of a millisecond.
+double saat_indi();
+void saat_gozle_qeder(double t);
+
+class SdlHost : public Host {
+public:
+  // Start-up: the media library, the fonts, the window and the shared images, in the
+  // game's order. Throws AssetXetasi when a file is missing, std::runtime_error when no
+  // window can be opened.
+  explicit SdlHost(Kaynaqlar& k);
+  ~SdlHost() override;
+
+  double indi() override { return saat_indi(); }
+  void gozle_qeder(double t) override { saat_gozle_qeder(t); }
+  std::vector<Hadise> hadiseler() override;
+  Fare fare() override;
+  void goster() override;
+  Pen& pen() override { return *pen_; }
+  int ses_baslat(const char* fayl) override;
+  void ses_dayandir(int handle) override;
+  void cap(const std::string& line) override;
+  void bagla() override;
+
+  // Counts the frames presented so far (for the start-up benchmark).
+  long gosterilen = 0;
+
+private:
+  Mix_Chunk* chunk(const std::string& fayl);
+
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<Pen> pen_;
+  bool audio_ = false;
+  bool bagli_ = false;
+  std::map<std::string, Mix_Chunk*> chunks_;
+};
+
+// Every sound file the game plays, checked at start-up.
+inline constexpr const char* kSesler[] = {"selvan.wav", "crash.wav", "horn.wav", "punch.wav",
+                                          "bite.wav",   "cry.wav",   "laugh.wav", "tada.wav",
+                                          "win.wav",    "fail.wav"};
+
+} // namespace tulmerok

@@ -1,0 +1,51 @@
+#include "play/alan.h"
+
+#include <algorithm>
+
+namespace tulmerok {
+
+namespace {
+Eded floor_half(Eded n) { return n >= 0 ? n / 2 : -((-n + 1) / 2); }
+
+bool ortaq(const Aralik& p, const Aralik& q) {
+  return !p.bos() && !q.bos() && std::max(p.a, q.a) < std::min(p.b, q.b);
+}
+
+bool daxil(const Aralik& p, const Aralik& q) {
+  if (p.bos()) return true;
+  if (q.bos()) return false;
+  return q.a <= p.a && p.b <= q.b;
+}
+} // namespace
+
+Alan kuncden(Eded left, Eded top, Eded w, Eded h) { return {{left, left + w}, {top, top + h}}; }
+
+Alan merkezden(Eded cx, Eded cy, Eded w, Eded h) {
+  const Eded hw = floor_half(w);
+  const Eded hh = floor_half(h);
+  return {{cx - hw, cx + hw}, {cy - hh, cy + hh}};
+}
+
+Alan binadan(Eded left, Eded top, Eded w, Eded h, Eded margin) {
+  return {{left - margin, left + w + margin}, {top - margin, top + h + margin}};
+}
+
+bool uzv(Eded c, const Aralik& s) { return s.a <= c && c < s.b; }
+
+bool kesisir(const Alan& a, const Alan& b) { return ortaq(a.x, b.x) && ortaq(a.y, b.y); }
+
+bool icinde(const Alan& a, const Alan& b) { return daxil(a.x, b.x) && daxil(a.y, b.y); }
+
+std::pair<Eded, Eded> toqqusma(const Alan& din, const Alan& sta, Eded xIst, Eded yIst) {
+  // The trailing edge is the one the mover comes from: if it already lies within the
+  // obstacle's columns, the two met across a top or bottom edge.
+  if (xIst != 0 && yIst != 0) {
+    const Eded sutun = xIst > 0 ? din.x.a : din.x.b - 1;
+    const Eded setir = yIst > 0 ? din.y.a : din.y.b - 1;
+    if (uzv(sutun, sta.x)) return {xIst, -yIst};
+    if (uzv(setir, sta.y)) return {-xIst, yIst};
+  }
+  return {-xIst, -yIst};
+}
+
+} // namespace tulmerok

@@ -1,0 +1,39 @@
+// Hit areas: what an object covers in one frame, as two half-open integer runs.
+#pragma once
+
+#include <utility>
+
+#include "play/veri.h"
+
+namespace tulmerok {
+
+// [a, b): every integer c with a <= c < b; empty when b <= a.
+struct Aralik {
+  Eded a = 0;
+  Eded b = 0;
+  [[nodiscard]] bool bos() const { return b <= a; }
+  friend bool operator==(const Aralik&, const Aralik&) = default;
+};
+
+struct Alan {
+  Aralik x;
+  Aralik y;
+  [[nodiscard]] bool bos() const { return x.bos() || y.bos(); }
+  friend bool operator==(const Alan&, const Alan&) = default;
+};
+
+inline constexpr Alan kBosAlan{};
+
+Alan kuncden(Eded left, Eded top, Eded w, Eded h);
+// Centred on (cx, cy) with the halves rounded down, so an odd size loses one column or row.
+Alan merkezden(Eded cx, Eded cy, Eded w, Eded h);
+Alan binadan(Eded left, Eded top, Eded w, Eded h, Eded margin);
+
+bool uzv(Eded c, const Aralik& s);
+bool kesisir(const Alan& a, const Alan& b);
+bool icinde(const Alan& a, const Alan& b);
+
+// `toqqusma`: new directions of a mover (din) that ran into an obstacle (sta).
+std::pair<Eded, Eded> toqqusma(const Alan& din, const Alan& sta, Eded xIst, Eded yIst);
+
+} // namespace tulmerok

@@ -1,0 +1,83 @@
+// Buildings and money: the office earns, the home and the mosque cost, the bank lends.
+#include "play/addimlar.h"
+
+namespace tulmerok::addim {
+
+namespace {
+
+// Placement code per axis: -2 flush with the far edge, -1 centred, else the pixel itself.
+Eded yerlesdir(Eded code, Eded surface, Eded size) {
+  if (code == -2) return surface - size;
+  if (code == -1) {
+    const Eded d = surface - size;
+    return d >= 0 ? d / 2 : -((-d + 1) / 2);
+  }
+  return code;
+}
+
+// One counter serves every paying building; a building pays on every N-th counted frame,
+// N being the frame rate, so about once a second.
+void odenis(Oyun& o, Eded mebleg) {
+  o.tm += 1;
+  const Eded n = o.tmr + o.sev;
+  if (n != 0 && o.tm % n == 0) o.muk += mebleg;
+}
+
+} // namespace
+
+Alan obyekt(const Olculer& olc, Eded ad, Eded x, Eded y, Eded z, const char* yazi,
+            CizimSiyahisi& c) {
+  const Img img = kBinalar.at(static_cast<std::size_t>(ad));
+  const Olcu o = olc[img];
+  const Eded xbas = yerlesdir(x, kEn, o.w);
+  const Eded ybas = yerlesdir(y, kHun, o.h);
+  c.sekil(img, xbas, ybas);
+  if (yazi != nullptr && *yazi != '\0') {
+    // White over black, one pixel lower right: a caption readable on any wall.
+    c.yazi(yazi, Font::srift2, kBlack, xbas, ybas);
+    c.yazi(yazi, Font::srift2, kWhite, xbas + 1, ybas + 1);
+  }
+  return binadan(xbas, ybas, o.w, o.h, z);
+}
+
+void ofis(Oyun& o, CizimSiyahisi& c) { o.of = obyekt(*o.olculer, 0, 0, 32, 0, "Doğma ofisim", c); }
+
+void mescid(Oyun& o, CizimSiyahisi& c) {
+  if (o.sev > 6) {
+    o.mes = obyekt(*o.olculer, 1, -2, 32, 0, "", c);
+    o.mesc = true;
+  } else {
+    o.mes = kBosAlan;
+    o.mesc = false;
+  }
+}
+
+void kredit_qaytar(Oyun& o) {
+  if (o.muk > 600 && o.kred == 600) {
+    o.muk -= 600;
+    o.kred = 0;
+  }
+}
+
+// The home keeps the area of its last drawing in frames it is not drawn.
+void ev(Oyun& o, CizimSiyahisi& c) {
+  if (o.muk > 0 && o.kred == 0) o.ev = obyekt(*o.olculer, o.muk > 2000 ? 3 : 2, -1, -2, 16, "Evim", c);
+}
+
+void bank(Oyun& o, CizimSiyahisi& c) { o.bank = obyekt(*o.olculer, 5, -2, -2, 0, "ZEK Bank", c); }
+
+void kredit_ver(Oyun& o) {
+  if (icinde(o.smi, o.bank) && o.muk < 20 && o.kred == 0) o.kred = 500;
+}
+
+// Money limits gate the counting too: home and mosque never take the money below 1.
+void evde_xerc(Oyun& o) {
+  if (icinde(o.smi, o.ev) && o.muk > 3) odenis(o, -3);
+}
+
+void mescid_ve_ofis(Oyun& o) {
+  if (icinde(o.smi, o.mes) && o.mesc && o.muk > 2) odenis(o, -2);
+  if (icinde(o.smi, o.of)) odenis(o, 5);
+}
+
+} // namespace tulmerok::addim

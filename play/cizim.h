@@ -1,0 +1,76 @@
+// The draw list: what a frame of play draws, in order, without touching SDL.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "play/sekiller.h"
+
+namespace tulmerok {
+
+enum class Font : std::uint8_t {
+  srift,  // "Tahoma" 28: messages and status-bar numbers
+  srift2, // "comicsansms" 20: captions, lives, hearts row, button labels
+  basliq, // "Courier New" 60: the title
+};
+
+struct Reng {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Reng&, const Reng&) = default;
+};
+inline constexpr Reng kWhite{255, 255, 255};
+inline constexpr Reng kBlack{0, 0, 0};
+inline constexpr Reng kYellow{255, 255, 0};
+
+struct Cizim {
+  enum class Nov : std::uint8_t {
+    doldur, // fill the surface with `reng`
+    sekil,  // image `img` at (x, y)
+    yazi,   // text `metn` in `font`, `reng`, top-left at (x, y)
+    eded,   // the decimal number `eded` in `font`, `reng`, at (x, y)
+    cubuq,  // the status bar, from the numbers in CizimSiyahisi::cubuq
+  };
+  Nov nov = Nov::doldur;
+  Img img = Img::fon;
+  Font font = Font::srift;
+  Reng reng{};
+  Eded x = 0;
+  Eded y = 0;
+  const char* metn = nullptr; // string literal; lives for the whole run
+  Eded eded = 0;
+  friend bool operator==(const Cizim&, const Cizim&) = default;
+};
+
+// The status bar's numbers, left to right: money, hits, hearts bought, speed, level;
+// and how many "♥" the hearts row holds.
+struct Cubuq {
+  std::array<Eded, 5> ededler{};
+  Eded urekler = 10;
+};
+
+struct CizimSiyahisi {
+  std::vector<Cizim> ops; // cleared every frame; its capacity is kept
+  Cubuq cubuq;
+  void temizle() { ops.clear(); }
+  void doldur(Reng r) { ops.push_back({Cizim::Nov::doldur, Img::fon, Font::srift, r}); }
+  void sekil(Img i, Eded x, Eded y) {
+    ops.push_back({Cizim::Nov::sekil, i, Font::srift, {}, x, y});
+  }
+  void yazi(const char* s, Font f, Reng r, Eded x, Eded y) {
+    ops.push_back({Cizim::Nov::yazi, Img::fon, f, r, x, y, s});
+  }
+  void eded(Eded n, Font f, Reng r, Eded x, Eded y) {
+    ops.push_back({Cizim::Nov::eded, Img::fon, f, r, x, y, nullptr, n});
+  }
+  void cubuq_ciz(const Cubuq& c) {
+    cubuq = c;
+    ops.push_back({Cizim::Nov::cubuq});
+  }
+};
+
+// Left edges of the status bar's eleven items: the first at 0, each next one 20 pixels
+// after the right end of the one before. `widths` are this frame's measured widths.
+std::array<Eded, 11> cubuq_x(const std::array<Eded, 11>& widths);
+
+} // namespace tulmerok

@@ -1,0 +1,62 @@
+// The enemy patrols the border clockwise and detours round the mosque.
+#include "play/addimlar.h"
+
+namespace tulmerok::addim {
+
+void dusmen(Oyun& o, CizimSiyahisi& c) {
+  const Eded v = 3 + o.sev;
+  const Eded R = kEn - o.evil_olcu_x;
+  const Eded B = kHun - o.evil_olcu_y;
+  const Eded T = o.bas_olcu_y;
+  const Eded MW = o.mesc ? o.mes_olcu_x : 0;
+  const Eded MH = o.mesc ? o.mes_olcu_y : 0;
+
+  // Turn down at the right border, or in front of the mosque while above its band.
+  if (o.evx >= R - MW && o.evy < T + MH) {
+    o.saq = v;
+    o.uf = 0;
+  } else if (o.evx >= R) {
+    o.saq = v;
+    o.uf = 0;
+  }
+  if (o.evx < 0) {
+    o.saq = -v;
+    o.uf = 0;
+  }
+  o.evy += o.saq;
+  // The line tests see the new y but the x from before this frame's sideways move,
+  // so a turn can move the enemy both ways in one frame.
+  if (o.evy >= B) {
+    o.saq = 0;
+    o.uf = -v;
+  } else if (o.evy < T) {
+    o.saq = 0;
+    o.uf = v;
+  } else if (o.evy > T + MH && o.evx <= R && o.evx > 0) {
+    o.saq = 0;
+    o.uf = v;
+  }
+  o.evx += o.uf;
+  c.sekil(Img::evil, o.evx, o.evy);
+}
+
+void virus_dusmene_deyir(Oyun& o) {
+  if (kesisir(o.vir, o.evil) && o.virus1) {
+    const auto [nx, ny] = toqqusma(o.vir, o.evil, o.xIst, o.yIst);
+    o.xIst = nx;
+    o.yIst = ny;
+  }
+}
+
+// Counts in every frame of overlap: nothing pushes the two apart.
+void dusmen_toxunur(Oyun& o, Kadr& k) {
+  if (!kesisir(o.evil, o.smi)) return;
+  o.k += 1;
+  o.l += 1;
+  o.b -= 1;
+  k.ses("cry.wav", 0.3);
+  o.vez = 4;
+  o.tmr = 1;
+}
+
+} // namespace tulmerok::addim

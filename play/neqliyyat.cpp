@@ -1,0 +1,70 @@
+// The vehicle drives while the player is rich in lives and money; otherwise a walker crosses.
+#include "play/addimlar.h"
+
+namespace tulmerok::addim {
+
+namespace {
+bool masin_serti(const Oyun& o) { return o.b > 7 && o.sev > 2 && o.muk > 300; }
+} // namespace
+
+void masin(Oyun& o, Zar& zar, CizimSiyahisi& c) {
+  const Eded yol = o.bas_olcu_y + o.mes_olcu_y; // the top of the vehicle's lane
+  if (masin_serti(o)) {
+    o.avtb = true;
+    const Img img = kMasinlar[static_cast<std::size_t>(o.ms)];
+    const Olcu w = (*o.olculer)[img];
+    o.avt_x = w.w;
+    o.avt_y = w.h;
+    // Taken where it stands before it moves.
+    o.avt = kuncden(o.av_x, o.av_y, w.w, w.h);
+    if (o.av_x <= kEn + w.w) {
+      c.sekil(img, o.av_x, o.av_y);
+    } else {
+      // It has left: the next one starts out of sight, placed with the leaver's size.
+      o.ms = zar.ededi(0, 3);
+      o.av_x = -w.w - 200;
+      o.av_y = cek(zar, yol, kHun - w.h - 200);
+    }
+    o.av_x += 10;
+  } else {
+    o.avtb = false;
+    o.av_x = -o.avt_x - 200;
+    o.av_y = cek(zar, yol, kHun - o.avt_y - 200);
+    o.avt = kBosAlan;
+  }
+}
+
+void piyada(Oyun& o, Zar& zar, CizimSiyahisi& c) {
+  if (masin_serti(o)) return;
+  o.qiz_dey = (o.t / 3) % 8;
+  if (o.qiz_dey == 0 && !o.ireli) {
+    if (o.qiz_kor > 800) {
+      o.qiz_kor = 0;
+      o.qiz2_kor = 180;
+      o.tes = zar.ededi(0, 2);
+    } else {
+      // One step per cycle, sized by the image drawn last time.
+      o.qiz_kor += o.qiz_x / 2;
+      o.qiz2_kor += o.qiz_y / 8;
+    }
+    o.ireli = true;
+  } else if (o.qiz_dey != 0) {
+    o.ireli = false;
+  }
+  const Img img = kQiz[static_cast<std::size_t>(o.tes)] + o.qiz_dey;
+  const Olcu w = (*o.olculer)[img];
+  o.qiz_x = w.w;
+  o.qiz_y = w.h;
+  if (o.tes == 0) o.qiz2_kor = kHun - o.qiz_y; // she walks on the bottom edge
+  c.sekil(img, o.qiz_kor, o.qiz2_kor);
+}
+
+void masin_vurur(Oyun& o, Kadr& k) {
+  if (!(kesisir(o.avt, o.smi) && o.avtb)) return;
+  k.ses("horn.wav", 0.5);
+  o.b -= 1;
+  o.vez = 4;
+  o.muk -= 100;
+}
+
+} // namespace tulmerok::addim

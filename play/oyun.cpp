@@ -1,0 +1,152 @@
+#include "play/oyun.h"
+
+#include "play/addimlar.h"
+
+namespace tulmerok {
+
+namespace {
+
+Eded floor_div(Eded a, Eded b) {
+  const Eded q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// Steps 8 and 9: a life is lost two frames after the hit points reach ten; what was
+// gathered beyond ten, or in between, is dropped.
+void xal_hesabi(Oyun& o) {
+  if (o.i < 1 && o.xes > 9) {
+    o.b -= 1;
+    o.xes = 0;
+  }
+  o.i = 10 - o.xes;
+}
+
+void fon(const Oyun& o, CizimSiyahisi& c) {
+  c.sekil(Img::fon, floor_div(kEn - (*o.olculer)[Img::fon].w, 2), -100 * o.sev);
+}
+
+void sayac(Oyun& o) {
+  o.t += 1;
+  if (o.t >= 1000000) o.t = 0;
+}
+
+// Step 24. The virus areas lie where the viruses stood before this frame's move; the
+// face's is centred on the pointer, not on where the face is drawn.
+void alanlar(Oyun& o) {
+  o.vir = kuncden(o.x, o.y, o.vir_olcu_x, o.vir_olcu_y);
+  o.vir2 = kuncden(o.x2, o.y2, o.vir_olcu_x, o.vir_olcu_y);
+  o.evil = kuncden(o.evx, o.evy, o.evil_olcu_x, o.evil_olcu_y);
+  o.bon = kuncden(o.bon_x, o.bon_y, o.ur_olcu_x, o.ur_olcu_y);
+  o.smi = merkezden(o.mou_x, o.mou_y, o.sek_olcu_x, o.sek_olcu_y);
+}
+
+} // namespace
+
+void oyun_basla(Oyun& o, const Veri& v, const Olculer& olc, Zar& zar) {
+  o = Oyun{};
+  o.olculer = &olc;
+  o.k = v.k;
+  o.l = v.l;
+  o.j = v.j;
+  o.ur = v.ur;
+  o.b = v.b;
+  o.s = v.s;
+  o.sev = v.sev;
+  o.muk = v.muk;
+  o.kred = v.kred;
+
+  // Tables and images, in the game's order; only their sizes matter to the rules.
+  o.bonus = false;
+  o.urek = Img::heart;
+  o.ur_olcu_x = olc[Img::heart].w;
+  o.ur_olcu_y = olc[Img::heart].h;
+  o.vir_olcu_x = olc[Img::virus].w;
+  o.vir_olcu_y = olc[Img::virus].h;
+  o.evil_olcu_x = olc[Img::evil].w;
+  o.evil_olcu_y = olc[Img::evil].h;
+  o.mes_olcu_x = olc[Img::mescid].w;
+  o.mes_olcu_y = olc[Img::mescid].h;
+  o.ms = cek(zar, 0, 3);
+  o.bas_olcu_y = olc[Img::bell].h;
+
+  o.vez = 0;
+  o.i = 10;
+  o.tm = 0;
+  o.xes = 0;
+  o.tmr = 30;
+  o.t = 0;
+
+  // Start positions: first virus, second virus, enemy, walker, vehicle.
+  o.x = cek(zar, o.evil_olcu_x, kEn - o.vir_olcu_x);
+  o.y = o.bas_olcu_y + 32;
+  o.xIst = o.yIst = 1;
+  // The second virus leaves room for the mosque whether or not it stands.
+  o.x2 = cek(zar, o.evil_olcu_x, kEn - o.vir_olcu_x - o.mes_olcu_x);
+  o.y2 = o.bas_olcu_y + 32;
+  o.x2Ist = o.y2Ist = 1;
+  o.evx = 0;
+  o.evy = o.bas_olcu_y;
+  o.uf = 3 + 2 * o.sev;
+  o.saq = 0;
+  o.tes = cek(zar, 0, 2);
+  o.qiz_kor = 0;
+  o.qiz2_kor = 180;
+  o.ireli = false;
+  o.qiz_x = o.qiz_y = 80;
+  o.av_x = 0;
+  o.av_y = kHun / 2;
+  o.avt_x = o.avt_y = 0;
+}
+
+Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, CizimSiyahisi& c) {
+  Kadr k;
+  c.temizle();
+  c.doldur(kBlack);                            // 4
+  o.mou_x = mou_x;                             // 5
+  o.mou_y = mou_y;
+  if (o.tmr == 0) {                            // 6: the level was completed last frame
+    k.son = Son::seviyye;
+    return k;
+  }
+  if (o.tmr == 1) o.tmr = 30 + o.sev;          // 7: the slow frame after an enemy touch is over
+  xal_hesabi(o);                               // 8, 9
+  if (!(o.b >= 0 && o.sev < 20)) {             // 10
+    k.son = o.sev >= 20 ? Son::qalib : Son::meglub;
+    return k;
+  }
+  fon(o, c);                                   // 11
+  addim::ofis(o, c);                           // 12
+  addim::masin(o, zar, c);                     // 13
+  if (o.t % 450 == 0) addim::bonus_yarat(o, zar); // 14
+  sayac(o);                                    // 15
+  addim::mescid(o, c);                         // 16
+  addim::kredit_qaytar(o);                     // 17
+  addim::ev(o, c);                             // 18
+  addim::bank(o, c);                           // 19
+  addim::bonus_goster(o, c);                   // 20
+  addim::sifet(o, c);                          // 21
+  addim::dusmen(o, c);                         // 22
+  addim::piyada(o, zar, c);                    // 23
+  alanlar(o);                                  // 24
+  addim::birinci_virus(o, c);                  // 25
+  addim::virus_uze_deyir(o, k);                // 26
+  addim::virus_dusmene_deyir(o);               // 27
+  addim::masin_vurur(o, k);                    // 28
+  addim::kredit_ver(o);                        // 29
+  if (o.kred == 0) {                           // 30
+    addim::virus_eve_deyir(o, k);
+    addim::evde_xerc(o);
+  }
+  addim::mescid_ve_ofis(o);                    // 31
+  addim::ikinci_virus(o, k, c);                // 32
+  addim::dusmen_toxunur(o, k);                 // 33
+  addim::bonus_al(o, k);                       // 34
+  addim::status_cubugu(o, c);                  // 35
+  return k;
+}
+
+std::string seviyye_mesaji(Eded sev) {
+  return "Səviyyə  " + std::to_string(sev - 1) + " müvəffəqiyyətlə tamamlandı!";
+}
+
+} // namespace tulmerok

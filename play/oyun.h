@@ -1,0 +1,106 @@
+// The play screen's rules: its state, its start and its frame steps 4 to 35.
+// The shell waits, takes events and presents (steps 1 to 3), then calls oyun_kadr,
+// draws the draw list and plays the sound effects in order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "play/alan.h"
+#include "play/cizim.h"
+#include "play/sekiller.h"
+#include "play/veri.h"
+#include "play/zar.h"
+
+namespace tulmerok {
+
+inline constexpr Eded kEn = 800;  // screen width
+inline constexpr Eded kHun = 600; // screen height
+
+struct Oyun {
+  // The record's fields, as the play screen's own values.
+  Eded k = 5, l = 6, j = 0, ur = 0, b = 2, s = 0, sev = 1, muk = 100, kred = 0;
+
+  // Loop.
+  Eded tmr = 30; // pacing: the frame rate is tmr + sev
+  Eded t = 0;    // frame counter
+  Eded xes = 0;  // hit points toward the next lost life
+  Eded i = 10;   // hit points left, as worked out in the frame before
+  Eded vez = 0;  // mood: which face is shown
+  Eded mou_x = 0, mou_y = 0;
+
+  // Sizes taken from the images when the play screen starts.
+  Eded bas_olcu_y = 0;               // status-bar height: the top of the playing field
+  Eded vir_olcu_x = 0, vir_olcu_y = 0;
+  Eded evil_olcu_x = 0, evil_olcu_y = 0;
+  Eded mes_olcu_x = 0, mes_olcu_y = 0;
+  Eded ur_olcu_x = 0, ur_olcu_y = 0; // heart size: spawn range and every bonus's hit area
+  Eded sek_olcu_x = 0, sek_olcu_y = 0; // face of this frame, for its hit area
+
+  // First and second virus.
+  Eded x = 0, y = 0, xIst = 1, yIst = 1;
+  bool virus1 = false;
+  Eded x2 = 0, y2 = 0, x2Ist = 1, y2Ist = 1;
+
+  // Enemy: position and the steps it repeats until a test changes them.
+  Eded evx = 0, evy = 0, uf = 0, saq = 0;
+
+  // Bonus of the latest spawn.
+  bool bonus = false;
+  Eded r = 1;
+  Img urek = Img::heart;
+  Eded bon_x = 0, bon_y = 0;
+
+  // Buildings. `tm`: frames spent inside a paying building, one counter for all of them.
+  Eded tm = 0;
+  bool mesc = false;
+  Alan of, mes, ev, bank; // the home's area stays empty until the home is first drawn
+
+  // Vehicle.
+  bool avtb = false;
+  Eded ms = 0, av_x = 0, av_y = 300, avt_x = 0, avt_y = 0;
+  Alan avt;
+
+  // Walker.
+  Eded tes = 0, qiz_kor = 0, qiz2_kor = 180;
+  bool ireli = false;
+  Eded qiz_x = 80, qiz_y = 80, qiz_dey = 0;
+
+  // Areas of frame step 24.
+  Alan vir, vir2, evil, bon, smi;
+
+  const Olculer* olculer = nullptr;
+
+  [[nodiscard]] Veri veri() const { return {k, l, j, ur, b, s, sev, muk, kred}; }
+  // The rate frame step 1 waits at.
+  [[nodiscard]] Eded fps() const { return tmr + sev; }
+};
+
+enum class Son : std::uint8_t { yox, seviyye, qalib, meglub };
+
+struct SesEffekti {
+  const char* fayl = nullptr;
+  double vaxt = 0;
+};
+
+// What one frame leaves for the shell besides its draw list.
+struct Kadr {
+  Son son = Son::yox;
+  std::array<SesEffekti, 8> sesler{};
+  std::size_t ses_sayi = 0;
+  void ses(const char* fayl, double vaxt) {
+    if (ses_sayi < sesler.size()) sesler[ses_sayi++] = {fayl, vaxt};
+  }
+};
+
+// Start of the play screen, before its first frame. `olculer` must outlive `o`.
+void oyun_basla(Oyun& o, const Veri& veri, const Olculer& olculer, Zar& zar);
+
+// Frame steps 4 to 35 with the pointer read at step 5.
+Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, CizimSiyahisi& cizim);
+
+// The level-complete message for a play screen whose `sev` has just been raised.
+std::string seviyye_mesaji(Eded sev);
+
+} // namespace tulmerok

@@ -1,0 +1,56 @@
+// The face that follows the pointer, and the status bar along the top.
+#include "play/addimlar.h"
+
+namespace tulmerok {
+
+std::array<Eded, 11> cubuq_x(const std::array<Eded, 11>& widths) {
+  std::array<Eded, 11> xs{};
+  Eded x = 0;
+  for (std::size_t n = 0; n < widths.size(); ++n) {
+    xs[n] = x;
+    x += widths[n] + 20;
+  }
+  return xs;
+}
+
+namespace addim {
+
+namespace {
+// Halves are exact (worked in doubled units); the fraction is dropped only for drawing.
+Eded yarim_at(Eded twice) { return twice >= 0 ? twice / 2 : -((-twice + 1) / 2); }
+} // namespace
+
+void sifet(Oyun& o, CizimSiyahisi& c) {
+  const Img img = kSekiller.at(static_cast<std::size_t>(o.vez));
+  const Olcu w = (*o.olculer)[img];
+  o.sek_olcu_x = w.w;
+  o.sek_olcu_y = w.h;
+  Eded sx2 = 0; // twice sek_x
+  if (2 * o.mou_x + w.w > 2 * kEn) {
+    sx2 = 2 * (kEn - w.w);
+  } else if (2 * o.mou_x - w.w < 0) {
+    sx2 = 0;
+  } else {
+    sx2 = 2 * o.mou_x - w.w;
+  }
+  Eded sy2 = 0; // twice sek_y
+  if (2 * o.mou_y + w.h > 2 * kHun) {
+    sy2 = 2 * (kHun - w.h);
+  } else if (2 * o.mou_y - w.h < 2 * o.bas_olcu_y) {
+    sy2 = 2 * o.bas_olcu_y;
+  } else {
+    sy2 = 2 * o.mou_y - w.h;
+  }
+  const Eded sek_x = yarim_at(sx2);
+  const Eded sek_y = yarim_at(sy2);
+  c.sekil(img, sek_x, sek_y);
+  c.eded(o.b, Font::srift2, kYellow, sek_x, sek_y);
+}
+
+void status_cubugu(const Oyun& o, CizimSiyahisi& c) {
+  const Eded qaliq = ((o.ur % 10) + 10) % 10;
+  c.cubuq_ciz({{o.muk, o.s, o.ur, o.k, o.sev}, 10 - qaliq});
+}
+
+} // namespace addim
+} // namespace tulmerok

@@ -1,0 +1,35 @@
+// The progress record that travels between screens and into save.txt.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tulmerok {
+
+// Every game number is 64-bit: a save file may hold values up to a billion,
+// and rules such as 3 + 2 * sev must never overflow on them.
+using Eded = std::int64_t;
+
+// `veri`: the nine fields in their fixed order.
+struct Veri {
+  Eded k = 5;     // horizontal virus speed, pixels per frame
+  Eded l = 6;     // vertical virus speed, pixels per frame
+  Eded j = 0;     // speed-ups since the last mask
+  Eded ur = 0;    // hearts bought in this game
+  Eded b = 2;     // lives
+  Eded s = 0;     // virus hits taken
+  Eded sev = 1;   // level, from 1
+  Eded muk = 100; // money
+  Eded kred = 0;  // bank credit state: 0, 500 or 600
+
+  [[nodiscard]] std::array<Eded, 9> fields() const { return {k, l, j, ur, b, s, sev, muk, kred}; }
+  static Veri from(const std::array<Eded, 9>& a) {
+    return Veri{a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]};
+  }
+  friend bool operator==(const Veri&, const Veri&) = default;
+};
+
+// The record every new game starts from; never changed.
+inline constexpr Veri kDefaultVeri{};
+
+} // namespace tulmerok

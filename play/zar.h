@@ -1,0 +1,36 @@
+// The random source of the play screen, injected so that a game replays exactly.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+#include "play/veri.h"
+
+namespace tulmerok {
+
+class Zar {
+public:
+  Zar() = default;
+  Zar(const Zar&) = delete;
+  Zar& operator=(const Zar&) = delete;
+  virtual ~Zar() = default;
+  // A uniform integer in [lo, hi], both ends included; lo <= hi.
+  virtual Eded ededi(Eded lo, Eded hi) = 0;
+};
+
+// Mersenne twister with an unbiased range reduction of our own, so that the same seed
+// gives the same draws with every standard library.
+class MtZar : public Zar {
+public:
+  explicit MtZar(std::uint64_t seed) : gen_(seed) {}
+  Eded ededi(Eded lo, Eded hi) override;
+
+private:
+  std::mt19937_64 gen_;
+};
+
+// A draw from [lo, hi]; an empty range (only possible with unusual images) gives lo
+// without drawing.
+inline Eded cek(Zar& zar, Eded lo, Eded hi) { return hi < lo ? lo : zar.ededi(lo, hi); }
+
+} // namespace tulmerok

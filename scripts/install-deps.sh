@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs every Debian package needed to build, play, test and benchmark Tulmerok.
+# Idempotent: apt-get skips what is already there.
+set -euo pipefail
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends \
+  build-essential cmake ninja-build pkg-config git ca-certificates \
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev \
+  libfontconfig-dev fontconfig \
+  fonts-dejavu-core fonts-liberation2 fonts-comic-neue \
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
+  clang clang-format clang-tidy libclang-rt-14-dev \
+  xvfb xauth libx11-dev libxtst-dev x11-utils \
+  desktop-file-utils appstream \
+  python3-cairo python3-numpy python3-pil

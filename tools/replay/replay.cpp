@@ -1,0 +1,306 @@
+#include "tools/replay/replay.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "play/oyun.h"
+#include "ui/pen.h"
+
+namespace tulmerok {
+
+namespace {
+
+struct Xeta {
+  std::string msg;
+};
+
+// Record values beyond this could overflow the rules' arithmetic; a real save never
+// holds more than a billion.
+constexpr Eded kHedd = 1'000'000'000;
+
+// Remembers every draw, for the trace.
+class YazanZar : public Zar {
+public:
+  explicit YazanZar(std::uint64_t seed) : zar_(seed) {}
+  Eded ededi(Eded lo, Eded hi) override {
+    const Eded v = zar_.ededi(lo, hi);
+    cekilisler.push_back({lo, hi, v});
+    return v;
+  }
+  std::vector<std::array<Eded, 3>> cekilisler;
+
+private:
+  MtZar zar_;
+};
+
+struct Ssenari {
+  Veri veri;
+  std::uint64_t seed = 0;
+  Eded frames = 0;
+  std::vector<std::pair<Eded, Eded>> mouse;
+};
+
+struct Secimler {
+  std::string assets;
+  std::string scenario;
+  bool render = false;
+  std::map<Eded, std::string> screenshots;
+};
+
+Eded tam(const nlohmann::json& j, const char* what) {
+  if (!j.is_number_integer()) throw Xeta{std::string(what) + " must be an integer"};
+  if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+    throw Xeta{std::string(what) + " is out of range"};
+  return j.get<Eded>();
+}
+
+Ssenari oxu_ssenari(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) throw Xeta{"cannot read scenario file '" + path + "'"};
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(f);
+  } catch (const nlohmann::json::exception& e) {
+    throw Xeta{"scenario '" + path + "' is not valid JSON: " + e.what()};
+  }
+  if (!j.is_object()) throw Xeta{"scenario must be a JSON object"};
+  Ssenari s;
+  if (!j.contains("record") || !j["record"].is_array() || j["record"].size() != 9)
+    throw Xeta{"\"record\" must be a list of nine integers"};
+  std::array<Eded, 9> rec{};
+  for (std::size_t n = 0; n < 9; ++n) {
+    rec[n] = tam(j["record"][n], "\"record\" entry");
+    if (rec[n] < -kHedd || rec[n] > kHedd)
+      throw Xeta{"\"record\" values must lie within -1000000000 and 1000000000"};
+  }
+  s.veri = Veri::from(rec);
+  if (!j.contains("seed") || !j["seed"].is_number_unsigned())
+    throw Xeta{"\"seed\" must be an unsigned integer"};
+  s.seed = j["seed"].get<std::uint64_t>();
+  if (!j.contains("frames")) throw Xeta{"\"frames\" is missing"};
+  s.frames = tam(j["frames"], "\"frames\"");
+  if (s.frames < 0) throw Xeta{"\"frames\" must not be negative"};
+  if (!j.contains("mouse") || !j["mouse"].is_array())
+    throw Xeta{"\"mouse\" must be a list of [x, y] positions"};
+  for (const auto& p : j["mouse"]) {
+    if (!p.is_array() || p.size() != 2)
+      throw Xeta{"every \"mouse\" entry must be two integers [x, y]"};
+    const Eded x = tam(p[0], "mouse x");
+    const Eded y = tam(p[1], "mouse y");
+    if (x < -kHedd || x > kHedd || y < -kHedd || y > kHedd)
+      throw Xeta{"mouse positions must lie within -1000000000 and 1000000000"};
+    s.mouse.emplace_back(x, y);
+  }
+  return s;
+}
+
+Secimler oxu_secimler(const std::vector<std::string>& args) {
+  Secimler s;
+  for (std::size_t n = 0; n < args.size(); ++n) {
+    const std::string& a = args[n];
+    auto deyer = [&]() -> const std::string& {
+      if (n + 1 >= args.size()) throw Xeta{a + " needs a value"};
+      return args[++n];
+    };
+    if (a == "--assets") {
+      s.assets = deyer();
+    } else if (a == "--render") {
+      s.render = true;
+    } else if (a == "--screenshot") {
+      const std::string& v = deyer();
+      const auto eq = v.find('=');
+      if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
+        throw Xeta{"--screenshot wants N=FILE.png, got '" + v + "'"};
+      Eded frame = 0;
+      try {
+        std::size_t used = 0;
+        frame = std::stoll(v.substr(0, eq), &used);
+        if (used != eq || frame < 0) throw Xeta{};
+      } catch (...) {
+        throw Xeta{"--screenshot wants a frame number before '=', got '" + v + "'"};
+      }
+      s.screenshots[frame] = v.substr(eq + 1);
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      throw Xeta{"unknown option '" + a + "'"};
+    } else if (s.scenario.empty()) {
+      s.scenario = a;
+    } else {
+      throw Xeta{"only one scenario file, got '" + s.scenario + "' and '" + a + "'"};
+    }
+  }
+  if (s.scenario.empty())
+    throw Xeta{"usage: tulmerok-replay [--assets DIR] [--render] [--screenshot N=FILE.png]... "
+               "SCENARIO.json"};
+  return s;
+}
+
+void cut(std::ostream& o, const char* key, Eded a, Eded b) {
+  o << '"' << key << "\": [" << a << ", " << b << ']';
+}
+
+void olculer_yaz(std::ostream& o, const Olculer& olc) {
+  static constexpr std::pair<const char*, Img> tek[] = {
+      {"virus", Img::virus},   {"virus2", Img::virus2}, {"evil", Img::evil},
+      {"mescid", Img::mescid}, {"heart", Img::heart},   {"bell", Img::bell},
+      {"office", Img::office}, {"ev", Img::ev},         {"villa", Img::villa},
+      {"bank", Img::bank}};
+  o << '{';
+  for (const auto& [name, img] : tek) {
+    cut(o, name, olc[img].w, olc[img].h);
+    o << ", ";
+  }
+  auto list = [&](auto first, std::size_t count) {
+    o << '[';
+    for (std::size_t n = 0; n < count; ++n) {
+      const Olcu w = olc[first[n]];
+      o << (n ? ", " : "") << '[' << w.w << ", " << w.h << ']';
+    }
+    o << ']';
+  };
+  o << "\"faces\": ";
+  list(kSekiller.data(), kSekiller.size());
+  o << ", \"vehicles\": ";
+  list(kMasinlar.data(), kMasinlar.size());
+  o << ", \"walkers\": [";
+  for (std::size_t t = 0; t < kQiz.size(); ++t) {
+    std::array<Img, 8> frames{};
+    for (std::size_t n = 0; n < 8; ++n) frames[n] = kQiz[t] + static_cast<Eded>(n);
+    o << (t ? ", " : "");
+    list(frames.data(), frames.size());
+  }
+  o << "]}";
+}
+
+const char* bool_s(bool b) { return b ? "true" : "false"; }
+
+void veziyyet_yaz(std::ostream& o, const Oyun& s) {
+  o << "{\"k\": " << s.k << ", \"l\": " << s.l << ", \"j\": " << s.j << ", \"ur\": " << s.ur
+    << ", \"b\": " << s.b << ", \"s\": " << s.s << ", \"sev\": " << s.sev
+    << ", \"muk\": " << s.muk << ", \"kred\": " << s.kred << ", \"tmr\": " << s.tmr
+    << ", \"t\": " << s.t << ", \"xes\": " << s.xes << ", \"i\": " << s.i
+    << ", \"vez\": " << s.vez << ", \"x\": " << s.x << ", \"y\": " << s.y
+    << ", \"xIst\": " << s.xIst << ", \"yIst\": " << s.yIst
+    << ", \"virus1\": " << bool_s(s.virus1) << ", \"x2\": " << s.x2 << ", \"y2\": " << s.y2
+    << ", \"x2Ist\": " << s.x2Ist << ", \"y2Ist\": " << s.y2Ist << ", \"evx\": " << s.evx
+    << ", \"evy\": " << s.evy << ", \"uf\": " << s.uf << ", \"saq\": " << s.saq
+    << ", \"bonus\": " << bool_s(s.bonus) << ", \"r\": " << s.r << ", \"bon_x\": " << s.bon_x
+    << ", \"bon_y\": " << s.bon_y << ", \"tm\": " << s.tm << ", \"mesc\": " << bool_s(s.mesc)
+    << ", \"ev\": ";
+  if (s.ev.bos()) {
+    o << "null";
+  } else {
+    o << '[' << s.ev.x.a << ", " << s.ev.x.b << ", " << s.ev.y.a << ", " << s.ev.y.b << ']';
+  }
+  o << ", \"avtb\": " << bool_s(s.avtb) << ", \"ms\": " << s.ms << ", \"av_x\": " << s.av_x
+    << ", \"av_y\": " << s.av_y << ", \"avt_x\": " << s.avt_x << ", \"avt_y\": " << s.avt_y
+    << ", \"tes\": " << s.tes << ", \"qiz_kor\": " << s.qiz_kor
+    << ", \"qiz2_kor\": " << s.qiz2_kor << ", \"ireli\": " << bool_s(s.ireli)
+    << ", \"qiz_x\": " << s.qiz_x << ", \"qiz_y\": " << s.qiz_y << ", \"qiz_dey\": " << s.qiz_dey
+    << '}';
+}
+
+void cekilis_yaz(std::ostream& o, std::vector<std::array<Eded, 3>>& c) {
+  o << '[';
+  for (std::size_t n = 0; n < c.size(); ++n)
+    o << (n ? ", " : "") << '[' << c[n][0] << ", " << c[n][1] << ", " << c[n][2] << ']';
+  o << ']';
+  c.clear();
+}
+
+const char* son_adi(Son s) {
+  switch (s) {
+  case Son::seviyye: return "\"level\"";
+  case Son::qalib: return "\"win\"";
+  case Son::meglub: return "\"lose\"";
+  case Son::yox: break;
+  }
+  return "null";
+}
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
+} // namespace
+
+int replay_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    const Secimler sec = oxu_secimler(args);
+    const Ssenari sc = oxu_ssenari(sec.scenario);
+
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888));
+    if (!surface) throw Xeta{std::string("cannot make a drawing surface: ") + SDL_GetError()};
+    Pen pen(surface.get(), sec.assets);
+    Olculer olc;
+    try {
+      olc = pen.oyun_olculeri();
+    } catch (const AssetXetasi& e) {
+      throw Xeta{e.what()};
+    }
+
+    YazanZar zar(sc.seed);
+    Oyun o;
+    oyun_basla(o, sc.veri, olc, zar);
+
+    out << "{\"header\": {\"record\": [";
+    const auto rec = sc.veri.fields();
+    for (std::size_t n = 0; n < 9; ++n) out << (n ? ", " : "") << rec[n];
+    out << "], \"seed\": " << sc.seed << ", \"sizes\": ";
+    olculer_yaz(out, olc);
+    out << "}}\n";
+    out << "{\"f\": 0, \"rand\": ";
+    cekilis_yaz(out, zar.cekilisler);
+    out << ", \"state\": ";
+    veziyyet_yaz(out, o);
+    out << "}\n";
+
+    CizimSiyahisi cizim;
+    cizim.ops.reserve(64);
+    for (Eded f = 1; f <= sc.frames; ++f) {
+      std::pair<Eded, Eded> m{0, 0};
+      if (!sc.mouse.empty())
+        m = sc.mouse[static_cast<std::size_t>(
+            std::min<Eded>(f - 1, static_cast<Eded>(sc.mouse.size()) - 1))];
+      const Eded fps = o.fps();
+      const Kadr k = oyun_kadr(o, m.first, m.second, zar, cizim);
+      const auto shot = sec.screenshots.find(f);
+      if (sec.render || shot != sec.screenshots.end()) {
+        try {
+          pen.ciz(cizim);
+        } catch (const AssetXetasi& e) {
+          throw Xeta{e.what()};
+        }
+      }
+      if (shot != sec.screenshots.end() && IMG_SavePNG(surface.get(), shot->second.c_str()) != 0)
+        throw Xeta{"cannot write screenshot '" + shot->second + "': " + IMG_GetError()};
+      out << "{\"f\": " << f << ", \"mouse\": [" << m.first << ", " << m.second
+          << "], \"fps\": " << fps << ", \"rand\": ";
+      cekilis_yaz(out, zar.cekilisler);
+      out << ", \"sounds\": [";
+      for (std::size_t n = 0; n < k.ses_sayi; ++n) {
+        std::ostringstream v;
+        v << k.sesler[n].vaxt;
+        out << (n ? ", " : "") << "[\"" << k.sesler[n].fayl << "\", " << v.str() << ']';
+      }
+      out << "], \"end\": " << son_adi(k.son) << ", \"state\": ";
+      veziyyet_yaz(out, o);
+      out << "}\n";
+      if (k.son != Son::yox) break;
+    }
+    out.flush();
+    return 0;
+  } catch (const Xeta& e) {
+    err << "tulmerok-replay: " << e.msg << '\n';
+    return 2;
+  }
+}
+
+} // namespace tulmerok

@@ -1,0 +1,156 @@
+// The title screen, the level and result screens and their buttons.
+#include <optional>
+
+#include "app/ekran.h"
+#include "save/progress.h"
+
+namespace tulmerok {
+
+namespace {
+
+// Centre (cx, cy) with their fractions dropped, then the top-left corner with the
+// remainders of the halved size dropped.
+Eded merkeze(Eded c, Eded size) { return c - size / 2; }
+
+// Takes the pending events; true when the window is to be closed.
+bool bagla_istenir(Host& h, bool yaz) {
+  bool bagla = false;
+  for (const Hadise& e : h.hadiseler()) {
+    if (yaz) h.cap(e.metn);
+    bagla = bagla || e.bagla;
+  }
+  return bagla;
+}
+
+} // namespace
+
+DuymeYerleri duyme_yerleri(const Kaynaqlar& k) {
+  const Eded W = k.olcu.w;
+  const Eded H = k.olcu.h;
+  return {W / 4 - k.en / 2, (W - k.en) / 2, (W * 3) / 4 - k.en / 2, H / 2 + k.hun};
+}
+
+std::optional<Ekran> button(Host& h, const Duyme& d) {
+  const Fare f = h.fare();
+  Pen& pen = h.pen();
+  const bool uzerinde = d.x < f.x && f.x < d.x + d.w && d.y < f.y && f.y < d.y + d.h;
+  if (uzerinde) {
+    pen.sekil(d.ac, d.x, d.y);
+    if (f.sol) {
+      if (d.action == 0) return Cixis{};
+      if (d.action == 1) return OyunEkrani{*d.veri};
+      if (d.action == 2) {
+        saxla(*d.veri);
+      } else if (d.action == 3) {
+        return OyunEkrani{davam()};
+      }
+    }
+  } else {
+    pen.sekil(d.ic, d.x, d.y);
+  }
+  // x + w/2 with an exact half, its fraction dropped: (2x + w) / 2 for the positive
+  // coordinates buttons stand at.
+  const Olcu t = pen.yazi_olcusu(Font::srift2, d.msg, kWhite);
+  const Eded cx = (2 * d.x + d.w) / 2;
+  const Eded cy = (2 * d.y + d.h) / 2;
+  pen.yazi(Font::srift2, d.msg, kWhite, merkeze(cx, t.w), merkeze(cy, t.h));
+  return std::nullopt;
+}
+
+Ekran giris(Host& h, Kaynaqlar& k) {
+  bool mahni = true; // the title music of this visit is still to be played
+  Pen& pen = h.pen();
+  for (;;) {
+    if (bagla_istenir(h, true)) {
+      h.bagla();
+      return Cixis{};
+    }
+    pen.doldur(kWhite);
+    pen.sekil(Img::fon, -200, -200);
+    const Olcu t = pen.yazi_olcusu(Font::basliq, "Tulmerok", kWhite);
+    pen.yazi(Font::basliq, "Tulmerok", kWhite, merkeze(k.olcu.w / 2, t.w),
+             merkeze(k.olcu.h / 2, t.h));
+    const DuymeYerleri y = duyme_yerleri(k);
+    const Duyme duymeler[] = {
+        {"Başla", y.sol, y.y, k.en, k.hun, Img::b_but, Img::bb_but, 1, &k.veri},
+        {"Davam", y.orta, y.y, k.en, k.hun, Img::g_but, Img::bg_but, 3, nullptr},
+        {"Bitir", y.sag, y.y, k.en, k.hun, Img::r_but, Img::br_but, 0, nullptr},
+    };
+    for (const Duyme& d : duymeler)
+      if (auto next = button(h, d)) return *next;
+    h.goster();
+    k.saat.gozle(h, 30);
+    if (mahni) {
+      ses(h, "selvan.wav", 15.5);
+      mahni = false;
+    }
+  }
+}
+
+namespace {
+
+// What the level and result screens share: the frame up to the time check.
+// Gives true in frames in which the time is up.
+struct MesajEkrani {
+  const Mesaj& durum;
+  Img sekil;
+  const char* musiqi;
+  int muddet;
+  Olcu olcu;
+  Eded zmn = 0;
+  int ses = -1;
+  bool dayandi = false;
+
+  // Returns false when the window is to be closed.
+  bool kadr(Host& h, Kaynaqlar& k, bool& vaxt_bitdi) {
+    k.saat.gozle(h, 60);
+    if (bagla_istenir(h, false)) return false;
+    h.goster();
+    Pen& pen = h.pen();
+    pen.sekil(sekil, 0, 0);
+    if (durum) {
+      // Exact halves, their fractions dropped when drawing.
+      const Eded dx = olcu.w - durum->w;
+      const Eded dy = olcu.h - durum->h;
+      pen.mesaj(durum, dx / 2, dy / 2);
+    }
+    if (zmn == 0) ses = h.ses_baslat(musiqi);
+    zmn += 1;
+    vaxt_bitdi = zmn > static_cast<Eded>(muddet) * 60;
+    if (vaxt_bitdi && !dayandi) {
+      h.ses_dayandir(ses);
+      dayandi = true;
+    }
+    return true;
+  }
+};
+
+} // namespace
+
+Ekran seviyye(Host& h, Kaynaqlar& k, const SeviyyeEkrani& e) {
+  MesajEkrani m{e.durum, e.sekil, e.musiqi, e.muddet, e.olcu};
+  for (;;) {
+    bool vaxt_bitdi = false;
+    if (!m.kadr(h, k, vaxt_bitdi)) return Cixis{};
+    if (!vaxt_bitdi) continue;
+    const DuymeYerleri y = duyme_yerleri(k);
+    const Duyme duymeler[] = {
+        {"Davam et", y.sol, y.y, k.en, k.hun, Img::b_but, Img::bb_but, 1, &e.veri},
+        {"Saxla", y.orta, y.y, k.en, k.hun, Img::g_but, Img::bg_but, 2, &e.veri},
+        {"Bitir", y.sag, y.y, k.en, k.hun, Img::r_but, Img::br_but, 0, nullptr},
+    };
+    for (const Duyme& d : duymeler)
+      if (auto next = button(h, d)) return *next;
+  }
+}
+
+Ekran netice(Host& h, Kaynaqlar& k, const NeticeEkrani& e) {
+  MesajEkrani m{e.durum, e.sekil, e.musiqi, e.muddet, e.olcu};
+  for (;;) {
+    bool vaxt_bitdi = false;
+    if (!m.kadr(h, k, vaxt_bitdi)) return Cixis{};
+    if (vaxt_bitdi) return GirisEkrani{};
+  }
+}
+
+} // namespace tulmerok

@@ -1,0 +1,80 @@
+// `pen`: drawing onto an 800 x 600 SDL surface, with every image converted once and
+// every text rendered once per content.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "play/cizim.h"
+#include "play/sekiller.h"
+
+namespace tulmerok {
+
+// A file the game needs could not be read.
+class AssetXetasi : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+struct SurfaceSil {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceSil>;
+
+// A text already rendered into an image, handed from screen to screen by value.
+using Mesaj = std::shared_ptr<SDL_Surface>;
+
+class Pen {
+public:
+  // `dir`: where the asset files lie ("" for the working directory, like the game).
+  explicit Pen(SDL_Surface* hedef, std::string dir = "");
+  Pen(const Pen&) = delete;
+  Pen& operator=(const Pen&) = delete;
+  ~Pen();
+
+  SDL_Surface* hedef() { return hedef_; }
+
+  // Opens a font of the game (looked up by family, see fontlar.h); later uses reuse it.
+  void font_ac(Font f);
+  // Loads an image now (so that a missing file is found at once) and gives its size.
+  Olcu yukle(Img img);
+  // The sizes of every image the play screen uses, loading them.
+  Olculer oyun_olculeri();
+
+  void doldur(Reng r);
+  void sekil(Img img, Eded x, Eded y);
+  // Draws a text and gives its size.
+  Olcu yazi(Font f, std::string_view s, Reng r, Eded x, Eded y);
+  Olcu yazi_olcusu(Font f, std::string_view s, Reng r);
+  Mesaj hazirla(Font f, std::string_view s, Reng r);
+  void mesaj(const Mesaj& m, Eded x, Eded y);
+
+  // Draws a frame of play.
+  void ciz(const CizimSiyahisi& c);
+
+  // Tests may read what was drawn, one line per operation ("sekil bb_but.png 120 356").
+  std::vector<std::string>* jurnal = nullptr;
+
+private:
+  SDL_Surface* sekil_al(Img img);
+  SDL_Surface* yazi_al(Font f, std::string_view s, Reng r);
+  void blit(SDL_Surface* s, Eded x, Eded y);
+  void yaz_jurnal(std::string line);
+
+  SDL_Surface* hedef_;
+  std::string dir_;
+  std::array<SurfacePtr, kImgCount> sekiller_{};
+  std::array<TTF_Font*, 3> fontlar_{};
+  std::unordered_map<std::string, SurfacePtr> yazilar_;
+  std::string acar_; // reused key buffer
+};
+
+} // namespace tulmerok
