@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is needed, then builds and runs every test: code style, the release build
+# with its tests and benchmarks' build, the AddressSanitizer + UBSan build with its tests,
+# clang-tidy, and a short fuzz run of the progress-file reader.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+echo "== clang-format"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+echo "== release build and tests"
+bash scripts/build.sh release
+ctest --test-dir build/release --output-on-failure -j "$(nproc)"
+
+echo "== sanitizer build and tests"
+bash scripts/build.sh asan
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  ctest --test-dir build/asan --output-on-failure -j "$(nproc)"
+
+echo "== clang-tidy"
+git ls-files 'app/*.cpp' 'ui/*.cpp' 'play/*.cpp' 'save/*.cpp' 'tools/replay/*.cpp' \
+  | xargs -P "$(nproc)" -n 4 clang-tidy -p build/release --quiet 2>/dev/null
+
+echo "== fuzz (short run)"
+bash tests/fuzz/run_short.sh
+
+echo "All tests passed."

@@ -1,0 +1,96 @@
+// A host with a virtual clock and a scripted mouse, for driving the real screens in tests:
+// a 15.5-second title tune takes no time, and every present, sound and line is recorded.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ekran.h"
+#include "app/host.h"
+#include "ui/pen.h"
+
+namespace tulmerok::test {
+
+// Thrown by a script to stop a screen that would otherwise run on.
+struct Dayan {};
+
+class SkriptHost : public Host {
+public:
+  struct Ses {
+    std::string fayl;
+    double basla;
+    int handle;
+  };
+  struct Dayandirma {
+    int handle;
+    double vaxt;
+  };
+
+  explicit SkriptHost(const std::string& assets = TULMEROK_ASSETS)
+      : surface_(SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888)),
+        pen_(std::make_unique<Pen>(surface_.get(), assets)) {
+    if (!surface_) throw std::runtime_error(SDL_GetError());
+  }
+
+  // What the game's start-up makes, from the real images.
+  Kaynaqlar kaynaqlar() {
+    Kaynaqlar k;
+    k.fon_x = pen_->yukle(Img::fon).w;
+    const Olcu b = pen_->yukle(Img::bb_but);
+    k.en = b.w;
+    k.hun = b.h;
+    k.saat.sifirla(t);
+    return k;
+  }
+
+  double indi() override { return t; }
+  void gozle_qeder(double until) override {
+    if (until > t) t = until;
+  }
+  // The events step runs once per frame of every screen: the script acts here.
+  std::vector<Hadise> hadiseler() override {
+    ++kadr;
+    if (her_kadr) her_kadr(*this);
+    return std::exchange(novbe, {});
+  }
+  Fare fare() override { return mouse; }
+  void goster() override {
+    ++gosterilen;
+    if (gosterende) gosterende(*this);
+  }
+  Pen& pen() override { return *pen_; }
+  int ses_baslat(const char* fayl) override {
+    sesler.push_back({fayl, t, next_handle_});
+    return next_handle_++;
+  }
+  void ses_dayandir(int handle) override { dayandirilan.push_back({handle, t}); }
+  void cap(const std::string& line) override { setirler.push_back(line); }
+  void bagla() override { baglandi = true; }
+
+  SDL_Surface* surface() { return surface_.get(); }
+
+  double t = 1000.0; // virtual seconds
+  Fare mouse;
+  std::vector<Hadise> novbe; // delivered at the next events step
+  std::function<void(SkriptHost&)> her_kadr;
+  std::function<void(SkriptHost&)> gosterende;
+  long kadr = 0;
+  long gosterilen = 0;
+  std::vector<Ses> sesler;
+  std::vector<Dayandirma> dayandirilan;
+  std::vector<std::string> setirler;
+  bool baglandi = false;
+
+private:
+  std::unique_ptr<SDL_Surface, SurfaceSil> surface_;
+  std::unique_ptr<Pen> pen_;
+  int next_handle_ = 1;
+};
+
+} // namespace tulmerok::test

@@ -1,0 +1,25 @@
+// The scripted host drives the real title screen: the tune holds it still, then a click
+// on "Bitir" ends the program after shutting the media library down.
+#include <gtest/gtest.h>
+
+#include "tests/skript_host.h"
+
+namespace tulmerok::test {
+
+TEST(SkriptHost, TitleTuneThenQuit) {
+  SkriptHost h;
+  Kaynaqlar k = h.kaynaqlar();
+  const DuymeYerleri y = duyme_yerleri(k);
+  h.her_kadr = [&](SkriptHost& s) {
+    if (s.kadr == 2) s.mouse = {static_cast<int>(y.sag + 5), static_cast<int>(y.y + 5), true};
+    if (s.kadr > 10) throw Dayan{};
+  };
+  const double start = h.t;
+  EXPECT_EQ(oyna(h, k), 0);
+  ASSERT_EQ(h.sesler.size(), 1U);
+  EXPECT_EQ(h.sesler[0].fayl, "selvan.wav");
+  EXPECT_GE(h.t - start, 15.5);
+  EXPECT_FALSE(h.baglandi); // "Bitir" ends without the shutdown of a window close
+}
+
+} // namespace tulmerok::test
