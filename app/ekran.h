@@ -2,6 +2,8 @@
 // next one; nothing nests, and nothing of a finished screen survives but these values.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -18,6 +20,8 @@ struct Kaynaqlar {
   Eded fon_x = 0;
   Eded en = 0, hun = 0; // button size: the size of "bb_but.png"
   Veri veri = kDefaultVeri;
+  // Seeds each play screen's random source: from the OS in the game, fixed in tests.
+  std::function<std::uint64_t()> tohum;
 };
 
 struct GirisEkrani {};

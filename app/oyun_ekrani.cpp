@@ -19,7 +19,7 @@ Ekran oyun(Host& h, Kaynaqlar& k, const Veri& veri) {
   const Mesaj qelebe = pen.hazirla(Font::srift, "Siz qalib gəldiniz!", kWhite);
   const Mesaj meglub = pen.hazirla(Font::srift, "Siz məhv oldunuz!", kYellow);
   const Olculer olculer = pen.oyun_olculeri();
-  MtZar zar(tohum());
+  MtZar zar(k.tohum ? k.tohum() : tohum());
   Oyun o;
   oyun_basla(o, veri, olculer, zar);
   CizimSiyahisi cizim;

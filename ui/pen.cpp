@@ -91,6 +91,7 @@ void Pen::yaz_jurnal(std::string line) {
 }
 
 void Pen::blit(SDL_Surface* s, Eded x, Eded y) {
+  if (kuru) return;
   SDL_Rect dst{kenar(x), kenar(y), s->w, s->h};
   SDL_BlitSurface(s, nullptr, hedef_, &dst);
 }
@@ -104,6 +105,7 @@ void Pen::doldur(Reng r) {
 
 void Pen::sekil(Img img, Eded x, Eded y) {
   blit(sekil_al(img), x, y);
+  if (izle) izle(img, x, y);
   if (jurnal != nullptr)
     yaz_jurnal("sekil " + std::string(fayl_adi(img)) + " " + std::to_string(x) + " " +
                std::to_string(y));
@@ -159,14 +161,18 @@ void Pen::ciz(const CizimSiyahisi& c) {
     switch (op.nov) {
     case Cizim::Nov::doldur: doldur(op.reng); break;
     case Cizim::Nov::sekil: sekil(op.img, op.x, op.y); break;
-    case Cizim::Nov::yazi: yazi(op.font, op.metn, op.reng, op.x, op.y); break;
+    case Cizim::Nov::yazi:
+      if (!kuru) yazi(op.font, op.metn, op.reng, op.x, op.y);
+      break;
     case Cizim::Nov::eded: {
+      if (kuru) break;
       const auto end = std::to_chars(buf, buf + sizeof buf, op.eded).ptr;
       yazi(op.font, std::string_view(buf, static_cast<std::size_t>(end - buf)), op.reng, op.x,
            op.y);
       break;
     }
     case Cizim::Nov::cubuq: {
+      if (kuru) break;
       // Icons at y 2, numbers at y 0, the hearts row last; each item 20 pixels after the
       // right end of the one before, measured on this frame's texts.
       static constexpr std::array<Img, 5> ikonlar = {Img::bell, Img::virus_ico, Img::heart_ico,

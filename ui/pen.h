@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -62,6 +63,11 @@ public:
 
   // Tests may read what was drawn, one line per operation ("sekil bb_but.png 120 356").
   std::vector<std::string>* jurnal = nullptr;
+  // Tests may watch every image drawn, cheaply.
+  std::function<void(Img, Eded, Eded)> izle;
+  // A dry pen loads images and sizes but puts no pixels anywhere and renders no text:
+  // long soak runs through the real screens stay fast.
+  bool kuru = false;
 
 private:
   SDL_Surface* sekil_al(Img img);

@@ -1,0 +1,125 @@
+// The play screen against its frame budget: the rules of one busy frame, the same frame
+// drawn onto the 800 x 600 surface with the real images, start-up to the first title frame,
+// and the peak resident memory of a busy play screen.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/sdl_host.h"
+#include "play/oyun.h"
+#include "ui/pen.h"
+
+namespace tulmerok {
+namespace {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
+// Level 8 with twelve lives and money to spare: the mosque stands, both viruses fly, the
+// vehicle drives and the bonus of the first frame is shown.
+struct Mesgul {
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> surface{
+      SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888)};
+  Pen pen{surface.get(), TULMEROK_ASSETS};
+  Olculer olc = pen.oyun_olculeri();
+  MtZar zar{8};
+  Oyun o;
+  CizimSiyahisi cizim;
+
+  Mesgul() {
+    oyun_basla(o, Veri{10, 11, 0, 70, 12, 0, 8, 1000, 0}, olc, zar);
+    cizim.ops.reserve(64);
+    // Into the middle of the bonus's showing, pointer in a quiet spot.
+    for (int n = 0; n < 20; ++n) oyun_kadr(o, 420, 200, zar, cizim);
+  }
+  bool mesgul_mu() const {
+    return o.mesc && o.avtb && o.virus1 && o.b > 5 && o.bonus;
+  }
+};
+
+void BM_PlayFrameRules(benchmark::State& st) {
+  Mesgul m;
+  if (!m.mesgul_mu()) st.SkipWithError("the frame is not busy");
+  const Oyun start = m.o;
+  for (auto _ : st) {
+    m.o = start;
+    Kadr k = oyun_kadr(m.o, 420, 200, m.zar, m.cizim);
+    benchmark::DoNotOptimize(k);
+    benchmark::DoNotOptimize(m.cizim.ops.data());
+  }
+}
+BENCHMARK(BM_PlayFrameRules);
+
+void BM_PlayFrameDrawn(benchmark::State& st) {
+  Mesgul m;
+  if (!m.mesgul_mu()) st.SkipWithError("the frame is not busy");
+  const Oyun start = m.o;
+  for (auto _ : st) {
+    m.o = start;
+    Kadr k = oyun_kadr(m.o, 420, 200, m.zar, m.cizim);
+    m.pen.ciz(m.cizim);
+    benchmark::DoNotOptimize(k);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PlayFrameDrawn);
+
+// The floor: clearing the surface and copying the background.
+void BM_ClearAndBackground(benchmark::State& st) {
+  Mesgul m;
+  for (auto _ : st) {
+    m.pen.doldur(kBlack);
+    m.pen.sekil(Img::fon, -200, -800);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ClearAndBackground);
+
+struct IlkKadr {};
+
+// Stops the title screen at its first present.
+class OlcenHost : public SdlHost {
+public:
+  using SdlHost::SdlHost;
+  void goster() override {
+    SdlHost::goster();
+    throw IlkKadr{};
+  }
+};
+
+void BM_StartupToFirstTitleFrame(benchmark::State& st) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (chdir(TULMEROK_ASSETS) != 0) st.SkipWithError("no assets directory");
+  for (auto _ : st) {
+    Kaynaqlar k;
+    OlcenHost h(k);
+    try {
+      oyna(h, k);
+    } catch (const IlkKadr&) {
+    }
+  }
+}
+BENCHMARK(BM_StartupToFirstTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_BusyPlayPeakMemory(benchmark::State& st) {
+  for (auto _ : st) {
+    Mesgul m;
+    for (int n = 0; n < 2000; ++n) {
+      oyun_kadr(m.o, (n * 7) % 800, 40 + (n * 13) % 560, m.zar, m.cizim);
+      m.pen.ciz(m.cizim);
+    }
+  }
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  st.counters["peak_rss_MB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_BusyPlayPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+} // namespace tulmerok
