@@ -1,0 +1,168 @@
+#!/usr/bin/python3
+"""Draws every image of the game into assets/ (and the desktop icons into
+packaging/icons/).  Run from the repository root:
+
+    /usr/bin/python3 tools/art/make_images.py
+
+Output is deterministic: all randomness comes from fixed seeds.
+"""
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import img_city  # noqa: E402
+import img_people  # noqa: E402
+import img_scenes  # noqa: E402
+import img_sprites  # noqa: E402
+from img_kit import canvas, save_png, save_jpg  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(HERE))
+ASSETS = os.path.join(ROOT, 'assets')
+ICONS = os.path.join(ROOT, 'packaging', 'icons')
+
+# name -> (width, height); the game lays out its screens around these sizes
+SIZES = {
+    'fon.jpg': (1200, 2600), 'meg.jpg': (800, 600),
+    'b_but.png': (160, 56), 'bb_but.png': (160, 56), 'g_but.png': (160, 56),
+    'bg_but.png': (160, 56), 'r_but.png': (160, 56), 'br_but.png': (160, 56),
+    'virus.png': (48, 48), 'virus2.png': (48, 48), 'evil.png': (56, 56),
+    'office.png': (170, 140), 'mescid.png': (160, 170), 'ev.png': (170, 140),
+    'villa.png': (220, 150), 'hospital.png': (170, 140), 'bank.png': (170, 140),
+    'blu.png': (40, 40), 'heart.png': (40, 40), 'atm.png': (40, 40),
+    'bus.png': (180, 80), 'car.png': (130, 60), 'truck.png': (170, 85), 'pick.png': (140, 65),
+    'emo.png': (64, 64), 'emo_bad.png': (64, 64), 'emo_love.png': (64, 64),
+    'emo_cool.png': (64, 64), 'emo_cry.png': (64, 64),
+    'bell.png': (32, 32), 'virus_ico.png': (32, 32), 'heart_ico.png': (32, 32),
+    'speed.png': (32, 32), 'lev.png': (32, 32),
+}
+for _p in 'qko':
+    for _i in range(1, 9):
+        SIZES['%s%d.png' % (_p, _i)] = (80, 80)
+
+ICON_SIZES = (48, 128, 256)
+VEHICLES = ('bus.png', 'car.png', 'truck.png', 'pick.png')
+BUTTONS = ('b_but.png', 'bb_but.png', 'g_but.png', 'bg_but.png', 'r_but.png', 'br_but.png')
+
+
+def sprite(name, draw):
+    w, h = SIZES[name]
+    surf, ctx = canvas(w, h)
+    draw(ctx)
+    save_png(surf, os.path.join(ASSETS, name))
+
+
+def make_sprites():
+    sprite('virus.png', lambda c: img_sprites.virus(c))
+    sprite('virus2.png', lambda c: img_sprites.virus2(c))
+    sprite('evil.png', img_sprites.evil)
+    sprite('virus_ico.png', lambda c: img_sprites.virus(c, 16, 16, 0.68))
+    for name, mood in (('emo.png', 'calm'), ('emo_bad.png', 'bad'), ('emo_love.png', 'love'),
+                       ('emo_cool.png', 'cool'), ('emo_cry.png', 'cry')):
+        sprite(name, lambda c, m=mood: img_sprites.face(c, m))
+    sprite('heart.png', lambda c: img_sprites.heart(c, 20, 20.5, 17, 2.4))
+    sprite('heart_ico.png', lambda c: img_sprites.heart(c, 16, 16.5, 13.5, 2.2))
+    sprite('blu.png', img_sprites.mask)
+    sprite('atm.png', img_sprites.atm)
+    sprite('bell.png', img_sprites.coin)
+    sprite('speed.png', img_sprites.speedometer)
+    sprite('lev.png', img_sprites.star)
+    for prefix, colour in (('b', 'b'), ('g', 'g'), ('r', 'r')):
+        base = img_sprites.BUTTON_COLOURS[colour]
+        sprite('%s_but.png' % prefix, lambda c, b=base: img_sprites.button(c, b, False))
+        sprite('b%s_but.png' % prefix if prefix != 'b' else 'bb_but.png',
+               lambda c, b=base: img_sprites.button(c, b, True))
+
+
+def make_city():
+    for name in ('office', 'mescid', 'ev', 'villa', 'hospital', 'bank',
+                 'bus', 'car', 'truck', 'pick'):
+        sprite(name + '.png', getattr(img_city, name))
+
+
+def make_walkers():
+    for prefix, fig in (('k', img_people.MAN), ('q', img_people.GIRL), ('o', img_people.BOY)):
+        for i in range(8):
+            sprite('%s%d.png' % (prefix, i + 1), lambda c, f=fig, j=i: img_people.draw_walker(c, f, j))
+
+
+def make_scenes():
+    save_jpg(img_scenes.background(), os.path.join(ASSETS, 'fon.jpg'))
+    save_jpg(img_scenes.defeat(), os.path.join(ASSETS, 'meg.jpg'))
+
+
+def make_icons():
+    for s in ICON_SIZES:
+        d = os.path.join(ICONS, str(s))
+        os.makedirs(d, exist_ok=True)
+        surf, ctx = canvas(s, s)
+        img_sprites.face(ctx, 'calm', s)
+        save_png(surf, os.path.join(d, 'tulmerok.png'))
+
+
+# ------------------------------------------------------------------ self-check
+def png_info(path):
+    with open(path, 'rb') as f:
+        head = f.read(33)
+    assert head[:8] == b'\x89PNG\r\n\x1a\n', path + ': not a PNG'
+    w, h, depth, ctype = struct.unpack('>IIBB', head[16:26])
+    return w, h, depth, ctype
+
+
+def jpeg_info(path):
+    """(width, height, components, baseline) from the first SOF marker."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    assert data[:2] == b'\xff\xd8', path + ': not a JPEG'
+    i = 2
+    while i < len(data):
+        assert data[i] == 0xFF, path + ': broken marker chain'
+        marker = data[i + 1]
+        length = struct.unpack('>H', data[i + 2:i + 4])[0]
+        if 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
+            h, w = struct.unpack('>HH', data[i + 5:i + 9])
+            return w, h, data[i + 9], marker == 0xC0
+        i += 2 + length
+    raise AssertionError(path + ': no frame header')
+
+
+def self_check():
+    size = {}
+    for name, want in SIZES.items():
+        path = os.path.join(ASSETS, name)
+        if name.endswith('.png'):
+            w, h, depth, ctype = png_info(path)
+            assert (ctype, depth) == (6, 8), '%s: PNG colour type %d depth %d, want RGBA8' % (name, ctype, depth)
+        else:
+            w, h, comps, baseline = jpeg_info(path)
+            assert comps == 3 and baseline, '%s: want a baseline RGB JPEG' % name
+        assert (w, h) == want, '%s is %dx%d, want %dx%d' % (name, w, h, want[0], want[1])
+        size[name] = (w, h)
+    for s in ICON_SIZES:
+        w, h, depth, ctype = png_info(os.path.join(ICONS, str(s), 'tulmerok.png'))
+        assert (w, h, ctype) == (s, s, 6), 'icon %d wrong' % s
+    # the hearts row and the start layout leave this much room
+    assert size['heart.png'][0] <= 200 and size['heart.png'][1] <= (300 - 32) / 2
+    assert size['evil.png'][0] + size['virus.png'][0] + size['mescid.png'][0] <= 800
+    for v in VEHICLES:
+        assert 32 + 170 + size[v][1] <= 400, v + ' too tall for the road'
+    assert len({size[b] for b in BUTTONS}) == 1, 'buttons differ in size'
+
+
+def main():
+    os.makedirs(ASSETS, exist_ok=True)
+    only = set(sys.argv[1:])
+    steps = (('sprites', make_sprites), ('city', make_city), ('walkers', make_walkers),
+             ('scenes', make_scenes), ('icons', make_icons))
+    for key, step in steps:
+        if not only or key in only:
+            step()
+    if not only:
+        self_check()
+        print('all %d images written and checked' % (len(SIZES) + len(ICON_SIZES)))
+
+
+if __name__ == '__main__':
+    main()
