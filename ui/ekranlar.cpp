@@ -12,14 +12,14 @@ namespace {
 // remainders of the halved size dropped.
 Eded merkeze(Eded c, Eded size) { return c - size / 2; }
 
-// Takes the pending events; true when the window is to be closed.
+// Takes the pending events; true when the window is to be closed. The program ends at the
+// close request itself, so the events queued behind it are never handled or written.
 bool bagla_istenir(Host& h, bool yaz) {
-  bool bagla = false;
   for (const Hadise& e : h.hadiseler()) {
     if (yaz) h.cap(e.metn);
-    bagla = bagla || e.bagla;
+    if (e.bagla) return true;
   }
-  return bagla;
+  return false;
 }
 
 } // namespace
