@@ -1,0 +1,210 @@
+// `button` called the way the screens call it: once per frame, against a scripted pointer,
+// with what it drew read back from the pen's journal.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "save/progress.h"
+#include "tests/skript_host.h"
+
+namespace tulmerok::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// save.txt is relative to the working directory: each test gets an empty one of its own.
+class GeciciQovluq {
+public:
+  GeciciQovluq() : evvel_(fs::current_path()) {
+    std::string tmpl = (fs::temp_directory_path() / "tulmerok-button-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    dir_ = tmpl;
+    fs::current_path(dir_);
+  }
+  ~GeciciQovluq() {
+    fs::current_path(evvel_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  GeciciQovluq(const GeciciQovluq&) = delete;
+  GeciciQovluq& operator=(const GeciciQovluq&) = delete;
+
+private:
+  fs::path evvel_;
+  fs::path dir_;
+};
+
+bool save_var() {
+  return fs::exists("save.txt");
+}
+
+std::string save_metni() {
+  std::ifstream f("save.txt", std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void save_yaz(const std::string& s) {
+  std::ofstream("save.txt", std::ios::binary) << s;
+}
+
+class ButtonTest : public ::testing::Test {
+protected:
+  void SetUp() override { h.pen().jurnal = &jurnal; }
+
+  Duyme duyme(int action, Eded w = 128, Eded hh = 50) const {
+    return {"Başla", 136, 350, w, hh, Img::b_but, Img::bb_but, action, &veri};
+  }
+  std::optional<Ekran> bas(const Duyme& d, Fare f) {
+    jurnal.clear();
+    h.mouse = f;
+    return button(h, d);
+  }
+  std::string etiket(Eded x, Eded y) {
+    return "yazi Başla " + std::to_string(x) + " " + std::to_string(y);
+  }
+
+  SkriptHost h;
+  std::vector<std::string> jurnal;
+  Veri veri{9, 10, 4, 10, 3, 17, 2, 35, 0};
+  GeciciQovluq qovluq;
+};
+
+// The area is open on all four sides: (136, 350) itself and column 264 / row 400 are out.
+TEST_F(ButtonTest, PointerAreaIsStrictOnEverySide) {
+  struct Hal {
+    int x, y;
+    bool uzerinde;
+  };
+  const Hal hallar[] = {
+      {136, 375, false}, {137, 375, true}, {263, 375, true},  {264, 375, false},
+      {200, 350, false}, {200, 351, true}, {200, 399, true},  {200, 400, false},
+      {137, 351, true},  {263, 399, true}, {136, 350, false}, {264, 400, false},
+  };
+  for (const Hal& c : hallar) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    const auto next = bas(duyme(1), {c.x, c.y, true});
+    ASSERT_FALSE(jurnal.empty());
+    EXPECT_EQ(jurnal[0], c.uzerinde ? "sekil bb_but.png 136 350" : "sekil b_but.png 136 350");
+    ASSERT_EQ(next.has_value(), c.uzerinde);
+    if (c.uzerinde) {
+      // A hand-over ends the frame at once: the label is never drawn.
+      EXPECT_EQ(jurnal.size(), 1U);
+      ASSERT_TRUE(std::holds_alternative<OyunEkrani>(*next));
+      EXPECT_EQ(std::get<OyunEkrani>(*next).veri, veri);
+    } else {
+      EXPECT_EQ(jurnal.size(), 2U);
+    }
+  }
+}
+
+TEST_F(ButtonTest, OnlyTheLeftButtonActs) {
+  const Fare diger[] = {{200, 375, false, true, false}, {200, 375, false, false, true}};
+  for (int action : {0, 1, 2, 3}) {
+    for (const Fare& f : diger) {
+      SCOPED_TRACE("code " + std::to_string(action) + (f.orta ? " middle" : " right"));
+      EXPECT_FALSE(bas(duyme(action), f).has_value());
+      ASSERT_EQ(jurnal.size(), 2U);
+      EXPECT_EQ(jurnal[0], "sekil bb_but.png 136 350");
+      EXPECT_FALSE(save_var());
+    }
+  }
+}
+
+// The label's box is centred on (x + w/2, y + h/2) with the fractions dropped, then moved
+// up and left by half its size, remainders dropped. A 60 x 28 label on the 136, 350,
+// 128 x 50 button lands at (170, 361); the real font gives its own size, so the centre is
+// what is pinned down here.
+TEST_F(ButtonTest, LabelIsCentredWithFractionsDropped) {
+  const Olcu t = h.pen().yazi_olcusu(Font::srift2, "Başla", kWhite);
+  ASSERT_GT(t.w, 0);
+  struct Hal {
+    Eded w, hh, cx, cy;
+  };
+  const Hal hallar[] = {
+      {128, 50, 200, 375},
+      {129, 50, 200, 375}, // 200.5
+      {128, 51, 200, 375}, // 375.5
+      {130, 52, 201, 376},
+      {20, 10, 146, 355}, // narrower than the label: it reaches past both sides
+  };
+  for (const Hal& c : hallar) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.hh));
+    for (const bool uzerinde : {false, true}) {
+      bas(duyme(1, c.w, c.hh), {uzerinde ? 140 : 0, uzerinde ? 355 : 0, false});
+      ASSERT_EQ(jurnal.size(), 2U);
+      EXPECT_EQ(jurnal[1], etiket(c.cx - t.w / 2, c.cy - t.h / 2));
+    }
+  }
+}
+
+TEST_F(ButtonTest, ActionCodes) {
+  const Veri oxunan{7, 8, 1, 20, 4, 3, 12, 900, 600};
+  struct Hal {
+    int action;
+    const char* evvelki_save; // nullptr: no save.txt
+    enum { yox, cixis, oyun } netice;
+    Veri oyun_verisi;
+    const char* sonraki_save;
+    bool etiket;
+  };
+  const Hal hallar[] = {
+      {0, nullptr, Hal::cixis, {}, nullptr, false},
+      {0, "1-2-3-4-5-6-7-8-9-", Hal::cixis, {}, "1-2-3-4-5-6-7-8-9-", false},
+      {1, nullptr, Hal::oyun, veri, nullptr, false},
+      {2, nullptr, Hal::yox, {}, "9-10-4-10-3-17-2-35-0-", true},
+      {2, "1-2-3-4-5-6-7-8-9-", Hal::yox, {}, "9-10-4-10-3-17-2-35-0-", true},
+      {3, "7-8-1-20-4-3-12-900-600-", Hal::oyun, oxunan, "7-8-1-20-4-3-12-900-600-", false},
+      {3, nullptr, Hal::oyun, kDefaultVeri, nullptr, false},
+      {4, nullptr, Hal::yox, {}, nullptr, true},
+      {-1, "1-2-3-4-5-6-7-8-9-", Hal::yox, {}, "1-2-3-4-5-6-7-8-9-", true},
+  };
+  for (const Hal& c : hallar) {
+    SCOPED_TRACE("code " + std::to_string(c.action) + (c.evvelki_save ? " with save" : ""));
+    fs::remove("save.txt");
+    if (c.evvelki_save != nullptr) save_yaz(c.evvelki_save);
+    const auto next = bas(duyme(c.action), {200, 375, true});
+    switch (c.netice) {
+    case Hal::yox:
+      EXPECT_FALSE(next.has_value());
+      break;
+    case Hal::cixis:
+      ASSERT_TRUE(next.has_value());
+      EXPECT_TRUE(std::holds_alternative<Cixis>(*next));
+      break;
+    case Hal::oyun:
+      ASSERT_TRUE(next.has_value());
+      ASSERT_TRUE(std::holds_alternative<OyunEkrani>(*next));
+      EXPECT_EQ(std::get<OyunEkrani>(*next).veri, c.oyun_verisi);
+      break;
+    }
+    if (c.sonraki_save == nullptr) {
+      EXPECT_FALSE(save_var());
+    } else {
+      EXPECT_EQ(save_metni(), c.sonraki_save);
+    }
+    ASSERT_FALSE(jurnal.empty());
+    EXPECT_EQ(jurnal[0], "sekil bb_but.png 136 350");
+    EXPECT_EQ(jurnal.size(), c.etiket ? 2U : 1U);
+  }
+}
+
+// Holding "Saxla" is not a click: the file is written again in every frame it is held.
+TEST_F(ButtonTest, SaveIsWrittenInEveryFrameItIsHeld) {
+  for (int kadr = 0; kadr < 3; ++kadr) {
+    fs::remove("save.txt");
+    EXPECT_FALSE(bas(duyme(2), {200, 375, true}).has_value());
+    EXPECT_EQ(save_metni(), "9-10-4-10-3-17-2-35-0-") << "frame " << kadr;
+  }
+  fs::remove("save.txt");
+  bas(duyme(2), {136, 375, true});
+  EXPECT_FALSE(save_var());
+}
+
+} // namespace
+} // namespace tulmerok::test

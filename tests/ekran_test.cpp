@@ -1,0 +1,553 @@
+// The screens run by `oyna` on the scripted host: what each frame draws, when it presents,
+// its sounds and lines, its hand-overs and how the program ends. Frames are counted by the
+// events steps, which every screen takes once per frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "save/progress.h"
+#include "tests/skript_host.h"
+
+namespace tulmerok::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kEps = 1e-9;
+
+// save.txt is relative to the working directory: each test gets an empty one of its own.
+class GeciciQovluq {
+public:
+  GeciciQovluq() : evvel_(fs::current_path()) {
+    std::string tmpl = (fs::temp_directory_path() / "tulmerok-ekran-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    dir_ = tmpl;
+    fs::current_path(dir_);
+  }
+  ~GeciciQovluq() {
+    fs::current_path(evvel_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  GeciciQovluq(const GeciciQovluq&) = delete;
+  GeciciQovluq& operator=(const GeciciQovluq&) = delete;
+
+private:
+  fs::path evvel_;
+  fs::path dir_;
+};
+
+std::string save_metni() {
+  std::ifstream f("save.txt", std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// Runs screens and keeps, for every frame n (from 1), what was drawn after its events step,
+// and the virtual time and the number of presents at its events step.
+class Izleyici {
+public:
+  explicit Izleyici(SkriptHost& h) : h_(h) {
+    h.pen().jurnal = &jurnal_;
+    h.her_kadr = [this](SkriptHost& s) {
+      cizilen.push_back(std::exchange(jurnal_, {}));
+      vaxt.push_back(s.t);
+      gosterilen.push_back(s.gosterilen);
+      if (skript) skript(s);
+    };
+  }
+
+  // oyna's exit status, or -1 when the script stopped it.
+  int isle(Kaynaqlar& k, Ekran ilk = GirisEkrani{}) {
+    int status = -1;
+    try {
+      status = oyna(h_, k, std::move(ilk));
+    } catch (const Dayan&) {
+    }
+    cizilen.push_back(std::exchange(jurnal_, {}));
+    return status;
+  }
+
+  std::vector<std::vector<std::string>> cizilen; // [0]: before the first events step
+  std::vector<double> vaxt{0};
+  std::vector<long> gosterilen{0};
+  std::function<void(SkriptHost&)> skript;
+
+private:
+  SkriptHost& h_;
+  std::vector<std::string> jurnal_;
+};
+
+bool basliq_kadri(const std::vector<std::string>& c) {
+  return !c.empty() && c[0] == "doldur 255 255 255";
+}
+bool oyun_kadri(const std::vector<std::string>& c) {
+  return !c.empty() && c[0] == "doldur 0 0 0";
+}
+bool var(const std::vector<std::string>& c, const std::string& s) {
+  return std::find(c.begin(), c.end(), s) != c.end();
+}
+
+Fare uzerinde(Eded x, const DuymeYerleri& y, bool sol = true) {
+  return {static_cast<int>(x + 1), static_cast<int>(y.y + 1), sol};
+}
+
+std::string yazi(const std::string& s, Eded x, Eded y) {
+  return "yazi " + s + " " + std::to_string(x) + " " + std::to_string(y);
+}
+std::string sekil(const char* fayl, Eded x, Eded y) {
+  return std::string("sekil ") + fayl + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+// The label of a button drawn by the centring rule, measured in the real font.
+std::string etiket(Pen& pen, const char* s, Eded x, const DuymeYerleri& y, const Kaynaqlar& k) {
+  const Olcu t = pen.yazi_olcusu(Font::srift2, s, kWhite);
+  return yazi(s, x + k.en / 2 - t.w / 2, y.y + k.hun / 2 - t.h / 2);
+}
+
+Reng piksel(SDL_Surface* s, int x, int y) {
+  Uint32 v = 0;
+  std::memcpy(&v, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, sizeof v);
+  Reng r;
+  SDL_GetRGB(v, s->format, &r.r, &r.g, &r.b);
+  return r;
+}
+
+// A message of a known size, as the play screen would render it.
+Mesaj mesaj(int w, int h) {
+  return Mesaj(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), SurfaceSil{});
+}
+
+class EkranTest : public ::testing::Test {
+protected:
+  SkriptHost h;
+  Kaynaqlar k = h.kaynaqlar();
+  DuymeYerleri y = duyme_yerleri(k);
+  Izleyici iz{h};
+  double t0 = h.t; // the frame clock starts here
+  GeciciQovluq qovluq;
+};
+
+TEST(DuymeYerleri, StandAtTheQuartersAndBelowTheMiddle) {
+  struct Hal {
+    Eded en, hun;
+    DuymeYerleri yer;
+  };
+  const Hal hallar[] = {
+      {120, 40, {140, 340, 540, 340}},
+      {121, 40, {140, 339, 540, 340}}, // gaps of 199 and 201
+      {160, 56, {120, 320, 520, 356}},
+  };
+  for (const Hal& c : hallar) {
+    Kaynaqlar k;
+    k.en = c.en;
+    k.hun = c.hun;
+    const DuymeYerleri y = duyme_yerleri(k);
+    EXPECT_EQ(y.sol, c.yer.sol) << c.en;
+    EXPECT_EQ(y.orta, c.yer.orta) << c.en;
+    EXPECT_EQ(y.sag, c.yer.sag) << c.en;
+    EXPECT_EQ(y.y, c.yer.y) << c.en;
+  }
+}
+
+// Frame 1 is drawn and presented, then the tune holds everything for 15.5 s; from then on
+// the screen runs at 30 frames per second, each button showing the pointer over it.
+TEST_F(EkranTest, TitleFramesAndTune) {
+  iz.skript = [&](SkriptHost& s) {
+    if (s.kadr == 2) s.mouse = uzerinde(y.sol, y, false);
+    if (s.kadr == 3) s.mouse = uzerinde(y.orta, y, false);
+    if (s.kadr == 4) s.mouse = uzerinde(y.sag, y, false);
+    if (s.kadr == 5) throw Dayan{};
+  };
+  ASSERT_EQ(iz.isle(k), -1);
+
+  Pen& pen = h.pen();
+  const Olcu t = pen.yazi_olcusu(Font::basliq, "Tulmerok", kWhite);
+  const std::vector<std::string> ilk = {
+      "doldur 255 255 255",
+      "sekil fon.jpg -200 -200",
+      yazi("Tulmerok", 400 - t.w / 2, 300 - t.h / 2),
+      sekil("b_but.png", y.sol, y.y),
+      etiket(pen, "Başla", y.sol, y, k),
+      sekil("g_but.png", y.orta, y.y),
+      etiket(pen, "Davam", y.orta, y, k),
+      sekil("r_but.png", y.sag, y.y),
+      etiket(pen, "Bitir", y.sag, y, k),
+  };
+  EXPECT_EQ(iz.cizilen[1], ilk);
+  const char* sekiller[][3] = {{"bb_but.png", "g_but.png", "r_but.png"},
+                               {"b_but.png", "bg_but.png", "r_but.png"},
+                               {"b_but.png", "g_but.png", "br_but.png"}};
+  for (int n = 2; n <= 4; ++n) {
+    std::vector<std::string> gozlenen = ilk;
+    gozlenen[3] = sekil(sekiller[n - 2][0], y.sol, y.y);
+    gozlenen[5] = sekil(sekiller[n - 2][1], y.orta, y.y);
+    gozlenen[7] = sekil(sekiller[n - 2][2], y.sag, y.y);
+    EXPECT_EQ(iz.cizilen[n], gozlenen) << "frame " << n;
+  }
+
+  ASSERT_EQ(h.sesler.size(), 1U);
+  EXPECT_EQ(h.sesler[0].fayl, "selvan.wav");
+  const double tune = t0 + 1.0 / 30;
+  EXPECT_NEAR(h.sesler[0].basla, tune, kEps);
+  ASSERT_EQ(h.dayandirilan.size(), 1U);
+  EXPECT_EQ(h.dayandirilan[0].handle, h.sesler[0].handle);
+  EXPECT_NEAR(h.dayandirilan[0].vaxt, tune + 15.5, kEps);
+  EXPECT_EQ(iz.gosterilen[2], 1); // presented before the tune
+  EXPECT_NEAR(iz.vaxt[2], tune + 15.5, kEps);
+  // The frames lost to the tune are not made up: the next wait starts after it.
+  EXPECT_NEAR(iz.vaxt[3], iz.vaxt[2], kEps);
+  EXPECT_NEAR(iz.vaxt[4] - iz.vaxt[3], 1.0 / 30, kEps);
+  EXPECT_EQ(iz.gosterilen[5], 4);
+}
+
+// A held left button over "Başla" or "Davam" hands over in the frame it is seen: that
+// frame ends after the hovered image, unpresented, and the play screen runs at tmr + sev.
+TEST_F(EkranTest, HeldButtonStartsThePlayScreen) {
+  struct Hal {
+    const char* ad;
+    bool davam;
+    long kadr;
+    const char* save;
+    double fps;
+    std::size_t tune;
+  };
+  const Hal hallar[] = {
+      {"Başla in the first frame, before the tune", false, 1, nullptr, 31, 0},
+      {"Başla after the tune", false, 2, nullptr, 31, 1},
+      {"Başla ignores save.txt", false, 2, "5-6-0-0-2-0-5-100-0-", 31, 1},
+      {"Davam from save.txt at level 5", true, 2, "5-6-0-0-2-0-5-100-0-", 35, 1},
+      {"Davam without save.txt", true, 2, nullptr, 31, 1},
+  };
+  for (const Hal& c : hallar) {
+    SCOPED_TRACE(c.ad);
+    fs::remove("save.txt");
+    if (c.save != nullptr) std::ofstream("save.txt") << c.save;
+    SkriptHost h;
+    Kaynaqlar k = h.kaynaqlar();
+    Izleyici iz(h);
+    std::vector<std::size_t> sesler{0};
+    iz.skript = [&](SkriptHost& s) {
+      sesler.push_back(s.sesler.size());
+      if (s.kadr == c.kadr) s.mouse = uzerinde(c.davam ? y.orta : y.sol, y);
+      if (s.kadr == c.kadr + 4) throw Dayan{};
+    };
+    ASSERT_EQ(iz.isle(k), -1);
+
+    const auto& son = iz.cizilen[c.kadr];
+    ASSERT_TRUE(basliq_kadri(son));
+    EXPECT_EQ(son.back(),
+              c.davam ? sekil("bg_but.png", y.orta, y.y) : sekil("bb_but.png", y.sol, y.y));
+    EXPECT_FALSE(var(son, sekil("r_but.png", y.sag, y.y)));
+    EXPECT_EQ(iz.gosterilen[c.kadr + 1], c.kadr - 1);
+    for (long n = c.kadr + 1; n <= c.kadr + 3; ++n)
+      EXPECT_TRUE(oyun_kadri(iz.cizilen[n])) << "frame " << n;
+    // Pacing, in frames without a sound effect holding the game still.
+    for (long n = c.kadr + 2; n <= c.kadr + 3; ++n) {
+      if (sesler[n + 1] == sesler[n]) {
+        EXPECT_NEAR(iz.vaxt[n + 1] - iz.vaxt[n], 1.0 / c.fps, kEps) << "frame " << n;
+      }
+    }
+    std::size_t tune = 0;
+    for (const auto& s : h.sesler) tune += s.fayl == "selvan.wav" ? 1 : 0;
+    EXPECT_EQ(tune, c.tune);
+  }
+}
+
+// The buttons look at the mouse as it stands in their own frame: a click pressed and
+// released while the tune holds the screen is only two more lines on standard output.
+TEST_F(EkranTest, ClickDuringTheTuneDoesNothing) {
+  h.gosterende = [&](SkriptHost& s) {
+    if (s.gosterilen != 1) return;
+    s.novbe = {{false, "mouse button down left"}, {false, "mouse button up left"}};
+    s.mouse = uzerinde(y.sol, y, false);
+  };
+  iz.skript = [&](SkriptHost& s) {
+    if (s.kadr == 5) throw Dayan{};
+  };
+  ASSERT_EQ(iz.isle(k), -1);
+  for (int n = 1; n <= 4; ++n) EXPECT_TRUE(basliq_kadri(iz.cizilen[n])) << "frame " << n;
+  EXPECT_EQ(h.gosterilen, 4);
+  EXPECT_EQ(h.setirler,
+            (std::vector<std::string>{"mouse button down left", "mouse button up left"}));
+}
+
+TEST_F(EkranTest, TitleWritesOneLinePerEventItTakes) {
+  iz.skript = [&](SkriptHost& s) {
+    if (s.kadr == 1) s.novbe = {{false, "motion 1"}, {false, "motion 2"}};
+    if (s.kadr == 3) s.novbe = {{false, "key"}};
+    if (s.kadr == 4) {
+      s.novbe = {{false, "button down"}};
+      s.mouse = uzerinde(y.sol, y);
+    }
+    if (s.kadr == 5) s.novbe = {{false, "motion on the play screen"}};
+    if (s.kadr == 6) s.novbe = {{false, "and another"}};
+    if (s.kadr == 7) throw Dayan{};
+  };
+  ASSERT_EQ(iz.isle(k), -1);
+  ASSERT_TRUE(oyun_kadri(iz.cizilen[5]));
+  EXPECT_EQ(h.setirler, (std::vector<std::string>{"motion 1", "motion 2", "key", "button down"}));
+}
+
+// The program ends at the close request: events queued behind it are never taken.
+TEST_F(EkranTest, TitleCloseEndsAtTheCloseEvent) {
+  iz.skript = [&](SkriptHost& s) {
+    if (s.kadr == 1) s.novbe = {{false, "motion"}, {true, "quit"}, {false, "motion after"}};
+    if (s.kadr == 2) throw Dayan{};
+  };
+  EXPECT_EQ(iz.isle(k), 0);
+  EXPECT_TRUE(h.baglandi);
+  EXPECT_EQ(h.setirler, (std::vector<std::string>{"motion", "quit"}));
+  EXPECT_EQ(h.gosterilen, 0);
+}
+
+TEST_F(EkranTest, CloseDuringTheTuneActsAfterIt) {
+  h.gosterende = [&](SkriptHost& s) {
+    if (s.gosterilen == 1) s.novbe = {{true, "quit"}};
+  };
+  iz.skript = [&](SkriptHost& s) {
+    if (s.kadr == 3) throw Dayan{};
+  };
+  EXPECT_EQ(iz.isle(k), 0);
+  EXPECT_EQ(h.kadr, 2);
+  EXPECT_NEAR(h.t, t0 + 1.0 / 30 + 15.5, kEps);
+  EXPECT_TRUE(h.baglandi);
+  EXPECT_EQ(h.gosterilen, 1);
+  EXPECT_EQ(h.setirler, std::vector<std::string>{"quit"});
+  EXPECT_EQ(h.dayandirilan.size(), 1U);
+}
+
+// Won and lost: frame 1 shows what the surface held, frames 2 to 60 * muddet + 1 the
+// message; the time is up in frame 60 * muddet + 1, which stops the sound and hands over
+// to the title without presenting its own drawing.
+TEST_F(EkranTest, ResultScreenTimeUp) {
+  struct Hal {
+    const char* musiqi;
+    Img sekil;
+    const char* sekil_fayl;
+    int muddet;
+    long son;
+  };
+  const Hal hallar[] = {
+      {"win.wav", Img::fon_w, "fon.jpg", 6, 361},
+      {"fail.wav", Img::meg, "meg.jpg", 7, 421},
+  };
+  for (const Hal& c : hallar) {
+    SCOPED_TRACE(c.musiqi);
+    SkriptHost h;
+    Kaynaqlar k = h.kaynaqlar();
+    Izleyici iz(h);
+    const double t0 = h.t;
+    SDL_FillRect(h.surface(), nullptr, SDL_MapRGB(h.surface()->format, 10, 20, 30));
+    std::vector<Reng> gosterilen;
+    h.gosterende = [&](SkriptHost& s) {
+      if (s.gosterilen <= 2) gosterilen.push_back(piksel(s.surface(), 5, 5));
+    };
+    iz.skript = [&](SkriptHost& s) {
+      if (s.kadr == c.son + 2) throw Dayan{};
+    };
+    ASSERT_EQ(iz.isle(k, NeticeEkrani{mesaj(301, 29), c.sekil, c.musiqi, c.muddet, k.olcu}), -1);
+
+    ASSERT_EQ(gosterilen.size(), 2U);
+    EXPECT_EQ(gosterilen[0], (Reng{10, 20, 30}));
+    EXPECT_NE(gosterilen[1], (Reng{10, 20, 30}));
+    const std::vector<std::string> kadr = {sekil(c.sekil_fayl, 0, 0), "mesaj 249 285"};
+    for (long n = 1; n <= c.son; ++n) {
+      ASSERT_EQ(iz.cizilen[n], kadr) << "frame " << n;
+      ASSERT_NEAR(iz.vaxt[n], t0 + n / 60.0, 1e-6) << "frame " << n;
+    }
+    EXPECT_EQ(iz.gosterilen[c.son + 1], c.son); // 60 * muddet of them show the message
+    EXPECT_TRUE(basliq_kadri(iz.cizilen[c.son + 1]));
+    ASSERT_GE(h.sesler.size(), 1U);
+    EXPECT_EQ(h.sesler[0].fayl, c.musiqi);
+    EXPECT_NEAR(h.sesler[0].basla, iz.vaxt[1], kEps);
+    ASSERT_GE(h.dayandirilan.size(), 1U);
+    EXPECT_EQ(h.dayandirilan[0].handle, h.sesler[0].handle);
+    EXPECT_NEAR(h.dayandirilan[0].vaxt, iz.vaxt[c.son], kEps);
+    // Then only the title tune.
+    ASSERT_EQ(h.sesler.size(), 2U);
+    EXPECT_EQ(h.sesler[1].fayl, "selvan.wav");
+  }
+}
+
+SeviyyeEkrani seviyye_ekrani(const Kaynaqlar& k, const Veri& veri) {
+  return SeviyyeEkrani{mesaj(301, 29), Img::fon_w, "tada.wav", 1, k.olcu, veri};
+}
+
+TEST_F(EkranTest, LevelScreenShowsItsButtonsFromFrame61) {
+  iz.skript = [&](SkriptHost& s) {
+    if (s.kadr == 91) throw Dayan{};
+  };
+  ASSERT_EQ(iz.isle(k, seviyye_ekrani(k, kDefaultVeri)), -1);
+  Pen& pen = h.pen();
+  const std::vector<std::string> mesaj_kadri = {"sekil fon.jpg 0 0", "mesaj 249 285"};
+  std::vector<std::string> duymeli = mesaj_kadri;
+  for (const auto& s : {sekil("b_but.png", y.sol, y.y), etiket(pen, "Davam et", y.sol, y, k),
+                        sekil("g_but.png", y.orta, y.y), etiket(pen, "Saxla", y.orta, y, k),
+                        sekil("r_but.png", y.sag, y.y), etiket(pen, "Bitir", y.sag, y, k)})
+    duymeli.push_back(s);
+  for (long n = 1; n <= 90; ++n)
+    ASSERT_EQ(iz.cizilen[n], n <= 60 ? mesaj_kadri : duymeli) << "frame " << n;
+  ASSERT_EQ(h.sesler.size(), 1U);
+  EXPECT_EQ(h.sesler[0].fayl, "tada.wav");
+  EXPECT_NEAR(h.sesler[0].basla, iz.vaxt[1], kEps);
+  ASSERT_EQ(h.dayandirilan.size(), 1U);
+  EXPECT_NEAR(h.dayandirilan[0].vaxt, iz.vaxt[61], kEps);
+  EXPECT_EQ(h.gosterilen, 90);
+}
+
+// Held from the first frame, "Davam et" acts in frame 61, one frame before the buttons are
+// first presented, and the next level's play screen runs at 30 + sev.
+TEST_F(EkranTest, LevelScreenContinueActsInFrame61) {
+  const Veri veri{6, 7, 1, 10, 3, 2, 3, 250, 0};
+  iz.skript = [&](SkriptHost& s) {
+    if (s.kadr == 1) s.mouse = uzerinde(y.sol, y);
+    if (s.kadr == 63) throw Dayan{};
+  };
+  ASSERT_EQ(iz.isle(k, seviyye_ekrani(k, veri)), -1);
+  EXPECT_EQ(iz.cizilen[61].back(), sekil("bb_but.png", y.sol, y.y));
+  EXPECT_FALSE(var(iz.cizilen[61], sekil("g_but.png", y.orta, y.y)));
+  EXPECT_TRUE(oyun_kadri(iz.cizilen[62]));
+  EXPECT_EQ(iz.gosterilen[62], 61);
+  EXPECT_NEAR(iz.vaxt[62] - iz.vaxt[61], 1.0 / 33, kEps);
+  EXPECT_FALSE(fs::exists("save.txt"));
+}
+
+TEST_F(EkranTest, LevelScreenSaveIsWrittenInEveryFrameHeld) {
+  const Veri veri{9, 10, 4, 10, 3, 17, 2, 35, 0};
+  int yazilan = 0;
+  iz.skript = [&](SkriptHost& s) {
+    if (s.kadr == 50) s.mouse = uzerinde(y.orta, y);
+    if (s.kadr > 50 && fs::exists("save.txt")) {
+      EXPECT_GE(s.kadr, 62) << "written before the buttons";
+      EXPECT_EQ(save_metni(), "9-10-4-10-3-17-2-35-0-");
+      fs::remove("save.txt");
+      ++yazilan;
+    }
+    if (s.kadr == 70) s.mouse = uzerinde(y.orta, y, false);
+    if (s.kadr == 75) throw Dayan{};
+  };
+  ASSERT_EQ(iz.isle(k, seviyye_ekrani(k, veri)), -1);
+  EXPECT_EQ(yazilan, 9); // frames 61 to 69
+  for (long n = 61; n <= 74; ++n)
+    EXPECT_EQ(iz.cizilen[n].size(), 8U) << "frame " << n; // still the level screen
+}
+
+// Every way out gives status 0; only a close on the title shuts the media library down,
+// and none of them writes save.txt.
+TEST_F(EkranTest, ExitPaths) {
+  enum Nece { bagla, bitir };
+  struct Hal {
+    const char* ad;
+    int ekran; // 0 title, 1 play, 2 level, 3 won, 4 lost
+    long kadr;
+    Nece nece;
+    bool baglandi;
+  };
+  const Hal hallar[] = {
+      {"title close in frame 1", 0, 1, bagla, true},
+      {"title close after the tune", 0, 3, bagla, true},
+      {"title Bitir", 0, 2, bitir, false},
+      {"play close", 1, 2, bagla, false},
+      {"level close in the message", 2, 30, bagla, false},
+      {"level close in the first button frame", 2, 61, bagla, false},
+      {"level close with buttons", 2, 80, bagla, false},
+      {"level Bitir", 2, 61, bitir, false},
+      {"won close", 3, 100, bagla, false},
+      {"lost close in the time-up frame", 4, 421, bagla, false},
+  };
+  for (const Hal& c : hallar) {
+    SCOPED_TRACE(c.ad);
+    SkriptHost h;
+    Kaynaqlar k = h.kaynaqlar();
+    Izleyici iz(h);
+    iz.skript = [&](SkriptHost& s) {
+      if (s.kadr == c.kadr && c.nece == bagla) s.novbe = {{true, "quit"}};
+      if (s.kadr == c.kadr && c.nece == bitir) s.mouse = uzerinde(y.sag, y);
+      if (s.kadr > c.kadr + 3) throw Dayan{};
+    };
+    const Ekran ekranlar[] = {
+        GirisEkrani{},
+        OyunEkrani{kDefaultVeri},
+        seviyye_ekrani(k, kDefaultVeri),
+        NeticeEkrani{mesaj(10, 10), Img::fon_w, "win.wav", 6, k.olcu},
+        NeticeEkrani{mesaj(10, 10), Img::meg, "fail.wav", 7, k.olcu},
+    };
+    EXPECT_EQ(iz.isle(k, ekranlar[c.ekran]), 0);
+    EXPECT_EQ(h.kadr, c.kadr);
+    EXPECT_EQ(h.baglandi, c.baglandi);
+    EXPECT_FALSE(fs::exists("save.txt"));
+  }
+}
+
+// A record already past level 19 wins, one with lives below 0 loses: either way in the
+// play screen's first frame, whose black clearing is what the result screen first shows.
+TEST_F(EkranTest, PlayScreenEndsInItsFirstFrame) {
+  struct Hal {
+    Veri veri;
+    const char* musiqi;
+    const char* sekil;
+  };
+  const Hal hallar[] = {
+      {{5, 6, 0, 0, 2, 0, 20, 100, 0}, "win.wav", "sekil fon.jpg 0 0"},
+      {{5, 6, 0, 0, -1, 0, 1, 100, 0}, "fail.wav", "sekil meg.jpg 0 0"},
+      {{5, 6, 0, 0, -1, 0, 20, 100, 0}, "win.wav", "sekil fon.jpg 0 0"},
+  };
+  for (const Hal& c : hallar) {
+    SCOPED_TRACE(c.musiqi);
+    SkriptHost h;
+    Kaynaqlar k = h.kaynaqlar();
+    Izleyici iz(h);
+    std::vector<Reng> gosterilen;
+    h.gosterende = [&](SkriptHost& s) { gosterilen.push_back(piksel(s.surface(), 400, 20)); };
+    iz.skript = [&](SkriptHost& s) {
+      if (s.kadr == 3) throw Dayan{};
+    };
+    ASSERT_EQ(iz.isle(k, OyunEkrani{c.veri}), -1);
+    EXPECT_EQ(iz.cizilen[1], std::vector<std::string>{"doldur 0 0 0"});
+    ASSERT_FALSE(iz.cizilen[2].empty());
+    EXPECT_EQ(iz.cizilen[2][0], c.sekil);
+    ASSERT_EQ(h.sesler.size(), 1U);
+    EXPECT_EQ(h.sesler[0].fayl, c.musiqi);
+    EXPECT_NEAR(h.sesler[0].basla, iz.vaxt[2], kEps);
+    ASSERT_EQ(gosterilen.size(), 2U);
+    EXPECT_EQ(gosterilen[1], (Reng{0, 0, 0}));
+  }
+}
+
+// Title, play, lose screen and back: the second visit to the title plays its tune again
+// after its own first present.
+TEST_F(EkranTest, LostGameReturnsToTheTitleAndItsTune) {
+  k.veri.b = -1; // the game is lost in its first frame
+  iz.skript = [&](SkriptHost& s) {
+    if (s.kadr == 2) s.mouse = uzerinde(y.sol, y);
+    if (s.kadr == 3) s.mouse = {};
+    if (s.kadr == 427) throw Dayan{};
+  };
+  ASSERT_EQ(iz.isle(k), -1);
+  EXPECT_TRUE(oyun_kadri(iz.cizilen[3]));
+  EXPECT_EQ(iz.cizilen[4][0], "sekil meg.jpg 0 0");
+  EXPECT_EQ(iz.cizilen[424][0], "sekil meg.jpg 0 0");
+  EXPECT_TRUE(basliq_kadri(iz.cizilen[425]));
+  EXPECT_TRUE(basliq_kadri(iz.cizilen[426]));
+  ASSERT_EQ(h.sesler.size(), 3U);
+  EXPECT_EQ(h.sesler[0].fayl, "selvan.wav");
+  EXPECT_EQ(h.sesler[1].fayl, "fail.wav");
+  EXPECT_EQ(h.sesler[2].fayl, "selvan.wav");
+  EXPECT_NEAR(h.sesler[1].basla, iz.vaxt[4], kEps);
+  EXPECT_NEAR(h.sesler[2].basla, iz.vaxt[425] + 1.0 / 30, kEps);
+  EXPECT_EQ(iz.gosterilen[426], 1 + 1 + 421 + 1);
+  EXPECT_NEAR(iz.vaxt[426], h.sesler[2].basla + 15.5, kEps);
+}
+
+} // namespace
+} // namespace tulmerok::test
