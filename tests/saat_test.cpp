@@ -1,0 +1,52 @@
+// The frame clock's rule on a virtual clock: a wait at N lasts until 1/N s after the end of
+// the previous wait, whichever rate that one had; time already spent counts, and frames
+// that fell behind are not made up. How close the real wait comes is bench/saat_bench.cpp.
+#include <gtest/gtest.h>
+
+#include "app/sdl_host.h"
+#include "tests/skript_host.h"
+
+namespace tulmerok::test {
+namespace {
+
+TEST(Saat, WaitsFromTheEndOfThePreviousWait) {
+  struct Addim {
+    const char* ad;
+    double is; // seconds spent before the wait: drawing, a sound effect
+    double fps;
+    double gozlenen; // when the wait ends, after the end of the previous one
+  };
+  const Addim addimlar[] = {
+      {"first wait at 60", 0, 60, 1.0 / 60},
+      {"5 ms of drawing count toward the frame", 0.005, 60, 1.0 / 60},
+      {"a rate change is measured from the last wait too", 0, 31, 1.0 / 31},
+      {"a sound effect longer than the frame: no wait", 0.5, 30, 0.5},
+      {"and the lost frames are not made up", 0, 30, 1.0 / 30},
+      {"a frame exactly used up: no wait", 1.0 / 30, 30, 1.0 / 30},
+      {"title rate", 0.01, 30, 1.0 / 30},
+  };
+  SkriptHost h;
+  Saat saat;
+  saat.sifirla(h.t);
+  double son = h.t;
+  for (const Addim& a : addimlar) {
+    SCOPED_TRACE(a.ad);
+    h.t += a.is;
+    saat.gozle(h, a.fps);
+    EXPECT_NEAR(h.t - son, a.gozlenen, 1e-9);
+    son = h.t;
+  }
+}
+
+// Whatever the machine's timing, the real wait never returns before its deadline, whether
+// the deadline has passed, falls inside the final spin or needs a sleep first.
+TEST(Saat, RealWaitNeverReturnsEarly) {
+  for (const double ireli : {-1.0, 0.0, 0.0001, 0.001, 0.004}) {
+    const double t = saat_indi() + ireli;
+    saat_gozle_qeder(t);
+    EXPECT_GE(saat_indi(), t) << ireli;
+  }
+}
+
+} // namespace
+} // namespace tulmerok::test
