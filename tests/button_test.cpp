@@ -53,7 +53,7 @@ void save_yaz(const std::string& s) {
   std::ofstream("save.txt", std::ios::binary) << s;
 }
 
-class ButtonTest : public ::testing::Test {
+class buttonTest : public ::testing::Test {
 protected:
   void SetUp() override { h.pen().jurnal = &jurnal; }
 
@@ -76,7 +76,7 @@ protected:
 };
 
 // The area is open on all four sides: (136, 350) itself and column 264 / row 400 are out.
-TEST_F(ButtonTest, PointerAreaIsStrictOnEverySide) {
+TEST_F(buttonTest, PointerAreaIsStrictOnEverySide) {
   struct Hal {
     int x, y;
     bool uzerinde;
@@ -103,7 +103,7 @@ TEST_F(ButtonTest, PointerAreaIsStrictOnEverySide) {
   }
 }
 
-TEST_F(ButtonTest, OnlyTheLeftButtonActs) {
+TEST_F(buttonTest, OnlyTheLeftButtonActs) {
   const Fare diger[] = {{200, 375, false, true, false}, {200, 375, false, false, true}};
   for (int action : {0, 1, 2, 3}) {
     for (const Fare& f : diger) {
@@ -120,7 +120,7 @@ TEST_F(ButtonTest, OnlyTheLeftButtonActs) {
 // up and left by half its size, remainders dropped. A 60 x 28 label on the 136, 350,
 // 128 x 50 button lands at (170, 361); the real font gives its own size, so the centre is
 // what is pinned down here.
-TEST_F(ButtonTest, LabelIsCentredWithFractionsDropped) {
+TEST_F(buttonTest, LabelIsCentredWithFractionsDropped) {
   const Olcu t = h.pen().yazi_olcusu(Font::srift2, "Başla", kWhite);
   ASSERT_GT(t.w, 0);
   struct Hal {
@@ -143,7 +143,7 @@ TEST_F(ButtonTest, LabelIsCentredWithFractionsDropped) {
   }
 }
 
-TEST_F(ButtonTest, ActionCodes) {
+TEST_F(buttonTest, ActionCodes) {
   const Veri oxunan{7, 8, 1, 20, 4, 3, 12, 900, 600};
   struct Hal {
     int action;
@@ -195,7 +195,7 @@ TEST_F(ButtonTest, ActionCodes) {
 }
 
 // Holding "Saxla" is not a click: the file is written again in every frame it is held.
-TEST_F(ButtonTest, SaveIsWrittenInEveryFrameItIsHeld) {
+TEST_F(buttonTest, SaveIsWrittenInEveryFrameItIsHeld) {
   for (int kadr = 0; kadr < 3; ++kadr) {
     fs::remove("save.txt");
     EXPECT_FALSE(bas(duyme(2), {200, 375, true}).has_value());

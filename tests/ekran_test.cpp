@@ -127,7 +127,7 @@ Mesaj mesaj(int w, int h) {
   return Mesaj(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), SurfaceSil{});
 }
 
-class EkranTest : public ::testing::Test {
+class ekranTest : public ::testing::Test {
 protected:
   SkriptHost h;
   Kaynaqlar k = h.kaynaqlar();
@@ -137,7 +137,7 @@ protected:
   GeciciQovluq qovluq;
 };
 
-TEST(DuymeYerleri, StandAtTheQuartersAndBelowTheMiddle) {
+TEST(ekranYerleri, StandAtTheQuartersAndBelowTheMiddle) {
   struct Hal {
     Eded en, hun;
     DuymeYerleri yer;
@@ -161,7 +161,7 @@ TEST(DuymeYerleri, StandAtTheQuartersAndBelowTheMiddle) {
 
 // Frame 1 is drawn and presented, then the tune holds everything for 15.5 s; from then on
 // the screen runs at 30 frames per second, each button showing the pointer over it.
-TEST_F(EkranTest, TitleFramesAndTune) {
+TEST_F(ekranTest, TitleFramesAndTune) {
   iz.skript = [&](SkriptHost& s) {
     if (s.kadr == 2) s.mouse = uzerinde(y.sol, y, false);
     if (s.kadr == 3) s.mouse = uzerinde(y.orta, y, false);
@@ -212,7 +212,7 @@ TEST_F(EkranTest, TitleFramesAndTune) {
 
 // A held left button over "Başla" or "Davam" hands over in the frame it is seen: that
 // frame ends after the hovered image, unpresented, and the play screen runs at tmr + sev.
-TEST_F(EkranTest, HeldButtonStartsThePlayScreen) {
+TEST_F(ekranTest, HeldButtonStartsThePlayScreen) {
   struct Hal {
     const char* ad;
     bool davam;
@@ -265,7 +265,7 @@ TEST_F(EkranTest, HeldButtonStartsThePlayScreen) {
 
 // The buttons look at the mouse as it stands in their own frame: a click pressed and
 // released while the tune holds the screen is only two more lines on standard output.
-TEST_F(EkranTest, ClickDuringTheTuneDoesNothing) {
+TEST_F(ekranTest, ClickDuringTheTuneDoesNothing) {
   h.gosterende = [&](SkriptHost& s) {
     if (s.gosterilen != 1) return;
     s.novbe = {{false, "mouse button down left"}, {false, "mouse button up left"}};
@@ -281,7 +281,7 @@ TEST_F(EkranTest, ClickDuringTheTuneDoesNothing) {
             (std::vector<std::string>{"mouse button down left", "mouse button up left"}));
 }
 
-TEST_F(EkranTest, TitleWritesOneLinePerEventItTakes) {
+TEST_F(ekranTest, TitleWritesOneLinePerEventItTakes) {
   iz.skript = [&](SkriptHost& s) {
     if (s.kadr == 1) s.novbe = {{false, "motion 1"}, {false, "motion 2"}};
     if (s.kadr == 3) s.novbe = {{false, "key"}};
@@ -299,7 +299,7 @@ TEST_F(EkranTest, TitleWritesOneLinePerEventItTakes) {
 }
 
 // The program ends at the close request: events queued behind it are never taken.
-TEST_F(EkranTest, TitleCloseEndsAtTheCloseEvent) {
+TEST_F(ekranTest, TitleCloseEndsAtTheCloseEvent) {
   iz.skript = [&](SkriptHost& s) {
     if (s.kadr == 1) s.novbe = {{false, "motion"}, {true, "quit"}, {false, "motion after"}};
     if (s.kadr == 2) throw Dayan{};
@@ -310,7 +310,7 @@ TEST_F(EkranTest, TitleCloseEndsAtTheCloseEvent) {
   EXPECT_EQ(h.gosterilen, 0);
 }
 
-TEST_F(EkranTest, CloseDuringTheTuneActsAfterIt) {
+TEST_F(ekranTest, CloseDuringTheTuneActsAfterIt) {
   h.gosterende = [&](SkriptHost& s) {
     if (s.gosterilen == 1) s.novbe = {{true, "quit"}};
   };
@@ -329,7 +329,7 @@ TEST_F(EkranTest, CloseDuringTheTuneActsAfterIt) {
 // Won and lost: frame 1 shows what the surface held, frames 2 to 60 * muddet + 1 the
 // message; the time is up in frame 60 * muddet + 1, which stops the sound and hands over
 // to the title without presenting its own drawing.
-TEST_F(EkranTest, ResultScreenTimeUp) {
+TEST_F(ekranTest, ResultScreenTimeUp) {
   struct Hal {
     const char* musiqi;
     Img sekil;
@@ -383,7 +383,7 @@ SeviyyeEkrani seviyye_ekrani(const Kaynaqlar& k, const Veri& veri) {
   return SeviyyeEkrani{mesaj(301, 29), Img::fon_w, "tada.wav", 1, k.olcu, veri};
 }
 
-TEST_F(EkranTest, LevelScreenShowsItsButtonsFromFrame61) {
+TEST_F(ekranTest, LevelScreenShowsItsButtonsFromFrame61) {
   iz.skript = [&](SkriptHost& s) {
     if (s.kadr == 91) throw Dayan{};
   };
@@ -407,7 +407,7 @@ TEST_F(EkranTest, LevelScreenShowsItsButtonsFromFrame61) {
 
 // Held from the first frame, "Davam et" acts in frame 61, one frame before the buttons are
 // first presented, and the next level's play screen runs at 30 + sev.
-TEST_F(EkranTest, LevelScreenContinueActsInFrame61) {
+TEST_F(ekranTest, LevelScreenContinueActsInFrame61) {
   const Veri veri{6, 7, 1, 10, 3, 2, 3, 250, 0};
   iz.skript = [&](SkriptHost& s) {
     if (s.kadr == 1) s.mouse = uzerinde(y.sol, y);
@@ -422,7 +422,7 @@ TEST_F(EkranTest, LevelScreenContinueActsInFrame61) {
   EXPECT_FALSE(fs::exists("save.txt"));
 }
 
-TEST_F(EkranTest, LevelScreenSaveIsWrittenInEveryFrameHeld) {
+TEST_F(ekranTest, LevelScreenSaveIsWrittenInEveryFrameHeld) {
   const Veri veri{9, 10, 4, 10, 3, 17, 2, 35, 0};
   int yazilan = 0;
   iz.skript = [&](SkriptHost& s) {
@@ -444,7 +444,7 @@ TEST_F(EkranTest, LevelScreenSaveIsWrittenInEveryFrameHeld) {
 
 // Every way out gives status 0; only a close on the title shuts the media library down,
 // and none of them writes save.txt.
-TEST_F(EkranTest, ExitPaths) {
+TEST_F(ekranTest, ExitPaths) {
   enum Nece { bagla, bitir };
   struct Hal {
     const char* ad;
@@ -491,7 +491,7 @@ TEST_F(EkranTest, ExitPaths) {
 
 // A record already past level 19 wins, one with lives below 0 loses: either way in the
 // play screen's first frame, whose black clearing is what the result screen first shows.
-TEST_F(EkranTest, PlayScreenEndsInItsFirstFrame) {
+TEST_F(ekranTest, PlayScreenEndsInItsFirstFrame) {
   struct Hal {
     Veri veri;
     const char* musiqi;
@@ -526,7 +526,7 @@ TEST_F(EkranTest, PlayScreenEndsInItsFirstFrame) {
 
 // Title, play, lose screen and back: the second visit to the title plays its tune again
 // after its own first present.
-TEST_F(EkranTest, LostGameReturnsToTheTitleAndItsTune) {
+TEST_F(ekranTest, LostGameReturnsToTheTitleAndItsTune) {
   k.veri.b = -1; // the game is lost in its first frame
   iz.skript = [&](SkriptHost& s) {
     if (s.kadr == 2) s.mouse = uzerinde(y.sol, y);

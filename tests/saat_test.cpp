@@ -9,7 +9,7 @@
 namespace tulmerok::test {
 namespace {
 
-TEST(Saat, WaitsFromTheEndOfThePreviousWait) {
+TEST(saat, WaitsFromTheEndOfThePreviousWait) {
   struct Addim {
     const char* ad;
     double is; // seconds spent before the wait: drawing, a sound effect
@@ -40,7 +40,7 @@ TEST(Saat, WaitsFromTheEndOfThePreviousWait) {
 
 // Whatever the machine's timing, the real wait never returns before its deadline, whether
 // the deadline has passed, falls inside the final spin or needs a sleep first.
-TEST(Saat, RealWaitNeverReturnsEarly) {
+TEST(saat, RealWaitNeverReturnsEarly) {
   for (const double ireli : {-1.0, 0.0, 0.0001, 0.001, 0.004}) {
     const double t = saat_indi() + ireli;
     saat_gozle_qeder(t);
