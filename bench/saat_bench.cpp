@@ -1,0 +1,95 @@
+// The real frame clock at the play screen's 31 frames per second and the message screens'
+// 60: how close each period comes to 1/N and what the waiting costs in CPU.
+//
+// Counters: mean_err_pct, the mean period's error against 1/N in percent (target within
+// 0.1); p99_ms, the 99th percentile of |period - 1/N| in milliseconds (target 0.25 or
+// less); cpu_pct, user + system time over wall time while waiting, in percent of one core
+// (target below 5).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <vector>
+
+#include "app/host.h"
+#include "app/sdl_host.h"
+
+namespace {
+
+using namespace tulmerok;
+
+// Only the clock of the real host; a frame wait needs nothing else.
+class SaatHost : public Host {
+public:
+  double indi() override { return saat_indi(); }
+  void gozle_qeder(double t) override { saat_gozle_qeder(t); }
+  std::vector<Hadise> hadiseler() override { return {}; }
+  Fare fare() override { return {}; }
+  void goster() override {}
+  Pen& pen() override { std::abort(); }
+  int ses_baslat(const char*) override { return -1; }
+  void ses_dayandir(int) override {}
+  void cap(const std::string&) override {}
+  void bagla() override {}
+};
+
+double cpu_saniye() {
+  rusage r{};
+  getrusage(RUSAGE_THREAD, &r);
+  const auto s = [](const timeval& v) { return static_cast<double>(v.tv_sec) + v.tv_usec * 1e-6; };
+  return s(r.ru_utime) + s(r.ru_stime);
+}
+
+void BM_SaatGozle(benchmark::State& state) {
+  const double fps = static_cast<double>(state.range(0));
+  const auto kadrlar = static_cast<std::size_t>(state.range(1));
+  const double dovr = 1.0 / fps;
+  SaatHost h;
+  std::vector<double> dovrler(kadrlar);
+  double cpu = 0;
+  double divar = 0;
+  for (auto _ : state) {
+    Saat saat;
+    saat.gozle(h, 0); // start the period from now
+    double evvel = saat_indi();
+    const double cpu0 = cpu_saniye();
+    const double t0 = evvel;
+    for (std::size_t n = 0; n < kadrlar; ++n) {
+      saat.gozle(h, fps);
+      const double indi = saat_indi();
+      dovrler[n] = indi - evvel;
+      evvel = indi;
+    }
+    cpu = cpu_saniye() - cpu0;
+    divar = evvel - t0;
+    state.SetIterationTime(divar);
+  }
+  const double orta = std::accumulate(dovrler.begin(), dovrler.end(), 0.0) / kadrlar;
+  std::vector<double> sapma(kadrlar);
+  std::transform(dovrler.begin(), dovrler.end(), sapma.begin(),
+                 [&](double p) { return std::abs(p - dovr); });
+  std::sort(sapma.begin(), sapma.end());
+  const double p99 = sapma[std::min(kadrlar - 1, (kadrlar * 99 + 99) / 100 - 1)];
+  const double mean_err_pct = (orta - dovr) / dovr * 100.0;
+  const double cpu_pct = cpu / divar * 100.0;
+  state.counters["mean_err_pct"] = mean_err_pct;
+  state.counters["p99_ms"] = p99 * 1e3;
+  state.counters["max_ms"] = sapma.back() * 1e3;
+  state.counters["cpu_pct"] = cpu_pct;
+  std::printf("%g fps, %zu frames: mean period error %+.4f %%, p99 |error| %.4f ms, max %.4f ms, "
+              "CPU %.2f %% of a core\n",
+              fps, kadrlar, mean_err_pct, p99 * 1e3, sapma.back() * 1e3, cpu_pct);
+}
+
+BENCHMARK(BM_SaatGozle)
+    ->Args({31, 400})
+    ->Args({60, 400})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
