@@ -37,9 +37,7 @@ struct Mesgul {
     // Into the middle of the bonus's showing, pointer in a quiet spot.
     for (int n = 0; n < 20; ++n) oyun_kadr(o, 420, 200, zar, cizim);
   }
-  bool mesgul_mu() const {
-    return o.mesc && o.avtb && o.virus1 && o.b > 5 && o.bonus;
-  }
+  bool mesgul_mu() const { return o.mesc && o.avtb && o.virus1 && o.b > 5 && o.bonus; }
 };
 
 void BM_PlayFrameRules(benchmark::State& st) {

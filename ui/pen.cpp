@@ -13,7 +13,9 @@ namespace tulmerok {
 namespace {
 
 // Far enough outside the window for anything, and safe for SDL's int rectangles.
-int kenar(Eded v) { return static_cast<int>(std::clamp<Eded>(v, -1000000, 1000000)); }
+int kenar(Eded v) {
+  return static_cast<int>(std::clamp<Eded>(v, -1000000, 1000000));
+}
 
 std::string cwd_adi(const std::string& dir) {
   if (!dir.empty()) return dir;
@@ -48,8 +50,8 @@ void Pen::font_ac(Font f) {
   if (path.empty()) throw AssetXetasi(std::string("no font found for \"") + ist.family + "\"");
   slot = TTF_OpenFont(path.c_str(), ist.size);
   if (slot == nullptr)
-    throw AssetXetasi("cannot open font '" + path + "' for \"" + ist.family + "\": " +
-                      TTF_GetError());
+    throw AssetXetasi("cannot open font '" + path + "' for \"" + ist.family +
+                      "\": " + TTF_GetError());
 }
 
 SDL_Surface* Pen::sekil_al(Img img) {
@@ -66,6 +68,9 @@ SDL_Surface* Pen::sekil_al(Img img) {
                         : SDL_ConvertSurface(raw.get(), hedef_->format, 0));
   if (!conv) throw AssetXetasi("cannot convert '" + name + "': " + SDL_GetError());
   SDL_SetSurfaceBlendMode(conv.get(), alpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  // Sprites are mostly fully opaque or fully clear: run-length encoding lets a blit copy
+  // the opaque runs, skip the clear ones and blend only the soft edges.
+  if (alpha) SDL_SetSurfaceRLE(conv.get(), 1);
   slot = std::move(conv);
   return slot.get();
 }
@@ -93,10 +98,19 @@ void Pen::yaz_jurnal(std::string line) {
 void Pen::blit(SDL_Surface* s, Eded x, Eded y) {
   if (kuru) return;
   SDL_Rect dst{kenar(x), kenar(y), s->w, s->h};
+  if (ciz_icinde_) {
+    // Remember where this frame drew, clipped to the surface, for the next frame.
+    SDL_Rect all{0, 0, hedef_->w, hedef_->h};
+    SDL_Rect clip;
+    if (SDL_IntersectRect(&dst, &all, &clip) == SDL_TRUE) yeni_.push_back(clip);
+  } else {
+    temiz_ = false;
+  }
   SDL_BlitSurface(s, nullptr, hedef_, &dst);
 }
 
 void Pen::doldur(Reng r) {
+  temiz_ = false;
   SDL_FillRect(hedef_, nullptr, SDL_MapRGB(hedef_->format, r.r, r.g, r.b));
   if (jurnal != nullptr)
     yaz_jurnal("doldur " + std::to_string(r.r) + " " + std::to_string(r.g) + " " +
@@ -122,10 +136,11 @@ SDL_Surface* Pen::yazi_al(Font f, std::string_view s, Reng r) {
   font_ac(f);
   if (yazilar_.size() >= kYaziHeddi) yazilar_.clear();
   const std::string text(s);
-  SDL_Surface* made =
-      TTF_RenderUTF8_Blended(fontlar_[static_cast<std::size_t>(f)], text.c_str(), {r.r, r.g, r.b, 255});
+  SDL_Surface* made = TTF_RenderUTF8_Blended(fontlar_[static_cast<std::size_t>(f)], text.c_str(),
+                                             {r.r, r.g, r.b, 255});
   if (made == nullptr) made = SDL_CreateRGBSurfaceWithFormat(0, 0, 0, 32, SDL_PIXELFORMAT_ARGB8888);
   if (made == nullptr) throw AssetXetasi(std::string("cannot render text: ") + SDL_GetError());
+  SDL_SetSurfaceRLE(made, 1);
   return yazilar_.emplace(acar_, SurfacePtr(made)).first->second.get();
 }
 
@@ -155,49 +170,101 @@ void Pen::mesaj(const Mesaj& m, Eded x, Eded y) {
   if (jurnal != nullptr) yaz_jurnal("mesaj " + std::to_string(x) + " " + std::to_string(y));
 }
 
+// True when the op is an opaque image that covers the whole surface.
+bool Pen::ortur(const Cizim& op) {
+  if (op.nov != Cizim::Nov::sekil) return false;
+  SDL_Surface* s = sekil_al(op.img);
+  return s->format->Amask == 0 && op.x <= 0 && op.y <= 0 && op.x + s->w >= hedef_->w &&
+         op.y + s->h >= hedef_->h;
+}
+
 void Pen::ciz(const CizimSiyahisi& c) {
+  // A frame of play is a fill, a background that covers the surface, and sprites. When the
+  // surface still holds the previous frame over the same background, it is enough to put the
+  // background back where that frame drew and then draw this frame's sprites: the pixels
+  // come out exactly as a full redraw, at a fraction of the memory traffic.
+  const bool fonlu = c.ops.size() >= 2 && c.ops[0].nov == Cizim::Nov::doldur && ortur(c.ops[1]);
+  const bool qismen = fonlu && temiz_ && !tam && jurnal == nullptr && !kuru &&
+                      c.ops[1].img == fon_img_ && c.ops[1].x == fon_x_ && c.ops[1].y == fon_y_;
+  std::size_t ilk = 0;
+  if (qismen) {
+    SDL_Surface* bg = sekil_al(c.ops[1].img);
+    for (const SDL_Rect& r : kohne_) {
+      SDL_Rect src{r.x - kenar(fon_x_), r.y - kenar(fon_y_), r.w, r.h};
+      SDL_Rect dst = r;
+      SDL_BlitSurface(bg, &src, hedef_, &dst);
+    }
+    ilk = 2;
+  } else if (fonlu && jurnal == nullptr) {
+    // The fill is hidden under the background: skip its memory traffic.
+    sekil_ciz(c.ops[1]);
+    ilk = 2;
+  }
+  ciz_icinde_ = true;
+  yeni_.clear();
+  for (std::size_t n = ilk; n < c.ops.size(); ++n) op_ciz(c, c.ops[n]);
+  ciz_icinde_ = false;
+  kohne_.swap(yeni_);
+  temiz_ = fonlu && !kuru;
+  if (fonlu) {
+    fon_img_ = c.ops[1].img;
+    fon_x_ = c.ops[1].x;
+    fon_y_ = c.ops[1].y;
+  }
+}
+
+void Pen::sekil_ciz(const Cizim& op) {
+  SDL_Surface* s = sekil_al(op.img);
+  if (kuru) return;
+  SDL_Rect dst{kenar(op.x), kenar(op.y), s->w, s->h};
+  SDL_BlitSurface(s, nullptr, hedef_, &dst);
+}
+
+void Pen::op_ciz(const CizimSiyahisi& c, const Cizim& op) {
   char buf[24];
-  for (const Cizim& op : c.ops) {
-    switch (op.nov) {
-    case Cizim::Nov::doldur: doldur(op.reng); break;
-    case Cizim::Nov::sekil: sekil(op.img, op.x, op.y); break;
-    case Cizim::Nov::yazi:
-      if (!kuru) yazi(op.font, op.metn, op.reng, op.x, op.y);
-      break;
-    case Cizim::Nov::eded: {
-      if (kuru) break;
-      const auto end = std::to_chars(buf, buf + sizeof buf, op.eded).ptr;
-      yazi(op.font, std::string_view(buf, static_cast<std::size_t>(end - buf)), op.reng, op.x,
-           op.y);
-      break;
+  switch (op.nov) {
+  case Cizim::Nov::doldur:
+    doldur(op.reng);
+    break;
+  case Cizim::Nov::sekil:
+    sekil(op.img, op.x, op.y);
+    break;
+  case Cizim::Nov::yazi:
+    if (!kuru) yazi(op.font, op.metn, op.reng, op.x, op.y);
+    break;
+  case Cizim::Nov::eded: {
+    if (kuru) break;
+    const auto end = std::to_chars(buf, buf + sizeof buf, op.eded).ptr;
+    yazi(op.font, std::string_view(buf, static_cast<std::size_t>(end - buf)), op.reng, op.x, op.y);
+    break;
+  }
+  case Cizim::Nov::cubuq: {
+    if (kuru) break;
+    // Icons at y 2, numbers at y 0, the hearts row last; each item 20 pixels after the
+    // right end of the one before, measured on this frame's texts.
+    static constexpr std::array<Img, 5> ikonlar = {Img::bell, Img::virus_ico, Img::heart_ico,
+                                                   Img::speed, Img::lev};
+    std::array<std::string, 6>& texts = cubuq_metn_;
+    for (std::size_t n = 0; n < 5; ++n) {
+      const auto end = std::to_chars(buf, buf + sizeof buf, c.cubuq.ededler[n]).ptr;
+      texts[n].assign(buf, end);
     }
-    case Cizim::Nov::cubuq: {
-      if (kuru) break;
-      // Icons at y 2, numbers at y 0, the hearts row last; each item 20 pixels after the
-      // right end of the one before, measured on this frame's texts.
-      static constexpr std::array<Img, 5> ikonlar = {Img::bell, Img::virus_ico, Img::heart_ico,
-                                                     Img::speed, Img::lev};
-      std::array<std::string, 6> texts;
-      for (std::size_t n = 0; n < 5; ++n) {
-        const auto end = std::to_chars(buf, buf + sizeof buf, c.cubuq.ededler[n]).ptr;
-        texts[n].assign(buf, end);
-      }
-      for (Eded n = 0; n < c.cubuq.urekler; ++n) texts[5] += "♥";
-      std::array<Eded, 11> widths{};
-      for (std::size_t n = 0; n < 5; ++n) {
-        widths[2 * n] = yukle(ikonlar[n]).w;
-        widths[2 * n + 1] = yazi_olcusu(Font::srift, texts[n], kWhite).w;
-      }
-      widths[10] = yazi_olcusu(Font::srift2, texts[5], kWhite).w;
-      const auto xs = cubuq_x(widths);
-      for (std::size_t n = 0; n < 5; ++n) {
-        sekil(ikonlar[n], xs[2 * n], 2);
-        yazi(Font::srift, texts[n], kWhite, xs[2 * n + 1], 0);
-      }
-      yazi(Font::srift2, texts[5], kWhite, xs[10], 0);
-      break;
+    texts[5].clear();
+    for (Eded n = 0; n < c.cubuq.urekler; ++n) texts[5] += "♥";
+    std::array<Eded, 11> widths{};
+    for (std::size_t n = 0; n < 5; ++n) {
+      widths[2 * n] = yukle(ikonlar[n]).w;
+      widths[2 * n + 1] = yazi_olcusu(Font::srift, texts[n], kWhite).w;
     }
+    widths[10] = yazi_olcusu(Font::srift2, texts[5], kWhite).w;
+    const auto xs = cubuq_x(widths);
+    for (std::size_t n = 0; n < 5; ++n) {
+      sekil(ikonlar[n], xs[2 * n], 2);
+      yazi(Font::srift, texts[n], kWhite, xs[2 * n + 1], 0);
     }
+    yazi(Font::srift2, texts[5], kWhite, xs[10], 0);
+    break;
+  }
   }
 }
 

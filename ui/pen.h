@@ -68,19 +68,31 @@ public:
   // A dry pen loads images and sizes but puts no pixels anywhere and renders no text:
   // long soak runs through the real screens stay fast.
   bool kuru = false;
+  // Redraw every frame of play in full, never only where the last frame drew (tests).
+  bool tam = false;
 
 private:
   SDL_Surface* sekil_al(Img img);
   SDL_Surface* yazi_al(Font f, std::string_view s, Reng r);
   void blit(SDL_Surface* s, Eded x, Eded y);
   void yaz_jurnal(std::string line);
+  bool ortur(const Cizim& op);
+  void sekil_ciz(const Cizim& op);
+  void op_ciz(const CizimSiyahisi& c, const Cizim& op);
 
   SDL_Surface* hedef_;
   std::string dir_;
   std::array<SurfacePtr, kImgCount> sekiller_{};
   std::array<TTF_Font*, 3> fontlar_{};
   std::unordered_map<std::string, SurfacePtr> yazilar_;
-  std::string acar_; // reused key buffer
+  std::string acar_;                      // reused key buffer
+  std::array<std::string, 6> cubuq_metn_; // the status bar's texts, reused every frame
+  // Where the last frame of play drew over its background, and which background it was.
+  std::vector<SDL_Rect> kohne_, yeni_;
+  bool temiz_ = false;      // the surface holds exactly that frame
+  bool ciz_icinde_ = false; // drawing a frame of play
+  Img fon_img_ = Img::fon;
+  Eded fon_x_ = 0, fon_y_ = 0;
 };
 
 } // namespace tulmerok
