@@ -49,6 +49,27 @@ const char* dugme(Uint8 b) {
   }
 }
 
+const char* pencere(Uint8 ev) {
+  switch (ev) {
+  case SDL_WINDOWEVENT_SHOWN: return "shown";
+  case SDL_WINDOWEVENT_HIDDEN: return "hidden";
+  case SDL_WINDOWEVENT_EXPOSED: return "exposed";
+  case SDL_WINDOWEVENT_MOVED: return "moved";
+  case SDL_WINDOWEVENT_RESIZED: return "resized";
+  case SDL_WINDOWEVENT_SIZE_CHANGED: return "size changed";
+  case SDL_WINDOWEVENT_MINIMIZED: return "minimized";
+  case SDL_WINDOWEVENT_MAXIMIZED: return "maximized";
+  case SDL_WINDOWEVENT_RESTORED: return "restored";
+  case SDL_WINDOWEVENT_ENTER: return "pointer entered";
+  case SDL_WINDOWEVENT_LEAVE: return "pointer left";
+  case SDL_WINDOWEVENT_FOCUS_GAINED: return "focus gained";
+  case SDL_WINDOWEVENT_FOCUS_LOST: return "focus lost";
+  case SDL_WINDOWEVENT_CLOSE: return "close requested";
+  case SDL_WINDOWEVENT_TAKE_FOCUS: return "take focus";
+  default: return "event";
+  }
+}
+
 std::string tesvir(const SDL_Event& e) {
   char buf[160];
   switch (e.type) {
@@ -76,9 +97,17 @@ std::string tesvir(const SDL_Event& e) {
     std::snprintf(buf, sizeof buf, "text input \"%s\"", e.text.text);
     return buf;
   case SDL_WINDOWEVENT:
-    std::snprintf(buf, sizeof buf, "window event %u data=(%d, %d)",
-                  static_cast<unsigned>(e.window.event), e.window.data1, e.window.data2);
+    std::snprintf(buf, sizeof buf, "window %s data=(%d, %d)", pencere(e.window.event),
+                  e.window.data1, e.window.data2);
     return buf;
+  case SDL_KEYMAPCHANGED: return "keymap changed";
+  case SDL_AUDIODEVICEADDED:
+  case SDL_AUDIODEVICEREMOVED:
+    std::snprintf(buf, sizeof buf, "audio device %s index=%u",
+                  e.type == SDL_AUDIODEVICEADDED ? "added" : "removed", e.adevice.which);
+    return buf;
+  case SDL_TEXTEDITING: return "text editing";
+  case SDL_CLIPBOARDUPDATE: return "clipboard update";
   default:
     std::snprintf(buf, sizeof buf, "event type=0x%x", static_cast<unsigned>(e.type));
     return buf;
