@@ -162,6 +162,8 @@ TEST(ekranYerleri, StandAtTheQuartersAndBelowTheMiddle) {
 // Frame 1 is drawn and presented, then the tune holds everything for 15.5 s; from then on
 // the screen runs at 30 frames per second, each button showing the pointer over it.
 TEST_F(ekranTest, TitleFramesAndTune) {
+  std::vector<double> gosterme; // the title presents what it has just drawn, then waits
+  h.gosterende = [&](SkriptHost& s) { gosterme.push_back(s.t); };
   iz.skript = [&](SkriptHost& s) {
     if (s.kadr == 2) s.mouse = uzerinde(y.sol, y, false);
     if (s.kadr == 3) s.mouse = uzerinde(y.orta, y, false);
@@ -208,6 +210,8 @@ TEST_F(ekranTest, TitleFramesAndTune) {
   EXPECT_NEAR(iz.vaxt[3], iz.vaxt[2], kEps);
   EXPECT_NEAR(iz.vaxt[4] - iz.vaxt[3], 1.0 / 30, kEps);
   EXPECT_EQ(iz.gosterilen[5], 4);
+  ASSERT_EQ(gosterme.size(), 4U);
+  for (std::size_t n = 0; n < 4; ++n) EXPECT_NEAR(gosterme[n], iz.vaxt[n + 1], kEps) << n;
 }
 
 // A held left button over "Başla" or "Davam" hands over in the frame it is seen: that
@@ -452,18 +456,19 @@ TEST_F(ekranTest, ExitPaths) {
     long kadr;
     Nece nece;
     bool baglandi;
+    long gosterilen; // a close is taken before the frame's present
   };
   const Hal hallar[] = {
-      {"title close in frame 1", 0, 1, bagla, true},
-      {"title close after the tune", 0, 3, bagla, true},
-      {"title Bitir", 0, 2, bitir, false},
-      {"play close", 1, 2, bagla, false},
-      {"level close in the message", 2, 30, bagla, false},
-      {"level close in the first button frame", 2, 61, bagla, false},
-      {"level close with buttons", 2, 80, bagla, false},
-      {"level Bitir", 2, 61, bitir, false},
-      {"won close", 3, 100, bagla, false},
-      {"lost close in the time-up frame", 4, 421, bagla, false},
+      {"title close in frame 1", 0, 1, bagla, true, 0},
+      {"title close after the tune", 0, 3, bagla, true, 2},
+      {"title Bitir", 0, 2, bitir, false, 1},
+      {"play close", 1, 2, bagla, false, 1},
+      {"level close in the message", 2, 30, bagla, false, 29},
+      {"level close in the first button frame", 2, 61, bagla, false, 60},
+      {"level close with buttons", 2, 80, bagla, false, 79},
+      {"level Bitir, after the frame's present", 2, 61, bitir, false, 61},
+      {"won close", 3, 100, bagla, false, 99},
+      {"lost close in the time-up frame", 4, 421, bagla, false, 420},
   };
   for (const Hal& c : hallar) {
     SCOPED_TRACE(c.ad);
@@ -485,6 +490,7 @@ TEST_F(ekranTest, ExitPaths) {
     EXPECT_EQ(iz.isle(k, ekranlar[c.ekran]), 0);
     EXPECT_EQ(h.kadr, c.kadr);
     EXPECT_EQ(h.baglandi, c.baglandi);
+    EXPECT_EQ(h.gosterilen, c.gosterilen);
     EXPECT_FALSE(fs::exists("save.txt"));
   }
 }
