@@ -1,0 +1,317 @@
+// tulmerok-replay, run in-process: the trace is a pure function of scenario and seed, every
+// line carries the keys tools downstream read, bad input is refused with status 2 and one
+// line of explanation, screenshots are real 800 x 600 PNG files, and a run ends at the first
+// hand-over.
+#include "tools/replay/replay.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tulmerok {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Netice {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Netice isle(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = replay_main(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<json> setirler(const std::string& trace) {
+  std::vector<json> lines;
+  std::istringstream in(trace);
+  for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+  return lines;
+}
+
+// Each test writes its scenarios into a directory of its own.
+class Replay : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::path(::testing::TempDir()) /
+           ("tulmerok_replay_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string yaz(const std::string& name, const std::string& text) const {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+  static std::string ssenari(const std::string& record, unsigned seed, int frames,
+                             const std::string& mouse) {
+    return R"({"record": [)" + record + R"(], "seed": )" + std::to_string(seed) +
+           R"(, "frames": )" + std::to_string(frames) + R"(, "mouse": )" + mouse + "}";
+  }
+  Netice run(const std::string& scenario_path, std::vector<std::string> extra = {}) const {
+    std::vector<std::string> args = {"--assets", TULMEROK_ASSETS};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back(scenario_path);
+    return isle(args);
+  }
+
+  fs::path dir_;
+};
+
+constexpr const char* kDefault = "5, 6, 0, 0, 2, 0, 1, 100, 0";
+// Rich enough for the vehicle, the mosque and both viruses: most rules take part.
+constexpr const char* kRich = "5, 6, 0, 3, 12, 0, 8, 5000, 0";
+constexpr const char* kPath = "[[100, 100], [300, 200], [700, 500], [-50, 900], [420, 310]]";
+
+TEST_F(Replay, SameScenarioAndSeedGiveTheSameBytesAnotherSeedDoesNot) {
+  const std::string a = yaz("a.json", ssenari(kRich, 7, 400, kPath));
+  const std::string b = yaz("b.json", ssenari(kRich, 8, 400, kPath));
+  const Netice first = run(a);
+  const Netice again = run(a);
+  const Netice other = run(b);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(setirler(first.out).size(), 402U); // header, frame 0, 400 frames
+  EXPECT_EQ(first.out, again.out);
+  ASSERT_EQ(other.status, 0) << other.err;
+  // Only the header's seed would differ if the seed were ignored by the random source.
+  const auto skip_header = [](const std::string& s) { return s.substr(s.find('\n')); };
+  EXPECT_NE(skip_header(first.out), skip_header(other.out));
+  // Rendering reads the rules' output and must not feed back into it.
+  const Netice drawn = run(a, {"--render"});
+  EXPECT_EQ(drawn.out, first.out);
+}
+
+TEST_F(Replay, EveryLineCarriesEveryKey) {
+  const Netice r = run(yaz("s.json", ssenari(kDefault, 3, 5, "[[400, 250], [420, 260]]")));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<json> lines = setirler(r.out);
+  ASSERT_EQ(lines.size(), 7U);
+
+  const json& header = lines[0].at("header");
+  EXPECT_EQ(header.at("record"), json::parse(std::string("[") + kDefault + "]"));
+  EXPECT_EQ(header.at("seed"), 3);
+  const json& sizes = header.at("sizes");
+  for (const char* key :
+       {"virus", "virus2", "evil", "mescid", "heart", "bell", "office", "ev", "villa", "bank"}) {
+    ASSERT_TRUE(sizes.contains(key)) << key;
+    ASSERT_EQ(sizes[key].size(), 2U) << key;
+    EXPECT_GT(sizes[key][0].get<int>(), 0) << key;
+    EXPECT_GT(sizes[key][1].get<int>(), 0) << key;
+  }
+  EXPECT_EQ(sizes.at("faces").size(), 5U);
+  EXPECT_EQ(sizes.at("vehicles").size(), 4U);
+  ASSERT_EQ(sizes.at("walkers").size(), 3U);
+  for (const json& w : sizes["walkers"]) EXPECT_EQ(w.size(), 8U);
+
+  const std::vector<std::string> state_keys = {
+      "k",    "l",       "j",        "ur",    "b",     "s",     "sev",    "muk",
+      "kred", "tmr",     "t",        "xes",   "i",     "vez",   "x",      "y",
+      "xIst", "yIst",    "virus1",   "x2",    "y2",    "x2Ist", "y2Ist",  "evx",
+      "evy",  "uf",      "saq",      "bonus", "r",     "bon_x", "bon_y",  "tm",
+      "mesc", "ev",      "avtb",     "ms",    "av_x",  "av_y",  "avt_x",  "avt_y",
+      "tes",  "qiz_kor", "qiz2_kor", "ireli", "qiz_x", "qiz_y", "qiz_dey"};
+  const json& f0 = lines[1];
+  EXPECT_EQ(f0.size(), 3U) << f0.dump();
+  EXPECT_EQ(f0.at("f"), 0);
+  EXPECT_TRUE(f0.at("rand").is_array());
+  const json& s0 = f0.at("state");
+  EXPECT_EQ(s0.size(), state_keys.size());
+  for (const std::string& key : state_keys) EXPECT_TRUE(s0.contains(key)) << key;
+  // The values the format promises before the first frame.
+  EXPECT_EQ(s0["virus1"], false);
+  EXPECT_EQ(s0["mesc"], false);
+  EXPECT_EQ(s0["avtb"], false);
+  EXPECT_EQ(s0["qiz_dey"], 0);
+  EXPECT_EQ(s0["r"], 1);
+  EXPECT_EQ(s0["bon_x"], 0);
+  EXPECT_EQ(s0["bon_y"], 0);
+  EXPECT_TRUE(s0["ev"].is_null());
+
+  for (std::size_t n = 2; n < lines.size(); ++n) {
+    const json& f = lines[n];
+    EXPECT_EQ(f.size(), 7U) << f.dump();
+    EXPECT_EQ(f.at("f"), n - 1);
+    for (const char* key : {"mouse", "fps", "rand", "sounds", "end", "state"})
+      EXPECT_TRUE(f.contains(key)) << key;
+    EXPECT_EQ(f["fps"], 31);
+    EXPECT_TRUE(f["end"].is_null());
+    for (const std::string& key : state_keys) EXPECT_TRUE(f["state"].contains(key)) << key;
+    for (const json& draw : f["rand"]) {
+      ASSERT_EQ(draw.size(), 3U);
+      EXPECT_LE(draw[0].get<long>(), draw[2].get<long>());
+      EXPECT_LE(draw[2].get<long>(), draw[1].get<long>());
+    }
+  }
+  // Frame n reads entry n - 1, and the last entry repeats past the end of the list.
+  EXPECT_EQ(lines[2]["mouse"], json::parse("[400, 250]"));
+  EXPECT_EQ(lines[3]["mouse"], json::parse("[420, 260]"));
+  EXPECT_EQ(lines[6]["mouse"], json::parse("[420, 260]"));
+  // The first frame spawns a bonus and speeds the viruses up.
+  EXPECT_EQ(lines[2]["state"]["bonus"], true);
+  EXPECT_EQ(lines[2]["state"]["k"], 6);
+}
+
+struct BadCase {
+  const char* name;
+  const char* scenario; // nullptr: no file is written, the path names a missing one
+  std::vector<std::string> extra;
+};
+
+TEST_F(Replay, BadScenarioOrArgumentIsRefusedWithOneLine) {
+  const std::string good = R"({"record": [5, 6, 0, 0, 2, 0, 1, 100, 0], "seed": 1, )"
+                           R"("frames": 3, "mouse": [[1, 2]]})";
+  const std::vector<BadCase> cases = {
+      {"missing_file", nullptr, {}},
+      {"empty_file", "", {}},
+      {"bad_json", R"({"record": [5, 6, 0, 0, 2, 0, 1, 100, 0], "seed": 1,)", {}},
+      {"not_an_object", "[1, 2, 3]", {}},
+      {"record_eight",
+       R"({"record": [5, 6, 0, 0, 2, 0, 1, 100], "seed": 1, "frames": 3,
+                          "mouse": []})",
+       {}},
+      {"record_ten",
+       R"({"record": [5, 6, 0, 0, 2, 0, 1, 100, 0, 0], "seed": 1, "frames": 3,
+                        "mouse": []})",
+       {}},
+      {"record_string",
+       R"({"record": [5, 6, 0, 0, 2, 0, 1, "100", 0], "seed": 1,
+                           "frames": 3, "mouse": []})",
+       {}},
+      {"record_fraction",
+       R"({"record": [5, 6, 0, 0, 2, 0, 1, 100.5, 0], "seed": 1,
+                             "frames": 3, "mouse": []})",
+       {}},
+      {"record_missing", R"({"seed": 1, "frames": 3, "mouse": []})", {}},
+      {"mouse_one_number",
+       R"({"record": [5, 6, 0, 0, 2, 0, 1, 100, 0], "seed": 1,
+                              "frames": 3, "mouse": [[1, 2], [3]]})",
+       {}},
+      {"mouse_three_numbers",
+       R"({"record": [5, 6, 0, 0, 2, 0, 1, 100, 0], "seed": 1,
+                                 "frames": 3, "mouse": [[1, 2, 3]]})",
+       {}},
+      {"mouse_not_integer",
+       R"({"record": [5, 6, 0, 0, 2, 0, 1, 100, 0], "seed": 1,
+                               "frames": 3, "mouse": [[1, "a"]]})",
+       {}},
+      {"mouse_not_a_list",
+       R"({"record": [5, 6, 0, 0, 2, 0, 1, 100, 0], "seed": 1,
+                              "frames": 3, "mouse": {"x": 1}})",
+       {}},
+      {"negative_frames",
+       R"({"record": [5, 6, 0, 0, 2, 0, 1, 100, 0], "seed": 1,
+                             "frames": -1, "mouse": []})",
+       {}},
+      {"negative_seed",
+       R"({"record": [5, 6, 0, 0, 2, 0, 1, 100, 0], "seed": -1,
+                          "frames": 3, "mouse": []})",
+       {}},
+      {"unknown_option", "good", {"--fast"}},
+      {"assets_without_value", "good", {"--assets"}},
+      {"screenshot_no_equals", "good", {"--screenshot", "5"}},
+      {"screenshot_no_frame", "good", {"--screenshot", "=x.png"}},
+      {"screenshot_no_file", "good", {"--screenshot", "5="}},
+      {"screenshot_word_frame", "good", {"--screenshot", "five=x.png"}},
+      {"screenshot_negative_frame", "good", {"--screenshot", "-1=x.png"}},
+      {"screenshot_unwritable", "good", {"--screenshot", "2=/nonexistent-dir/x.png"}},
+      {"missing_assets", "good", {"--assets", "/nonexistent-assets"}},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = (dir_ / (std::string(c.name) + ".json")).string();
+    if (c.scenario != nullptr)
+      path =
+          yaz(std::string(c.name) + ".json", c.scenario == std::string("good") ? good : c.scenario);
+    std::vector<std::string> args = {"--assets", TULMEROK_ASSETS};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    args.push_back(path);
+    const Netice r = isle(args);
+    EXPECT_EQ(r.status, 2);
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.back(), '\n') << r.err;
+  }
+  // No scenario at all, and two of them.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{yaz("a.json", good), "b.json"}}) {
+    const Netice r = isle(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  // The same good scenario runs: the failures above come from what each case broke.
+  EXPECT_EQ(run(yaz("good.json", good)).status, 0);
+}
+
+TEST_F(Replay, ScreenshotIsAn800By600PictureOfThatFrame) {
+  const std::string scenario = yaz("s.json", ssenari(kRich, 5, 4, kPath));
+  const std::string first = (dir_ / "f1.png").string();
+  const std::string third = (dir_ / "f3.png").string();
+  const Netice r = run(scenario, {"--screenshot", "1=" + first, "--screenshot", "3=" + third});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const std::string& path : {first, third}) {
+    SCOPED_TRACE(path);
+    SDL_Surface* s = IMG_Load(path.c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_EQ(s->w, 800);
+    EXPECT_EQ(s->h, 600);
+    // The background covers the frame: a picture that is one colour was never drawn.
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0);
+    ASSERT_NE(rgb, nullptr);
+    const auto* px = static_cast<const Uint32*>(rgb->pixels);
+    const int pitch = rgb->pitch / 4;
+    std::size_t differ = 0;
+    for (int y = 0; y < rgb->h; y += 7)
+      for (int x = 0; x < rgb->w; x += 7) differ += px[y * pitch + x] != px[0];
+    EXPECT_GT(differ, 1000U);
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(s);
+  }
+  // Frames without a screenshot write nothing.
+  EXPECT_FALSE(fs::exists(dir_ / "f2.png"));
+}
+
+TEST_F(Replay, RunStopsAtTheFirstHandOver) {
+  struct Case {
+    const char* record;
+    const char* end;
+  };
+  for (const Case& c : {Case{"5, 6, 0, 0, 2, 0, 20, 100, 0", "win"},
+                        Case{"5, 6, 0, 0, 5, 0, 1000000000, 100, 0", "win"},
+                        Case{"5, 6, 0, 0, -1, 0, 1, 100, 0", "lose"},
+                        Case{"5, 6, 0, 0, -1, 0, 20, 100, 0", "win"}}) {
+    SCOPED_TRACE(c.record);
+    const Netice r = run(yaz("s.json", ssenari(c.record, 1, 100, "[[400, 300]]")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<json> lines = setirler(r.out);
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_EQ(lines[2]["f"], 1);
+    EXPECT_EQ(lines[2]["end"], c.end);
+    // The hand-over comes before the frame counter moves.
+    EXPECT_EQ(lines[2]["state"]["t"], 0);
+  }
+  // Zero frames: the header and the start only.
+  const Netice r = run(yaz("z.json", ssenari(kDefault, 1, 0, "[]")));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(setirler(r.out).size(), 2U);
+}
+
+} // namespace
+} // namespace tulmerok
