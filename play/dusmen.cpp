@@ -11,11 +11,8 @@ void dusmen(Oyun& o, CizimSiyahisi& c) {
   const Eded MW = o.mesc ? o.mes_olcu_x : 0;
   const Eded MH = o.mesc ? o.mes_olcu_y : 0;
 
-  // Turn down at the right border, or in front of the mosque while above its band.
-  if (o.evx >= R - MW && o.evy < T + MH) {
-    o.saq = v;
-    o.uf = 0;
-  } else if (o.evx >= R) {
+  // Turn down in front of the mosque while above its band, or at the right border.
+  if ((o.evx >= R - MW && o.evy < T + MH) || o.evx >= R) {
     o.saq = v;
     o.uf = 0;
   }
@@ -29,10 +26,8 @@ void dusmen(Oyun& o, CizimSiyahisi& c) {
   if (o.evy >= B) {
     o.saq = 0;
     o.uf = -v;
-  } else if (o.evy < T) {
-    o.saq = 0;
-    o.uf = v;
-  } else if (o.evy > T + MH && o.evx <= R && o.evx > 0) {
+  } else if (o.evy < T || (o.evy > T + MH && o.evx <= R && o.evx > 0)) {
+    // Back over the top line, or below the mosque's band on the way to the right border.
     o.saq = 0;
     o.uf = v;
   }
