@@ -76,48 +76,68 @@ std::string cwd() {
 
 const char* dugme(Uint8 b) {
   switch (b) {
-  case SDL_BUTTON_LEFT: return "left";
-  case SDL_BUTTON_MIDDLE: return "middle";
-  case SDL_BUTTON_RIGHT: return "right";
-  default: return "other";
+  case SDL_BUTTON_LEFT:
+    return "left";
+  case SDL_BUTTON_MIDDLE:
+    return "middle";
+  case SDL_BUTTON_RIGHT:
+    return "right";
+  default:
+    return "other";
   }
 }
 
 const char* pencere(Uint8 ev) {
   switch (ev) {
-  case SDL_WINDOWEVENT_SHOWN: return "shown";
-  case SDL_WINDOWEVENT_HIDDEN: return "hidden";
-  case SDL_WINDOWEVENT_EXPOSED: return "exposed";
-  case SDL_WINDOWEVENT_MOVED: return "moved";
-  case SDL_WINDOWEVENT_RESIZED: return "resized";
-  case SDL_WINDOWEVENT_SIZE_CHANGED: return "size changed";
-  case SDL_WINDOWEVENT_MINIMIZED: return "minimized";
-  case SDL_WINDOWEVENT_MAXIMIZED: return "maximized";
-  case SDL_WINDOWEVENT_RESTORED: return "restored";
-  case SDL_WINDOWEVENT_ENTER: return "pointer entered";
-  case SDL_WINDOWEVENT_LEAVE: return "pointer left";
-  case SDL_WINDOWEVENT_FOCUS_GAINED: return "focus gained";
-  case SDL_WINDOWEVENT_FOCUS_LOST: return "focus lost";
-  case SDL_WINDOWEVENT_CLOSE: return "close requested";
-  case SDL_WINDOWEVENT_TAKE_FOCUS: return "take focus";
-  default: return "event";
+  case SDL_WINDOWEVENT_SHOWN:
+    return "shown";
+  case SDL_WINDOWEVENT_HIDDEN:
+    return "hidden";
+  case SDL_WINDOWEVENT_EXPOSED:
+    return "exposed";
+  case SDL_WINDOWEVENT_MOVED:
+    return "moved";
+  case SDL_WINDOWEVENT_RESIZED:
+    return "resized";
+  case SDL_WINDOWEVENT_SIZE_CHANGED:
+    return "size changed";
+  case SDL_WINDOWEVENT_MINIMIZED:
+    return "minimized";
+  case SDL_WINDOWEVENT_MAXIMIZED:
+    return "maximized";
+  case SDL_WINDOWEVENT_RESTORED:
+    return "restored";
+  case SDL_WINDOWEVENT_ENTER:
+    return "pointer entered";
+  case SDL_WINDOWEVENT_LEAVE:
+    return "pointer left";
+  case SDL_WINDOWEVENT_FOCUS_GAINED:
+    return "focus gained";
+  case SDL_WINDOWEVENT_FOCUS_LOST:
+    return "focus lost";
+  case SDL_WINDOWEVENT_CLOSE:
+    return "close requested";
+  case SDL_WINDOWEVENT_TAKE_FOCUS:
+    return "take focus";
+  default:
+    return "event";
   }
 }
 
 std::string tesvir(const SDL_Event& e) {
   char buf[160];
   switch (e.type) {
-  case SDL_QUIT: return "quit";
+  case SDL_QUIT:
+    return "quit";
   case SDL_MOUSEMOTION:
-    std::snprintf(buf, sizeof buf, "mouse motion pos=(%d, %d) rel=(%d, %d) buttons=%u",
-                  e.motion.x, e.motion.y, e.motion.xrel, e.motion.yrel,
-                  static_cast<unsigned>(e.motion.state));
+    std::snprintf(buf, sizeof buf, "mouse motion pos=(%d, %d) rel=(%d, %d) buttons=%u", e.motion.x,
+                  e.motion.y, e.motion.xrel, e.motion.yrel, static_cast<unsigned>(e.motion.state));
     return buf;
   case SDL_MOUSEBUTTONDOWN:
   case SDL_MOUSEBUTTONUP:
     std::snprintf(buf, sizeof buf, "mouse button %s %s pos=(%d, %d)",
-                  e.type == SDL_MOUSEBUTTONDOWN ? "down" : "up", dugme(e.button.button),
-                  e.button.x, e.button.y);
+                  e.type == SDL_MOUSEBUTTONDOWN ? "down" : "up", dugme(e.button.button), e.button.x,
+                  e.button.y);
     return buf;
   case SDL_MOUSEWHEEL:
     std::snprintf(buf, sizeof buf, "mouse wheel x=%d y=%d", e.wheel.x, e.wheel.y);
@@ -134,14 +154,17 @@ std::string tesvir(const SDL_Event& e) {
     std::snprintf(buf, sizeof buf, "window %s data=(%d, %d)", pencere(e.window.event),
                   e.window.data1, e.window.data2);
     return buf;
-  case SDL_KEYMAPCHANGED: return "keymap changed";
+  case SDL_KEYMAPCHANGED:
+    return "keymap changed";
   case SDL_AUDIODEVICEADDED:
   case SDL_AUDIODEVICEREMOVED:
     std::snprintf(buf, sizeof buf, "audio device %s index=%u",
                   e.type == SDL_AUDIODEVICEADDED ? "added" : "removed", e.adevice.which);
     return buf;
-  case SDL_TEXTEDITING: return "text editing";
-  case SDL_CLIPBOARDUPDATE: return "clipboard update";
+  case SDL_TEXTEDITING:
+    return "text editing";
+  case SDL_CLIPBOARDUPDATE:
+    return "clipboard update";
   default:
     std::snprintf(buf, sizeof buf, "event type=0x%x", static_cast<unsigned>(e.type));
     return buf;
@@ -154,18 +177,26 @@ SdlHost::SdlHost(Kaynaqlar& k) {
   // 1. The media library. Sound is optional: without a device the game plays silently.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot open a display: ") + SDL_GetError());
+  // Without a display SDL falls back to its invisible offscreen driver, and the game would
+  // run on where nobody can see or end it. Only a driver asked for by name may be one.
+  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr &&
+      SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0) {
+    SDL_Quit();
+    throw std::runtime_error("cannot open a display: no X11 or Wayland display found");
+  }
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
       Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
     audio_ = true;
     Mix_AllocateChannels(16);
   }
-  if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start fonts: ") + TTF_GetError());
+  if (TTF_Init() != 0)
+    throw std::runtime_error(std::string("cannot start fonts: ") + TTF_GetError());
   // 2 to 5: size, the two shared fonts, the window.
   k.olcu = {800, 600};
-  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             static_cast<int>(k.olcu.w), static_cast<int>(k.olcu.h),
-                             SDL_WINDOW_SHOWN);
+  window_ =
+      SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       static_cast<int>(k.olcu.w), static_cast<int>(k.olcu.h), SDL_WINDOW_SHOWN);
   if (window_ == nullptr)
     throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -195,7 +226,9 @@ SdlHost::SdlHost(Kaynaqlar& k) {
   }
 }
 
-SdlHost::~SdlHost() { bagla(); }
+SdlHost::~SdlHost() {
+  bagla();
+}
 
 void SdlHost::bagla() {
   if (bagli_) return;
@@ -219,8 +252,8 @@ std::vector<Hadise> SdlHost::hadiseler() {
   std::vector<Hadise> out;
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
-    const bool close = e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT &&
-                                              e.window.event == SDL_WINDOWEVENT_CLOSE);
+    const bool close = e.type == SDL_QUIT ||
+                       (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
     out.push_back({close, tesvir(e)});
   }
   return out;
