@@ -37,14 +37,17 @@ Ekran oyun(Host& h, Kaynaqlar& k, const Veri& veri) {
     for (std::size_t n = 0; n < kadr.ses_sayi; ++n)
       ses(h, kadr.sesler[n].fayl, kadr.sesler[n].vaxt);
     switch (kadr.son) {
-    case Son::yox: break;
+    case Son::yox:
+      break;
     case Son::seviyye: {
       Mesaj m = pen.hazirla(Font::srift, seviyye_mesaji(o.sev), kWhite);
       h.yat(1.0);
       return SeviyyeEkrani{std::move(m), Img::fon_w, "tada.wav", 1, k.olcu, o.veri()};
     }
-    case Son::qalib: return NeticeEkrani{qelebe, Img::fon_w, "win.wav", 6, k.olcu};
-    case Son::meglub: return NeticeEkrani{meglub, Img::meg, "fail.wav", 7, k.olcu};
+    case Son::qalib:
+      return NeticeEkrani{qelebe, Img::fon_w, "win.wav", 6, k.olcu};
+    case Son::meglub:
+      return NeticeEkrani{meglub, Img::meg, "fail.wav", 7, k.olcu};
     }
   }
 }
@@ -56,11 +59,16 @@ int oyna(Host& h, Kaynaqlar& k, Ekran ekran) {
     ekran = std::visit(
         [&](auto& e) -> Ekran {
           using T = std::decay_t<decltype(e)>;
-          if constexpr (std::is_same_v<T, GirisEkrani>) return giris(h, k);
-          else if constexpr (std::is_same_v<T, OyunEkrani>) return oyun(h, k, e.veri);
-          else if constexpr (std::is_same_v<T, SeviyyeEkrani>) return seviyye(h, k, e);
-          else if constexpr (std::is_same_v<T, NeticeEkrani>) return netice(h, k, e);
-          else return Cixis{};
+          if constexpr (std::is_same_v<T, GirisEkrani>)
+            return giris(h, k);
+          else if constexpr (std::is_same_v<T, OyunEkrani>)
+            return oyun(h, k, e.veri);
+          else if constexpr (std::is_same_v<T, SeviyyeEkrani>)
+            return seviyye(h, k, e);
+          else if constexpr (std::is_same_v<T, NeticeEkrani>)
+            return netice(h, k, e);
+          else
+            return Cixis{};
         },
         ekran);
   }

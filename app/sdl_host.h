@@ -52,7 +52,7 @@ private:
 };
 
 // Every sound file the game plays, checked at start-up.
-inline constexpr const char* kSesler[] = {"selvan.wav", "crash.wav", "horn.wav", "punch.wav",
+inline constexpr const char* kSesler[] = {"selvan.wav", "crash.wav", "horn.wav",  "punch.wav",
                                           "bite.wav",   "cry.wav",   "laugh.wav", "tada.wav",
                                           "win.wav",    "fail.wav"};
 

@@ -5,6 +5,7 @@
 
 namespace tulmerok::addim {
 
+// clang-format off
 // Buildings and money.
 Alan obyekt(const Olculer& o, Eded ad, Eded x, Eded y, Eded z, const char* yazi,
             CizimSiyahisi& cizim);
@@ -44,5 +45,7 @@ void ikinci_virus(Oyun& o, Kadr& k, CizimSiyahisi& c); // 32
 
 // Shared movement of a virus between the borders of the playing field.
 void virus_hereketi(const Oyun& o, Eded& x, Eded& y, Eded& xIst, Eded& yIst);
+
+// clang-format on
 
 } // namespace tulmerok::addim

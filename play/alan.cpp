@@ -5,7 +5,9 @@
 namespace tulmerok {
 
 namespace {
-Eded floor_half(Eded n) { return n >= 0 ? n / 2 : -((-n + 1) / 2); }
+Eded floor_half(Eded n) {
+  return n >= 0 ? n / 2 : -((-n + 1) / 2);
+}
 
 bool ortaq(const Aralik& p, const Aralik& q) {
   return !p.bos() && !q.bos() && std::max(p.a, q.a) < std::min(p.b, q.b);
@@ -18,7 +20,9 @@ bool daxil(const Aralik& p, const Aralik& q) {
 }
 } // namespace
 
-Alan kuncden(Eded left, Eded top, Eded w, Eded h) { return {{left, left + w}, {top, top + h}}; }
+Alan kuncden(Eded left, Eded top, Eded w, Eded h) {
+  return {{left, left + w}, {top, top + h}};
+}
 
 Alan merkezden(Eded cx, Eded cy, Eded w, Eded h) {
   const Eded hw = floor_half(w);
@@ -30,11 +34,17 @@ Alan binadan(Eded left, Eded top, Eded w, Eded h, Eded margin) {
   return {{left - margin, left + w + margin}, {top - margin, top + h + margin}};
 }
 
-bool uzv(Eded c, const Aralik& s) { return s.a <= c && c < s.b; }
+bool uzv(Eded c, const Aralik& s) {
+  return s.a <= c && c < s.b;
+}
 
-bool kesisir(const Alan& a, const Alan& b) { return ortaq(a.x, b.x) && ortaq(a.y, b.y); }
+bool kesisir(const Alan& a, const Alan& b) {
+  return ortaq(a.x, b.x) && ortaq(a.y, b.y);
+}
 
-bool icinde(const Alan& a, const Alan& b) { return daxil(a.x, b.x) && daxil(a.y, b.y); }
+bool icinde(const Alan& a, const Alan& b) {
+  return daxil(a.x, b.x) && daxil(a.y, b.y);
+}
 
 std::pair<Eded, Eded> toqqusma(const Alan& din, const Alan& sta, Eded xIst, Eded yIst) {
   // The trailing edge is the one the mover comes from: if it already lies within the

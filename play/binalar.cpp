@@ -40,7 +40,9 @@ Alan obyekt(const Olculer& olc, Eded ad, Eded x, Eded y, Eded z, const char* yaz
   return binadan(xbas, ybas, o.w, o.h, z);
 }
 
-void ofis(Oyun& o, CizimSiyahisi& c) { o.of = obyekt(*o.olculer, 0, 0, 32, 0, "Doğma ofisim", c); }
+void ofis(Oyun& o, CizimSiyahisi& c) {
+  o.of = obyekt(*o.olculer, 0, 0, 32, 0, "Doğma ofisim", c);
+}
 
 void mescid(Oyun& o, CizimSiyahisi& c) {
   if (o.sev > 6) {
@@ -61,10 +63,13 @@ void kredit_qaytar(Oyun& o) {
 
 // The home keeps the area of its last drawing in frames it is not drawn.
 void ev(Oyun& o, CizimSiyahisi& c) {
-  if (o.muk > 0 && o.kred == 0) o.ev = obyekt(*o.olculer, o.muk > 2000 ? 3 : 2, -1, -2, 16, "Evim", c);
+  if (o.muk > 0 && o.kred == 0)
+    o.ev = obyekt(*o.olculer, o.muk > 2000 ? 3 : 2, -1, -2, 16, "Evim", c);
 }
 
-void bank(Oyun& o, CizimSiyahisi& c) { o.bank = obyekt(*o.olculer, 5, -2, -2, 0, "ZEK Bank", c); }
+void bank(Oyun& o, CizimSiyahisi& c) {
+  o.bank = obyekt(*o.olculer, 5, -2, -2, 0, "ZEK Bank", c);
+}
 
 void kredit_ver(Oyun& o) {
   if (icinde(o.smi, o.bank) && o.muk < 20 && o.kred == 0) o.kred = 500;

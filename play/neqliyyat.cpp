@@ -4,7 +4,9 @@
 namespace tulmerok::addim {
 
 namespace {
-bool masin_serti(const Oyun& o) { return o.b > 7 && o.sev > 2 && o.muk > 300; }
+bool masin_serti(const Oyun& o) {
+  return o.b > 7 && o.sev > 2 && o.muk > 300;
+}
 } // namespace
 
 void masin(Oyun& o, Zar& zar, CizimSiyahisi& c) {

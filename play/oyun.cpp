@@ -98,6 +98,8 @@ void oyun_basla(Oyun& o, const Veri& v, const Olculer& olc, Zar& zar) {
   o.avt_x = o.avt_y = 0;
 }
 
+// The loop reads as the list of frame steps, numbered as the game numbers them.
+// clang-format off
 Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, CizimSiyahisi& c) {
   Kadr k;
   c.temizle();
@@ -144,6 +146,7 @@ Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, CizimSiyahisi& c) {
   addim::status_cubugu(o, c);                  // 35
   return k;
 }
+// clang-format on
 
 std::string seviyye_mesaji(Eded sev) {
   return "Səviyyə  " + std::to_string(sev - 1) + " müvəffəqiyyətlə tamamlandı!";

@@ -31,11 +31,11 @@ struct Oyun {
   Eded mou_x = 0, mou_y = 0;
 
   // Sizes taken from the images when the play screen starts.
-  Eded bas_olcu_y = 0;               // status-bar height: the top of the playing field
+  Eded bas_olcu_y = 0; // status-bar height: the top of the playing field
   Eded vir_olcu_x = 0, vir_olcu_y = 0;
   Eded evil_olcu_x = 0, evil_olcu_y = 0;
   Eded mes_olcu_x = 0, mes_olcu_y = 0;
-  Eded ur_olcu_x = 0, ur_olcu_y = 0; // heart size: spawn range and every bonus's hit area
+  Eded ur_olcu_x = 0, ur_olcu_y = 0;   // heart size: spawn range and every bonus's hit area
   Eded sek_olcu_x = 0, sek_olcu_y = 0; // face of this frame, for its hit area
 
   // First and second virus.

@@ -9,6 +9,7 @@
 
 namespace tulmerok {
 
+// clang-format off
 enum class Img : std::uint8_t {
   fon, fon_w, meg,
   bb_but, b_but, br_but, r_but, bg_but, g_but,
@@ -38,9 +39,14 @@ inline constexpr std::array<std::string_view, kImgCount> kImgFiles = {
     "o2.png",     "o3.png",     "o4.png",      "o5.png",      "o6.png",       "o7.png",
     "o8.png",     "emo.png",    "emo_bad.png", "emo_love.png", "emo_cool.png", "emo_cry.png",
     "bell.png",   "virus_ico.png", "heart_ico.png", "speed.png", "lev.png"};
+// clang-format on
 
-constexpr std::string_view fayl_adi(Img img) { return kImgFiles[static_cast<std::size_t>(img)]; }
-constexpr Img img_at(std::size_t i) { return static_cast<Img>(i); }
+constexpr std::string_view fayl_adi(Img img) {
+  return kImgFiles[static_cast<std::size_t>(img)];
+}
+constexpr Img img_at(std::size_t i) {
+  return static_cast<Img>(i);
+}
 constexpr Img operator+(Img base, Eded n) {
   return static_cast<Img>(static_cast<Eded>(base) + n);
 }
@@ -55,7 +61,7 @@ inline constexpr std::array<Img, 3> kQiz = {Img::q1, Img::k1, Img::o1};
 // `bonuslar`: mask, heart, ATM by bonus kind `r`.
 inline constexpr std::array<Img, 3> kBonuslar = {Img::blu, Img::heart, Img::atm};
 // `binalar`: the building of each `ad` of `obyekt`.
-inline constexpr std::array<Img, 6> kBinalar = {Img::office, Img::mescid, Img::ev,
+inline constexpr std::array<Img, 6> kBinalar = {Img::office, Img::mescid,   Img::ev,
                                                 Img::villa,  Img::hospital, Img::bank};
 
 struct Olcu {

@@ -17,7 +17,9 @@ namespace addim {
 
 namespace {
 // Halves are exact (worked in doubled units); the fraction is dropped only for drawing.
-Eded yarim_at(Eded twice) { return twice >= 0 ? twice / 2 : -((-twice + 1) / 2); }
+Eded yarim_at(Eded twice) {
+  return twice >= 0 ? twice / 2 : -((-twice + 1) / 2);
+}
 } // namespace
 
 void sifet(Oyun& o, CizimSiyahisi& c) {

@@ -31,6 +31,8 @@ private:
 
 // A draw from [lo, hi]; an empty range (only possible with unusual images) gives lo
 // without drawing.
-inline Eded cek(Zar& zar, Eded lo, Eded hi) { return hi < lo ? lo : zar.ededi(lo, hi); }
+inline Eded cek(Zar& zar, Eded lo, Eded hi) {
+  return hi < lo ? lo : zar.ededi(lo, hi);
+}
 
 } // namespace tulmerok

@@ -14,7 +14,9 @@
 namespace tulmerok {
 namespace {
 
-std::string yol(std::string_view name) { return std::string(TULMEROK_ASSETS) + "/" + std::string(name); }
+std::string yol(std::string_view name) {
+  return std::string(TULMEROK_ASSETS) + "/" + std::string(name);
+}
 
 std::string bas(std::string_view name, std::size_t n) {
   std::ifstream f(yol(name), std::ios::binary);
@@ -55,13 +57,12 @@ TEST(Assets, SizesKeepTheRulesRangesNonEmpty) {
   EXPECT_LE(heart.h, 150);
   EXPECT_LE(2 * heart.h, 300 - T);
   EXPECT_LE(olcu(Img::evil).w + olcu(Img::virus).w + olcu(Img::mescid).w, 800);
-  for (Img v : kMasinlar)
-    EXPECT_LE(T + olcu(Img::mescid).h + olcu(v).h, 400) << fayl_adi(v);
+  for (Img v : kMasinlar) EXPECT_LE(T + olcu(Img::mescid).h + olcu(v).h, 400) << fayl_adi(v);
   const Olcu but = olcu(Img::bb_but);
   for (Img b : {Img::b_but, Img::br_but, Img::r_but, Img::bg_but, Img::g_but})
     EXPECT_EQ(olcu(b), but) << fayl_adi(b);
   const Olcu fon = olcu(Img::fon);
-  EXPECT_GE(fon.w, 1000); // centred on the play screen, it covers the window's width
+  EXPECT_GE(fon.w, 1000);           // centred on the play screen, it covers the window's width
   EXPECT_GE(fon.h, 100 * 19 + 600); // and every level's rows down to level 19
   EXPECT_EQ(olcu(Img::meg), (Olcu{800, 600}));
 }
@@ -84,8 +85,8 @@ protected:
     int freq = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
-    const double s = static_cast<double>(c->alen) /
-                     (freq * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+    const double s =
+        static_cast<double>(c->alen) / (freq * channels * (SDL_AUDIO_BITSIZE(format) / 8));
     Mix_FreeChunk(c);
     return s;
   }

@@ -23,8 +23,7 @@ TEST_P(FontTest, EveryTextHasEveryGlyph) {
   for (std::string_view text : ist.texts)
     for (char32_t cp : utf8_kodlar(text))
       EXPECT_TRUE(TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)))
-          << "U+" << std::hex << static_cast<unsigned>(cp) << " of \"" << text << "\" in "
-          << path;
+          << "U+" << std::hex << static_cast<unsigned>(cp) << " of \"" << text << "\" in " << path;
   TTF_CloseFont(f);
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 // Centre (cx, cy) with their fractions dropped, then the top-left corner with the
 // remainders of the halved size dropped.
-Eded merkeze(Eded c, Eded size) { return c - size / 2; }
+Eded merkeze(Eded c, Eded size) {
+  return c - size / 2;
+}
 
 // Takes the pending events; true when the window is to be closed. The program ends at the
 // close request itself, so the events queued behind it are never handled or written.

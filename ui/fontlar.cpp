@@ -13,13 +13,16 @@ const FontIstek& font_istek(Font f) {
                                 "Siz qalib gəldiniz!", "Siz məhv oldunuz!"}};
   static const FontIstek srift2{"comicsansms",
                                 20,
-                                {"0123456789-", "Doğma ofisim", "Evim", "ZEK Bank", "♥",
-                                 "Başla", "Davam", "Bitir", "Davam et", "Saxla"}};
+                                {"0123456789-", "Doğma ofisim", "Evim", "ZEK Bank", "♥", "Başla",
+                                 "Davam", "Bitir", "Davam et", "Saxla"}};
   static const FontIstek basliq{"Courier New", 60, {"Tulmerok"}};
   switch (f) {
-  case Font::srift: return srift;
-  case Font::srift2: return srift2;
-  case Font::basliq: return basliq;
+  case Font::srift:
+    return srift;
+  case Font::srift2:
+    return srift2;
+  case Font::basliq:
+    return basliq;
   }
   return srift;
 }

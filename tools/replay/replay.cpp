@@ -178,15 +178,16 @@ void olculer_yaz(std::ostream& o, const Olculer& olc) {
   o << "]}";
 }
 
-const char* bool_s(bool b) { return b ? "true" : "false"; }
+const char* bool_s(bool b) {
+  return b ? "true" : "false";
+}
 
 void veziyyet_yaz(std::ostream& o, const Oyun& s) {
   o << "{\"k\": " << s.k << ", \"l\": " << s.l << ", \"j\": " << s.j << ", \"ur\": " << s.ur
-    << ", \"b\": " << s.b << ", \"s\": " << s.s << ", \"sev\": " << s.sev
-    << ", \"muk\": " << s.muk << ", \"kred\": " << s.kred << ", \"tmr\": " << s.tmr
-    << ", \"t\": " << s.t << ", \"xes\": " << s.xes << ", \"i\": " << s.i
-    << ", \"vez\": " << s.vez << ", \"x\": " << s.x << ", \"y\": " << s.y
-    << ", \"xIst\": " << s.xIst << ", \"yIst\": " << s.yIst
+    << ", \"b\": " << s.b << ", \"s\": " << s.s << ", \"sev\": " << s.sev << ", \"muk\": " << s.muk
+    << ", \"kred\": " << s.kred << ", \"tmr\": " << s.tmr << ", \"t\": " << s.t
+    << ", \"xes\": " << s.xes << ", \"i\": " << s.i << ", \"vez\": " << s.vez << ", \"x\": " << s.x
+    << ", \"y\": " << s.y << ", \"xIst\": " << s.xIst << ", \"yIst\": " << s.yIst
     << ", \"virus1\": " << bool_s(s.virus1) << ", \"x2\": " << s.x2 << ", \"y2\": " << s.y2
     << ", \"x2Ist\": " << s.x2Ist << ", \"y2Ist\": " << s.y2Ist << ", \"evx\": " << s.evx
     << ", \"evy\": " << s.evy << ", \"uf\": " << s.uf << ", \"saq\": " << s.saq
@@ -200,10 +201,9 @@ void veziyyet_yaz(std::ostream& o, const Oyun& s) {
   }
   o << ", \"avtb\": " << bool_s(s.avtb) << ", \"ms\": " << s.ms << ", \"av_x\": " << s.av_x
     << ", \"av_y\": " << s.av_y << ", \"avt_x\": " << s.avt_x << ", \"avt_y\": " << s.avt_y
-    << ", \"tes\": " << s.tes << ", \"qiz_kor\": " << s.qiz_kor
-    << ", \"qiz2_kor\": " << s.qiz2_kor << ", \"ireli\": " << bool_s(s.ireli)
-    << ", \"qiz_x\": " << s.qiz_x << ", \"qiz_y\": " << s.qiz_y << ", \"qiz_dey\": " << s.qiz_dey
-    << '}';
+    << ", \"tes\": " << s.tes << ", \"qiz_kor\": " << s.qiz_kor << ", \"qiz2_kor\": " << s.qiz2_kor
+    << ", \"ireli\": " << bool_s(s.ireli) << ", \"qiz_x\": " << s.qiz_x
+    << ", \"qiz_y\": " << s.qiz_y << ", \"qiz_dey\": " << s.qiz_dey << '}';
 }
 
 void cekilis_yaz(std::ostream& o, std::vector<std::array<Eded, 3>>& c) {
@@ -216,10 +216,14 @@ void cekilis_yaz(std::ostream& o, std::vector<std::array<Eded, 3>>& c) {
 
 const char* son_adi(Son s) {
   switch (s) {
-  case Son::seviyye: return "\"level\"";
-  case Son::qalib: return "\"win\"";
-  case Son::meglub: return "\"lose\"";
-  case Son::yox: break;
+  case Son::seviyye:
+    return "\"level\"";
+  case Son::qalib:
+    return "\"win\"";
+  case Son::meglub:
+    return "\"lose\"";
+  case Son::yox:
+    break;
   }
   return "null";
 }
