@@ -1,0 +1,282 @@
+// Long runs through the real screens on the scripted host with a dry pen: a thousand levels
+// in a row, a hundred whole games, and one play screen whose frame counter wraps. A player
+// script watches what each frame draws and acts at the next events step, as a person at the
+// mouse would. Memory must stay flat however long the game runs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <bitset>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "save/progress.h"
+#include "tests/skript_host.h"
+
+namespace tulmerok::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLevels = 1000;
+constexpr int kGames = 100;
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own bookkeeping grows with every allocation; LeakSanitizer checks memory
+// in that build instead.
+constexpr bool kAsan = true;
+#else
+constexpr bool kAsan = false;
+#endif
+constexpr long kRssGrowthKb = 1024;
+
+long rss_kb() {
+  std::ifstream f("/proc/self/statm");
+  long size = 0;
+  long resident = 0;
+  f >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// save.txt is read from the working directory: each test plays in an empty one of its own.
+class GeciciQovluq {
+public:
+  GeciciQovluq() : evvel_(fs::current_path()) {
+    std::string tmpl = (fs::temp_directory_path() / "tulmerok-soak-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    dir_ = tmpl;
+    fs::current_path(dir_);
+  }
+  ~GeciciQovluq() {
+    fs::current_path(evvel_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  GeciciQovluq(const GeciciQovluq&) = delete;
+  GeciciQovluq& operator=(const GeciciQovluq&) = delete;
+
+private:
+  fs::path evvel_;
+  fs::path dir_;
+};
+
+std::string save_metni() {
+  std::ifstream f("save.txt", std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// Rich enough never to lose in a thousand levels; one heart short of completing level 1.
+constexpr Veri kZengin{5, 6, 0, 9, 1'000'000, 0, 1, 1'000'000, 0};
+
+// The player: tells the screens apart by what they draw and clicks like a person.
+class Oyuncu {
+public:
+  struct Secim {
+    bool basla = false;       // on the title: "Başla" (else "Davam")
+    bool bonus_al = true;     // go for every bonus shown
+    std::optional<Fare> park; // where the pointer rests during play
+  };
+
+  Oyuncu(SkriptHost& h, Kaynaqlar& k, Secim secim) : h_(h), secim_(secim) {
+    const DuymeYerleri y = duyme_yerleri(k);
+    const int w = static_cast<int>(k.en / 2);
+    const int hh = static_cast<int>(k.hun / 2);
+    sol_duyme_ = {static_cast<int>(y.sol) + w, static_cast<int>(y.y) + hh, true};
+    orta_duyme_ = {static_cast<int>(y.orta) + w, static_cast<int>(y.y) + hh, true};
+    sol_x_ = y.sol;
+    duyme_y_ = y.y;
+    const Olcu urek = h.pen().yukle(Img::heart);
+    urek_w_ = static_cast<int>(urek.w);
+    urek_h_ = static_cast<int>(urek.h);
+    h.pen().kuru = true;
+    h.pen().izle = [this](Img img, Eded x, Eded y) {
+      gorulen_.set(static_cast<std::size_t>(img));
+      if (img == Img::blu || img == Img::heart || img == Img::atm) bonus_ = {x, y};
+      if ((img == Img::b_but || img == Img::bb_but) && x == sol_x_ && y == duyme_y_)
+        sol_duyme_goruldu_ = true;
+    };
+    h.her_kadr = [this](SkriptHost& s) { addim(s); };
+  }
+
+  // Called at every events step after the player has acted.
+  std::function<void()> sonra;
+
+  long seviyyeler = 0;                         // level screens entered ("tada.wav")
+  long qelebeler = 0;                          // win screens ("win.wav")
+  long meglubiyyetler = 0;                     // lose screens ("fail.wav")
+  long oyun_kadrlari = 0;                      // frames of play
+  std::optional<std::pair<Eded, Eded>> bonus_; // the bonus drawn in the last frame
+
+private:
+  bool gordu(Img img) const { return gorulen_.test(static_cast<std::size_t>(img)); }
+
+  void addim(SkriptHost& s) {
+    if (gordu(Img::fon_w) || gordu(Img::meg)) {
+      // A message screen: release the button until "Davam et" is on offer.
+      if (sol_duyme_goruldu_) {
+        s.mouse = sol_duyme_;
+      } else {
+        s.mouse.sol = false;
+      }
+    } else if (gordu(Img::g_but) || gordu(Img::bg_but)) {
+      s.mouse = secim_.basla ? sol_duyme_ : orta_duyme_;
+    } else if (gordu(Img::evil)) {
+      ++oyun_kadrlari;
+      if (secim_.bonus_al && bonus_) {
+        s.mouse = {static_cast<int>(bonus_->first) + urek_w_ / 2,
+                   static_cast<int>(bonus_->second) + urek_h_ / 2, false};
+      } else if (secim_.park) {
+        s.mouse = *secim_.park;
+      }
+    }
+    for (const SkriptHost::Ses& ses : s.sesler) {
+      seviyyeler += ses.fayl == "tada.wav";
+      qelebeler += ses.fayl == "win.wav";
+      meglubiyyetler += ses.fayl == "fail.wav";
+    }
+    // Keep the host's records from growing with the run.
+    s.sesler.clear();
+    s.dayandirilan.clear();
+    s.setirler.clear();
+    if (sonra) sonra();
+    gorulen_.reset();
+    bonus_.reset();
+    sol_duyme_goruldu_ = false;
+  }
+
+  SkriptHost& h_;
+  Secim secim_;
+  Fare sol_duyme_, orta_duyme_;
+  Eded sol_x_ = 0, duyme_y_ = 0;
+  int urek_w_ = 0, urek_h_ = 0;
+  std::bitset<kImgCount> gorulen_;
+  bool sol_duyme_goruldu_ = false;
+};
+
+// Runs the screens from the title until the script stops them.
+void isle(SkriptHost& h, Kaynaqlar& k) {
+  try {
+    oyna(h, k);
+    FAIL() << "the program ended before the script stopped it";
+  } catch (const Dayan&) {
+  }
+}
+
+Kaynaqlar kaynaqlar(SkriptHost& h) {
+  Kaynaqlar k = h.kaynaqlar();
+  k.tohum = [n = std::uint64_t{0}]() mutable { return ++n; };
+  return k;
+}
+
+TEST(Soak, ThousandLevelsInARow) {
+  GeciciQovluq dir;
+  ASSERT_TRUE(saxla(kZengin));
+  const std::string saved = save_metni();
+  SkriptHost h;
+  Kaynaqlar k = kaynaqlar(h);
+  Oyuncu p(h, k, {});
+  long rss_first_level = 0;
+  long rss_first_game = 0;
+  p.sonra = [&] {
+    if (p.seviyyeler == 1 && rss_first_level == 0) rss_first_level = rss_kb();
+    if (p.qelebeler == 1 && rss_first_game == 0) rss_first_game = rss_kb();
+    if (p.seviyyeler >= kLevels) throw Dayan{};
+  };
+  isle(h, k);
+  const long rss_end = rss_kb();
+
+  EXPECT_EQ(p.seviyyeler, kLevels);
+  // "Davam" starts one heart short of level 1; levels 2 to 19 follow, then the win screen
+  // and the title, where "Davam" reads the same record again.
+  EXPECT_EQ(p.qelebeler, kLevels / 19);
+  EXPECT_EQ(p.meglubiyyetler, 0);
+  EXPECT_EQ(save_metni(), saved); // "Saxla" was never held
+  RecordProperty("play_frames", std::to_string(p.oyun_kadrlari));
+  RecordProperty("rss_kb_first_level", std::to_string(rss_first_level));
+  RecordProperty("rss_kb_first_game", std::to_string(rss_first_game));
+  RecordProperty("rss_kb_end", std::to_string(rss_end));
+  if (!kAsan) {
+    EXPECT_LT(rss_end - rss_first_level, kRssGrowthKb)
+        << "after level 1: " << rss_first_level << " kB, after the first game: " << rss_first_game
+        << " kB, at the end: " << rss_end << " kB";
+  }
+}
+
+TEST(Soak, HundredLostGames) {
+  GeciciQovluq dir;
+  SkriptHost h;
+  Kaynaqlar k = kaynaqlar(h);
+  // On the enemy's way along the top border.
+  Oyuncu p(h, k, {.basla = true, .bonus_al = false, .park = Fare{400, 60, false}});
+  long rss_first_game = 0;
+  p.sonra = [&] {
+    if (p.meglubiyyetler == 1 && rss_first_game == 0) rss_first_game = rss_kb();
+    if (p.meglubiyyetler >= kGames) throw Dayan{};
+  };
+  isle(h, k);
+  const long rss_end = rss_kb();
+
+  EXPECT_EQ(p.meglubiyyetler, kGames);
+  EXPECT_EQ(p.seviyyeler, 0);
+  EXPECT_EQ(p.qelebeler, 0);
+  EXPECT_FALSE(fs::exists("save.txt"));
+  RecordProperty("play_frames", std::to_string(p.oyun_kadrlari));
+  RecordProperty("rss_kb_first_game", std::to_string(rss_first_game));
+  RecordProperty("rss_kb_end", std::to_string(rss_end));
+  if (!kAsan) {
+    EXPECT_LT(rss_end - rss_first_game, kRssGrowthKb)
+        << "after the first game: " << rss_first_game << " kB, at the end: " << rss_end << " kB";
+  }
+}
+
+TEST(Soak, FrameCounterWrapsInOnePlayScreen) {
+  GeciciQovluq dir;
+  ASSERT_TRUE(saxla(kZengin));
+  SkriptHost h;
+  Kaynaqlar k = kaynaqlar(h);
+  // Far outside the window nothing reaches the face, so the one play screen runs on.
+  Oyuncu p(h, k, {.basla = false, .bonus_al = false, .park = Fare{-5000, -5000, false}});
+  // Play frames in which a bonus appeared; the frame before had none.
+  std::vector<long> spawns;
+  bool shown_before = false;
+  long rss_start = 0;
+  p.sonra = [&] {
+    if (p.oyun_kadrlari == 1000) rss_start = rss_kb();
+    const bool shown = p.bonus_.has_value();
+    if (shown && !shown_before) spawns.push_back(p.oyun_kadrlari);
+    shown_before = shown;
+    // Two more spawns after the wrap are enough.
+    if (p.oyun_kadrlari > 1'000'000 && spawns.size() >= 2 &&
+        spawns.back() - spawns[spawns.size() - 2] == 450 && spawns.back() > 1'000'000 + 450)
+      throw Dayan{};
+    if (p.oyun_kadrlari > 1'002'000) throw Dayan{};
+  };
+  isle(h, k);
+  const long rss_end = rss_kb();
+
+  EXPECT_EQ(p.seviyyeler, 0);
+  EXPECT_EQ(p.qelebeler + p.meglubiyyetler, 0);
+  EXPECT_GT(p.oyun_kadrlari, 1'000'000);
+  // Every 450 frames, but only 100 from the last multiple of 450 below 1000000 to the 0
+  // that follows it.
+  std::vector<long> gaps;
+  for (std::size_t n = 1; n < spawns.size(); ++n) gaps.push_back(spawns[n] - spawns[n - 1]);
+  ASSERT_GT(gaps.size(), 2222U);
+  EXPECT_EQ(std::count(gaps.begin(), gaps.end(), 100), 1);
+  EXPECT_EQ(std::count(gaps.begin(), gaps.end(), 450), static_cast<long>(gaps.size()) - 1);
+  EXPECT_EQ(spawns.front(), 1);
+  RecordProperty("play_frames", std::to_string(p.oyun_kadrlari));
+  RecordProperty("rss_kb_frame_1000", std::to_string(rss_start));
+  RecordProperty("rss_kb_end", std::to_string(rss_end));
+  if (!kAsan) {
+    EXPECT_LT(rss_end - rss_start, kRssGrowthKb)
+        << "at frame 1000: " << rss_start << " kB, at the end: " << rss_end << " kB";
+  }
+}
+
+} // namespace
+} // namespace tulmerok::test
