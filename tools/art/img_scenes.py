@@ -5,6 +5,13 @@ The city is built as an amphitheatre seen from the front: far rows of
 buildings sit high and hazy, nearer rows lower and clearer, with streets and
 parks between them, and a cut through the ground at the bottom.  It is kept
 softer and less saturated than the sprites so they read on top of it.
+
+The game writes white text straight onto this picture (the status bar along
+the top of every level's view, the building captions), so it is painted in
+mid and deep tones throughout: a rich blue sky, mid-toned walls and lawns,
+and only small light spots.  Each level shows rows 100*level .. +600, so any
+row may end up under the status bar; the clouds sit in the row bands that the
+status bar and the captions never cover.
 """
 import math
 import random
@@ -17,14 +24,15 @@ from img_kit import (TAU, rgb, mix, lighter, darker, alpha, canvas, surface_rgb,
                      clipped)
 
 W, H = 1200, 2600
-HAZE = rgb('#a9c8e2')
+HAZE = rgb('#6586ae')
 BG_INK = rgb('#2b2838')
 
 # building wall colours: sandstone, brick, plaster, concrete and glass tones
-WALLS = [rgb('#e3c99a'), rgb('#d9b27c'), rgb('#c98a6a'), rgb('#e8d8b8'), rgb('#b9c4cf'),
-         rgb('#9fb3c8'), rgb('#d7a48a'), rgb('#c9c1a8'), rgb('#a7b7a0'), rgb('#e2b9a0')]
-ROOFS = [rgb('#b4553f'), rgb('#8c6a5a'), rgb('#6d7a8a'), rgb('#9a4b3b')]
-GLASS_BG = rgb('#86b6d8')
+# (mid tones, so white text stays readable wherever it lands)
+WALLS = [rgb('#b89566'), rgb('#ae7f4f'), rgb('#a4624b'), rgb('#b2a07e'), rgb('#7f90a4'),
+         rgb('#6d85a2'), rgb('#a87560'), rgb('#97906f'), rgb('#768d6e'), rgb('#b0806a')]
+ROOFS = [rgb('#9a4535'), rgb('#765648'), rgb('#56637a'), rgb('#83392e')]
+GLASS_BG = rgb('#56809f')
 
 
 class Painter:
@@ -56,44 +64,52 @@ class Painter:
 # ------------------------------------------------------------------ sky
 def sky(ctx, rng):
     fill(ctx, lambda: ctx.rectangle(0, 0, W, 1300),
-         lin(0, 0, 0, 1100, [(0, rgb('#3d7cc4')), (0.45, rgb('#5f9fd8')), (0.8, rgb('#8fc0e6')), (1, HAZE)]))
-    # sun: warm disc with a soft glow, kept off pure white
-    sx, sy = 640, 150
-    fill(ctx, lambda: p_circle(ctx, sx, sy, 150), rad(sx, sy, 30, 150, [(0, rgb('#ffe9a8', 0.55)), (1, rgb('#ffe9a8', 0))]))
+         lin(0, 0, 0, 1000, [(0, rgb('#163d7e')), (0.4, rgb('#23589e')), (0.75, rgb('#3a70b0')), (1, HAZE)]))
+    # sun: warm disc with a soft glow, kept off pure white; it peeks in at the
+    # right edge of the view, beyond the end of the status bar
+    sx, sy = 985, 250
+    fill(ctx, lambda: p_circle(ctx, sx, sy, 130), rad(sx, sy, 30, 130, [(0, rgb('#ffd98a', 0.45)), (1, rgb('#ffd98a', 0))]))
     solid(ctx, lambda: p_circle(ctx, sx, sy, 42), rgb('#ffd86b'), 3, mix(BG_INK, HAZE, 0.35))
     fill(ctx, lambda: p_circle(ctx, sx - 8, sy - 8, 30), rgb('#ffe79a'))
     for k in range(12):
         a = k * TAU / 12 + 0.13
         stroke(ctx, lambda: (ctx.move_to(sx + math.cos(a) * 54, sy + math.sin(a) * 54),
                              ctx.line_to(sx + math.cos(a) * 70, sy + math.sin(a) * 70)), rgb('#ffd86b', 0.8), 5)
-    # clouds
-    spots = [(130, 70, 0.9), (430, 290, 0.75), (930, 60, 0.9), (1090, 330, 0.8), (250, 470, 0.6),
-             (780, 420, 0.65), (60, 280, 0.55), (990, 560, 0.5), (560, 600, 0.45)]
-    for x, y, s in spots:
-        cloud(ctx, x, y, s, rng)
+    # small clouds, each in rows 100*k + 50 .. 100: clear of the status bar of
+    # every level, of the office caption, of the title (around x 440..760,
+    # y 460..540) and of the level message (x 120..680, y 280..320)
+    # (rows above 100 show only on the level screens, above their message)
+    spots = [(330, 66, 0.55, 1.3), (40, 40, 0.4, 1.0), (600, 30, 0.38, 1.2), (120, 181, 0.5, 1.2), (700, 181, 0.48, 1.0), (760, 281, 0.45, 1.15), (1080, 281, 0.5, 1.0),
+             (280, 386, 0.4, 1.35), (600, 381, 0.5, 1.0), (1030, 381, 0.45, 1.25), (260, 486, 0.4, 1.0),
+             (880, 481, 0.5, 1.3), (380, 581, 0.45, 1.1), (650, 581, 0.42, 1.0), (60, 481, 0.5, 1.2)]
+    for x, y, s, stretch in spots:
+        cloud(ctx, x, y, s, rng, stretch)
     # birds
     for _ in range(9):
         bx, by = rng.uniform(150, 1050), rng.uniform(180, 560)
         s = rng.uniform(4, 7)
+        if math.hypot(bx - sx, by - sy) < 90:
+            bx -= 180       # not across the sun's disc
         stroke(ctx, lambda: (ctx.move_to(bx - s, by - s * 0.4), ctx.curve_to(bx - s * 0.5, by - s * 0.8, bx - 1, by - s * 0.4, bx, by),
                              ctx.curve_to(bx + 1, by - s * 0.4, bx + s * 0.5, by - s * 0.8, bx + s, by - s * 0.4)),
                rgb('#3b4a66', 0.8), 1.8)
 
 
-def cloud(ctx, x, y, s, rng):
+def cloud(ctx, x, y, s, rng, stretch=1.0):
+    """A cumulus about 190*s*stretch wide and 100*s tall, base at y + 34*s."""
     puffs = [(-60, 8, 30), (-30, -12, 38), (8, -22, 44), (46, -8, 34), (74, 10, 24), (20, 10, 36), (-20, 12, 30)]
-    jit = [(dx * s + rng.uniform(-4, 4), dy * s + rng.uniform(-3, 3), r * s) for dx, dy, r in puffs]
+    jit = [(dx * s * stretch + rng.uniform(-4, 4), dy * s + rng.uniform(-3, 3), r * s) for dx, dy, r in puffs]
 
     def shape():
         for dx, dy, r in jit:
             p_circle(ctx, x + dx, y + dy, r)
-        ctx.rectangle(x - 62 * s, y + 8 * s, 136 * s, 26 * s)
-    outline = rgb('#6f8fb3', 0.55)
-    stroke(ctx, shape, outline, 5)
-    fill(ctx, shape, lin(0, y - 60 * s, 0, y + 34 * s, [(0, rgb('#dfe8f3')), (1, rgb('#cbd9ea'))]))
-    # shaded belly
-    clipped(ctx, shape, lambda: fill(ctx, lambda: ctx.rectangle(x - 100 * s, y + 6 * s, 220 * s, 40 * s),
-                                      lin(0, y - 4 * s, 0, y + 34 * s, [(0, rgb('#c9d8ea', 0)), (1, rgb('#a9bdd6'))])))
+        ctx.rectangle(x - 62 * s * stretch, y + 8 * s, 136 * s * stretch, 26 * s)
+    outline = rgb('#2c4a78', 0.6)
+    stroke(ctx, shape, outline, 3)
+    fill(ctx, shape, lin(0, y - 60 * s, 0, y + 34 * s, [(0, rgb('#c9d4e3')), (1, rgb('#9fb1c9'))]))
+    # shaded belly, deep enough to pass under text
+    clipped(ctx, shape, lambda: fill(ctx, lambda: ctx.rectangle(x - 100 * s, y + 2 * s, 220 * s, 40 * s),
+                                      lin(0, y - 6 * s, 0, y + 34 * s, [(0, rgb('#97aac4', 0)), (1, rgb('#7288aa'))])))
 
 
 # ------------------------------------------------------------------ buildings
@@ -105,14 +121,14 @@ def building(p, rng, x, base, w, h, s):
     if kind == 'house':
         h = min(h, 130 * s)
     if kind == 'glass':
-        wall = rng.choice([rgb('#8fb4d6'), rgb('#7ea7c9'), rgb('#9cc0cf')])
+        wall = rng.choice([rgb('#5f88ad'), rgb('#527b9f'), rgb('#6a92a3')])
     top = base - h
 
     # rooftop clutter goes behind the cornice
     if kind in ('block', 'classic') and rng.random() < 0.6:
         tx = x + rng.uniform(0.15, 0.6) * w
         tw = rng.uniform(14, 24) * s
-        p.solid(lambda: p_rrect(ctx, tx, top - 12 * s, tw, 13 * s, 2), rgb('#a3a7ad'))
+        p.solid(lambda: p_rrect(ctx, tx, top - 12 * s, tw, 13 * s, 2), rgb('#80858f'))
     if kind == 'tower' or (kind == 'glass' and rng.random() < 0.5):
         ax = x + w * rng.uniform(0.3, 0.7)
         p.line(lambda: (ctx.move_to(ax, top), ctx.line_to(ax, top - 40 * s)), BG_INK, 2.4)
@@ -138,7 +154,7 @@ def building(p, rng, x, base, w, h, s):
     gx = w / cols
     gy = (base - y0 - 14 * s) / rows
     ww, wh = gx * (0.5 if kind != 'glass' else 0.78), gy * (0.55 if kind != 'glass' else 0.7)
-    frame_col = lighter(wall, 0.4)
+    frame_col = lighter(wall, 0.22)
     for r in range(rows):
         for c in range(cols):
             wx = x + c * gx + (gx - ww) / 2
@@ -146,7 +162,7 @@ def building(p, rng, x, base, w, h, s):
             if wy + wh > base - 4 * s:
                 continue
             lit = rng.random() < 0.12
-            g = rgb('#f3d487') if lit else mix(GLASS_BG, rgb('#5d87ad'), rng.random() * 0.5)
+            g = rgb('#e9c673') if lit else mix(GLASS_BG, rgb('#3c5f82'), rng.random() * 0.5)
             if kind == 'classic':
                 p.fill(lambda: p_arch(ctx, wx - 1.2, wy - 1.2, ww + 2.4, wh + 2.4), frame_col)
                 p.fill(lambda: p_arch(ctx, wx, wy, ww, wh), g)
@@ -154,7 +170,7 @@ def building(p, rng, x, base, w, h, s):
                     p.fill(lambda: ctx.rectangle(wx - 2 * s, wy + wh - 1, ww + 4 * s, 3 * s), darker(wall, 0.35))
             else:
                 p.fill(lambda: ctx.rectangle(wx, wy, ww, wh), g)
-                p.fill(lambda: p_poly(ctx, [(wx, wy), (wx + ww * 0.4, wy), (wx, wy + wh * 0.6)]), rgb('#ffffff', 0.18))
+                p.fill(lambda: p_poly(ctx, [(wx, wy), (wx + ww * 0.4, wy), (wx, wy + wh * 0.6)]), rgb('#ffffff', 0.12))
     if kind in ('block', 'classic'):
         # cornice
         p.solid(lambda: ctx.rectangle(x - 3 * s, top - 2 * s, w + 6 * s, 7 * s), lighter(wall, 0.2), 1.6)
@@ -191,7 +207,7 @@ def skyline(ctx, rng, base, s, haze, hmin, hmax, landmarks=()):
 def mosque_bg(p, x, base, w, h, s):
     """A distant mosque with a dome and two minarets."""
     ctx = p.ctx
-    wall = rgb('#e6d2a8')
+    wall = rgb('#bfa47a')
     for mx in (x - 10 * s, x + w + 10 * s):
         p.solid(lambda: ctx.rectangle(mx - 5 * s, base - h - 40 * s, 10 * s, h + 40 * s), wall)
         p.solid(lambda: p_poly(ctx, [(mx - 6 * s, base - h - 40 * s), (mx, base - h - 62 * s), (mx + 6 * s, base - h - 40 * s)]), rgb('#4bb0a6'))
@@ -201,8 +217,8 @@ def mosque_bg(p, x, base, w, h, s):
 
 def tv_tower(p, x, base, w, h, s):
     ctx = p.ctx
-    p.solid(lambda: p_poly(ctx, [(x - 10 * s, base), (x - 3 * s, base - h), (x + 3 * s, base - h), (x + 10 * s, base)]), rgb('#c9ced6'))
-    p.solid(lambda: p_rrect(ctx, x - 16 * s, base - h * 0.78, 32 * s, 18 * s, 6 * s), rgb('#9fb0c4'))
+    p.solid(lambda: p_poly(ctx, [(x - 10 * s, base), (x - 3 * s, base - h), (x + 3 * s, base - h), (x + 10 * s, base)]), rgb('#97a0ad'))
+    p.solid(lambda: p_rrect(ctx, x - 16 * s, base - h * 0.78, 32 * s, 18 * s, 6 * s), rgb('#748aa4'))
     p.line(lambda: (ctx.move_to(x, base - h), ctx.line_to(x, base - h - 50 * s)), BG_INK, 2)
     for k in range(4):
         p.fill(lambda: ctx.rectangle(x - 6 * s, base - h * (0.2 + k * 0.15), 12 * s, 4 * s), rgb('#e05a4a'))
@@ -212,7 +228,7 @@ def tv_tower(p, x, base, w, h, s):
 def tree(ctx, p, x, base, s, rng):
     trunk = rgb('#8a6240')
     p.solid(lambda: p_rrect(ctx, x - 4 * s, base - 34 * s, 8 * s, 34 * s, 2), trunk)
-    g = rng.choice([rgb('#6fae5a'), rgb('#5f9f55'), rgb('#7fb763'), rgb('#4f9a5a')])
+    g = rng.choice([rgb('#5a9448'), rgb('#4d8745'), rgb('#679c4f'), rgb('#3f7f4c')])
     puffs = [(0, -58, 22), (-16, -46, 16), (16, -46, 17), (-8, -70, 14), (10, -68, 14)]
 
     def crown():
@@ -256,7 +272,7 @@ def small_car(ctx, p, x, base, s, col, facing=1):
         ctx.scale(facing * s, s)
         p_poly(ctx, [(-11, -17), (-8, -23), (10, -23), (16, -17)])
         ctx.restore()
-    p.fill(win, rgb('#a9cce6'))
+    p.fill(win, rgb('#7fa2bf'))
     for wx in (-18, 20):
         p.solid(lambda: p_circle(ctx, x + facing * wx * s, base - 4 * s, 6 * s), rgb('#3a3d45'), 1.6)
         p.fill(lambda: p_circle(ctx, x + facing * wx * s, base - 4 * s, 2.5 * s), rgb('#b8bec8'))
@@ -266,21 +282,21 @@ def street(ctx, rng, y, h, s, haze):
     """Sidewalk, kerb, asphalt with lane marks, kerb and a second sidewalk."""
     p = Painter(ctx, haze, lw=1.6)
     side = 16 * s
-    p.fill(lambda: ctx.rectangle(0, y, W, side), rgb('#c9c0ae'))
+    p.fill(lambda: ctx.rectangle(0, y, W, side), rgb('#978f7f'))
     for k in range(0, W, int(26 * s)):
-        p.line(lambda: (ctx.move_to(k, y), ctx.line_to(k - 6 * s, y + side)), rgb('#b1a893'), 1)
-    p.fill(lambda: ctx.rectangle(0, y + side, W, 4 * s), rgb('#8f8878'))
+        p.line(lambda: (ctx.move_to(k, y), ctx.line_to(k - 6 * s, y + side)), rgb('#7f7868'), 1)
+    p.fill(lambda: ctx.rectangle(0, y + side, W, 4 * s), rgb('#6b665c'))
     road = y + side + 4 * s
     rh = h - side * 2 - 8 * s
-    p.fill(lambda: ctx.rectangle(0, road, W, rh), lin(0, road, 0, road + rh, [(0, p.c(rgb('#5d626d'))), (1, p.c(rgb('#6b707b')))]))
+    p.fill(lambda: ctx.rectangle(0, road, W, rh), lin(0, road, 0, road + rh, [(0, p.c(rgb('#4a4e58'))), (1, p.c(rgb('#565a65')))]))
     for k in range(-40, W, int(70 * s)):
-        p.fill(lambda: ctx.rectangle(k, road + rh / 2 - 2 * s, 36 * s, 4 * s), rgb('#d9d6c8'))
+        p.fill(lambda: ctx.rectangle(k, road + rh / 2 - 2 * s, 36 * s, 4 * s), rgb('#b6b3a6'))
     # zebra crossing
     zx = rng.uniform(300, 800)
     for k in range(6):
-        p.fill(lambda: ctx.rectangle(zx + k * 14 * s, road + 3 * s, 8 * s, rh - 6 * s), rgb('#cfcabb'))
-    p.fill(lambda: ctx.rectangle(0, road + rh, W, 4 * s), rgb('#8f8878'))
-    p.fill(lambda: ctx.rectangle(0, road + rh + 4 * s, W, side), rgb('#c9c0ae'))
+        p.fill(lambda: ctx.rectangle(zx + k * 14 * s, road + 3 * s, 8 * s, rh - 6 * s), rgb('#a9a597'))
+    p.fill(lambda: ctx.rectangle(0, road + rh, W, 4 * s), rgb('#6b665c'))
+    p.fill(lambda: ctx.rectangle(0, road + rh + 4 * s, W, side), rgb('#978f7f'))
     p.line(lambda: (ctx.move_to(0, y), ctx.line_to(W, y)), BG_INK, 1.6)
     p.line(lambda: (ctx.move_to(0, y + h), ctx.line_to(W, y + h)), BG_INK, 1.6)
     return p, road, rh
@@ -298,24 +314,24 @@ def traffic(ctx, p, rng, road, rh, s):
 def park(ctx, rng, y, h, s, haze):
     """Lawn with paths, trees, benches, a fountain and flower beds."""
     p = Painter(ctx, haze, lw=1.8)
-    p.fill(lambda: ctx.rectangle(0, y, W, h), lin(0, y, 0, y + h, [(0, p.c(rgb('#8cc276'))), (1, p.c(rgb('#79b566')))]))
+    p.fill(lambda: ctx.rectangle(0, y, W, h), lin(0, y, 0, y + h, [(0, p.c(rgb('#66995a'))), (1, p.c(rgb('#588c4d')))]))
     # grass tufts
     for _ in range(int(W * h / 900)):
         gx, gy = rng.uniform(0, W), rng.uniform(y + 4, y + h - 2)
-        p.line(lambda: (ctx.move_to(gx, gy), ctx.line_to(gx - 2, gy - 5), ctx.move_to(gx, gy), ctx.line_to(gx + 2, gy - 6)), rgb('#5f9a50'), 1.2)
+        p.line(lambda: (ctx.move_to(gx, gy), ctx.line_to(gx - 2, gy - 5), ctx.move_to(gx, gy), ctx.line_to(gx + 2, gy - 6)), rgb('#477a3d'), 1.2)
     # winding path
     py = y + min(h, 210) * 0.55
     hh = min(h, 210)
     pts = [(-20, py), (200, py - hh * 0.2), (420, py + hh * 0.15), (640, py - hh * 0.1), (880, py + hh * 0.2), (1220, py - hh * 0.05)]
     p.line(lambda: p_smooth(ctx, pts, close=False), BG_INK, 30 * s + 4)
-    p.line(lambda: p_smooth(ctx, pts, close=False), rgb('#e2d3ad'), 30 * s)
+    p.line(lambda: p_smooth(ctx, pts, close=False), rgb('#ad9873'), 30 * s)
     return p
 
 
 def fountain(ctx, p, x, y, s):
-    p.solid(lambda: p_ellipse(ctx, x, y, 70 * s, 18 * s), rgb('#c9c2b2'))
-    p.solid(lambda: p_ellipse(ctx, x, y - 2 * s, 58 * s, 12 * s), rgb('#7fbbe0'))
-    p.solid(lambda: p_rrect(ctx, x - 6 * s, y - 40 * s, 12 * s, 38 * s, 3), rgb('#c9c2b2'))
+    p.solid(lambda: p_ellipse(ctx, x, y, 70 * s, 18 * s), rgb('#a29b8b'))
+    p.solid(lambda: p_ellipse(ctx, x, y - 2 * s, 58 * s, 12 * s), rgb('#5b93bd'))
+    p.solid(lambda: p_rrect(ctx, x - 6 * s, y - 40 * s, 12 * s, 38 * s, 3), rgb('#a29b8b'))
     for dx in (-1, 1):
         p.line(lambda: (ctx.move_to(x, y - 42 * s), ctx.curve_to(x + dx * 20 * s, y - 70 * s, x + dx * 36 * s, y - 40 * s, x + dx * 40 * s, y - 8 * s)),
                rgb('#a9d6ef'), 4 * s)
@@ -339,11 +355,11 @@ def flowerbed(ctx, p, x, y, s, rng):
 def greenbelt(ctx, rng, y0, y1, s, haze):
     """Lawn and a line of trees filling the strip behind a row of buildings."""
     p = Painter(ctx, haze, lw=1.8)
-    p.fill(lambda: ctx.rectangle(0, y0, W, y1 - y0), lin(0, y0, 0, y1, [(0, p.c(rgb('#86bd72'))), (1, p.c(rgb('#74ad62')))]))
+    p.fill(lambda: ctx.rectangle(0, y0, W, y1 - y0), lin(0, y0, 0, y1, [(0, p.c(rgb('#63965a'))), (1, p.c(rgb('#55884c')))]))
     p.line(lambda: (ctx.move_to(0, y0), ctx.line_to(W, y0)), BG_INK, 1.6)
     for _ in range(int(W * (y1 - y0) / 1200)):
         gx, gy = rng.uniform(0, W), rng.uniform(y0 + 4, y1)
-        p.line(lambda: (ctx.move_to(gx, gy), ctx.line_to(gx - 2, gy - 5), ctx.move_to(gx, gy), ctx.line_to(gx + 2, gy - 6)), rgb('#5f9a50'), 1.2)
+        p.line(lambda: (ctx.move_to(gx, gy), ctx.line_to(gx - 2, gy - 5), ctx.move_to(gx, gy), ctx.line_to(gx + 2, gy - 6)), rgb('#477a3d'), 1.2)
     for tx in range(-20, W + 40, 70):
         tree(ctx, p, tx + rng.uniform(-12, 12), y0 + 70 * s + rng.uniform(0, 14), s * rng.uniform(0.8, 0.95), rng)
     return p
@@ -353,9 +369,9 @@ def greenbelt(ctx, rng, y0, y1, s, haze):
 def underground(ctx, rng, y):
     p = Painter(ctx, 0.0, lw=2.0)
     p.fill(lambda: ctx.rectangle(0, y, W, H - y),
-           lin(0, y, 0, H, [(0, rgb('#9a7754')), (0.35, rgb('#7e5d40')), (0.7, rgb('#6a4d36')), (1, rgb('#4b3a30'))]))
+           lin(0, y, 0, H, [(0, rgb('#866746')), (0.35, rgb('#74553b')), (0.7, rgb('#6a4d36')), (1, rgb('#4b3a30'))]))
     # strata
-    for k, yy in enumerate((y + 60, y + 150, y + 260)):
+    for k, yy in enumerate((y + 35, y + 150, y + 260)):
         pts = [(x, yy + 10 * math.sin(x / 90 + k)) for x in range(-40, W + 80, 80)]
         p.line(lambda: p_smooth(ctx, pts, close=False), rgb('#5e4431'), 3)
     # stones
@@ -367,14 +383,14 @@ def underground(ctx, rng, y):
     for rx in (120, 380, 930, 1110):
         pts = [(rx, y), (rx + rng.uniform(-20, 20), y + 30), (rx + rng.uniform(-30, 30), y + 60), (rx + rng.uniform(-40, 40), y + 90)]
         p.line(lambda: p_smooth(ctx, pts, close=False), rgb('#5a3f2a'), 4)
-    # pipes
-    py = y + 95
+    # pipes, kept above the rows where the captions of the last levels land
+    py = y + 58
     p.solid(lambda: ctx.rectangle(-5, py, W + 10, 18), rgb('#5f8fc0'))
     p.fill(lambda: ctx.rectangle(-5, py + 3, W + 10, 4), rgb('#8fb4da'))
     for k in range(40, W, 160):
         p.solid(lambda: ctx.rectangle(k, py - 3, 10, 24), rgb('#4d77a3'), 1.6)
-    gy = y + 130
-    p.solid(lambda: ctx.rectangle(-5, gy, W + 10, 12), rgb('#e0b84a'))
+    gy = y + 92
+    p.solid(lambda: ctx.rectangle(-5, gy, W + 10, 12), rgb('#c9a13e'))
     for k in range(100, W, 220):
         p.solid(lambda: ctx.rectangle(k, gy - 2, 8, 16), rgb('#b88f2a'), 1.4)
     # metro tunnel with a train
@@ -455,7 +471,7 @@ def background():
         bench(ctx, p, bx, 2230, 1.0)
     underground(ctx, rng, 2240)
     turf = [(x, 2240 + 5 * math.sin(x / 23.0) + 3 * math.sin(x / 7.0)) for x in range(-10, W + 20, 10)]
-    fill(ctx, lambda: (p_poly(ctx, [(-10, 2228)] + turf + [(W + 20, 2228)])), rgb('#6ea35c'))
+    fill(ctx, lambda: (p_poly(ctx, [(-10, 2228)] + turf + [(W + 20, 2228)])), rgb('#588c4d'))
     stroke(ctx, lambda: p_poly(ctx, turf, close=False), mix(BG_INK, HAZE, 0.1), 2.2)
     return soften(surface_rgb(surf))
 

@@ -183,10 +183,55 @@ FACE = rgb('#ffd23f')
 FACE_SHADE = rgb('#f29a1d')
 
 
-def face(ctx, mood, size=64):
-    """The player's round smiley, drawn in a 64-unit box scaled to `size`."""
+# The game writes the number of lives in yellow over the face's top-left
+# corner (about 12 px a digit, glyphs in x 2..23, y 4..18 for two digits).
+# On the sprites that corner holds a dark badge the number sits on, and the
+# face moves down-right and shrinks a little to make room; the desktop icon
+# keeps the plain face.
+BADGE = rgb('#1f2a4a')
+BADGE_RIM = rgb('#dde5f4')
+
+
+def _corner_rect(ctx, x0, y0, x1, y1, radii):
+    """Rectangle with its own radius at each corner: top-left, top-right,
+    bottom-right, bottom-left."""
+    tl, tr, br, bl = radii
+    ctx.new_sub_path()
+    ctx.arc(x1 - tr, y0 + tr, tr, -math.pi / 2, 0)
+    ctx.arc(x1 - br, y1 - br, br, 0, math.pi / 2)
+    ctx.arc(x0 + bl, y1 - bl, bl, math.pi / 2, math.pi)
+    ctx.arc(x0 + tl, y0 + tl, tl, math.pi, 1.5 * math.pi)
+    ctx.close_path()
+
+
+def lives_badge(ctx):
+    """The badge in the top-left corner of a 64 px face sprite."""
+    def shape():
+        # a tighter corner where it is pinned to the sprite's corner
+        _corner_rect(ctx, 0.5, 0.5, 25.5, 24.5, (6, 10, 12, 10))
+    # soft drop shadow on the face
+    ctx.save()
+    ctx.translate(1.6, 1.8)
+    fill(ctx, shape, rgb('#3a1c00', 0.35))
+    ctx.restore()
+    stroke(ctx, shape, INK, 3.4)
+    fill(ctx, shape, lin(0, 0.5, 0, 24.5, [(0, lighter(BADGE, 0.12)), (1, darker(BADGE, 0.3))]))
+    stroke(ctx, shape, BADGE_RIM, 1.2)
+    # a small heart pinned to the bottom rim says what the number counts
+    solid(ctx, lambda: p_heart(ctx, 12.5, 24.8, 4.2), RED, 1.3)
+    shine(ctx, 10.8, 23.4, 1.1, 0.65, 0.8)
+
+
+def face(ctx, mood, size=64, badge=False):
+    """The player's round smiley, drawn in a 64-unit box scaled to `size`;
+    with `badge`, smaller and lower-right with the lives badge on its corner."""
     ctx.save()
     ctx.scale(size / 64, size / 64)
+    if badge:
+        ctx.save()
+        ctx.translate(36.2, 37.2)
+        ctx.scale(25.3 / 28, 25.3 / 28)
+        ctx.translate(-32, -33)
     cx, cy, r = 32, 33, 28
     lw = 3.0
 
@@ -250,9 +295,9 @@ def face(ctx, mood, size=64):
             ctx.restore()
         stroke(ctx, lambda: p_rrect(ctx, -9, -3, 18, 6, 2.5), INK, 1.8)
         ctx.restore()
-        # sweat drop
-        solid(ctx, lambda: (ctx.move_to(cx - 19, cy - 15), ctx.curve_to(cx - 16, cy - 9, cx - 15, cy - 7, cx - 17.5, cy - 6),
-                            ctx.curve_to(cx - 21, cy - 6, cx - 21, cy - 9, cx - 19, cy - 15), ctx.close_path()),
+        # sweat drop, low on the temple where the lives badge leaves it in view
+        solid(ctx, lambda: (ctx.move_to(cx - 20, cy - 7), ctx.curve_to(cx - 17, cy - 1, cx - 16, cy + 1, cx - 18.5, cy + 2),
+                            ctx.curve_to(cx - 22, cy + 2, cx - 22, cy - 1, cx - 20, cy - 7), ctx.close_path()),
               SKY_BLUE, 1.6)
     elif mood == 'love':
         for sx in (-1, 1):
@@ -317,6 +362,9 @@ def face(ctx, mood, size=64):
             ctx.curve_to(cx + 4, cy + 14.5, cx - 4, cy + 14.5, cx - 7, cy + 16)
             ctx.close_path()
         solid(ctx, wail, rgb('#7a2318'), 2.2)
+    if badge:
+        ctx.restore()
+        lives_badge(ctx)
     ctx.restore()
 
 

@@ -61,7 +61,7 @@ def make_sprites():
     sprite('virus_ico.png', lambda c: img_sprites.virus(c, 16, 16, 0.68))
     for name, mood in (('emo.png', 'calm'), ('emo_bad.png', 'bad'), ('emo_love.png', 'love'),
                        ('emo_cool.png', 'cool'), ('emo_cry.png', 'cry')):
-        sprite(name, lambda c, m=mood: img_sprites.face(c, m))
+        sprite(name, lambda c, m=mood: img_sprites.face(c, m, badge=True))
     sprite('heart.png', lambda c: img_sprites.heart(c, 20, 20.5, 17, 2.4))
     sprite('heart_ico.png', lambda c: img_sprites.heart(c, 16, 16.5, 13.5, 2.2))
     sprite('blu.png', img_sprites.mask)
