@@ -1,0 +1,760 @@
+// The real game in a real X window: each test starts its own Xvfb and the game binary in a
+// fresh copy of the assets, moves the real pointer with XTest, and judges the game by the
+// pixels of its window (against the asset images), its files, its output and its exit
+// status. Every wait polls against a deadline, so a loaded machine only makes them slower.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+#include "tests/e2e/x_masa.h"
+
+extern char** environ;
+
+namespace tulmerok::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The title music holds the title screen still this long after its first frame.
+constexpr double kMusiqi = 15.5;
+// Room for a loaded machine on top of every expected time.
+constexpr double kPay = 8;
+// The message screens count frames at 60 a second, and frames that fall behind are not made
+// up: a sanitizer build on a busy machine stretches their seconds a lot.
+#ifdef TULMEROK_SANITIZE
+constexpr double kUzanir = 4;
+#else
+constexpr double kUzanir = 1.5;
+#endif
+
+Sekil yukle(const std::string& ad) {
+  const std::string path = std::string(TULMEROK_ASSETS) + "/" + ad;
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (raw == nullptr) throw std::runtime_error("cannot load " + path + ": " + IMG_GetError());
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  if (s == nullptr) throw std::runtime_error("cannot convert " + path);
+  Sekil out;
+  out.w = s->w;
+  out.h = s->h;
+  out.px.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      const std::uint8_t* p = row + 4 * x;
+      out.px[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w) +
+             static_cast<std::size_t>(x)] = {p[0], p[1], p[2], p[3]};
+    }
+  }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return out;
+}
+
+// The asset images, loaded once for all tests.
+const Sekil& asset(const std::string& ad) {
+  static std::map<std::string, Sekil> cache;
+  auto it = cache.find(ad);
+  if (it == cache.end()) it = cache.emplace(ad, yukle(ad)).first;
+  return it->second;
+}
+
+bool yaxin(const Piksel& a, const Piksel& b, int tol) {
+  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+struct Duz {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool icinde(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// Share of the opaque pixels of `img`, drawn at (x, y), that the screen shows; pixels in
+// `skip` (image coordinates) and off the screen are not counted.
+double uygunluq(const Sekil& ekran, const Sekil& img, int x, int y, Duz skip = {}, int tol = 12) {
+  long hamisi = 0, duz = 0;
+  for (int iy = 0; iy < img.h; ++iy)
+    for (int ix = 0; ix < img.w; ++ix) {
+      const int sx = x + ix, sy = y + iy;
+      if (sx < 0 || sy < 0 || sx >= ekran.w || sy >= ekran.h) continue;
+      if (img.at(ix, iy).a != 255 || skip.icinde(ix, iy)) continue;
+      ++hamisi;
+      duz += yaxin(ekran.at(sx, sy), img.at(ix, iy), tol) ? 1 : 0;
+    }
+  return hamisi == 0 ? 0.0 : static_cast<double>(duz) / static_cast<double>(hamisi);
+}
+
+// Share of the pixels in `area` that show the background `fon` drawn at (-ox, -oy) on white.
+double fon_uygunlugu(const Sekil& ekran, const Sekil& fon, int ox, int oy, Duz area) {
+  long hamisi = 0, duz = 0;
+  const Piksel ag{255, 255, 255, 255};
+  for (int y = area.y; y < area.y + area.h; ++y)
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      const int fx = x + ox, fy = y + oy;
+      const bool ici = fx >= 0 && fy >= 0 && fx < fon.w && fy < fon.h;
+      ++hamisi;
+      duz += yaxin(ekran.at(x, y), ici ? fon.at(fx, fy) : ag, 6) ? 1 : 0;
+    }
+  return hamisi == 0 ? 0.0 : static_cast<double>(duz) / static_cast<double>(hamisi);
+}
+
+// The buttons of the title and level screens: the size of "bb_but.png", at the quarters.
+struct DuymeYeri {
+  int x, y;
+  const char* idle;
+  const char* hovered;
+};
+int en() {
+  return asset("bb_but.png").w;
+}
+int hun() {
+  return asset("bb_but.png").h;
+}
+DuymeYeri duyme(int i) {
+  const int y = 300 + hun();
+  switch (i) {
+  case 0:
+    return {200 - en() / 2, y, "b_but.png", "bb_but.png"};
+  case 1:
+    return {(800 - en()) / 2, y, "g_but.png", "bg_but.png"};
+  default:
+    return {600 - en() / 2, y, "r_but.png", "br_but.png"};
+  }
+}
+// A point well inside button i.
+int orta_x(int i) {
+  return duyme(i).x + en() / 2;
+}
+int orta_y() {
+  return duyme(0).y + hun() / 2;
+}
+
+// 0: button i shows its idle image, 1: its hovered image, -1: neither. The label in the
+// middle is left out.
+int duyme_hali(const Sekil& s, int i) {
+  const DuymeYeri d = duyme(i);
+  const Duz label{en() / 2 - 50, hun() / 2 - 16, 100, 32};
+  const double a = uygunluq(s, asset(d.idle), d.x, d.y, label);
+  const double b = uygunluq(s, asset(d.hovered), d.x, d.y, label);
+  if (a >= 0.97 && a > b) return 0;
+  if (b >= 0.97 && b > a) return 1;
+  return -1;
+}
+
+bool duymeler_gorunur(const Sekil& s) {
+  for (int i = 0; i < 3; ++i)
+    if (duyme_hali(s, i) < 0) return false;
+  return true;
+}
+
+// The title screen: "fon.jpg" from (200, 200) on, and the three buttons.
+bool basliq_ekrani(const Sekil& s) {
+  return fon_uygunlugu(s, asset("fon.jpg"), 200, 200, {0, 0, 120, 120}) >= 0.97 &&
+         duymeler_gorunur(s);
+}
+
+// A message screen over `fon`: its top-left 800 x 600 pixels in all four corners.
+bool mesaj_ekrani(const Sekil& s, const char* fon) {
+  const Sekil& f = asset(fon);
+  for (const Duz c :
+       {Duz{0, 0, 150, 150}, Duz{650, 0, 150, 150}, Duz{0, 450, 110, 150}, Duz{690, 450, 110, 150}})
+    if (fon_uygunlugu(s, f, 0, 0, c) < 0.97) return false;
+  return true;
+}
+
+// What a message screen draws over its background in the band of the message.
+struct Yazi {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  long reng_sayi = 0; // pixels of exactly the message's colour
+  double mx() const { return (x0 + x1 + 1) / 2.0; }
+  double my() const { return (y0 + y1 + 1) / 2.0; }
+};
+// `fon` is drawn at (-ox, -oy).
+Yazi yazi_tap(const Sekil& s, const char* fon, int ox, int oy, Piksel reng, Duz band) {
+  const Sekil& f = asset(fon);
+  Yazi y;
+  for (int py = band.y; py < band.y + band.h; ++py)
+    for (int px = band.x; px < band.x + band.w; ++px) {
+      const Piksel& p = s.at(px, py);
+      if (yaxin(p, f.at(px + ox, py + oy), 60)) continue;
+      y.x0 = std::min(y.x0, px);
+      y.x1 = std::max(y.x1, px);
+      y.y0 = std::min(y.y0, py);
+      y.y1 = std::max(y.y1, py);
+      y.reng_sayi += yaxin(p, reng, 8) ? 1 : 0;
+    }
+  return y;
+}
+
+// The message of a result or level screen: in the colour asked, centred on (400, 300).
+// The ink is centred across exactly; up and down only roughly, as letters hang below.
+::testing::AssertionResult mesaj_ortada(const Sekil& s, const char* fon, Piksel reng) {
+  const Yazi y = yazi_tap(s, fon, 0, 0, reng, {0, 230, 800, 120});
+  if (y.x1 < 0) return ::testing::AssertionFailure() << "no message drawn";
+  std::ostringstream o;
+  o << "message ink at x " << y.x0 << ".." << y.x1 << ", y " << y.y0 << ".." << y.y1 << ", "
+    << y.reng_sayi << " pixels of its colour";
+  if (std::abs(y.mx() - 400) > 4 || std::abs(y.my() - 300) > 12 || y.reng_sayi < 20)
+    return ::testing::AssertionFailure() << o.str();
+  return ::testing::AssertionSuccess() << o.str();
+}
+
+// Where a bonus stands: the top-left corner at which `img` matches, searched in `area`.
+std::optional<std::pair<int, int>> sekil_tap(const Sekil& s, const Sekil& img, Duz area) {
+  std::vector<std::pair<int, int>> opaque;
+  for (int y = 0; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x)
+      if (img.at(x, y).a == 255) opaque.emplace_back(x, y);
+  const long limit = static_cast<long>(opaque.size()) / 10; // a virus may cross it
+  for (int y = area.y; y + img.h <= area.y + area.h && y + img.h <= s.h; ++y)
+    for (int x = area.x; x + img.w <= area.x + area.w && x + img.w <= s.w; ++x) {
+      long yox = 0;
+      for (const auto& [ix, iy] : opaque) {
+        if (!yaxin(s.at(x + ix, y + iy), img.at(ix, iy), 12) && ++yox > limit) break;
+      }
+      if (yox <= limit) return std::make_pair(x, y);
+    }
+  return std::nullopt;
+}
+
+std::string oxu(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+long setir_sayi(const std::string& s) {
+  return std::count(s.begin(), s.end(), '\n');
+}
+
+// One game in its own X server and directory, torn down with the test.
+class E2e : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "tulmerok-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    kok_ = tmpl;
+    dir_ = kok_ / "oyun";
+    fs::create_directory(dir_);
+    fs::create_directory(kok_ / "run");
+    fs::permissions(kok_ / "run", fs::perms::owner_all);
+    // Only the game's own files: never a save.txt left in assets/ by someone playing there.
+    for (const auto& e : fs::directory_iterator(TULMEROK_ASSETS)) {
+      const std::string ext = e.path().extension().string();
+      if (e.is_regular_file() && (ext == ".png" || ext == ".jpg" || ext == ".wav"))
+        fs::copy_file(e.path(), dir_ / e.path().filename());
+    }
+  }
+
+  void TearDown() override {
+    if (HasFailure()) hesabat();
+    oyun_.reset();
+    x_.reset();
+    xvfb_.reset();
+    std::error_code ec;
+    fs::permissions(dir_ / "save.txt", fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(kok_, ec);
+  }
+
+  // What a failed test leaves for a person: the game's output and its last screen.
+  void hesabat() {
+    std::cerr << "--- game stdout (last lines):\n";
+    const std::string out = cixis();
+    std::cerr << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+    std::cerr << "--- game stderr:\n" << xeta() << "---\n";
+    if (son_ekran_.w == 0) return;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string ad = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(ad.begin(), ad.end(), '/', '_');
+    const fs::path png = fs::path(TULMEROK_E2E_OUT) / (ad + ".png");
+    std::error_code ec;
+    fs::create_directories(png.parent_path(), ec);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, son_ekran_.w, son_ekran_.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s == nullptr) return;
+    std::memcpy(s->pixels, son_ekran_.px.data(), son_ekran_.px.size() * sizeof(Piksel));
+    if (IMG_SavePNG(s, png.c_str()) == 0) std::cerr << "last screen: " << png << "\n";
+    SDL_FreeSurface(s);
+  }
+
+  // The environment of the game: ours without any display, video or audio choice, plus
+  // `elave`.
+  std::vector<std::string> muhit(const std::vector<std::string>& elave) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string s = *e;
+      const std::string ad = s.substr(0, s.find('='));
+      if (ad == "DISPLAY" || ad == "WAYLAND_DISPLAY" || ad == "SDL_VIDEODRIVER" ||
+          ad == "SDL_AUDIODRIVER" || ad == "XAUTHORITY" || ad == "XDG_RUNTIME_DIR")
+        continue;
+      // With the real X11 driver SDL unloads libraries it loaded itself, and what they keep
+      // for the life of the process shows as leaks of an unknown module. The sanitizer build
+      // still checks everything else; leaks are the unit tests' business.
+      if (ad == "ASAN_OPTIONS") {
+        env.push_back(s + ":detect_leaks=0");
+        continue;
+      }
+      env.push_back(s);
+    }
+    // As in any desktop session; without it the Wayland client library complains on stderr.
+    env.push_back("XDG_RUNTIME_DIR=" + (kok_ / "run").string());
+    env.insert(env.end(), elave.begin(), elave.end());
+    return env;
+  }
+
+  // Starts an X server of our own and the game on it.
+  void baslat(std::vector<std::string> elave = {"SDL_AUDIODRIVER=dummy"}) {
+    xvfb_ = std::make_unique<Xvfb>((kok_ / "xvfb.log").string());
+    x_ = std::make_unique<XMusteri>(xvfb_->display());
+    elave.push_back("DISPLAY=" + xvfb_->display());
+    baslat_ekransiz(elave);
+  }
+
+  // Starts the game with exactly this environment added, and no X server of ours.
+  void baslat_ekransiz(const std::vector<std::string>& elave) {
+    oyun_ = std::make_unique<Proses>(TULMEROK_GAME, std::vector<std::string>{}, dir_.string(),
+                                     muhit(elave), (kok_ / "stdout").string(),
+                                     (kok_ / "stderr").string());
+  }
+
+  std::string cixis() const { return oxu(kok_ / "stdout"); }
+  std::string xeta() const { return oxu(kok_ / "stderr"); }
+
+  // Polls the window until `ok` holds for a screenshot, the game ends or `san` seconds
+  // pass. Gives the time of the screenshot that held.
+  std::optional<double> ekran_gozle(const std::function<bool(const Sekil&)>& ok, double san) {
+    const double son = indi() + san;
+    while (indi() < son) {
+      if (!oyun_->isleyir()) return std::nullopt;
+      if (x_->pencere_tap("Tulmerok")) {
+        if (auto s = x_->cek()) {
+          const double t = indi();
+          son_ekran_ = std::move(*s);
+          if (ok(son_ekran_)) return t;
+        }
+      }
+      yat(0.03);
+    }
+    return std::nullopt;
+  }
+
+  // The window and the title screen's first frame, right after which the music starts.
+  std::optional<double> basliq_gozle(double san = 60) { return ekran_gozle(basliq_ekrani, san); }
+
+  // Until the game has written a line containing `metn`.
+  bool setir_gozle(const std::string& metn, double san) {
+    const double son = indi() + san;
+    while (indi() < son) {
+      if (cixis().find(metn) != std::string::npos) return true;
+      if (!oyun_->isleyir()) return cixis().find(metn) != std::string::npos;
+      yat(0.02);
+    }
+    return false;
+  }
+
+  // Writes save.txt in the game's directory.
+  void save_yaz(const std::string& metn) {
+    std::ofstream f(dir_ / "save.txt", std::ios::binary);
+    f << metn;
+  }
+
+  // Holds the left button over "Davam" of a title screen just seen: it acts in the first
+  // frame after the music. The pointer stays in the left half of the screen, so the first
+  // bonus of the game comes on the right (and above, as the pointer is below the middle).
+  // Gives the time the play screen was first seen; the button is up again then.
+  std::optional<double> davam_bas(double t0) {
+    x_->hereket(duyme(1).x + 20, orta_y());
+    x_->sol(true);
+    const auto t =
+        ekran_gozle([](const Sekil& s) { return !basliq_ekrani(s); }, t0 + kMusiqi + 30 - indi());
+    x_->sol(false);
+    return t;
+  }
+
+  fs::path kok_, dir_;
+  std::unique_ptr<Xvfb> xvfb_;
+  std::unique_ptr<XMusteri> x_;
+  std::unique_ptr<Proses> oyun_;
+  Sekil son_ekran_;
+};
+
+TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving) {
+  baslat();
+  const auto t0 = basliq_gozle();
+  ASSERT_TRUE(t0) << "no title screen";
+  EXPECT_EQ(x_->en(), 800);
+  EXPECT_EQ(x_->hun(), 600);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(duyme_hali(son_ekran_, i), 0) << "button " << i;
+  // The title: white ink centred on (400, 300).
+  const Yazi t =
+      yazi_tap(son_ekran_, "fon.jpg", 200, 200, {255, 255, 255, 255}, {0, 200, 800, 140});
+  ASSERT_GE(t.x1, 0) << "no title drawn";
+  EXPECT_NEAR(t.mx(), 400, 4) << t.x0 << ".." << t.x1;
+  EXPECT_NEAR(t.my(), 300, 12) << t.y0 << ".." << t.y1;
+  EXPECT_GT(t.reng_sayi, 50);
+
+  // Moved during the music: the first hovered image comes only after it, with the motion
+  // written then.
+  x_->hereket(orta_x(0), orta_y());
+  const auto hovered = ekran_gozle([](const Sekil& s) { return duyme_hali(s, 0) == 1; },
+                                   *t0 + kMusiqi + 30 - indi());
+  ASSERT_TRUE(hovered) << "Başla never hovered";
+  EXPECT_GE(*hovered - *t0, kMusiqi - 1.5) << "the title screen moved during its music";
+  EXPECT_EQ(duyme_hali(son_ekran_, 1), 0);
+  EXPECT_EQ(duyme_hali(son_ekran_, 2), 0);
+  const std::string pos = "pos=(" + std::to_string(orta_x(0)) + ", " + std::to_string(orta_y());
+  EXPECT_NE(cixis().find("mouse motion " + pos), std::string::npos) << cixis();
+
+  // The pointer area is strictly inside: the first column and row are outside, the last
+  // column and row inside.
+  const DuymeYeri b = duyme(2);
+  struct Hal {
+    int x, y;
+    int bitir; // expected state of "Bitir"
+  };
+  for (const Hal h : {Hal{b.x, b.y + 20, 0}, Hal{b.x + 1, b.y + 1, 1}, Hal{b.x + 70, b.y, 0},
+                      Hal{b.x + en() - 1, b.y + hun() - 1, 1}, Hal{b.x + en(), b.y + 20, 0}}) {
+    x_->hereket(h.x, h.y);
+    const std::string line =
+        "mouse motion pos=(" + std::to_string(h.x) + ", " + std::to_string(h.y) + ")";
+    ASSERT_TRUE(setir_gozle(line, 20)) << line;
+    // The frame that wrote the line draws and presents with that pointer.
+    const int want = h.bitir;
+    const auto seen = ekran_gozle(
+        [want](const Sekil& s) {
+          return duyme_hali(s, 2) == want && duyme_hali(s, 0) == 0 && duyme_hali(s, 1) == 0;
+        },
+        10);
+    EXPECT_TRUE(seen) << "pointer at (" << h.x << ", " << h.y << "): Bitir state "
+                      << duyme_hali(son_ekran_, 2) << ", expected " << want;
+  }
+
+  // "Davam" hovered, then "Bitir" held: the program ends at once, status 0, nothing saved.
+  x_->hereket(orta_x(1), orta_y());
+  EXPECT_TRUE(ekran_gozle([](const Sekil& s) { return duyme_hali(s, 1) == 1; }, 10));
+  x_->hereket(orta_x(2), orta_y());
+  ASSERT_TRUE(ekran_gozle([](const Sekil& s) { return duyme_hali(s, 2) == 1; }, 10));
+  x_->sol(true);
+  const auto st = oyun_->gozle(indi() + 10);
+  ASSERT_TRUE(st) << "Bitir did not end the game";
+  EXPECT_EQ(*st, 0);
+  EXPECT_FALSE(fs::exists(dir_ / "save.txt"));
+  EXPECT_NE(cixis().find("mouse button down left"), std::string::npos);
+  EXPECT_EQ(xeta(), "");
+}
+
+// The title music holds the game still for its full length, whether a sound device is
+// there or not: a left button held over "Bitir" from the first frame acts only after it.
+class MusiqiGozledir : public E2e, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MusiqiGozledir, BitirHeldDuringTheMusicActsOnlyAfterIt) {
+  baslat({GetParam()});
+  const auto t0 = basliq_gozle();
+  ASSERT_TRUE(t0) << "no title screen";
+  x_->hereket(orta_x(2), orta_y());
+  x_->sol(true);
+  const auto erken = oyun_->gozle(*t0 + kMusiqi - 1.5);
+  ASSERT_FALSE(erken) << "ended " << indi() - *t0 << " s after the first frame, status " << *erken;
+  const auto st = oyun_->gozle(*t0 + kMusiqi + kPay);
+  ASSERT_TRUE(st) << "still running " << indi() - *t0 << " s after the first frame";
+  const double t = indi() - *t0;
+  EXPECT_EQ(*st, 0);
+  EXPECT_GE(t, kMusiqi - 1.5);
+  EXPECT_NE(cixis().find("mouse button down left"), std::string::npos) << cixis();
+  EXPECT_FALSE(fs::exists(dir_ / "save.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SesCihazi, MusiqiGozledir,
+                         ::testing::Values("SDL_AUDIODRIVER=dummy", "SDL_AUDIODRIVER=nosuchdriver",
+                                           "SDL_AUDIODRIVER=alsa"),
+                         [](const auto& info) {
+                           std::string s = info.param;
+                           return s.substr(s.find('=') + 1);
+                         });
+
+TEST_F(E2e, WindowClosedDuringTheMusicEndsTheGameAfterIt) {
+  baslat();
+  const auto t0 = basliq_gozle();
+  ASSERT_TRUE(t0) << "no title screen";
+  x_->bagla_iste();
+  const auto erken = oyun_->gozle(*t0 + kMusiqi - 1.5);
+  ASSERT_FALSE(erken) << "ended " << indi() - *t0 << " s after the first frame";
+  const auto st = oyun_->gozle(*t0 + kMusiqi + kPay);
+  ASSERT_TRUE(st) << "the close request was never taken";
+  EXPECT_EQ(*st, 0);
+  // The game ends at the close request itself, so its line is the last one.
+  const std::string out = cixis();
+  std::string last = out.substr(0, out.empty() ? 0 : out.size() - 1);
+  last = last.substr(last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1);
+  EXPECT_TRUE(last == "quit" || last.find("close") != std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(dir_ / "save.txt"));
+}
+
+TEST_F(E2e, ContinuingASaveAtLevel20ShowsTheWinScreenThenTheTitleWithItsMusic) {
+  save_yaz("5-6-0-0-2-0-20-100-0-");
+  baslat();
+  const auto t0 = basliq_gozle();
+  ASSERT_TRUE(t0) << "no title screen";
+  x_->hereket(orta_x(1), orta_y());
+  x_->sol(true);
+  const auto tw = ekran_gozle([](const Sekil& s) { return mesaj_ekrani(s, "fon.jpg"); },
+                              *t0 + kMusiqi + 30 - indi());
+  // Let go before the title comes back, and away from its buttons.
+  x_->sol(false);
+  x_->hereket(400, 100);
+  ASSERT_TRUE(tw) << "no win screen";
+  EXPECT_TRUE(mesaj_ortada(son_ekran_, "fon.jpg", {255, 255, 255, 255}));
+  // A result screen has no buttons, whatever the time.
+  yat(std::max(0.0, *tw + 2 - indi()));
+  ASSERT_TRUE(ekran_gozle([](const Sekil&) { return true; }, 5));
+  if (mesaj_ekrani(son_ekran_, "fon.jpg")) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(duyme_hali(son_ekran_, i), -1) << "button " << i;
+  }
+
+  const auto tt = basliq_gozle(60);
+  ASSERT_TRUE(tt) << "the title screen did not come back";
+  EXPECT_GE(*tt - *tw, 6 - 1.0);
+  EXPECT_LE(*tt - *tw, 6 * kUzanir + kPay);
+  // The title plays its music again: a pointer moved over "Başla" is not seen for a while.
+  x_->hereket(orta_x(0), orta_y());
+  const auto hovered = ekran_gozle([](const Sekil& s) { return duyme_hali(s, 0) == 1; }, 3);
+  EXPECT_FALSE(hovered) << "the title screen ran during its music";
+  EXPECT_TRUE(oyun_->isleyir());
+}
+
+TEST_F(E2e, ALostGameShowsTheLoseScreenThenTheTitle) {
+  save_yaz("5-6-0-0-0-0-1-100-0-");
+  baslat();
+  const auto t0 = basliq_gozle();
+  ASSERT_TRUE(t0) << "no title screen";
+  ASSERT_TRUE(davam_bas(*t0)) << "no play screen";
+  // The enemy runs right along the top from (0, 32): stand in its way with no life left.
+  x_->hereket(300, 60);
+  const auto tl = ekran_gozle([](const Sekil& s) { return mesaj_ekrani(s, "meg.jpg"); }, 60);
+  x_->hereket(400, 100);
+  ASSERT_TRUE(tl) << "no lose screen";
+  EXPECT_TRUE(mesaj_ortada(son_ekran_, "meg.jpg", {255, 255, 0, 255}));
+  const auto tt = basliq_gozle(60);
+  ASSERT_TRUE(tt) << "the title screen did not come back";
+  EXPECT_GE(*tt - *tl, 7 - 1.0);
+  EXPECT_LE(*tt - *tl, 7 * kUzanir + kPay);
+  EXPECT_FALSE(fs::exists(dir_ / "save.txt.tmp"));
+}
+
+TEST_F(E2e, TheTenthHeartCompletesTheLevelWhichSavesAndGoesOn) {
+  // Nine hearts and just the price of one more: any bonus of the first frame completes it.
+  save_yaz("5-6-0-9-3-0-1-21-0-");
+  baslat();
+  const auto t0 = basliq_gozle();
+  ASSERT_TRUE(t0) << "no title screen";
+  ASSERT_TRUE(davam_bas(*t0)) << "no play screen";
+
+  // The bonus is on the screen for 89 frames, about three seconds.
+  std::optional<std::pair<int, int>> bonus;
+  const double son = indi() + 2.5;
+  while (!bonus && indi() < son) {
+    const auto s = x_->cek();
+    if (!s) break;
+    son_ekran_ = *s;
+    for (const char* ad : {"heart.png", "blu.png"}) {
+      if (!bonus) bonus = sekil_tap(*s, asset(ad), {400, 0, 400, 300});
+    }
+  }
+  ASSERT_TRUE(bonus) << "no bonus found in the upper right quarter";
+  x_->hereket(bonus->first + asset("heart.png").w / 2, bonus->second + asset("heart.png").h / 2);
+
+  const auto tl = ekran_gozle([](const Sekil& s) { return mesaj_ekrani(s, "fon.jpg"); }, 20);
+  ASSERT_TRUE(tl) << "no level screen";
+  EXPECT_TRUE(mesaj_ortada(son_ekran_, "fon.jpg", {255, 255, 255, 255}));
+
+  // The buttons come after a second; "Saxla" held writes the record.
+  x_->hereket(orta_x(1), orta_y());
+  const auto tb = ekran_gozle([](const Sekil& s) { return duyme_hali(s, 1) == 1; }, 20);
+  ASSERT_TRUE(tb) << "no buttons on the level screen";
+  EXPECT_GE(*tb - *tl, 1 - 0.5);
+  EXPECT_EQ(duyme_hali(son_ekran_, 0), 0);
+  EXPECT_EQ(duyme_hali(son_ekran_, 2), 0);
+  EXPECT_FALSE(fs::exists(dir_ / "save.txt.tmp"));
+  const std::string evvel = oxu(dir_ / "save.txt");
+  x_->sol(true);
+  const double son_save = indi() + 10;
+  while (oxu(dir_ / "save.txt") == evvel && indi() < son_save) yat(0.02);
+  yat(0.3);
+  x_->sol(false);
+  const std::string save = oxu(dir_ / "save.txt");
+  ASSERT_TRUE(std::regex_match(save, std::regex("([0-9]|[1-9][0-9]+)(-([0-9]|[1-9][0-9]+)){8}-")))
+      << "'" << save << "'";
+  std::vector<long> v;
+  std::istringstream in(save);
+  for (std::string f; std::getline(in, f, '-');) v.push_back(std::stol(f));
+  ASSERT_EQ(v.size(), 9U);
+  // k, l, j: one speed-up in the first frame (and +1 each per enemy touch).
+  EXPECT_GE(v[0], 6);
+  EXPECT_EQ(v[1] - v[0], 1);
+  EXPECT_EQ(v[2], 1);
+  EXPECT_EQ(v[3], 10) << save;     // ur
+  EXPECT_LE(v[4], 4) << save;      // b: 3 + the heart, less any life lost
+  EXPECT_EQ(v[6], 2) << save;      // sev
+  EXPECT_LE(v[7], 21 + 5) << save; // muk: the heart took 21; the office may have paid once
+  EXPECT_EQ(v[8], 0) << save;      // kred
+  EXPECT_TRUE(oyun_->isleyir());
+  EXPECT_EQ(cixis().find("Saxla"), std::string::npos);
+
+  // "Davam et": level 2, whose background stands 100 pixels further down.
+  x_->hereket(orta_x(0), orta_y());
+  ASSERT_TRUE(ekran_gozle([](const Sekil& s) { return duyme_hali(s, 0) == 1; }, 10));
+  x_->sol(true);
+  const auto tp = ekran_gozle(
+      [](const Sekil& s) { return !mesaj_ekrani(s, "fon.jpg") && !duymeler_gorunur(s); }, 20);
+  x_->sol(false);
+  ASSERT_TRUE(tp) << "Davam et did not start the next level";
+  x_->hereket(700, 500);
+  yat(0.5);
+  ASSERT_TRUE(ekran_gozle([](const Sekil&) { return true; }, 5));
+  const Duz hamisi{0, 0, 800, 600};
+  const double sev2 = fon_uygunlugu(son_ekran_, asset("fon.jpg"), 200, 200, hamisi);
+  const double sev1 = fon_uygunlugu(son_ekran_, asset("fon.jpg"), 200, 100, hamisi);
+  EXPECT_GT(sev2, 0.3) << sev2 << " vs " << sev1;
+  EXPECT_GT(sev2, sev1 + 0.2);
+  EXPECT_TRUE(oyun_->isleyir());
+  EXPECT_EQ(xeta(), "");
+}
+
+// ---- Bad surroundings --------------------------------------------------------------------
+
+// A file the game needs from the start: it ends at once with one line that names it.
+class EksikFayl : public E2e, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EksikFayl, EndsAtStartUpWithOneLineNamingIt) {
+  fs::remove(dir_ / GetParam());
+  baslat();
+  const auto st = oyun_->gozle(indi() + 30);
+  ASSERT_TRUE(st) << "still running without " << GetParam();
+  EXPECT_EQ(*st, 1);
+  const std::string err = xeta();
+  EXPECT_EQ(setir_sayi(err), 1) << err;
+  EXPECT_NE(err.find(GetParam()), std::string::npos) << err;
+  EXPECT_EQ(cixis(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fayl, EksikFayl,
+                         ::testing::Values("fon.jpg", "meg.jpg", "bb_but.png", "crash.wav",
+                                           "selvan.wav"),
+                         [](const auto& info) {
+                           std::string s = info.param;
+                           std::replace(s.begin(), s.end(), '.', '_');
+                           return s;
+                         });
+
+TEST_F(E2e, AMissingPlayImageEndsTheGameWhenPlayStarts) {
+  fs::remove(dir_ / "virus.png");
+  baslat();
+  const auto t0 = basliq_gozle();
+  ASSERT_TRUE(t0) << "the title screen needs no virus.png";
+  x_->hereket(orta_x(0), orta_y());
+  x_->sol(true);
+  const auto erken = oyun_->gozle(*t0 + kMusiqi - 1.5);
+  ASSERT_FALSE(erken);
+  const auto st = oyun_->gozle(*t0 + kMusiqi + kPay);
+  ASSERT_TRUE(st) << "still running without virus.png";
+  EXPECT_EQ(*st, 1);
+  const std::string err = xeta();
+  EXPECT_EQ(setir_sayi(err), 1) << err;
+  EXPECT_NE(err.find("virus.png"), std::string::npos) << err;
+}
+
+// A save.txt that cannot be read as a record: "Davam" starts a new game at level 1.
+struct BozukSave {
+  const char* ad;
+  std::function<void(const fs::path&)> qur;
+};
+void PrintTo(const BozukSave& b, std::ostream* os) {
+  *os << b.ad;
+}
+
+class BozukSaveTest : public E2e, public ::testing::WithParamInterface<BozukSave> {};
+
+TEST_P(BozukSaveTest, DavamStartsANewGameAtLevelOne) {
+  GetParam().qur(dir_ / "save.txt");
+  baslat();
+  const auto t0 = basliq_gozle();
+  ASSERT_TRUE(t0) << "no title screen";
+  ASSERT_TRUE(davam_bas(*t0)) << "no play screen";
+  x_->hereket(700, 500);
+  yat(1.0);
+  ASSERT_TRUE(ekran_gozle([](const Sekil&) { return true; }, 5)) << "the game ended";
+  // Level 1 shows the background from row 100, level 2 (or the title) from row 200.
+  const Duz hamisi{0, 0, 800, 600};
+  const double sev1 = fon_uygunlugu(son_ekran_, asset("fon.jpg"), 200, 100, hamisi);
+  const double sev2 = fon_uygunlugu(son_ekran_, asset("fon.jpg"), 200, 200, hamisi);
+  EXPECT_GT(sev1, 0.3) << sev1 << " vs " << sev2;
+  EXPECT_GT(sev1, sev2 + 0.2);
+  EXPECT_TRUE(oyun_->isleyir());
+  EXPECT_EQ(xeta(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Save, BozukSaveTest,
+    ::testing::Values(BozukSave{"directory", [](const fs::path& p) { fs::create_directory(p); }},
+                      BozukSave{"garbage",
+                                [](const fs::path& p) {
+                                  std::ofstream f(p, std::ios::binary);
+                                  std::string s;
+                                  for (int i = 0; i < 4096; ++i)
+                                    s += static_cast<char>((i * 37 + 11) % 256);
+                                  f << s << "-x--9-\xff-" << s;
+                                }},
+                      BozukSave{"ten_fields_not_numbers",
+                                [](const fs::path& p) {
+                                  std::ofstream f(p, std::ios::binary);
+                                  f << "a-b-c-d-e-f-20-h-i-j-";
+                                }}),
+    [](const auto& info) { return std::string(info.param.ad); });
+
+// No display: one clear line on stderr and status 1, soon.
+class EkranYox : public E2e, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EkranYox, EndsWithOneLineOnStandardError) {
+  std::vector<std::string> env{"SDL_AUDIODRIVER=dummy"};
+  if (GetParam()) {
+    // A display number that no server holds.
+    int n = 900;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+           fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+      ++n;
+    env.push_back("DISPLAY=:" + std::to_string(n));
+  }
+  baslat_ekransiz(env);
+  const auto st = oyun_->gozle(indi() + 20);
+  ASSERT_TRUE(st) << "still running without a display";
+  EXPECT_EQ(*st, 1);
+  const std::string err = xeta();
+  EXPECT_EQ(setir_sayi(err), 1) << err;
+  EXPECT_EQ(err.rfind("tulmerok: ", 0), 0U) << err;
+  EXPECT_EQ(cixis(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, EkranYox, ::testing::Values(false, true), [](const auto& info) {
+  return std::string(info.param ? "NoServer" : "Unset");
+});
+
+} // namespace
+} // namespace tulmerok::e2e

@@ -1,0 +1,288 @@
+#include "tests/e2e/x_masa.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+namespace tulmerok::e2e {
+
+double indi() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void yat(double san) {
+  std::this_thread::sleep_for(std::chrono::duration<double>(san));
+}
+
+namespace {
+
+// Everything a child needs is prepared before fork: after it only async-signal-safe calls.
+struct ArgV {
+  std::vector<std::string> strs;
+  std::vector<char*> ptrs;
+  explicit ArgV(std::vector<std::string> s) : strs(std::move(s)) {
+    for (auto& x : strs) ptrs.push_back(x.data());
+    ptrs.push_back(nullptr);
+  }
+};
+
+[[noreturn]] void cocuq_xetasi(const char* msg) {
+  const ssize_t n = ::write(2, msg, std::strlen(msg));
+  (void)n;
+  _exit(127);
+}
+
+std::optional<int> status_of(int st) {
+  if (WIFEXITED(st)) return WEXITSTATUS(st);
+  if (WIFSIGNALED(st)) return 128 + WTERMSIG(st);
+  return std::nullopt;
+}
+
+// Reaps `pid` until `son`; gives its status once it has ended.
+std::optional<int> bekle(pid_t pid, double son) {
+  for (;;) {
+    int st = 0;
+    const pid_t r = ::waitpid(pid, &st, WNOHANG);
+    if (r == pid) {
+      if (auto s = status_of(st)) return s;
+    } else if (r < 0 && errno != EINTR) {
+      return -1; // not our child any more
+    }
+    const double left = son - indi();
+    if (left <= 0) return std::nullopt;
+    yat(left < 0.01 ? left : 0.01);
+  }
+}
+
+void oldur(pid_t pid, double san) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  if (bekle(pid, indi() + san)) return;
+  ::kill(pid, SIGKILL);
+  bekle(pid, indi() + 10);
+}
+
+int xeta_sayi = 0;
+int xeta_tut(Display*, XErrorEvent*) {
+  ++xeta_sayi;
+  return 0;
+}
+
+Display* D(void* p) {
+  return static_cast<Display*>(p);
+}
+
+int surusme(unsigned long mask) {
+  int s = 0;
+  while (mask != 0 && (mask & 1UL) == 0) {
+    mask >>= 1;
+    ++s;
+  }
+  return s;
+}
+
+} // namespace
+
+Proses::Proses(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd,
+               const std::vector<std::string>& env, const std::string& out,
+               const std::string& err) {
+  std::vector<std::string> a{exe};
+  a.insert(a.end(), args.begin(), args.end());
+  ArgV argv(a);
+  ArgV envp(env);
+  const pid_t parent = ::getpid();
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    // Never outlive a test that dies.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) _exit(127);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || o < 0 || e < 0) cocuq_xetasi("cannot open the output files\n");
+    ::dup2(in, 0);
+    ::dup2(o, 1);
+    ::dup2(e, 2);
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) cocuq_xetasi("cannot enter the directory\n");
+    ::execve(argv.ptrs[0], argv.ptrs.data(), envp.ptrs.data());
+    cocuq_xetasi("exec failed\n");
+  }
+}
+
+Proses::~Proses() {
+  if (!status_) oldur(pid_, 0.5);
+}
+
+std::optional<int> Proses::gozle(double son) {
+  if (!status_) status_ = bekle(pid_, son);
+  return status_;
+}
+
+void Proses::dayandir(double san) {
+  if (status_) return;
+  oldur(pid_, san);
+  status_ = -1;
+}
+
+Xvfb::Xvfb(const std::string& log) {
+  int p[2];
+  if (::pipe2(p, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  const std::string fd = std::to_string(p[1]);
+  ArgV argv({"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  const pid_t parent = ::getpid();
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) _exit(127);
+    ::fcntl(p[1], F_SETFD, 0); // the server writes its display number here
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int l = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || l < 0) cocuq_xetasi("cannot open the Xvfb log\n");
+    ::dup2(in, 0);
+    ::dup2(l, 1);
+    ::dup2(l, 2);
+    ::execvp("Xvfb", argv.ptrs.data());
+    cocuq_xetasi("cannot start Xvfb\n");
+  }
+  ::close(p[1]);
+  // The number comes once the server accepts connections; a loaded machine may take a while.
+  std::string num;
+  const double son = indi() + 60;
+  while (num.find('\n') == std::string::npos) {
+    pollfd pf{p[0], POLLIN, 0};
+    const double left = son - indi();
+    if (left <= 0) break;
+    const int r = ::poll(&pf, 1, static_cast<int>(left * 1000) + 1);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    char buf[32];
+    const ssize_t n = ::read(p[0], buf, sizeof buf);
+    if (n <= 0) break;
+    num.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(p[0]);
+  if (num.find('\n') == std::string::npos) {
+    oldur(pid_, 2);
+    pid_ = -1;
+    throw std::runtime_error("Xvfb gave no display number (see " + log + ")");
+  }
+  display_ = ":" + num.substr(0, num.find('\n'));
+}
+
+Xvfb::~Xvfb() {
+  oldur(pid_, 5);
+}
+
+XMusteri::XMusteri(const std::string& display) {
+  XSetErrorHandler(xeta_tut);
+  dpy_ = XOpenDisplay(display.c_str());
+  if (dpy_ == nullptr) throw std::runtime_error("cannot connect to " + display);
+}
+
+XMusteri::~XMusteri() {
+  if (dpy_ != nullptr) XCloseDisplay(D(dpy_));
+}
+
+bool XMusteri::pencere_tap(const std::string& ad) {
+  Display* d = D(dpy_);
+  Window root = DefaultRootWindow(d);
+  Window r = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int n = 0;
+  if (XQueryTree(d, root, &r, &parent, &children, &n) == 0) return false;
+  bool found = false;
+  for (unsigned int i = 0; i < n && !found; ++i) {
+    char* name = nullptr;
+    const int before = xeta_sayi;
+    if (XFetchName(d, children[i], &name) != 0 && name != nullptr) {
+      XWindowAttributes wa;
+      if (ad == name && XGetWindowAttributes(d, children[i], &wa) != 0 &&
+          wa.map_state == IsViewable && xeta_sayi == before) {
+        win_ = children[i];
+        en_ = wa.width;
+        hun_ = wa.height;
+        found = true;
+      }
+      XFree(name);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+std::optional<Sekil> XMusteri::cek() {
+  if (win_ == 0) return std::nullopt;
+  Display* d = D(dpy_);
+  const int before = xeta_sayi;
+  XImage* img = XGetImage(d, win_, 0, 0, static_cast<unsigned>(en_), static_cast<unsigned>(hun_),
+                          AllPlanes, ZPixmap);
+  XSync(d, False);
+  if (img == nullptr || xeta_sayi != before) {
+    if (img != nullptr) XDestroyImage(img);
+    return std::nullopt;
+  }
+  Sekil s;
+  s.w = en_;
+  s.h = hun_;
+  s.px.resize(static_cast<std::size_t>(en_) * static_cast<std::size_t>(hun_));
+  const int rs = surusme(img->red_mask), gs = surusme(img->green_mask),
+            bs = surusme(img->blue_mask);
+  for (int y = 0; y < hun_; ++y)
+    for (int x = 0; x < en_; ++x) {
+      const unsigned long v = XGetPixel(img, x, y);
+      Piksel& p = s.px[static_cast<std::size_t>(y) * static_cast<std::size_t>(en_) +
+                       static_cast<std::size_t>(x)];
+      p.r = static_cast<std::uint8_t>((v & img->red_mask) >> rs);
+      p.g = static_cast<std::uint8_t>((v & img->green_mask) >> gs);
+      p.b = static_cast<std::uint8_t>((v & img->blue_mask) >> bs);
+    }
+  XDestroyImage(img);
+  return s;
+}
+
+void XMusteri::hereket(int x, int y) {
+  Display* d = D(dpy_);
+  int rx = x, ry = y;
+  Window child = 0;
+  if (win_ != 0) XTranslateCoordinates(d, win_, DefaultRootWindow(d), x, y, &rx, &ry, &child);
+  XTestFakeMotionEvent(d, -1, rx, ry, CurrentTime);
+  XSync(d, False);
+}
+
+void XMusteri::sol(bool basili) {
+  Display* d = D(dpy_);
+  XTestFakeButtonEvent(d, 1, basili ? True : False, CurrentTime);
+  XSync(d, False);
+}
+
+void XMusteri::bagla_iste() {
+  Display* d = D(dpy_);
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = win_;
+  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, win_, False, NoEventMask, &ev);
+  XSync(d, False);
+}
+
+} // namespace tulmerok::e2e

@@ -1,0 +1,99 @@
+// The desk the end-to-end tests play at: an X server of their own, the game as a child
+// process, and an X client that looks at the game's window and moves the real pointer.
+// Kept apart from the tests so that the X11 macros (None, Bool, Status...) stay here.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tulmerok::e2e {
+
+struct Piksel {
+  std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+// An image in memory, row by row; screenshots are opaque.
+struct Sekil {
+  int w = 0, h = 0;
+  std::vector<Piksel> px;
+  const Piksel& at(int x, int y) const {
+    return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+              static_cast<std::size_t>(x)];
+  }
+};
+
+// Seconds on a monotonic clock.
+double indi();
+// Sleeps `san` seconds (short naps between polls).
+void yat(double san);
+
+// A child process with its own working directory and environment; standard input is
+// /dev/null, standard output and error go to files. It dies with the test process.
+class Proses {
+public:
+  Proses(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd,
+         const std::vector<std::string>& env, const std::string& out, const std::string& err);
+  ~Proses(); // kills it if still running, and reaps it
+  Proses(const Proses&) = delete;
+  Proses& operator=(const Proses&) = delete;
+
+  // Waits until the process ends or `son` (indi() seconds) passes. Gives the exit status
+  // (128 + signal for a killed one) once it has ended.
+  std::optional<int> gozle(double son);
+  bool isleyir() { return !gozle(0).has_value(); }
+  // SIGTERM, then SIGKILL if it does not end within `san` seconds.
+  void dayandir(double san = 5);
+  pid_t pid() const { return pid_; }
+
+private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// Xvfb on a display number it picks itself (-displayfd), so parallel tests never meet.
+class Xvfb {
+public:
+  explicit Xvfb(const std::string& log);
+  ~Xvfb();
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
+  const std::string& display() const { return display_; }
+
+private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// One client connection to an X server.
+class XMusteri {
+public:
+  explicit XMusteri(const std::string& display); // throws when it cannot connect
+  ~XMusteri();
+  XMusteri(const XMusteri&) = delete;
+  XMusteri& operator=(const XMusteri&) = delete;
+
+  // Looks for a mapped top-level window with this title; remembers it when found.
+  bool pencere_tap(const std::string& ad);
+  // Size of the window found.
+  int en() const { return en_; }
+  int hun() const { return hun_; }
+  // The window's pixels, or nothing when it cannot be read (gone, not mapped).
+  std::optional<Sekil> cek();
+  // The real pointer to (x, y) in the window's coordinates.
+  void hereket(int x, int y);
+  // The left mouse button down or up.
+  void sol(bool basili);
+  // What a window manager sends when the user closes the window.
+  void bagla_iste();
+
+private:
+  void* dpy_ = nullptr; // Display*, opaque to the tests
+  unsigned long win_ = 0;
+  int en_ = 0, hun_ = 0;
+};
+
+} // namespace tulmerok::e2e
