@@ -1,0 +1,182 @@
+// Hit areas, the three tests on them and the bounce rule.
+#include <string>
+#include <utility>
+
+#include "tests/play_test_util.h"
+
+namespace tulmerok::test {
+namespace {
+
+using test::operator<<;
+
+Alan alan(Eded xa, Eded xb, Eded ya, Eded yb) {
+  return {{xa, xb}, {ya, yb}};
+}
+
+struct Iki {
+  std::string ad;
+  Alan a;
+  Alan b;
+  bool gozlenen;
+};
+
+class Ortaq : public ::testing::TestWithParam<Iki> {};
+
+TEST_P(Ortaq, IsSymmetricAndHalfOpen) {
+  const Iki& p = GetParam();
+  EXPECT_EQ(kesisir(p.a, p.b), p.gozlenen);
+  EXPECT_EQ(kesisir(p.b, p.a), p.gozlenen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    play_Areas, Ortaq,
+    ::testing::Values(
+        Iki{"RunsMeetingAtBoundary", alan(100, 150, 0, 10), alan(150, 200, 0, 10), false},
+        Iki{"RunsSharingOneColumn", alan(100, 151, 0, 10), alan(150, 200, 0, 10), true},
+        Iki{"ColumnsSharedRowsNot", alan(0, 10, 0, 10), alan(5, 15, 10, 20), false},
+        Iki{"RowsSharedColumnsNot", alan(0, 10, 0, 10), alan(10, 20, 5, 15), false},
+        Iki{"OneInsideTheOther", alan(0, 100, 0, 100), alan(40, 50, 40, 50), true},
+        Iki{"NegativeCoordinates", alan(-29, 35, -22, 42), alan(0, 50, 40, 90), true},
+        Iki{"AbsentMosque", alan(0, 800, 0, 600), kBosAlan, false},
+        Iki{"OneEmptyAxis", alan(0, 800, 0, 600), alan(10, 20, 30, 30), false}),
+    [](const auto& i) { return i.param.ad; });
+
+struct Ic {
+  std::string ad;
+  Alan a;
+  Alan b;
+  bool gozlenen;
+};
+
+class Icinde : public ::testing::TestWithParam<Ic> {};
+
+TEST_P(Icinde, FaceInBuilding) {
+  const Ic& p = GetParam();
+  EXPECT_EQ(icinde(p.a, p.b), p.gozlenen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    play_Areas, Icinde,
+    ::testing::Values(
+        Ic{"EqualAreas", alan(100, 200, 50, 150), alan(100, 200, 50, 150), true},
+        Ic{"OneColumnBeyondLeft", alan(99, 200, 50, 150), alan(100, 200, 50, 150), false},
+        Ic{"OneColumnBeyondRight", alan(100, 201, 50, 150), alan(100, 200, 50, 150), false},
+        Ic{"OneRowBeyondBottom", alan(100, 200, 50, 151), alan(100, 200, 50, 150), false},
+        Ic{"WellInside", alan(120, 180, 60, 100), alan(100, 200, 50, 150), true},
+        Ic{"BuildingInsideFaceIsNotFaceInside", alan(0, 800, 0, 600), alan(100, 200, 50, 150),
+           false},
+        Ic{"AbsentMosque", alan(120, 180, 60, 100), kBosAlan, false},
+        Ic{"EmptyAxisOfFaceFitsAnywhere", alan(5, 5, 60, 100), alan(100, 200, 50, 150), true},
+        Ic{"EmptyFaceInEmptyBuilding", kBosAlan, kBosAlan, true}),
+    [](const auto& i) { return i.param.ad; });
+
+TEST(play_Uzv, HalfOpenAndEmptyRuns) {
+  EXPECT_TRUE(uzv(100, {100, 150}));
+  EXPECT_TRUE(uzv(149, {100, 150}));
+  EXPECT_FALSE(uzv(150, {100, 150}));
+  EXPECT_FALSE(uzv(99, {100, 150}));
+  EXPECT_FALSE(uzv(5, {5, 5}));
+  EXPECT_FALSE(uzv(5, {6, 4}));
+}
+
+struct Merkez {
+  std::string ad;
+  Eded c, olcu;
+  Aralik gozlenen;
+};
+
+class FaceArea : public ::testing::TestWithParam<Merkez> {};
+
+TEST_P(FaceArea, CentredOnPointerWithHalvesRoundedDown) {
+  const Merkez& p = GetParam();
+  EXPECT_EQ(merkezden(p.c, 300, p.olcu, 64).x, p.gozlenen);
+  EXPECT_EQ(merkezden(400, p.c, 64, p.olcu).y, p.gozlenen);
+}
+
+INSTANTIATE_TEST_SUITE_P(play_Areas, FaceArea,
+                         ::testing::Values(Merkez{"OddWidthLosesAColumn", 300, 41, {280, 320}},
+                                           Merkez{"EvenWidth", 300, 40, {280, 320}},
+                                           Merkez{"PointerNearLeftEdge", 3, 64, {-29, 35}},
+                                           Merkez{"PointerUnderStatusBar", 10, 64, {-22, 42}},
+                                           Merkez{"PointerBeyondRightEdge", 790, 64, {758, 822}}),
+                         [](const auto& i) { return i.param.ad; });
+
+TEST(play_AreaBuilders, CornerAndBuilding) {
+  EXPECT_EQ(kuncden(10, 20, 30, 40), alan(10, 40, 20, 60));
+  EXPECT_TRUE(kuncden(10, 20, 0, 40).bos());
+  EXPECT_EQ(binadan(330, 500, 140, 100, 16), alan(314, 486, 484, 616));
+  EXPECT_EQ(binadan(700, 520, 100, 80, 0), alan(700, 800, 520, 600));
+}
+
+struct Sekme {
+  std::string ad;
+  Alan din;
+  Alan sta;
+  std::pair<Eded, Eded> ist;
+  std::pair<Eded, Eded> gozlenen;
+};
+
+class Toqqusma : public ::testing::TestWithParam<Sekme> {};
+
+TEST_P(Toqqusma, NewDirections) {
+  const Sekme& p = GetParam();
+  EXPECT_EQ(toqqusma(p.din, p.sta, p.ist.first, p.ist.second), p.gozlenen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    play_Bounce, Toqqusma,
+    ::testing::Values(
+        Sekme{"TrailingColumnInsideTurnsVertically",
+              alan(100, 120, 95, 115),
+              alan(50, 300, 110, 200),
+              {1, 1},
+              {1, -1}},
+        Sekme{"TrailingRowInsideTurnsHorizontally",
+              alan(40, 60, 100, 120),
+              alan(55, 300, 50, 300),
+              {1, 1},
+              {-1, 1}},
+        Sekme{"CornerTurnsBoth", alan(40, 60, 40, 60), alan(55, 300, 55, 300), {1, 1}, {-1, -1}},
+        Sekme{"MovingLeftUpUsesRightColumn",
+              alan(100, 120, 100, 120),
+              alan(110, 300, 110, 300),
+              {-1, -1},
+              {-1, 1}},
+        Sekme{"SmallerObstacleTurnsBoth",
+              alan(100, 200, 100, 200),
+              alan(150, 160, 150, 160),
+              {1, 1},
+              {-1, -1}},
+        Sekme{"MovingLeftUpRightColumnIsTheLastOne",
+              alan(100, 120, 100, 120),
+              alan(60, 120, 110, 300),
+              {-1, -1},
+              {-1, 1}},
+        Sekme{"MovingRightUpUsesBottomRow",
+              alan(100, 120, 100, 120),
+              alan(0, 50, 110, 120),
+              {1, -1},
+              {-1, -1}},
+        Sekme{"MovingLeftDownUsesTopRow",
+              alan(100, 120, 100, 120),
+              alan(0, 50, 80, 101),
+              {-1, 1},
+              {1, 1}},
+        Sekme{"BothTrailingInsideTurnsVerticallyOnly",
+              alan(100, 120, 100, 120),
+              alan(90, 300, 90, 300),
+              {1, 1},
+              {1, -1}}),
+    [](const auto& i) { return i.param.ad; });
+
+TEST(play_Toqqusma, StillOverlappingNextFrameBouncesAgainFromNewDirections) {
+  const Alan din = alan(100, 120, 95, 115);
+  const Alan sta = alan(50, 300, 110, 200);
+  const auto [x1, y1] = toqqusma(din, sta, 1, 1);
+  EXPECT_EQ(std::make_pair(x1, y1), std::make_pair(Eded{1}, Eded{-1}));
+  // Nothing moved the mover: the same areas meet again and it turns back down.
+  EXPECT_EQ(toqqusma(din, sta, x1, y1), std::make_pair(Eded{1}, Eded{1}));
+}
+
+} // namespace
+} // namespace tulmerok::test

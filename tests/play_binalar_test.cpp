@@ -1,0 +1,377 @@
+// Buildings: placement, captions and hit areas; money: payouts, gates and the bank credit.
+#include <optional>
+#include <string>
+
+#include "tests/play_test_util.h"
+
+namespace tulmerok::test {
+namespace {
+
+using test::operator<<;
+
+struct Bina {
+  std::string ad;
+  Eded kod_ad, x, y, z;
+  const char* yazi;
+  Img img;
+  Eded xbas, ybas;
+  Alan alan;
+};
+
+class Obyekt : public ::testing::TestWithParam<Bina> {};
+
+TEST_P(Obyekt, PlacesDrawsAndReturnsItsArea) {
+  const Bina& p = GetParam();
+  Olculer olc = test_olculer();
+  olc[Img::hospital] = {801, 100}; // wider than the window: centring goes below zero
+  CizimSiyahisi c;
+  const Alan a = addim::obyekt(olc, p.kod_ad, p.x, p.y, p.z, p.yazi, c);
+  EXPECT_EQ(a, p.alan);
+  ASSERT_FALSE(c.ops.empty());
+  EXPECT_EQ(c.ops[0].img, p.img);
+  EXPECT_EQ(c.ops[0].x, p.xbas);
+  EXPECT_EQ(c.ops[0].y, p.ybas);
+  if (std::string(p.yazi).empty()) {
+    EXPECT_EQ(c.ops.size(), 1u) << "an empty caption shows nothing";
+    return;
+  }
+  ASSERT_EQ(c.ops.size(), 3u);
+  const Cizim& qara = c.ops[1];
+  const Cizim& ag = c.ops[2];
+  EXPECT_EQ(qara.nov, Cizim::Nov::yazi);
+  EXPECT_STREQ(qara.metn, p.yazi);
+  EXPECT_EQ(qara.font, Font::srift2);
+  EXPECT_EQ(qara.reng, kBlack);
+  EXPECT_EQ(qara.x, p.xbas);
+  EXPECT_EQ(qara.y, p.ybas);
+  EXPECT_EQ(ag.nov, Cizim::Nov::yazi);
+  EXPECT_STREQ(ag.metn, p.yazi);
+  EXPECT_EQ(ag.font, Font::srift2);
+  EXPECT_EQ(ag.reng, kWhite);
+  EXPECT_EQ(ag.x, p.xbas + 1);
+  EXPECT_EQ(ag.y, p.ybas + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    play_Buildings, Obyekt,
+    ::testing::Values(
+        Bina{"Office", 0, 0, 32, 0, "Doğma ofisim", Img::office, 0, 32, {{0, 160}, {32, 132}}},
+        Bina{"MosqueFlushRight", 1, -2, 32, 0, "", Img::mescid, 710, 32, {{710, 800}, {32, 142}}},
+        Bina{"HouseCentredOnBottomWithMargin",
+             2,
+             -1,
+             -2,
+             16,
+             "Evim",
+             Img::ev,
+             330,
+             500,
+             {{314, 486}, {484, 616}}},
+        Bina{"VillaOddWidthRoundsDown",
+             3,
+             -1,
+             -2,
+             16,
+             "Evim",
+             Img::villa,
+             319,
+             480,
+             {{303, 496}, {464, 616}}},
+        Bina{"BankFlushBottomRight",
+             5,
+             -2,
+             -2,
+             0,
+             "ZEK Bank",
+             Img::bank,
+             700,
+             520,
+             {{700, 800}, {520, 600}}},
+        Bina{"CentringBelowZeroRoundsDown",
+             4,
+             -1,
+             0,
+             0,
+             "",
+             Img::hospital,
+             -1,
+             0,
+             {{-1, 800}, {0, 100}}},
+        Bina{"LiteralPixels", 4, 7, 9, 3, "", Img::hospital, 7, 9, {{4, 811}, {6, 112}}}),
+    [](const auto& i) { return i.param.ad; });
+
+class play_Money : public ::testing::Test {
+protected:
+  Olculer olc = test_olculer();
+  Oyun o;
+  CizimSiyahisi c;
+
+  // Areas as frame steps 12, 18 and 19 build them; the mosque only from level 7.
+  void SetUp() override {
+    o.olculer = &olc;
+    o.muk = 100;
+    addim::ofis(o, c);
+    addim::ev(o, c);
+    addim::bank(o, c);
+  }
+  void ofisde() { o.smi = {{40, 104}, {50, 114}}; }
+  void evde() { o.smi = {{368, 432}, {528, 592}}; } // pointer (400, 560)
+  void bankda() { o.smi = {{720, 784}, {530, 594}}; }
+  void mescidde() { o.smi = {{720, 784}, {50, 114}}; }
+};
+
+TEST_F(play_Money, FaceAtHomeMayReachBelowTheWindowWithinTheMargin) {
+  EXPECT_EQ(o.ev, (Alan{{314, 486}, {484, 616}}));
+  o.smi = {{314, 378}, {552, 616}};
+  EXPECT_TRUE(icinde(o.smi, o.ev));
+  o.smi = {{314, 378}, {553, 617}};
+  EXPECT_FALSE(icinde(o.smi, o.ev));
+}
+
+// N = tmr + sev: 31 at level 1, 32 after an enemy touch.
+TEST_F(play_Money, OfficePaysOnEveryNthFrameInside) {
+  ofisde();
+  for (int n = 1; n <= 30; ++n) addim::mescid_ve_ofis(o);
+  EXPECT_EQ(o.muk, 100);
+  addim::mescid_ve_ofis(o);
+  EXPECT_EQ(o.muk, 105);
+  for (int n = 1; n <= 31; ++n) addim::mescid_ve_ofis(o);
+  EXPECT_EQ(o.muk, 110);
+
+  o.tmr = 31;
+  o.tm = 0;
+  for (int n = 1; n <= 31; ++n) addim::mescid_ve_ofis(o);
+  EXPECT_EQ(o.muk, 110);
+  addim::mescid_ve_ofis(o);
+  EXPECT_EQ(o.muk, 115);
+}
+
+TEST_F(play_Money, OneCounterServesEveryBuilding) {
+  ofisde();
+  for (int n = 1; n <= 30; ++n) addim::mescid_ve_ofis(o);
+  EXPECT_EQ(o.muk, 100);
+  evde();
+  addim::evde_xerc(o);
+  EXPECT_EQ(o.tm, 31);
+  EXPECT_EQ(o.muk, 97);
+}
+
+TEST_F(play_Money, OutsideEveryBuildingNothingCounts) {
+  o.smi = {{368, 432}, {268, 332}};
+  for (int n = 1; n <= 40; ++n) {
+    addim::evde_xerc(o);
+    addim::mescid_ve_ofis(o);
+  }
+  EXPECT_EQ(o.tm, 0);
+  EXPECT_EQ(o.muk, 100);
+}
+
+struct Qapi {
+  std::string ad;
+  bool mescid; // else home
+  Eded muk;
+  Eded tm_sonra;
+  Eded muk_sonra;
+};
+
+class CostGate : public play_Money, public ::testing::WithParamInterface<Qapi> {};
+
+TEST_P(CostGate, MoneyLimitGatesTheCountingToo) {
+  const Qapi& p = GetParam();
+  o.muk = p.muk;
+  o.tm = 30; // the next counted frame pays
+  if (p.mescid) {
+    o.sev = 7;
+    o.tm = 36;
+    addim::mescid(o, c);
+    mescidde();
+    addim::mescid_ve_ofis(o);
+  } else {
+    evde();
+    addim::evde_xerc(o);
+  }
+  EXPECT_EQ(o.tm, p.tm_sonra);
+  EXPECT_EQ(o.muk, p.muk_sonra);
+}
+
+INSTANTIATE_TEST_SUITE_P(play_Money, CostGate,
+                         ::testing::Values(Qapi{"HomeAtFour", false, 4, 31, 1},
+                                           Qapi{"HomeAtThree", false, 3, 30, 3},
+                                           Qapi{"HomeAtZero", false, 0, 30, 0},
+                                           Qapi{"MosqueAtThree", true, 3, 37, 1},
+                                           Qapi{"MosqueAtTwo", true, 2, 36, 2}),
+                         [](const auto& i) { return i.param.ad; });
+
+// Inside home, mosque and office at once: each counts, each tested right after its own
+// increment, in that order. N is 37 at level 7, so only the mosque's count pays.
+TEST_F(play_Money, FaceInsideThreeBuildingsCountsThreeTimesInOrder) {
+  const Alan hamisi{{0, 800}, {0, 600}};
+  o.sev = 7;
+  o.mesc = true;
+  o.ev = o.mes = o.of = hamisi;
+  ofisde();
+  o.tm = 35;
+  addim::evde_xerc(o);
+  addim::mescid_ve_ofis(o);
+  EXPECT_EQ(o.tm, 38);
+  EXPECT_EQ(o.muk, 98);
+}
+
+TEST_F(play_Money, MosqueOnlyFromLevelSeven) {
+  o.mes = {{710, 800}, {32, 142}};
+  o.mesc = true;
+  o.sev = 6;
+  c.temizle();
+  addim::mescid(o, c);
+  EXPECT_TRUE(c.ops.empty());
+  EXPECT_FALSE(o.mesc);
+  EXPECT_TRUE(o.mes.bos());
+  mescidde();
+  o.tm = 36;
+  addim::mescid_ve_ofis(o);
+  EXPECT_EQ(o.tm, 36);
+
+  o.sev = 7;
+  c.temizle();
+  addim::mescid(o, c);
+  EXPECT_TRUE(o.mesc);
+  EXPECT_EQ(yer(c, Img::mescid), std::make_pair(Eded{710}, Eded{32}));
+  EXPECT_EQ(o.mes, (Alan{{710, 800}, {32, 142}}));
+}
+
+struct Kredit {
+  Eded muk, kred, kred_sonra;
+};
+
+class Credit : public play_Money, public ::testing::WithParamInterface<Kredit> {};
+
+TEST_P(Credit, GrantedInsideTheBankBelowTwenty) {
+  o.muk = GetParam().muk;
+  o.kred = GetParam().kred;
+  bankda();
+  addim::kredit_ver(o);
+  EXPECT_EQ(o.kred, GetParam().kred_sonra);
+  EXPECT_EQ(o.muk, GetParam().muk) << "no money moves at the bank";
+}
+
+INSTANTIATE_TEST_SUITE_P(play_Money, Credit,
+                         ::testing::Values(Kredit{19, 0, 500}, Kredit{20, 0, 0},
+                                           Kredit{-40, 0, 500}, Kredit{5, 600, 600},
+                                           Kredit{5, 500, 500}));
+
+TEST_F(play_Money, NoCreditWithTheFaceOutsideTheBank) {
+  o.muk = 5;
+  o.smi = {{690, 754}, {530, 594}}; // ten columns left of the bank
+  addim::kredit_ver(o);
+  EXPECT_EQ(o.kred, 0);
+}
+
+struct Geri {
+  Eded muk, kred, muk_sonra, kred_sonra;
+};
+
+class Repayment : public play_Money, public ::testing::WithParamInterface<Geri> {};
+
+TEST_P(Repayment, OnlyAboveSixHundred) {
+  o.muk = GetParam().muk;
+  o.kred = GetParam().kred;
+  addim::kredit_qaytar(o);
+  EXPECT_EQ(o.muk, GetParam().muk_sonra);
+  EXPECT_EQ(o.kred, GetParam().kred_sonra);
+}
+
+INSTANTIATE_TEST_SUITE_P(play_Money, Repayment,
+                         ::testing::Values(Geri{601, 600, 1, 0}, Geri{600, 600, 600, 600},
+                                           Geri{900, 500, 900, 500}, Geri{900, 0, 900, 0}));
+
+struct Ev {
+  std::string ad;
+  Eded muk, kred;
+  std::optional<Img> img;
+};
+
+class Home : public play_Money, public ::testing::WithParamInterface<Ev> {};
+
+TEST_P(Home, HouseOrVillaOrNone) {
+  const Ev& p = GetParam();
+  const Alan evvelki{{1, 2}, {3, 4}};
+  o.ev = evvelki;
+  o.muk = p.muk;
+  o.kred = p.kred;
+  c.temizle();
+  addim::ev(o, c);
+  if (!p.img) {
+    EXPECT_TRUE(c.ops.empty());
+    EXPECT_EQ(o.ev, evvelki) << "the home keeps its last area while it is absent";
+    return;
+  }
+  const Img oteki = *p.img == Img::ev ? Img::villa : Img::ev;
+  EXPECT_TRUE(yerler(c, oteki).empty());
+  ASSERT_TRUE(yer(c, *p.img).has_value());
+  const Olcu w = olc[*p.img];
+  EXPECT_EQ(o.ev, binadan((800 - w.w) / 2, 600 - w.h, w.w, w.h, 16));
+  EXPECT_STREQ(c.ops[1].metn, "Evim");
+}
+
+INSTANTIATE_TEST_SUITE_P(play_Money, Home,
+                         ::testing::Values(Ev{"HouseAt2000", 2000, 0, Img::ev},
+                                           Ev{"VillaAt2001", 2001, 0, Img::villa},
+                                           Ev{"HouseAtOne", 1, 0, Img::ev},
+                                           Ev{"NoneAtZero", 0, 0, std::nullopt},
+                                           Ev{"NoneInDebt", -5, 0, std::nullopt},
+                                           Ev{"NoneWhileCreditGranted", 2001, 500, std::nullopt},
+                                           Ev{"NoneWhileCreditPaidOut", 300, 600, std::nullopt}),
+                         [](const auto& i) { return i.param.ad; });
+
+class play_MoneyInPlay : public PlayScreen {};
+
+TEST_F(play_MoneyInPlay, HomeAreaStaysEmptyUntilTheHomeIsFirstDrawn) {
+  basla(record(5, 6, 0, 0, 2, 0, 1, 0, 0));
+  kadr(400, 560);
+  EXPECT_TRUE(yerler(c, Img::ev).empty());
+  EXPECT_TRUE(o.ev.bos());
+}
+
+// The repayment comes before the home, so the house is back in the same frame.
+TEST_F(play_MoneyInPlay, RepaymentBringsTheHouseBackInTheSameFrame) {
+  basla(record(5, 6, 0, 0, 2, 0, 1, 601, 600));
+  kadr(100, 300);
+  EXPECT_EQ(o.muk, 1);
+  EXPECT_EQ(o.kred, 0);
+  EXPECT_EQ(yer(c, Img::ev), std::make_pair(Eded{330}, Eded{500}));
+}
+
+// Step 30 is skipped in the very frame the credit is granted, although the home was drawn.
+// A home as wide as the window puts the bank inside it.
+TEST_F(play_MoneyInPlay, CreditGrantedAtTheBankActsAtOnce) {
+  olc[Img::ev] = {800, 200};
+  basla(record(5, 6, 0, 0, 2, 0, 1, 10, 0));
+  o.tm = 30; // the next frame at home would cost 3
+  kadr(750, 560);
+  EXPECT_EQ(yer(c, Img::ev), std::make_pair(Eded{0}, Eded{400}));
+  EXPECT_TRUE(icinde(o.smi, o.ev));
+  EXPECT_EQ(o.kred, 500);
+  EXPECT_EQ(o.muk, 10);
+  EXPECT_EQ(o.tm, 30);
+  kadr(750, 560);
+  EXPECT_TRUE(yerler(c, Img::ev).empty());
+}
+
+TEST_F(play_MoneyInPlay, HomeCostsThreeEveryThirtyFirstFrameInside) {
+  basla(record(5, 6, 0, 0, 2, 0, 1, 100, 0));
+  for (int n = 1; n <= 30; ++n) kadr(400, 560);
+  EXPECT_EQ(o.muk, 100);
+  kadr(400, 560);
+  EXPECT_EQ(o.muk, 97);
+}
+
+TEST_F(play_MoneyInPlay, CreditSkipsTheHomeCost) {
+  basla(record(5, 6, 0, 0, 2, 0, 1, 100, 600));
+  o.ev = {{314, 486}, {484, 616}}; // as drawn before the credit
+  for (int n = 1; n <= 31; ++n) kadr(400, 560);
+  EXPECT_EQ(o.muk, 100);
+  EXPECT_EQ(o.tm, 0);
+}
+
+} // namespace
+} // namespace tulmerok::test

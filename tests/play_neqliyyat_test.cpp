@@ -1,0 +1,288 @@
+// The vehicle and the walker that takes turns with it.
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/play_test_util.h"
+
+namespace tulmerok::test {
+namespace {
+
+using test::operator<<;
+
+using Yer = std::pair<Eded, Eded>;
+using Sorgular = std::vector<std::pair<Eded, Eded>>;
+
+bool vehicle_drawn(const CizimSiyahisi& c) {
+  for (Img i : kMasinlar) {
+    if (!yerler(c, i).empty()) return true;
+  }
+  return false;
+}
+
+class play_Traffic : public PlayScreen {};
+
+struct Sert {
+  std::string ad;
+  Eded b, sev, muk;
+  bool surur;
+};
+
+class Condition : public play_Traffic, public ::testing::WithParamInterface<Sert> {};
+
+TEST_P(Condition, VehicleOrWalker) {
+  const Sert& p = GetParam();
+  basla(record(5, 6, 0, 0, p.b, 0, p.sev, p.muk, 0));
+  kadr(700, 150);
+  EXPECT_EQ(o.avtb, p.surur);
+  EXPECT_EQ(walker_drawn(c), !p.surur);
+  if (p.surur) {
+    EXPECT_EQ(yer(c, Img::bus), Yer(0, 300));
+    EXPECT_EQ(o.avt, kuncden(0, 300, 120, 60));
+    // The vehicle's draws come before the spawn's.
+    EXPECT_EQ(zar.sorgular, (Sorgular{{1, 4}, {40, 360}, {340, 560}}));
+    kadr(700, 150);
+    EXPECT_EQ(yer(c, Img::bus), Yer(10, 300));
+  } else {
+    EXPECT_FALSE(vehicle_drawn(c));
+    EXPECT_TRUE(o.avt.bos());
+    // Parked out of sight with a fresh y: no vehicle read yet, so its size counts as 0.
+    EXPECT_EQ(o.av_x, -200);
+    EXPECT_EQ(zar.sorgular, (Sorgular{{150, 400}, {1, 4}, {40, 360}, {340, 560}}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(play_Traffic, Condition,
+                         ::testing::Values(Sert{"Drives", 8, 3, 301, true},
+                                           Sert{"SevenLives", 7, 3, 301, false},
+                                           Sert{"LevelTwo", 8, 2, 301, false},
+                                           Sert{"MoneyThreeHundred", 8, 3, 300, false}),
+                         [](const auto& i) { return i.param.ad; });
+
+class play_Vehicle : public ::testing::Test {
+protected:
+  Olculer olc = test_olculer();
+  SkriptZar zar;
+  Oyun o;
+  CizimSiyahisi c;
+  void SetUp() override {
+    o.olculer = &olc;
+    o.bas_olcu_y = 40;
+    o.mes_olcu_y = 110;
+    o.b = 8;
+    o.sev = 3;
+    o.muk = 301;
+  }
+  void adim() {
+    c.temizle();
+    addim::masin(o, zar, c);
+  }
+};
+
+// A 120-wide bus is drawn up to x 920; at 930 it has left and the next starts at −320,
+// first drawn at −310, whatever its own width.
+TEST_F(play_Vehicle, LeavesAndTheNextComesFromTheLeft) {
+  o.ms = 0;
+  o.av_x = 920;
+  o.av_y = 300;
+  adim();
+  EXPECT_EQ(yer(c, Img::bus), Yer(920, 300));
+  EXPECT_EQ(o.av_x, 930);
+
+  zar.novbe = {1, 200};
+  adim();
+  EXPECT_TRUE(c.ops.empty());
+  EXPECT_EQ(zar.sorgular, (Sorgular{{0, 3}, {150, 340}}));
+  EXPECT_EQ(o.avt, kuncden(930, 300, 120, 60)) << "the area is where it stood";
+  EXPECT_EQ(o.ms, 1);
+  EXPECT_EQ(Yer(o.av_x, o.av_y), Yer(-310, 200));
+
+  adim();
+  EXPECT_EQ(yer(c, Img::car), Yer(-310, 200));
+  EXPECT_EQ(o.avt, kuncden(-310, 200, 100, 50));
+}
+
+TEST_F(play_Vehicle, ParkedWithTheSizeOfTheLastVehicleRead) {
+  o.ms = 2; // truck 140 × 70
+  adim();
+  o.b = 7;
+  zar.novbe = {250};
+  adim();
+  EXPECT_FALSE(o.avtb);
+  EXPECT_TRUE(c.ops.empty());
+  EXPECT_TRUE(o.avt.bos());
+  EXPECT_EQ(zar.sorgular, (Sorgular{{150, 330}}));
+  EXPECT_EQ(Yer(o.av_x, o.av_y), Yer(-340, 250));
+  EXPECT_EQ(o.ms, 2) << "the parked vehicle keeps its kind";
+}
+
+struct Vurma {
+  std::string ad;
+  bool avtb;
+  Alan avt;
+  bool vurur;
+};
+
+class Hit : public ::testing::TestWithParam<Vurma> {};
+
+TEST_P(Hit, CostsALifeAndAHundred) {
+  Oyun o;
+  o.b = 8;
+  o.muk = 500;
+  o.avtb = GetParam().avtb;
+  o.avt = GetParam().avt;
+  o.smi = merkezden(60, 330, 64, 64);
+  Kadr k;
+  addim::masin_vurur(o, k);
+  if (GetParam().vurur) {
+    EXPECT_EQ(o.b, 7);
+    EXPECT_EQ(o.muk, 400);
+    EXPECT_EQ(o.vez, 4);
+    ASSERT_EQ(sesler(k), std::vector<std::string>{"horn.wav"});
+    EXPECT_EQ(k.sesler[0].vaxt, 0.5);
+  } else {
+    EXPECT_EQ(o.b, 8);
+    EXPECT_EQ(o.muk, 500);
+    EXPECT_EQ(k.ses_sayi, 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    play_Traffic, Hit,
+    ::testing::Values(Vurma{"Overlap", true, kuncden(0, 300, 120, 60), true},
+                      Vurma{"MeetsAtEdgeOnly", true, kuncden(92, 300, 120, 60), false},
+                      Vurma{"NotTakingPart", false, kuncden(0, 300, 120, 60), false},
+                      Vurma{"Parked", false, kBosAlan, false}),
+    [](const auto& i) { return i.param.ad; });
+
+TEST_F(play_Traffic, ContactInThreeFramesCostsThreeLives) {
+  basla(record(5, 6, 0, 0, 12, 0, 3, 1000, 0));
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_EQ(sesler(kadr(60, 330)), std::vector<std::string>{"horn.wav"}) << "frame " << n;
+  }
+  EXPECT_EQ(o.b, 9);
+  EXPECT_EQ(o.muk, 700);
+  EXPECT_EQ(yer(c, Img::bus), Yer(20, 300));
+}
+
+TEST_F(play_Traffic, AHitBelowEightParksTheVehicleFromTheNextFrame) {
+  basla(record(5, 6, 0, 0, 8, 0, 3, 1000, 0));
+  kadr(60, 330);
+  EXPECT_EQ((std::array<Eded, 3>{o.b, o.vez, o.muk}), (std::array<Eded, 3>{7, 4, 900}));
+  EXPECT_FALSE(walker_drawn(c));
+  // The face showed the lives before the hit.
+  const auto lives = std::find_if(c.ops.begin(), c.ops.end(),
+                                  [](const Cizim& op) { return op.nov == Cizim::Nov::eded; });
+  ASSERT_NE(lives, c.ops.end());
+  EXPECT_EQ(lives->eded, 8);
+  zar.sorgular.clear();
+  const Kadr k = kadr(60, 330);
+  EXPECT_EQ(k.ses_sayi, 0u);
+  EXPECT_FALSE(vehicle_drawn(c));
+  EXPECT_TRUE(walker_drawn(c));
+  EXPECT_EQ(o.av_x, -320);
+  ASSERT_FALSE(zar.sorgular.empty());
+  EXPECT_EQ(zar.sorgular.front(), std::make_pair(Eded{150}, Eded{340}));
+}
+
+// The repayment at step 17 takes the money to 40: the walker is drawn in the same frame
+// in which the vehicle drove, and the hit takes the money below zero.
+TEST_F(play_Traffic, RepaymentFrameHasBothVehicleAndWalker) {
+  basla(record(5, 6, 0, 0, 8, 0, 3, 640, 600));
+  kadr(60, 330);
+  EXPECT_EQ(yer(c, Img::bus), Yer(0, 300));
+  EXPECT_TRUE(walker_drawn(c));
+  EXPECT_EQ(o.muk, -60);
+  EXPECT_EQ(o.kred, 0);
+  EXPECT_EQ(o.b, 7);
+  kadr(60, 330);
+  EXPECT_FALSE(vehicle_drawn(c));
+}
+
+TEST_F(play_Traffic, RespawnDrawsComeBeforeTheSpawnDraws) {
+  basla(record(5, 6, 0, 0, 8, 0, 3, 1000, 0));
+  o.av_x = 1000;
+  o.t = 450;
+  kadr(700, 150);
+  EXPECT_EQ(zar.sorgular, (Sorgular{{0, 3}, {150, 340}, {1, 4}, {40, 360}, {340, 560}}));
+}
+
+struct Piyada {
+  Eded tes;
+  Img img;
+  Yer yer;
+};
+
+class FirstWalker : public play_Traffic, public ::testing::WithParamInterface<Piyada> {};
+
+// t is 1 at step 23 of the first frame: animation frame 0 and a step sized 80 × 80.
+TEST_P(FirstWalker, StepsFromTheStart) {
+  basla(kDefaultVeri, {0, 600, 600, GetParam().tes});
+  kadr(400, 300);
+  EXPECT_EQ(yer(c, GetParam().img), GetParam().yer);
+}
+
+INSTANTIATE_TEST_SUITE_P(play_Traffic, FirstWalker,
+                         ::testing::Values(Piyada{1, Img::k1, {40, 190}},
+                                           Piyada{2, Img::o1, {40, 190}},
+                                           Piyada{0, Img::q1, {40, 510}}));
+
+class play_Walker : public ::testing::Test {
+protected:
+  Olculer olc = test_olculer();
+  SkriptZar zar;
+  Oyun o;
+  CizimSiyahisi c;
+  void SetUp() override {
+    o.olculer = &olc;
+    o.tes = 1;
+    o.qiz_kor = 800;
+    o.qiz2_kor = 200;
+    o.qiz_x = 50;
+    o.qiz_y = 80;
+  }
+  std::optional<Yer> adim(Eded t) {
+    o.t = t;
+    c.temizle();
+    addim::piyada(o, zar, c);
+    for (const Cizim& op : c.ops) return Yer(op.x, op.y);
+    return std::nullopt;
+  }
+};
+
+// At 800 it is not beyond 800 and steps on; beyond it, it starts over without a step.
+TEST_F(play_Walker, AtEightHundredStepsAndPastItStartsOver) {
+  EXPECT_EQ(adim(24), Yer(825, 210));
+  EXPECT_EQ(adim(25), Yer(825, 210)) << "one step per cycle";
+  EXPECT_EQ(adim(27), Yer(825, 210));
+  EXPECT_EQ(c.ops[0].img, Img::k2);
+  zar.novbe = {2};
+  EXPECT_EQ(adim(48), Yer(0, 180));
+  EXPECT_EQ(zar.sorgular, (Sorgular{{0, 2}}));
+  EXPECT_EQ(c.ops[0].img, Img::o1);
+}
+
+TEST_F(play_Walker, KindZeroStaysOnTheBottomEdge) {
+  o.tes = 0;
+  zar.novbe = {0};
+  EXPECT_EQ(adim(24), Yer(825, 510));
+  adim(27);
+  EXPECT_EQ(adim(48), Yer(0, 510));
+  adim(51);
+  EXPECT_EQ(adim(72), Yer(30, 510));
+}
+
+TEST_F(play_Walker, FrozenWhileTheVehicleDrives) {
+  o.b = 8;
+  o.sev = 3;
+  o.muk = 301;
+  EXPECT_EQ(adim(24), std::nullopt);
+  EXPECT_EQ(Yer(o.qiz_kor, o.qiz2_kor), Yer(800, 200));
+  EXPECT_FALSE(o.ireli);
+}
+
+} // namespace
+} // namespace tulmerok::test

@@ -1,0 +1,222 @@
+// The play loop: start, hit points and lives, level completion, the end checks, the
+// background, the frame counter and the pacing.
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/play_test_util.h"
+
+namespace tulmerok::test {
+namespace {
+
+using test::operator<<;
+
+class play_Loop : public PlayScreen {};
+
+TEST_F(play_Loop, StartTakesTheRecordAndDrawsInOrder) {
+  const Veri v = record(9, 10, 4, 13, 3, 17, 2, 35, 500);
+  zar.novbe = {2, 300, 400, 1};
+  oyun_basla(o, v, olc, zar);
+  EXPECT_EQ(o.veri(), v);
+  // Vehicle kind, first virus x, second virus x (room for the mosque), walker kind.
+  EXPECT_EQ(zar.sorgular,
+            (std::vector<std::pair<Eded, Eded>>{{0, 3}, {50, 752}, {50, 662}, {0, 2}}));
+  EXPECT_EQ(o.ms, 2);
+  EXPECT_EQ(o.tes, 1);
+  EXPECT_EQ((std::array<Eded, 4>{o.x, o.y, o.xIst, o.yIst}), (std::array<Eded, 4>{300, 72, 1, 1}));
+  EXPECT_EQ((std::array<Eded, 4>{o.x2, o.y2, o.x2Ist, o.y2Ist}),
+            (std::array<Eded, 4>{400, 72, 1, 1}));
+  EXPECT_EQ((std::array<Eded, 4>{o.evx, o.evy, o.uf, o.saq}), (std::array<Eded, 4>{0, 40, 7, 0}));
+  EXPECT_EQ((std::array<Eded, 6>{o.tmr, o.t, o.xes, o.i, o.vez, o.tm}),
+            (std::array<Eded, 6>{30, 0, 0, 10, 0, 0}));
+  EXPECT_EQ(o.bas_olcu_y, 40);
+  EXPECT_TRUE(o.ev.bos());
+  EXPECT_FALSE(o.bonus);
+  EXPECT_EQ(o.fps(), 32);
+}
+
+TEST_F(play_Loop, FirstFrameSpeedsTheVirusesUpOnce) {
+  basla();
+  kadr(400, 300);
+  EXPECT_EQ((std::array<Eded, 3>{o.k, o.l, o.j}), (std::array<Eded, 3>{6, 7, 1}));
+  kadr(400, 300);
+  EXPECT_EQ((std::array<Eded, 3>{o.k, o.l, o.j}), (std::array<Eded, 3>{6, 7, 1}));
+  EXPECT_EQ(o.t, 2);
+}
+
+// Frame F: xes 9 plus a hit of the second virus makes 11. F + 1 works out i; F + 2 takes
+// the life and drops the surplus together with what F + 1 added.
+TEST_F(play_Loop, HitPointsCostALifeTwoFramesLater) {
+  basla(record(5, 6, 0, 0, 6, 0, 1, 100, 0));
+  o.xes = 9;
+  o.x2 = 380;
+  o.y2 = 280;
+  kadr(400, 300); // F
+  EXPECT_EQ(o.xes, 11);
+  EXPECT_EQ(o.b, 6);
+  kadr(400, 300); // F + 1: the virus still overlaps the face
+  EXPECT_EQ(o.i, -1);
+  EXPECT_EQ(o.b, 6);
+  EXPECT_EQ(o.xes, 13);
+  // In F + 2 the second virus stops (b 5) and the first is far away.
+  const Kadr k = kadr(400, 300); // F + 2
+  EXPECT_EQ(k.son, Son::yox);
+  EXPECT_EQ(o.b, 5);
+  EXPECT_EQ(o.xes, 0);
+  EXPECT_EQ(o.i, 10);
+}
+
+TEST_F(play_Loop, HitPointsTakingTheLastLifeLoseInThatFrame) {
+  basla(record(5, 6, 0, 0, 0, 0, 1, 100, 0));
+  o.xes = 10;
+  o.i = 0;
+  const Kadr k = kadr(400, 300);
+  EXPECT_EQ(k.son, Son::meglub);
+  EXPECT_EQ(o.b, -1);
+  ASSERT_EQ(c.ops.size(), 1u) << "only the black fill before the hand-over";
+  EXPECT_EQ(c.ops[0].nov, Cizim::Nov::doldur);
+  EXPECT_EQ(c.ops[0].reng, kBlack);
+  EXPECT_EQ(o.t, 0);
+}
+
+struct Son_ {
+  std::string ad;
+  Eded b, sev;
+  Son son;
+};
+
+class EndCheck : public play_Loop, public ::testing::WithParamInterface<Son_> {};
+
+TEST_P(EndCheck, FirstFrame) {
+  basla(record(5, 6, 0, 0, GetParam().b, 0, GetParam().sev, 100, 0));
+  EXPECT_EQ(kadr(400, 300).son, GetParam().son);
+}
+
+INSTANTIATE_TEST_SUITE_P(play_Loop, EndCheck,
+                         ::testing::Values(Son_{"WinAtTwenty", 2, 20, Son::qalib},
+                                           Son_{"WinWhateverTheLives", -3, 20, Son::qalib},
+                                           Son_{"WinWithNoLives", 0, 25, Son::qalib},
+                                           Son_{"GoesOnWithNoLives", 0, 19, Son::yox},
+                                           Son_{"LoseBelowZero", -1, 19, Son::meglub},
+                                           Son_{"LoseAtLevelOne", -1, 1, Son::meglub}),
+                         [](const auto& i) { return i.param.ad; });
+
+// The tenth heart is bought in frame 2; frame 3 hands over at step 6 with the new record.
+TEST_F(play_Loop, LevelCompletedHandsOverAtStepSixOfTheNextFrame) {
+  basla(record(5, 6, 0, 9, 2, 4, 1, 100, 0));
+  zar.novbe = {300, 1, 100, 150}; // parked vehicle's y, then kind, x, y of the bonus
+  kadr(600, 450);
+  EXPECT_EQ(yer(c, Img::heart), std::make_pair(Eded{100}, Eded{150}));
+  const Kadr ikinci = kadr(120, 170);
+  EXPECT_EQ(ikinci.son, Son::yox);
+  EXPECT_EQ(o.sev, 2);
+  EXPECT_EQ(o.tmr, 0);
+  EXPECT_EQ(o.fps(), 2) << "the next frame waits at the new level's rate";
+  EXPECT_EQ(c.cubuq.urekler, 10);
+
+  const Eded t = o.t;
+  const Kadr ucuncu = kadr(120, 170);
+  EXPECT_EQ(ucuncu.son, Son::seviyye);
+  ASSERT_EQ(c.ops.size(), 1u);
+  EXPECT_EQ(c.ops[0].nov, Cizim::Nov::doldur);
+  EXPECT_EQ(o.t, t);
+  EXPECT_EQ(o.veri(), record(6, 7, 1, 10, 3, 4, 2, 100 - 21, 0));
+  EXPECT_EQ(seviyye_mesaji(o.sev), "Səviyyə  1 müvəffəqiyyətlə tamamlandı!");
+}
+
+TEST(play_LevelMessage, NamesTheLevelJustCompleted) {
+  EXPECT_EQ(seviyye_mesaji(20), "Səviyyə  19 müvəffəqiyyətlə tamamlandı!");
+}
+
+TEST_F(play_Loop, CompletionGoesBeforeTheEndChecks) {
+  basla(record(5, 6, 0, 0, -1, 0, 20, 100, 0));
+  o.tmr = 0;
+  EXPECT_EQ(kadr(400, 300).son, Son::seviyye);
+}
+
+struct Fon {
+  Eded en, sev, x, y;
+};
+
+class Background : public play_Loop, public ::testing::WithParamInterface<Fon> {};
+
+TEST_P(Background, CentredWithFloorAndLowerEachLevel) {
+  olc[Img::fon] = {GetParam().en, 2600};
+  basla(record(5, 6, 0, 0, 2, 0, GetParam().sev, 100, 0));
+  kadr(400, 300);
+  EXPECT_EQ(yer(c, Img::fon), std::make_pair(GetParam().x, GetParam().y));
+  EXPECT_EQ(sira(c, Img::fon), 1u) << "drawn right after the black fill";
+}
+
+INSTANTIATE_TEST_SUITE_P(play_Loop, Background,
+                         ::testing::Values(Fon{1000, 1, -100, -100}, Fon{1201, 1, -201, -100},
+                                           Fon{1201, 7, -201, -700}, Fon{800, 19, 0, -1900},
+                                           Fon{601, 2, 99, -200}));
+
+TEST_F(play_Loop, FrameCounterWrapsAtAMillion) {
+  basla();
+  o.t = 999999;
+  kadr(400, 300);
+  EXPECT_EQ(o.t, 0);
+  EXPECT_EQ(o.k, 5);
+  kadr(400, 300); // step 14 sees 0 again: a speed-up and a spawn
+  EXPECT_EQ(o.k, 6);
+  EXPECT_EQ(o.t, 1);
+  EXPECT_TRUE(yer(c, Img::heart).has_value());
+}
+
+TEST_F(play_Loop, SpawnEveryFourHundredFiftyFrames) {
+  basla();
+  o.t = 449;
+  kadr(400, 300);
+  EXPECT_EQ(o.k, 5);
+  kadr(400, 300);
+  EXPECT_EQ(o.k, 6);
+}
+
+// An enemy touch gives one frame at 1 + sev, then 30 + 2 × sev from then on.
+TEST_F(play_Loop, PacingAfterAnEnemyTouch) {
+  basla(record(5, 6, 0, 0, 5, 0, 1, 100, 0));
+  EXPECT_EQ(o.fps(), 31);
+  kadr(30, 60); // the enemy at (5, 40) meets the face
+  EXPECT_EQ(o.b, 4);
+  EXPECT_EQ(o.fps(), 2);
+  kadr(400, 300);
+  EXPECT_EQ(o.fps(), 32);
+  kadr(400, 300);
+  EXPECT_EQ(o.fps(), 32);
+}
+
+TEST_F(play_Loop, PacingAtLevelThree) {
+  basla(record(5, 6, 0, 0, 5, 0, 3, 100, 0));
+  EXPECT_EQ(o.fps(), 33);
+  kadr(35, 60); // first stretch at 9 a frame: the enemy at (9, 40)
+  EXPECT_EQ(o.fps(), 4);
+  kadr(400, 300);
+  EXPECT_EQ(o.fps(), 36);
+}
+
+// Vehicle over the office, under the other buildings; the walker over the enemy and
+// under the viruses; the status bar last.
+TEST_F(play_Loop, LayersOfAFrame) {
+  basla(record(5, 6, 0, 0, 12, 0, 7, 100, 0));
+  kadr(400, 300);
+  const std::vector<Img> order = {Img::fon,  Img::office, Img::mescid, Img::ev,
+                                  Img::bank, Img::heart,  Img::emo,    Img::evil,
+                                  Img::k1,   Img::virus,  Img::virus2};
+  for (std::size_t n = 0; n + 1 < order.size(); ++n) {
+    EXPECT_LT(sira(c, order[n]), sira(c, order[n + 1]))
+        << static_cast<int>(order[n]) << " before " << static_cast<int>(order[n + 1]);
+  }
+  EXPECT_LT(sira(c, Img::virus2), c.ops.size() - 1);
+  EXPECT_EQ(c.ops.back().nov, Cizim::Nov::cubuq);
+
+  basla(record(5, 6, 0, 0, 12, 0, 7, 1000, 0));
+  kadr(400, 300);
+  EXPECT_LT(sira(c, Img::office), sira(c, Img::bus));
+  EXPECT_LT(sira(c, Img::bus), sira(c, Img::mescid));
+}
+
+} // namespace
+} // namespace tulmerok::test

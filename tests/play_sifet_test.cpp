@@ -1,0 +1,164 @@
+// The face that follows the pointer, its lives number, and the status bar.
+#include <array>
+#include <string>
+
+#include "tests/play_test_util.h"
+
+namespace tulmerok::test {
+namespace {
+
+using test::operator<<;
+
+struct Sifet {
+  std::string ad;
+  Eded w, h;   // face image
+  Eded mx, my; // pointer
+  Eded x, y;   // where the face is drawn
+};
+
+class FacePosition : public ::testing::TestWithParam<Sifet> {};
+
+TEST_P(FacePosition, DrawnClampedWithLivesAtItsCorner) {
+  const Sifet& p = GetParam();
+  Olculer olc = test_olculer();
+  olc[Img::emo] = {p.w, p.h};
+  Oyun o;
+  o.olculer = &olc;
+  o.bas_olcu_y = 40;
+  o.mou_x = p.mx;
+  o.mou_y = p.my;
+  CizimSiyahisi c;
+  addim::sifet(o, c);
+
+  ASSERT_EQ(c.ops.size(), 2u);
+  EXPECT_EQ(c.ops[0].nov, Cizim::Nov::sekil);
+  EXPECT_EQ(c.ops[0].img, Img::emo);
+  EXPECT_EQ(c.ops[0].x, p.x);
+  EXPECT_EQ(c.ops[0].y, p.y);
+  // The lives number's top-left corner on the face's.
+  const Cizim& n = c.ops[1];
+  EXPECT_EQ(n.nov, Cizim::Nov::eded);
+  EXPECT_EQ(n.eded, 2);
+  EXPECT_EQ(n.font, Font::srift2);
+  EXPECT_EQ(n.reng, kYellow);
+  EXPECT_EQ(n.x, p.x);
+  EXPECT_EQ(n.y, p.y);
+  EXPECT_EQ(o.sek_olcu_x, p.w);
+  EXPECT_EQ(o.sek_olcu_y, p.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    play_Face, FacePosition,
+    ::testing::Values(Sifet{"Centre", 64, 64, 400, 300, 368, 268},
+                      Sifet{"NearRightEdge", 64, 64, 790, 300, 736, 268},
+                      Sifet{"NearLeftEdge", 64, 64, 10, 300, 0, 268},
+                      Sifet{"NearBottom", 64, 64, 400, 590, 368, 536},
+                      Sifet{"UnderStatusBar", 64, 64, 400, 50, 368, 40},
+                      Sifet{"ExactlyOnBarEdge", 64, 64, 400, 72, 368, 40},
+                      Sifet{"ExactlyHalfFromRight", 64, 64, 768, 300, 736, 268},
+                      Sifet{"WideFaceBelowBar", 80, 60, 400, 75, 360, 45},
+                      Sifet{"WideFaceOnBar", 80, 60, 400, 65, 360, 40},
+                      Sifet{"OddWidthDropsHalf", 51, 64, 100, 300, 74, 268},
+                      // 775 + 25.5 passes 800 although 775 + 25 does not.
+                      Sifet{"OddWidthHalfPixelPastRight", 51, 64, 775, 300, 749, 268},
+                      Sifet{"OddHeightHalfPixelPastBottom", 64, 51, 400, 575, 368, 549}),
+    [](const auto& i) { return i.param.ad; });
+
+TEST(play_Face, ImageAndSizeFollowTheMood) {
+  Olculer olc = test_olculer();
+  olc[Img::emo_cry] = {70, 56};
+  Oyun o;
+  o.olculer = &olc;
+  o.bas_olcu_y = 40;
+  o.mou_x = 400;
+  o.mou_y = 300;
+  o.vez = 4;
+  o.b = 7;
+  CizimSiyahisi c;
+  addim::sifet(o, c);
+  ASSERT_EQ(yer(c, Img::emo_cry), std::make_pair(Eded{365}, Eded{272}));
+  EXPECT_EQ(c.ops[1].eded, 7);
+  EXPECT_EQ(o.sek_olcu_x, 70);
+  EXPECT_EQ(o.sek_olcu_y, 56);
+}
+
+class play_FaceInPlay : public PlayScreen {};
+
+// Near the edges the drawn face stops while its area keeps following the pointer.
+TEST_F(play_FaceInPlay, HitAreaFollowsThePointerNotTheDrawnFace) {
+  basla();
+  kadr(400, 10);
+  EXPECT_EQ(yer(c, Img::emo), std::make_pair(Eded{368}, Eded{40}));
+  EXPECT_EQ(o.smi, (Alan{{368, 432}, {-22, 42}}));
+
+  kadr(3, 300);
+  EXPECT_EQ(yer(c, Img::emo), std::make_pair(Eded{0}, Eded{268}));
+  EXPECT_EQ(o.smi, (Alan{{-29, 35}, {268, 332}}));
+
+  kadr(790, 590);
+  EXPECT_EQ(yer(c, Img::emo), std::make_pair(Eded{736}, Eded{536}));
+  EXPECT_EQ(o.smi, (Alan{{758, 822}, {558, 622}}));
+}
+
+TEST_F(play_FaceInPlay, AnOddFaceGivesAnAreaOneColumnNarrower) {
+  olc[Img::emo] = {41, 63};
+  basla();
+  kadr(300, 300);
+  EXPECT_EQ(o.smi, (Alan{{280, 320}, {269, 331}}));
+}
+
+TEST(play_StatusBar, EachItemTwentyPixelsAfterTheOneBefore) {
+  const std::array<Eded, 11> w = {30, 52, 30, 17, 30, 24, 30, 13, 30, 13, 110};
+  const std::array<Eded, 11> x = {0, 50, 122, 172, 209, 259, 303, 353, 386, 436, 469};
+  EXPECT_EQ(cubuq_x(w), x);
+  // The hearts row starts at the sum of the ten widths before it plus 200.
+  Eded sum = 0;
+  for (std::size_t n = 0; n < 10; ++n) sum += w[n];
+  EXPECT_EQ(cubuq_x(w)[10], sum + 200);
+}
+
+TEST(play_StatusBar, WiderMoneyMovesEveryLaterItem) {
+  std::array<Eded, 11> w = {30, 40, 30, 17, 30, 24, 30, 13, 30, 13, 110};
+  const auto before = cubuq_x(w);
+  w[1] += 15; // "-60" instead of "60"
+  const auto after = cubuq_x(w);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1], before[1]);
+  for (std::size_t n = 2; n < 11; ++n) EXPECT_EQ(after[n], before[n] + 15) << "item " << n;
+}
+
+struct Urek {
+  Eded ur;
+  Eded urekler;
+};
+
+class HeartsRow : public ::testing::TestWithParam<Urek> {};
+
+TEST_P(HeartsRow, CountsDownToTheNextLevel) {
+  Oyun o;
+  o.ur = GetParam().ur;
+  o.muk = -60;
+  o.s = 3;
+  o.k = 9;
+  o.sev = 4;
+  CizimSiyahisi c;
+  addim::status_cubugu(o, c);
+  ASSERT_EQ(c.ops.size(), 1u);
+  EXPECT_EQ(c.ops[0].nov, Cizim::Nov::cubuq);
+  EXPECT_EQ(c.cubuq.urekler, GetParam().urekler);
+  EXPECT_EQ(c.cubuq.ededler, (std::array<Eded, 5>{-60, 3, GetParam().ur, 9, 4}));
+}
+
+INSTANTIATE_TEST_SUITE_P(play_StatusBar, HeartsRow,
+                         ::testing::Values(Urek{0, 10}, Urek{9, 1}, Urek{10, 10}, Urek{23, 7}));
+
+TEST_F(play_FaceInPlay, StatusBarIsTheLastDrawingOfTheFrame) {
+  basla();
+  kadr(400, 300);
+  ASSERT_FALSE(c.ops.empty());
+  EXPECT_EQ(c.ops.back().nov, Cizim::Nov::cubuq);
+  EXPECT_EQ(c.cubuq.ededler, (std::array<Eded, 5>{100, 0, 0, 6, 1}));
+}
+
+} // namespace
+} // namespace tulmerok::test

@@ -1,0 +1,149 @@
+// Fixtures for the play screen's rules: images of chosen sizes, a scripted random source,
+// a play screen ready to run frames, and look-ups in the draw list.
+// The tests' suite names start with play_ so that `ctest -R play_` selects them: ctest
+// knows them by suite and test name only, not by program.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "play/addimlar.h"
+#include "play/oyun.h"
+
+namespace tulmerok::test {
+
+// The sizes the examples talk about: face 64 × 64, status bar 40 high, virus 48, enemy 50,
+// heart 40. The rest are picked so that no two buildings share an edge.
+inline Olculer test_olculer() {
+  Olculer o;
+  auto set = [&o](Img i, Eded w, Eded h) { o[i] = {w, h}; };
+  set(Img::fon, 1000, 1400);
+  set(Img::fon_w, 1000, 1400);
+  set(Img::virus, 48, 48);
+  set(Img::virus2, 44, 44); // only drawn: its size must be used nowhere
+  set(Img::evil, 50, 50);
+  set(Img::office, 160, 100);
+  set(Img::mescid, 90, 110);
+  set(Img::ev, 140, 100);
+  set(Img::villa, 161, 120);
+  set(Img::hospital, 100, 100);
+  set(Img::bank, 100, 80);
+  set(Img::blu, 50, 50);
+  set(Img::heart, 40, 40);
+  set(Img::atm, 36, 36);
+  set(Img::bus, 120, 60);
+  set(Img::car, 100, 50);
+  set(Img::truck, 140, 70);
+  set(Img::pick, 110, 55);
+  for (Eded n = 0; n < 8; ++n) {
+    set(Img::q1 + n, 60, 90);
+    set(Img::k1 + n, 50, 80);
+    set(Img::o1 + n, 70, 100);
+  }
+  for (Img face : kSekiller) set(face, 64, 64);
+  set(Img::bell, 30, 40);
+  set(Img::virus_ico, 30, 30);
+  set(Img::heart_ico, 30, 30);
+  set(Img::speed, 30, 30);
+  set(Img::lev, 30, 30);
+  return o;
+}
+
+// Hands out queued values in order and records every range it was asked for. With the
+// queue empty it answers the low end of the range.
+class SkriptZar : public Zar {
+public:
+  std::deque<Eded> novbe;
+  std::vector<std::pair<Eded, Eded>> sorgular;
+
+  Eded ededi(Eded lo, Eded hi) override {
+    sorgular.emplace_back(lo, hi);
+    Eded v = lo;
+    if (!novbe.empty()) {
+      v = novbe.front();
+      novbe.pop_front();
+    }
+    EXPECT_LE(lo, v) << "queued value below the range asked";
+    EXPECT_LE(v, hi) << "queued value above the range asked";
+    return v;
+  }
+};
+
+// Table rows print as their name instead of their bytes. Each test file brings this into
+// its own namespace with `using test::operator<<;` so that the rows find it.
+template <class T>
+requires requires(const T& row) {
+  { row.ad } -> std::convertible_to<std::string>;
+}
+std::ostream& operator<<(std::ostream& os, const T& row) {
+  return os << row.ad;
+}
+
+// Every place where `img` is drawn, in draw order.
+inline std::vector<std::pair<Eded, Eded>> yerler(const CizimSiyahisi& c, Img img) {
+  std::vector<std::pair<Eded, Eded>> v;
+  for (const Cizim& op : c.ops) {
+    if (op.nov == Cizim::Nov::sekil && op.img == img) v.emplace_back(op.x, op.y);
+  }
+  return v;
+}
+
+inline std::optional<std::pair<Eded, Eded>> yer(const CizimSiyahisi& c, Img img) {
+  const auto v = yerler(c, img);
+  if (v.empty()) return std::nullopt;
+  EXPECT_EQ(v.size(), 1u) << "image drawn more than once";
+  return v.front();
+}
+
+// Index in the draw list of the first draw of `img`, or npos.
+inline std::size_t sira(const CizimSiyahisi& c, Img img) {
+  for (std::size_t n = 0; n < c.ops.size(); ++n) {
+    if (c.ops[n].nov == Cizim::Nov::sekil && c.ops[n].img == img) return n;
+  }
+  return std::string::npos;
+}
+
+inline bool walker_drawn(const CizimSiyahisi& c) {
+  for (const Cizim& op : c.ops) {
+    if (op.nov == Cizim::Nov::sekil && op.img >= Img::q1 && op.img <= Img::o8) return true;
+  }
+  return false;
+}
+
+inline std::vector<std::string> sesler(const Kadr& k) {
+  std::vector<std::string> v;
+  for (std::size_t n = 0; n < k.ses_sayi; ++n) v.emplace_back(k.sesler[n].fayl);
+  return v;
+}
+
+inline Veri record(Eded k, Eded l, Eded j, Eded ur, Eded b, Eded s, Eded sev, Eded muk, Eded kred) {
+  return Veri{k, l, j, ur, b, s, sev, muk, kred};
+}
+
+// A play screen run frame by frame. By default both viruses start at x 600 (far from the
+// face positions the tests use), the vehicle is a bus and the walker of kind 1.
+class PlayScreen : public ::testing::Test {
+protected:
+  Olculer olc = test_olculer();
+  SkriptZar zar;
+  Oyun o;
+  CizimSiyahisi c;
+
+  void basla(const Veri& v = kDefaultVeri, std::deque<Eded> draws = {0, 600, 600, 1}) {
+    zar.novbe = std::move(draws);
+    oyun_basla(o, v, olc, zar);
+    zar.novbe.clear();
+    zar.sorgular.clear();
+  }
+  Kadr kadr(Eded mx, Eded my) { return oyun_kadr(o, mx, my, zar, c); }
+};
+
+} // namespace tulmerok::test

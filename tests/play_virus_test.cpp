@@ -1,0 +1,294 @@
+// The two viruses: border turns, who flies, hits on the face, bounces off home and mosque.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/play_test_util.h"
+
+namespace tulmerok::test {
+namespace {
+
+using test::operator<<;
+
+// One axis of the movement rule: virus 48 × 48, k 5, l 6, status bar 40 high.
+struct Adim {
+  std::string ad;
+  bool yatay;
+  Eded p, ist;
+  Eded p_sonra, ist_sonra;
+};
+
+class Movement : public ::testing::TestWithParam<Adim> {};
+
+TEST_P(Movement, BorderBranchesLookAtThePositionBeforeTheMove) {
+  const Adim& a = GetParam();
+  Oyun o;
+  o.vir_olcu_x = o.vir_olcu_y = 48;
+  o.bas_olcu_y = 40;
+  o.k = 5;
+  o.l = 6;
+  Eded x = 300, y = 300, xIst = 1, yIst = 1;
+  (a.yatay ? x : y) = a.p;
+  (a.yatay ? xIst : yIst) = a.ist;
+  addim::virus_hereketi(o, x, y, xIst, yIst);
+  EXPECT_EQ(a.yatay ? x : y, a.p_sonra);
+  EXPECT_EQ(a.yatay ? xIst : yIst, a.ist_sonra);
+  // The other axis took its ordinary step.
+  EXPECT_EQ(a.yatay ? y : x, a.yatay ? 306 : 305);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    play_Viruses, Movement,
+    ::testing::Values(Adim{"ExactlyAtRightBorderMovingRight", true, 752, 1, 747, -1},
+                      Adim{"ExactlyAtRightBorderMovingLeft", true, 752, -1, 747, -1},
+                      Adim{"OneStepPastRightBorder", true, 757, 1, 752, -1},
+                      Adim{"JustBeforeRightBorder", true, 751, 1, 756, 1},
+                      Adim{"OvershootByTwo", true, 749, 1, 754, 1},
+                      Adim{"ExactlyAtLeftBorder", true, 0, -1, 5, 1},
+                      Adim{"PastLeftBorder", true, -4, -1, 1, 1},
+                      Adim{"JustRightOfLeftBorder", true, 1, -1, -4, -1},
+                      Adim{"ExactlyAtBottomBorder", false, 552, 1, 546, -1},
+                      Adim{"PastBottomBorder", false, 553, -1, 547, -1},
+                      Adim{"ExactlyOnStatusBarEdge", false, 40, -1, 46, 1},
+                      Adim{"UnderStatusBar", false, 35, -1, 41, 1},
+                      Adim{"JustBelowStatusBarEdge", false, 41, -1, 35, -1}),
+    [](const auto& i) { return i.param.ad; });
+
+TEST(play_Movement, TwoPixelOvershootComesBackNextFrame) {
+  Oyun o;
+  o.vir_olcu_x = o.vir_olcu_y = 48;
+  o.bas_olcu_y = 40;
+  Eded x = 749, y = 300, xIst = 1, yIst = 1;
+  addim::virus_hereketi(o, x, y, xIst, yIst);
+  EXPECT_EQ(x, 754);
+  addim::virus_hereketi(o, x, y, xIst, yIst);
+  EXPECT_EQ(x, 749);
+  EXPECT_EQ(xIst, -1);
+}
+
+class play_Viruses : public PlayScreen {
+protected:
+  // Viruses in the middle of the field, the face in the lower left, away from both.
+  void uzaqda(const Veri& v) {
+    basla(v);
+    o.t = 1; // no spawn, no speed-up
+    o.x = 300;
+    o.y = 100;
+    o.x2 = 500;
+    o.y2 = 100;
+  }
+};
+
+struct Kim {
+  Eded b;
+  bool birinci, ikinci;
+};
+
+class WhoFlies : public play_Viruses, public ::testing::WithParamInterface<Kim> {};
+
+TEST_P(WhoFlies, ByLives) {
+  uzaqda(record(5, 6, 0, 0, GetParam().b, 0, 1, 100, 0));
+  kadr(100, 450);
+  EXPECT_EQ(yer(c, Img::virus).has_value(), GetParam().birinci);
+  EXPECT_EQ(yer(c, Img::virus2).has_value(), GetParam().ikinci);
+  EXPECT_EQ(o.virus1, GetParam().birinci);
+  EXPECT_EQ(o.x, GetParam().birinci ? 305 : 300);
+  EXPECT_EQ(o.x2, GetParam().ikinci ? 505 : 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(play_Viruses, WhoFlies,
+                         ::testing::Values(Kim{0, true, false}, Kim{1, true, false},
+                                           Kim{2, true, false}, Kim{3, true, false},
+                                           Kim{4, true, false}, Kim{5, true, false},
+                                           Kim{6, false, true}, Kim{7, false, true},
+                                           Kim{8, false, true}, Kim{9, false, true},
+                                           Kim{10, false, true}, Kim{11, true, true},
+                                           Kim{12, true, true}));
+
+TEST_F(play_Viruses, HiddenVirusResumesWhereItStopped) {
+  uzaqda(record(5, 6, 0, 0, 11, 0, 1, 100, 0));
+  o.xIst = -1;
+  kadr(100, 450);
+  EXPECT_EQ(std::make_pair(o.x, o.y), std::make_pair(Eded{295}, Eded{106}));
+  o.b = 10;
+  kadr(100, 450);
+  kadr(100, 450);
+  EXPECT_FALSE(yer(c, Img::virus).has_value());
+  EXPECT_EQ(std::make_pair(o.x, o.y), std::make_pair(Eded{295}, Eded{106}));
+  o.b = 5;
+  kadr(100, 450);
+  EXPECT_EQ(yer(c, Img::virus), std::make_pair(Eded{290}, Eded{112}));
+}
+
+// The bounce does not move the virus apart: three frames of overlap are three hits, and
+// the area used is where the virus was drawn the frame before.
+TEST_F(play_Viruses, OverlapInThreeFramesCountsThreeHits) {
+  uzaqda(record(5, 6, 0, 0, 2, 0, 1, 100, 0));
+  o.x = 380;
+  o.y = 280;
+  for (int n = 0; n < 3; ++n) {
+    const Kadr k = kadr(400, 300);
+    EXPECT_EQ(sesler(k), std::vector<std::string>{"crash.wav"}) << "frame " << n;
+    EXPECT_EQ(k.sesler[0].vaxt, 0.1);
+    if (n == 0) {
+      EXPECT_EQ(o.vir, kuncden(380, 280, 48, 48));
+      EXPECT_EQ(yer(c, Img::virus), std::make_pair(Eded{385}, Eded{286}));
+    }
+  }
+  EXPECT_EQ(o.s, 3);
+  EXPECT_EQ(o.xes, 3);
+  EXPECT_EQ(o.vez, 1);
+}
+
+TEST_F(play_Viruses, BothHitInOneFrame) {
+  uzaqda(record(5, 6, 0, 0, 11, 0, 1, 100, 0));
+  o.x = 380;
+  o.y = 280;
+  o.x2 = 360;
+  o.y2 = 320;
+  const Kadr k = kadr(400, 300);
+  EXPECT_EQ(sesler(k), (std::vector<std::string>{"crash.wav", "bite.wav"}));
+  EXPECT_EQ(o.s, 2);
+  EXPECT_EQ(o.xes, 3);
+}
+
+TEST_F(play_Viruses, SecondVirusAreaHasTheFirstVirusSize) {
+  uzaqda(record(5, 6, 0, 0, 8, 0, 1, 100, 0));
+  kadr(100, 450);
+  EXPECT_EQ(o.vir2, kuncden(500, 100, 48, 48));
+}
+
+// Only the second turns; the first keeps its directions.
+TEST_F(play_Viruses, WhenTheyMeetOnlyTheSecondTurns) {
+  uzaqda(record(5, 6, 0, 0, 11, 0, 1, 100, 0));
+  o.x = 300;
+  o.y = 100;
+  o.x2 = 320;
+  o.y2 = 120;
+  kadr(100, 450);
+  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, Eded{1}));
+  // Mover [320, 368) × [120, 168) moving (+1, +1) into [300, 348) × [100, 148).
+  EXPECT_EQ(std::make_pair(o.x2Ist, o.y2Ist), std::make_pair(Eded{1}, Eded{-1}));
+}
+
+TEST_F(play_Viruses, FirstVirusBouncesOffTheEnemySilently) {
+  uzaqda(record(5, 6, 0, 0, 2, 0, 1, 100, 0));
+  o.x = 10;
+  o.y = 60; // the enemy stands at (5, 40) after its move
+  const Kadr k = kadr(100, 450);
+  EXPECT_EQ(k.ses_sayi, 0u);
+  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, Eded{-1}));
+  EXPECT_EQ(o.s, 0);
+  EXPECT_EQ(o.xes, 0);
+}
+
+TEST_F(play_Viruses, HiddenFirstVirusDoesNotBounceOffTheEnemy) {
+  uzaqda(record(5, 6, 0, 0, 8, 0, 1, 100, 0));
+  o.x = 10;
+  o.y = 60;
+  kadr(100, 450);
+  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, Eded{1}));
+}
+
+TEST_F(play_Viruses, SecondVirusFliesThroughTheEnemy) {
+  uzaqda(record(5, 6, 0, 0, 8, 0, 1, 100, 0));
+  o.x2 = 10;
+  o.y2 = 60;
+  kadr(100, 450);
+  EXPECT_EQ(std::make_pair(o.x2Ist, o.y2Ist), std::make_pair(Eded{1}, Eded{1}));
+}
+
+// Both viruses in the home: [314, 486) × [484, 616).
+struct Ev {
+  std::string ad;
+  Eded muk, kred;
+  bool sekir;
+};
+
+class Home : public play_Viruses, public ::testing::WithParamInterface<Ev> {};
+
+TEST_P(Home, BounceOnlyWithoutCreditAndWithMoney) {
+  const Ev& p = GetParam();
+  uzaqda(record(5, 6, 0, 0, 11, 0, 1, p.muk, p.kred));
+  o.ev = {{314, 486}, {484, 616}}; // as drawn while there was no credit
+  o.x = 320;
+  o.y = 470;
+  o.x2 = 420;
+  o.y2 = 470;
+  const Kadr k = kadr(100, 300);
+  const Eded ist = p.sekir ? -1 : 1;
+  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, ist));
+  EXPECT_EQ(std::make_pair(o.x2Ist, o.y2Ist), std::make_pair(Eded{1}, ist));
+  const std::vector<std::string> punch =
+      p.sekir ? std::vector<std::string>{"punch.wav", "punch.wav"} : std::vector<std::string>{};
+  EXPECT_EQ(sesler(k), punch);
+  if (p.sekir) {
+    EXPECT_EQ(k.sesler[0].vaxt, 0.1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(play_Viruses, Home,
+                         ::testing::Values(Ev{"NoCredit", 100, 0, true},
+                                           Ev{"MoneyFour", 4, 0, true},
+                                           Ev{"MoneyThree", 3, 0, false},
+                                           Ev{"CreditGranted", 100, 500, false},
+                                           Ev{"CreditPaidOut", 300, 600, false}),
+                         [](const auto& i) { return i.param.ad; });
+
+TEST_F(play_Viruses, NoHomeToBounceOffBeforeItIsFirstDrawn) {
+  uzaqda(record(5, 6, 0, 0, 11, 0, 1, 0, 0));
+  o.x = 320;
+  o.y = 470;
+  const Kadr k = kadr(100, 300);
+  EXPECT_EQ(k.ses_sayi, 0u);
+  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, Eded{1}));
+}
+
+// The mosque stands at [710, 800) × [32, 142) from level 7.
+struct Mescid {
+  std::string ad;
+  Eded muk, kred;
+  bool sekir;
+};
+
+class Mosque : public play_Viruses, public ::testing::WithParamInterface<Mescid> {};
+
+TEST_P(Mosque, OnlyTheSecondBouncesSilently) {
+  const Mescid& p = GetParam();
+  uzaqda(record(5, 6, 0, 0, 11, 0, 7, p.muk, p.kred));
+  o.x = 720; // over the mosque but clear of the second virus
+  o.y = 40;
+  o.x2 = 700;
+  o.y2 = 90;
+  const Kadr k = kadr(100, 300);
+  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, Eded{1}))
+      << "the first flies through the mosque";
+  // Trailing row 90 lies in the mosque's rows, column 700 not in its columns.
+  const Eded ist = p.sekir ? -1 : 1;
+  EXPECT_EQ(std::make_pair(o.x2Ist, o.y2Ist), std::make_pair(ist, Eded{1}));
+  EXPECT_EQ(k.ses_sayi, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(play_Viruses, Mosque,
+                         ::testing::Values(Mescid{"NoCredit", 100, 0, true},
+                                           Mescid{"MoneyThree", 3, 0, true},
+                                           Mescid{"MoneyTwo", 2, 0, false},
+                                           Mescid{"CreditGranted", 100, 500, false}),
+                         [](const auto& i) { return i.param.ad; });
+
+TEST(play_Start, RandomRangesLeaveRoomForTheMosqueOnEveryLevel) {
+  const Olculer olc = test_olculer();
+  for (Eded sev : {1, 7}) {
+    SkriptZar zar;
+    zar.novbe = {3, 752, 662, 2};
+    Oyun o;
+    oyun_basla(o, record(5, 6, 0, 0, 2, 0, sev, 100, 0), olc, zar);
+    EXPECT_EQ(zar.sorgular,
+              (std::vector<std::pair<Eded, Eded>>{{0, 3}, {50, 752}, {50, 662}, {0, 2}}));
+    EXPECT_EQ(std::make_pair(o.x, o.x2), std::make_pair(Eded{752}, Eded{662}));
+    EXPECT_EQ(std::make_pair(o.y, o.y2), std::make_pair(Eded{72}, Eded{72}));
+  }
+}
+
+} // namespace
+} // namespace tulmerok::test
