@@ -270,7 +270,6 @@ protected:
     x_.reset();
     xvfb_.reset();
     std::error_code ec;
-    fs::permissions(dir_ / "save.txt", fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(kok_, ec);
   }
 

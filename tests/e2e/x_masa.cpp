@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -134,12 +135,6 @@ std::optional<int> Proses::gozle(double son) {
   return status_;
 }
 
-void Proses::dayandir(double san) {
-  if (status_) return;
-  oldur(pid_, san);
-  status_ = -1;
-}
-
 Xvfb::Xvfb(const std::string& log) {
   int p[2];
   if (::pipe2(p, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -183,7 +178,9 @@ Xvfb::Xvfb(const std::string& log) {
     pid_ = -1;
     throw std::runtime_error("Xvfb gave no display number (see " + log + ")");
   }
-  display_ = ":" + num.substr(0, num.find('\n'));
+  char name[32];
+  std::snprintf(name, sizeof name, ":%d", std::atoi(num.c_str()));
+  display_ = name;
 }
 
 Xvfb::~Xvfb() {

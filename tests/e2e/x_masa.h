@@ -45,8 +45,6 @@ public:
   // (128 + signal for a killed one) once it has ended.
   std::optional<int> gozle(double son);
   bool isleyir() { return !gozle(0).has_value(); }
-  // SIGTERM, then SIGKILL if it does not end within `san` seconds.
-  void dayandir(double san = 5);
   pid_t pid() const { return pid_; }
 
 private:
