@@ -31,11 +31,11 @@ Alan obyekt(const Olculer& olc, Eded ad, Eded x, Eded y, Eded z, const char* yaz
   const Olcu o = olc[img];
   const Eded xbas = yerlesdir(x, kEn, o.w);
   const Eded ybas = yerlesdir(y, kHun, o.h);
-  c.sekil(img, xbas, ybas);
+  c.sekil(img, xbas, ybas, true);
   if (yazi != nullptr && *yazi != '\0') {
     // White over black, one pixel lower right: a caption readable on any wall.
-    c.yazi(yazi, Font::srift2, kBlack, xbas, ybas);
-    c.yazi(yazi, Font::srift2, kWhite, xbas + 1, ybas + 1);
+    c.yazi(yazi, Font::srift2, kBlack, xbas, ybas, true);
+    c.yazi(yazi, Font::srift2, kWhite, xbas + 1, ybas + 1, true);
   }
   return binadan(xbas, ybas, o.w, o.h, z);
 }

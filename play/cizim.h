@@ -39,6 +39,9 @@ struct Cizim {
   Eded y = 0;
   const char* metn = nullptr; // string literal; lives for the whole run
   Eded eded = 0;
+  // Scenery (the fill, the background, buildings and their captions): the same from frame
+  // to frame, so the drawing may compose it once and draw only what moves.
+  bool sabit = false;
   friend bool operator==(const Cizim&, const Cizim&) = default;
 };
 
@@ -53,12 +56,14 @@ struct CizimSiyahisi {
   std::vector<Cizim> ops; // cleared every frame; its capacity is kept
   Cubuq cubuq;
   void temizle() { ops.clear(); }
-  void doldur(Reng r) { ops.push_back({Cizim::Nov::doldur, Img::fon, Font::srift, r}); }
-  void sekil(Img i, Eded x, Eded y) {
-    ops.push_back({Cizim::Nov::sekil, i, Font::srift, {}, x, y});
+  void doldur(Reng r, bool sabit = false) {
+    ops.push_back({Cizim::Nov::doldur, Img::fon, Font::srift, r, 0, 0, nullptr, 0, sabit});
   }
-  void yazi(const char* s, Font f, Reng r, Eded x, Eded y) {
-    ops.push_back({Cizim::Nov::yazi, Img::fon, f, r, x, y, s});
+  void sekil(Img i, Eded x, Eded y, bool sabit = false) {
+    ops.push_back({Cizim::Nov::sekil, i, Font::srift, {}, x, y, nullptr, 0, sabit});
+  }
+  void yazi(const char* s, Font f, Reng r, Eded x, Eded y, bool sabit = false) {
+    ops.push_back({Cizim::Nov::yazi, Img::fon, f, r, x, y, s, 0, sabit});
   }
   void eded(Eded n, Font f, Reng r, Eded x, Eded y) {
     ops.push_back({Cizim::Nov::eded, Img::fon, f, r, x, y, nullptr, n});

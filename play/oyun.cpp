@@ -22,7 +22,7 @@ void xal_hesabi(Oyun& o) {
 }
 
 void fon(const Oyun& o, CizimSiyahisi& c) {
-  c.sekil(Img::fon, floor_div(kEn - (*o.olculer)[Img::fon].w, 2), -100 * o.sev);
+  c.sekil(Img::fon, floor_div(kEn - (*o.olculer)[Img::fon].w, 2), -100 * o.sev, true);
 }
 
 void sayac(Oyun& o) {
@@ -103,7 +103,7 @@ void oyun_basla(Oyun& o, const Veri& v, const Olculer& olc, Zar& zar) {
 Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, CizimSiyahisi& c) {
   Kadr k;
   c.temizle();
-  c.doldur(kBlack);                            // 4
+  c.doldur(kBlack, true);                      // 4
   o.mou_x = mou_x;                             // 5
   o.mou_y = mou_y;
   if (o.tmr == 0) {                            // 6: the level was completed last frame

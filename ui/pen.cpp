@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "ui/fontlar.h"
@@ -106,7 +108,58 @@ void Pen::blit(SDL_Surface* s, Eded x, Eded y) {
   } else {
     temiz_ = false;
   }
-  SDL_BlitSurface(s, nullptr, hedef_, &dst);
+  kopyala(s, {0, 0, s->w, s->h}, dst.x, dst.y);
+}
+
+// SDL copies an opaque image of the destination's own pixel format pixel by pixel, some
+// thirty times slower than copying its rows; do the rows ourselves in that case.
+void Pen::kopyala(SDL_Surface* s, SDL_Rect src, int x, int y) {
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetSurfaceBlendMode(s, &mode);
+  const bool duz = s->format->format == hedef_->format->format && mode == SDL_BLENDMODE_NONE &&
+                   s->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(s) && !SDL_MUSTLOCK(hedef_) &&
+                   SDL_HasColorKey(s) == SDL_FALSE;
+  if (!duz) {
+    SDL_Rect dst{x, y, src.w, src.h};
+    SDL_BlitSurface(s, &src, hedef_, &dst);
+    return;
+  }
+  // Clip the source to its surface, then the destination to ours, moving both together.
+  if (src.x < 0) {
+    x -= src.x;
+    src.w += src.x;
+    src.x = 0;
+  }
+  if (src.y < 0) {
+    y -= src.y;
+    src.h += src.y;
+    src.y = 0;
+  }
+  src.w = std::min(src.w, s->w - src.x);
+  src.h = std::min(src.h, s->h - src.y);
+  if (x < 0) {
+    src.x -= x;
+    src.w += x;
+    x = 0;
+  }
+  if (y < 0) {
+    src.y -= y;
+    src.h += y;
+    y = 0;
+  }
+  src.w = std::min(src.w, hedef_->w - x);
+  src.h = std::min(src.h, hedef_->h - y);
+  if (src.w <= 0 || src.h <= 0) return;
+  const auto* from = static_cast<const std::uint8_t*>(s->pixels) +
+                     static_cast<std::ptrdiff_t>(src.y) * s->pitch + src.x * 4;
+  auto* to = static_cast<std::uint8_t*>(hedef_->pixels) +
+             static_cast<std::ptrdiff_t>(y) * hedef_->pitch + x * 4;
+  const auto row = static_cast<std::size_t>(src.w) * 4;
+  for (int n = 0; n < src.h; ++n) {
+    std::memcpy(to, from, row);
+    from += s->pitch;
+    to += hedef_->pitch;
+  }
 }
 
 void Pen::doldur(Reng r) {
@@ -170,54 +223,77 @@ void Pen::mesaj(const Mesaj& m, Eded x, Eded y) {
   if (jurnal != nullptr) yaz_jurnal("mesaj " + std::to_string(x) + " " + std::to_string(y));
 }
 
-// True when the op is an opaque image that covers the whole surface.
-bool Pen::ortur(const Cizim& op) {
-  if (op.nov != Cizim::Nov::sekil) return false;
-  SDL_Surface* s = sekil_al(op.img);
-  return s->format->Amask == 0 && op.x <= 0 && op.y <= 0 && op.x + s->w >= hedef_->w &&
-         op.y + s->h >= hedef_->h;
+SDL_Rect Pen::yer(const Cizim& op) {
+  switch (op.nov) {
+  case Cizim::Nov::sekil: {
+    SDL_Surface* s = sekil_al(op.img);
+    return {kenar(op.x), kenar(op.y), s->w, s->h};
+  }
+  case Cizim::Nov::yazi: {
+    const Olcu o = yazi_olcusu(op.font, op.metn, op.reng);
+    return {kenar(op.x), kenar(op.y), static_cast<int>(o.w), static_cast<int>(o.h)};
+  }
+  default:
+    return {0, 0, hedef_->w, hedef_->h}; // the fill, and anything whose size varies
+  }
 }
 
 void Pen::ciz(const CizimSiyahisi& c) {
-  // A frame of play is a fill, a background that covers the surface, and sprites. When the
-  // surface still holds the previous frame over the same background, it is enough to put the
-  // background back where that frame drew and then draw this frame's sprites: the pixels
-  // come out exactly as a full redraw, at a fraction of the memory traffic.
-  const bool fonlu = c.ops.size() >= 2 && c.ops[0].nov == Cizim::Nov::doldur && ortur(c.ops[1]);
-  const bool qismen = fonlu && temiz_ && !tam && jurnal == nullptr && !kuru &&
-                      c.ops[1].img == fon_img_ && c.ops[1].x == fon_x_ && c.ops[1].y == fon_y_;
-  std::size_t ilk = 0;
-  if (qismen) {
-    SDL_Surface* bg = sekil_al(c.ops[1].img);
-    for (const SDL_Rect& r : kohne_) {
-      SDL_Rect src{r.x - kenar(fon_x_), r.y - kenar(fon_y_), r.w, r.h};
-      SDL_Rect dst = r;
-      SDL_BlitSurface(bg, &src, hedef_, &dst);
+  if (tam || jurnal != nullptr || kuru) {
+    // The reference: every op in order, on the surface itself.
+    temiz_ = false;
+    for (const Cizim& op : c.ops) op_ciz(c, op);
+    return;
+  }
+  // Split the frame into its scenery and what moves. A scenery op may be drawn before
+  // the moving ops listed ahead of it when it overlaps none of them: blits that do not
+  // overlap give the same pixels in either order. The scenery is composed once into its
+  // own surface; a frame then only puts it back where the last frame drew, and draws what
+  // moves. The pixels come out exactly as drawing every op in order.
+  zemin_acar_yeni_.clear();
+  hereket_.clear();
+  std::vector<SDL_Rect>& engel = engel_;
+  engel.clear();
+  for (const Cizim& op : c.ops) {
+    const SDL_Rect r = yer(op);
+    bool ortusur = false;
+    for (const SDL_Rect& e : engel) ortusur = ortusur || SDL_HasIntersection(&r, &e) == SDL_TRUE;
+    if (op.sabit && !ortusur) {
+      zemin_acar_yeni_.push_back(op);
+    } else {
+      hereket_.push_back(&op);
+      engel.push_back(r);
     }
-    ilk = 2;
-  } else if (fonlu && jurnal == nullptr) {
-    // The fill is hidden under the background: skip its memory traffic.
-    sekil_ciz(c.ops[1]);
-    ilk = 2;
+  }
+  if (!zemin_ || zemin_acar_yeni_ != zemin_acar_) {
+    zemin_qur(c);
+    temiz_ = false;
+  }
+  if (temiz_) {
+    for (const SDL_Rect& r : kohne_) kopyala(zemin_.get(), r, r.x, r.y);
+  } else {
+    kopyala(zemin_.get(), {0, 0, zemin_->w, zemin_->h}, 0, 0);
   }
   ciz_icinde_ = true;
   yeni_.clear();
-  for (std::size_t n = ilk; n < c.ops.size(); ++n) op_ciz(c, c.ops[n]);
+  for (const Cizim* op : hereket_) op_ciz(c, *op);
   ciz_icinde_ = false;
   kohne_.swap(yeni_);
-  temiz_ = fonlu && !kuru;
-  if (fonlu) {
-    fon_img_ = c.ops[1].img;
-    fon_x_ = c.ops[1].x;
-    fon_y_ = c.ops[1].y;
-  }
+  temiz_ = true;
 }
 
-void Pen::sekil_ciz(const Cizim& op) {
-  SDL_Surface* s = sekil_al(op.img);
-  if (kuru) return;
-  SDL_Rect dst{kenar(op.x), kenar(op.y), s->w, s->h};
-  SDL_BlitSurface(s, nullptr, hedef_, &dst);
+// Draws the scenery ops, in order, onto the scenery surface.
+void Pen::zemin_qur(const CizimSiyahisi& c) {
+  if (!zemin_) {
+    zemin_.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, hedef_->w, hedef_->h, 32, hedef_->format->format));
+    if (!zemin_) throw AssetXetasi(std::string("cannot make a surface: ") + SDL_GetError());
+  }
+  SDL_Surface* esas = hedef_;
+  hedef_ = zemin_.get();
+  for (const Cizim& op : zemin_acar_yeni_) op_ciz(c, op);
+  hedef_ = esas;
+  zemin_acar_ = zemin_acar_yeni_;
 }
 
 void Pen::op_ciz(const CizimSiyahisi& c, const Cizim& op) {

@@ -75,9 +75,10 @@ private:
   SDL_Surface* sekil_al(Img img);
   SDL_Surface* yazi_al(Font f, std::string_view s, Reng r);
   void blit(SDL_Surface* s, Eded x, Eded y);
+  void kopyala(SDL_Surface* s, SDL_Rect src, int x, int y);
   void yaz_jurnal(std::string line);
-  bool ortur(const Cizim& op);
-  void sekil_ciz(const Cizim& op);
+  SDL_Rect yer(const Cizim& op);
+  void zemin_qur(const CizimSiyahisi& c);
   void op_ciz(const CizimSiyahisi& c, const Cizim& op);
 
   SDL_Surface* hedef_;
@@ -87,12 +88,15 @@ private:
   std::unordered_map<std::string, SurfacePtr> yazilar_;
   std::string acar_;                      // reused key buffer
   std::array<std::string, 6> cubuq_metn_; // the status bar's texts, reused every frame
-  // Where the last frame of play drew over its background, and which background it was.
+  // The scenery of the frames of play, composed once, and the ops it was made of.
+  SurfacePtr zemin_;
+  std::vector<Cizim> zemin_acar_, zemin_acar_yeni_;
+  std::vector<const Cizim*> hereket_; // this frame's moving ops
+  std::vector<SDL_Rect> engel_;       // where they lie
+  // Where the last frame of play drew over the scenery.
   std::vector<SDL_Rect> kohne_, yeni_;
   bool temiz_ = false;      // the surface holds exactly that frame
-  bool ciz_icinde_ = false; // drawing a frame of play
-  Img fon_img_ = Img::fon;
-  Eded fon_x_ = 0, fon_y_ = 0;
+  bool ciz_icinde_ = false; // drawing the moving part of a frame of play
 };
 
 } // namespace tulmerok
