@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -19,6 +20,48 @@ namespace {
 struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
+
+struct IlkKadr {};
+
+// Stops the title screen at its first present.
+class OlcenHost : public SdlHost {
+public:
+  using SdlHost::SdlHost;
+  void goster() override {
+    SdlHost::goster();
+    throw IlkKadr{};
+  }
+};
+
+void BM_StartupToFirstTitleFrame(benchmark::State& st) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (chdir(TULMEROK_ASSETS) != 0) st.SkipWithError("no assets directory");
+  double first = -1;
+  for (auto _ : st) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point t1;
+    {
+      Kaynaqlar k;
+      OlcenHost h(k);
+      try {
+        oyna(h, k);
+      } catch (const IlkKadr&) {
+        t1 = std::chrono::steady_clock::now(); // the first title frame is presented
+      }
+    }
+    const double s = std::chrono::duration<double>(t1 - t0).count();
+    st.SetIterationTime(s);
+    if (first < 0) first = s;
+  }
+  // The first start in a process also reads the font configuration, as a player's start does.
+  st.counters["first_ms"] = first * 1000;
+}
+// Registered first, so that its first iteration is a cold start.
+BENCHMARK(BM_StartupToFirstTitleFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseManualTime();
 
 // Level 8 with twelve lives and money to spare: the mosque stands, both viruses fly, the
 // vehicle drives and the bonus of the first frame is shown.
@@ -77,33 +120,6 @@ void BM_ClearAndBackground(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_ClearAndBackground);
-
-struct IlkKadr {};
-
-// Stops the title screen at its first present.
-class OlcenHost : public SdlHost {
-public:
-  using SdlHost::SdlHost;
-  void goster() override {
-    SdlHost::goster();
-    throw IlkKadr{};
-  }
-};
-
-void BM_StartupToFirstTitleFrame(benchmark::State& st) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (chdir(TULMEROK_ASSETS) != 0) st.SkipWithError("no assets directory");
-  for (auto _ : st) {
-    Kaynaqlar k;
-    OlcenHost h(k);
-    try {
-      oyna(h, k);
-    } catch (const IlkKadr&) {
-    }
-  }
-}
-BENCHMARK(BM_StartupToFirstTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_BusyPlayPeakMemory(benchmark::State& st) {
   for (auto _ : st) {

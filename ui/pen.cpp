@@ -59,6 +59,14 @@ void Pen::font_ac(Font f) {
 SDL_Surface* Pen::sekil_al(Img img) {
   auto& slot = sekiller_[static_cast<std::size_t>(img)];
   if (slot) return slot.get();
+  // The second copy of the background is an image of its own with the same pixels:
+  // copying them saves decoding the large picture twice at start-up.
+  if (img == Img::fon_w) {
+    if (const auto& fon = sekiller_[static_cast<std::size_t>(Img::fon)]) {
+      slot.reset(SDL_DuplicateSurface(fon.get()));
+      if (slot) return slot.get();
+    }
+  }
   const std::string name(fayl_adi(img));
   const std::string path = dir_.empty() ? name : dir_ + "/" + name;
   SurfacePtr raw(IMG_Load(path.c_str()));
