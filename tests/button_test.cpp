@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "save/progress.h"
+#include "tests/gecici_qovluq.h"
 #include "tests/skript_host.h"
 
 namespace tulmerok::test {
@@ -18,35 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// save.txt is relative to the working directory: each test gets an empty one of its own.
-class GeciciQovluq {
-public:
-  GeciciQovluq() : evvel_(fs::current_path()) {
-    std::string tmpl = (fs::temp_directory_path() / "tulmerok-button-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
-  ~GeciciQovluq() {
-    fs::current_path(evvel_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  GeciciQovluq(const GeciciQovluq&) = delete;
-  GeciciQovluq& operator=(const GeciciQovluq&) = delete;
-
-private:
-  fs::path evvel_;
-  fs::path dir_;
-};
-
 bool save_var() {
   return fs::exists("save.txt");
-}
-
-std::string save_metni() {
-  std::ifstream f("save.txt", std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 void save_yaz(const std::string& s) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "save/progress.h"
+#include "tests/gecici_qovluq.h"
 #include "tests/skript_host.h"
 
 namespace tulmerok::test {
@@ -24,33 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kEps = 1e-9;
-
-// save.txt is relative to the working directory: each test gets an empty one of its own.
-class GeciciQovluq {
-public:
-  GeciciQovluq() : evvel_(fs::current_path()) {
-    std::string tmpl = (fs::temp_directory_path() / "tulmerok-ekran-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
-  ~GeciciQovluq() {
-    fs::current_path(evvel_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  GeciciQovluq(const GeciciQovluq&) = delete;
-  GeciciQovluq& operator=(const GeciciQovluq&) = delete;
-
-private:
-  fs::path evvel_;
-  fs::path dir_;
-};
-
-std::string save_metni() {
-  std::ifstream f("save.txt", std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 // Runs screens and keeps, for every frame n (from 1), what was drawn after its events step,
 // and the virtual time and the number of presents at its events step.
@@ -134,7 +108,7 @@ protected:
   DuymeYerleri y = duyme_yerleri(k);
   Izleyici iz{h};
   double t0 = h.t; // the frame clock starts here
-  GeciciQovluq qovluq;
+  GeciciQovluq qovluq{"tulmerok-ekran"};
 };
 
 TEST(ekranYerleri, StandAtTheQuartersAndBelowTheMiddle) {

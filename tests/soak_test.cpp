@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "save/progress.h"
+#include "tests/gecici_qovluq.h"
 #include "tests/skript_host.h"
 
 namespace tulmerok::test {
@@ -40,33 +41,6 @@ long rss_kb() {
   long resident = 0;
   f >> size >> resident;
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// save.txt is read from the working directory: each test plays in an empty one of its own.
-class GeciciQovluq {
-public:
-  GeciciQovluq() : evvel_(fs::current_path()) {
-    std::string tmpl = (fs::temp_directory_path() / "tulmerok-soak-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
-  ~GeciciQovluq() {
-    fs::current_path(evvel_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  GeciciQovluq(const GeciciQovluq&) = delete;
-  GeciciQovluq& operator=(const GeciciQovluq&) = delete;
-
-private:
-  fs::path evvel_;
-  fs::path dir_;
-};
-
-std::string save_metni() {
-  std::ifstream f("save.txt", std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 // Rich enough never to lose in a thousand levels; one heart short of completing level 1.

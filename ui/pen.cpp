@@ -172,7 +172,7 @@ void Pen::kopyala(SDL_Surface* s, SDL_Rect src, int x, int y) {
 
 void Pen::doldur(Reng r) {
   temiz_ = false;
-  SDL_FillRect(hedef_, nullptr, SDL_MapRGB(hedef_->format, r.r, r.g, r.b));
+  if (!kuru) SDL_FillRect(hedef_, nullptr, SDL_MapRGB(hedef_->format, r.r, r.g, r.b));
   if (jurnal != nullptr)
     yaz_jurnal("doldur " + std::to_string(r.r) + " " + std::to_string(r.g) + " " +
                std::to_string(r.b));
@@ -194,15 +194,20 @@ SDL_Surface* Pen::yazi_al(Font f, std::string_view s, Reng r) {
   acar_.push_back(static_cast<char>(r.b));
   acar_.append(s);
   if (auto it = yazilar_.find(acar_); it != yazilar_.end()) return it->second.get();
-  font_ac(f);
   if (yazilar_.size() >= kYaziHeddi) yazilar_.clear();
+  SurfacePtr made = yarat(f, s, r);
+  return yazilar_.emplace(acar_, std::move(made)).first->second.get();
+}
+
+SurfacePtr Pen::yarat(Font f, std::string_view s, Reng r) {
+  font_ac(f);
   const std::string text(s);
-  SDL_Surface* made = TTF_RenderUTF8_Blended(fontlar_[static_cast<std::size_t>(f)], text.c_str(),
-                                             {r.r, r.g, r.b, 255});
-  if (made == nullptr) made = SDL_CreateRGBSurfaceWithFormat(0, 0, 0, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (made == nullptr) throw AssetXetasi(std::string("cannot render text: ") + SDL_GetError());
-  SDL_SetSurfaceRLE(made, 1);
-  return yazilar_.emplace(acar_, SurfacePtr(made)).first->second.get();
+  SurfacePtr made(TTF_RenderUTF8_Blended(fontlar_[static_cast<std::size_t>(f)], text.c_str(),
+                                         {r.r, r.g, r.b, 255}));
+  if (!made) made.reset(SDL_CreateRGBSurfaceWithFormat(0, 0, 0, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!made) throw AssetXetasi(std::string("cannot render text: ") + SDL_GetError());
+  SDL_SetSurfaceRLE(made.get(), 1);
+  return made;
 }
 
 Olcu Pen::yazi(Font f, std::string_view s, Reng r, Eded x, Eded y) {
@@ -218,11 +223,10 @@ Olcu Pen::yazi_olcusu(Font f, std::string_view s, Reng r) {
   return {t->w, t->h};
 }
 
+// A message is drawn by another screen and lives with it, so it stays out of the cache:
+// every level's message would otherwise stay in memory for the rest of the run.
 Mesaj Pen::hazirla(Font f, std::string_view s, Reng r) {
-  SDL_Surface* t = yazi_al(f, s, r);
-  SDL_Surface* copy = SDL_DuplicateSurface(t);
-  if (copy == nullptr) throw AssetXetasi(std::string("cannot copy text: ") + SDL_GetError());
-  return Mesaj(copy, SurfaceSil{});
+  return Mesaj(yarat(f, s, r).release(), SurfaceSil{});
 }
 
 void Pen::mesaj(const Mesaj& m, Eded x, Eded y) {

@@ -74,6 +74,7 @@ public:
 private:
   SDL_Surface* sekil_al(Img img);
   SDL_Surface* yazi_al(Font f, std::string_view s, Reng r);
+  SurfacePtr yarat(Font f, std::string_view s, Reng r);
   void blit(SDL_Surface* s, Eded x, Eded y);
   void kopyala(SDL_Surface* s, SDL_Rect src, int x, int y);
   void yaz_jurnal(std::string line);

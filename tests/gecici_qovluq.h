@@ -1,0 +1,45 @@
+// save.txt lives in the working directory: a test that saves or continues runs in an empty
+// temporary one of its own, removed afterwards.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace tulmerok::test {
+
+class GeciciQovluq {
+public:
+  explicit GeciciQovluq(const std::string& ad = "tulmerok")
+      : evvel_(std::filesystem::current_path()) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (ad + "-XXXXXX")).string();
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    dir_ = tmpl;
+    std::filesystem::current_path(dir_);
+  }
+  ~GeciciQovluq() {
+    std::filesystem::current_path(evvel_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  GeciciQovluq(const GeciciQovluq&) = delete;
+  GeciciQovluq& operator=(const GeciciQovluq&) = delete;
+  [[nodiscard]] const std::filesystem::path& yol() const { return dir_; }
+
+private:
+  std::filesystem::path evvel_;
+  std::filesystem::path dir_;
+};
+
+// The whole of save.txt in the working directory ("" when there is none).
+inline std::string save_metni() {
+  std::ifstream f("save.txt", std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+} // namespace tulmerok::test
