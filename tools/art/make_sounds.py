@@ -196,9 +196,9 @@ def fft_filter(x, gain):
     """Zero-phase filtering of a (noise) signal by the magnitude curve gain(f)."""
     n = len(x)
     nfft = 1 << int(np.ceil(np.log2(n + 4096)))
-    spec = np.fft.rfft(x, nfft)
+    spectrum = np.fft.rfft(x, nfft)
     f = np.fft.rfftfreq(nfft, 1.0 / SR)
-    return np.fft.irfft(spec * gain(f), nfft)[:n]
+    return np.fft.irfft(spectrum * gain(f), nfft)[:n]
 
 
 def soft_clip(x, drive):
