@@ -270,7 +270,6 @@ Fare SdlHost::fare() {
 
 void SdlHost::goster() {
   SDL_UpdateWindowSurface(window_);
-  ++gosterilen;
 }
 
 Mix_Chunk* SdlHost::chunk(const std::string& fayl) {

@@ -38,9 +38,6 @@ public:
   void cap(const std::string& line) override;
   void bagla() override;
 
-  // Counts the frames presented so far (for the start-up benchmark).
-  long gosterilen = 0;
-
 private:
   Mix_Chunk* chunk(const std::string& fayl);
 

@@ -94,10 +94,9 @@ Olculer Pen::oyun_olculeri() {
   Olculer o;
   for (std::size_t n = 0; n < kImgCount; ++n) {
     const Img img = img_at(n);
-    if (img == Img::meg || img == Img::fon_w || img == Img::hospital) continue;
+    if (img == Img::meg || img == Img::fon_w) continue; // not used on the play screen
     o[img] = yukle(img);
   }
-  o[Img::hospital] = yukle(Img::hospital);
   return o;
 }
 
