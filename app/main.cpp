@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/oyna.h"
 #include "app/sdl_host.h"
 
 int main() {

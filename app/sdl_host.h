@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/ekran.h"
-#include "app/host.h"
+#include "ui/ekran.h"
+#include "ui/host.h"
 #include "ui/pen.h"
 
 namespace tulmerok {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/oyna.h"
 #include "app/sdl_host.h"
 #include "play/oyun.h"
 #include "ui/pen.h"

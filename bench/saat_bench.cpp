@@ -15,8 +15,8 @@
 #include <numeric>
 #include <vector>
 
-#include "app/host.h"
 #include "app/sdl_host.h"
+#include "ui/host.h"
 
 namespace {
 

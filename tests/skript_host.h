@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/ekran.h"
-#include "app/host.h"
+#include "ui/ekran.h"
+#include "ui/host.h"
 #include "ui/pen.h"
 
 namespace tulmerok::test {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/oyna.h"
 #include "save/progress.h"
 #include "tests/gecici_qovluq.h"
 #include "tests/skript_host.h"

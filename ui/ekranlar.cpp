@@ -1,8 +1,8 @@
 // The title screen, the level and result screens and their buttons.
 #include <optional>
 
-#include "app/ekran.h"
 #include "save/progress.h"
+#include "ui/ekran.h"
 
 namespace tulmerok {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <variant>
 
-#include "app/host.h"
 #include "play/veri.h"
+#include "ui/host.h"
 #include "ui/pen.h"
 
 namespace tulmerok {
@@ -52,9 +52,6 @@ Ekran giris(Host& h, Kaynaqlar& k);
 Ekran oyun(Host& h, Kaynaqlar& k, const Veri& veri);
 Ekran seviyye(Host& h, Kaynaqlar& k, const SeviyyeEkrani& e);
 Ekran netice(Host& h, Kaynaqlar& k, const NeticeEkrani& e);
-
-// Runs screens from `ilk` until the program ends; gives the exit status.
-int oyna(Host& h, Kaynaqlar& k, Ekran ilk = GirisEkrani{});
 
 // `button`: an image button without state, tested and drawn in one call. Gives the
 // hand-over when its action starts another screen or ends the program.

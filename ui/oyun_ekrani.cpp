@@ -2,8 +2,8 @@
 // draws what they list and plays their sound effects in order.
 #include <random>
 
-#include "app/ekran.h"
 #include "play/oyun.h"
+#include "ui/ekran.h"
 
 namespace tulmerok {
 
@@ -49,28 +49,6 @@ Ekran oyun(Host& h, Kaynaqlar& k, const Veri& veri) {
     case Son::meglub:
       return NeticeEkrani{meglub, Img::meg, "fail.wav", 7, k.olcu};
     }
-  }
-}
-
-int oyna(Host& h, Kaynaqlar& k, Ekran ekran) {
-  for (;;) {
-    if (std::holds_alternative<Cixis>(ekran)) return 0;
-    // Each screen's own state lives in its call; only the returned value carries on.
-    ekran = std::visit(
-        [&](auto& e) -> Ekran {
-          using T = std::decay_t<decltype(e)>;
-          if constexpr (std::is_same_v<T, GirisEkrani>)
-            return giris(h, k);
-          else if constexpr (std::is_same_v<T, OyunEkrani>)
-            return oyun(h, k, e.veri);
-          else if constexpr (std::is_same_v<T, SeviyyeEkrani>)
-            return seviyye(h, k, e);
-          else if constexpr (std::is_same_v<T, NeticeEkrani>)
-            return netice(h, k, e);
-          else
-            return Cixis{};
-        },
-        ekran);
   }
 }
 

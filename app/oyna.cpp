@@ -1,0 +1,31 @@
+// The screen loop: runs one screen after another until the program ends.
+#include "app/oyna.h"
+
+#include <type_traits>
+#include <utility>
+
+namespace tulmerok {
+
+int oyna(Host& h, Kaynaqlar& k, Ekran ekran) {
+  for (;;) {
+    if (std::holds_alternative<Cixis>(ekran)) return 0;
+    // Each screen's own state lives in its call; only the returned value carries on.
+    ekran = std::visit(
+        [&](auto& e) -> Ekran {
+          using T = std::decay_t<decltype(e)>;
+          if constexpr (std::is_same_v<T, GirisEkrani>)
+            return giris(h, k);
+          else if constexpr (std::is_same_v<T, OyunEkrani>)
+            return oyun(h, k, e.veri);
+          else if constexpr (std::is_same_v<T, SeviyyeEkrani>)
+            return seviyye(h, k, e);
+          else if constexpr (std::is_same_v<T, NeticeEkrani>)
+            return netice(h, k, e);
+          else
+            return Cixis{};
+        },
+        ekran);
+  }
+}
+
+} // namespace tulmerok

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Dependencies run one way: app -> ui -> play, save -> os. Fails, naming the line, when a
+# lower folder includes a higher one, or when the pure layers include SDL.
+set -euo pipefail
+cd "${1:-$(dirname "$0")/..}"
+
+status=0
+# forbid FOLDER REGEX WHY: no source file under FOLDER may include a header matching REGEX.
+forbid() {
+  local dir=$1 pattern=$2 why=$3
+  [ -d "$dir" ] || return 0
+  local hits
+  hits=$(grep -rnE --include='*.cpp' --include='*.h' \
+    "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($pattern)" "$dir" || true)
+  if [ -n "$hits" ]; then
+    echo "$dir/ must not include $why:"
+    echo "$hits"
+    status=1
+  fi
+}
+
+sdl='SDL[^/]*\.h|SDL2/'
+forbid os "$sdl|play/|save/|ui/|app/|tools/|tests/" "SDL or anything above it"
+forbid play "$sdl|ui/|app/|tools/|tests/" "SDL or anything above it"
+forbid save "$sdl|ui/|app/|tools/|tests/" "SDL or anything above it"
+forbid ui "app/|tools/|tests/" "anything from app/"
+forbid app "tools/|tests/" "tools or tests"
+
+[ $status -eq 0 ] && echo "layers: one way"
+exit $status
