@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstddef>
-#include <cstdio>
 #include <optional>
 #include <string>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "os/files.h"
 
 namespace tulmerok {
 
@@ -34,35 +31,6 @@ std::optional<Eded> oxu_eded(std::string_view field) {
   return value;
 }
 
-bool yaz_hamisini(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-std::string qovluq(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// Makes the rename itself survive a power cut. Best effort: the new file is
-// already complete, so a failure here is not a failed save.
-void qovlugu_sinxronla(const std::string& path) {
-  const int dir = ::open(qovluq(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  ::fsync(dir);
-  ::close(dir);
-}
-
 } // namespace
 
 std::string fayl_formasi(const Veri& veri) {
@@ -75,6 +43,12 @@ std::string fayl_formasi(const Veri& veri) {
 }
 
 Veri oxu_metn(std::string_view text) {
+  // Editors often end a file with a line end; the game itself never writes one.
+  if (text.ends_with("\r\n")) {
+    text.remove_suffix(2);
+  } else if (text.ends_with('\n')) {
+    text.remove_suffix(1);
+  }
   std::size_t fields = 1;
   for (char c : text) fields += c == '-' ? 1 : 0;
   if (fields <= kFieldCount) return kDefaultVeri;
@@ -113,42 +87,13 @@ bool saxla(const Veri& veri, const std::string& path) {
   for (Eded value : veri.fields()) {
     if (value < 0 || value > kSaveValueBound) return false;
   }
-
-  // Written beside the target and renamed over it, so save.txt never holds a
-  // partial record, even when the game dies mid-save.
-  const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool written = yaz_hamisini(fd, fayl_formasi(veri)) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  qovlugu_sinxronla(path);
-  return true;
+  // Never a partly written save.txt, even when the game dies mid-save.
+  return os::replace_file(path, fayl_formasi(veri));
 }
 
 Veri davam(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return kDefaultVeri;
-  std::string text;
-  std::array<char, 4096> buf;
-  bool ok = true;
-  while (true) {
-    const std::size_t n = std::fread(buf.data(), 1, buf.size(), file);
-    text.append(buf.data(), n);
-    if (text.size() > kMaxFileBytes) {
-      ok = false;
-      break;
-    }
-    if (n < buf.size()) {
-      ok = std::ferror(file) == 0;
-      break;
-    }
-  }
-  std::fclose(file);
-  return ok ? oxu_metn(text) : kDefaultVeri;
+  const auto text = os::read_regular_file(path, kMaxFileBytes);
+  return text ? oxu_metn(*text) : kDefaultVeri;
 }
 
 } // namespace tulmerok

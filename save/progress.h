@@ -15,16 +15,20 @@ inline constexpr Eded kSaveValueBound = 1'000'000'000;
 // The exact file form of a record, e.g. "5-6-0-0-2-0-1-100-0-".
 std::string fayl_formasi(const Veri& veri);
 
-// Parses the text of a progress file. Damaged or short text gives the default record.
+// Parses the text of a progress file. Damaged or short text gives the default record;
+// one line end (LF or CR LF) after the record is allowed.
 Veri oxu_metn(std::string_view text);
 
 // `saxla`: writes the record to `path` atomically (temporary file, fsync, rename),
-// so the file always holds either the old or the new complete record.
-// Returns false, leaving the old file alone, when the file could not be written or a
-// field lies outside [0, kSaveValueBound]; the player is told nothing.
+// so the file always holds either the old or the new complete record. A link at `path`
+// stays and its target is written; the file keeps its mode (see os::replace_file).
+// Returns false, leaving the old file alone, when the file could not be written, the
+// player has write-protected it, or a field lies outside [0, kSaveValueBound]; the
+// player is told nothing.
 bool saxla(const Veri& veri, const std::string& path = "save.txt");
 
-// `davam`: reads `path`; a missing, unreadable or damaged file gives the default record.
+// `davam`: reads `path` without ever blocking; a missing, unreadable or damaged file, or
+// anything but a regular file (a FIFO, a device), gives the default record.
 Veri davam(const std::string& path = "save.txt");
 
 } // namespace tulmerok

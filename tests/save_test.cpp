@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/watchdog.h"
 
 namespace tulmerok {
 namespace {
@@ -55,6 +64,9 @@ struct ReadCase {
   std::string text;
   Veri expected;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const std::vector<ReadCase> kReadCases = {
     {"file_form", "9-10-4-10-3-17-2-35-0-", kSample},
@@ -80,6 +92,13 @@ const std::vector<ReadCase> kReadCases = {
     {"nul_byte", "9-10-4-1\0-3-17-2-35-0-"s, kDefaultVeri},
     {"non_utf8", "9-10-4-\xff\xfe-3-17-2-35-0-", kDefaultVeri},
     {"empty_field_left_over", "9-10-4-10-3-17-2-35--", kDefaultVeri},
+    // As many editors save it: the game's own files never end in a line end.
+    {"trailing_lf", "9-10-4-10-3-17-2-35-0-\n", kSample},
+    {"trailing_crlf", "9-10-4-10-3-17-2-35-0-\r\n", kSample},
+    {"trailing_lf_after_extra_empties", "-9-10-4-10-3-17-2-35-0-\n", kSample},
+    {"two_line_ends", "9-10-4-10-3-17-2-35-0-\n\n", kDefaultVeri},
+    {"trailing_cr_alone", "9-10-4-10-3-17-2-35-0-\r", kDefaultVeri},
+    {"line_end_on_nine_fields", "9-10-4-10-3-17-2-35-0\n", kDefaultVeri},
 };
 
 class ReadText : public SaveFile, public ::testing::WithParamInterface<ReadCase> {};
@@ -166,6 +185,243 @@ TEST_F(SaveFile, RepeatedSavesLeaveOneCompleteFile) {
   }
   EXPECT_EQ(read_bytes(), "5-6-0-59-2-0-1-59100-0-");
   EXPECT_EQ(entries(), std::vector<std::string>{"save.txt"});
+}
+
+fs::perms mode_of(const std::string& p) {
+  return fs::status(p).permissions() & fs::perms::mask;
+}
+
+// Something that is not a regular file stands at the save's name: "Davam" must still go on
+// at once, with the default record.
+struct SpecialCase {
+  const char* name;
+  std::function<void(const fs::path& dir)> make; // makes dir/save.txt
+};
+void PrintTo(const SpecialCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SpecialSaveFile : public SaveFile, public ::testing::WithParamInterface<SpecialCase> {};
+
+TEST_P(SpecialSaveFile, ReadsAsDefaultWithoutBlocking) {
+  GetParam().make(dir_);
+  EXPECT_EXIT(test::finish_in_time([&] { return davam(path()) == kDefaultVeri; }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+const SpecialCase kSpecialCases[] = {
+    {"fifo", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "save.txt").c_str(), 0644), 0); }},
+    {"link_to_fifo",
+     [](const fs::path& d) {
+       ASSERT_EQ(::mkfifo((d / "pipe").c_str(), 0644), 0);
+       fs::create_symlink("pipe", d / "save.txt");
+     }},
+    // A writer holds it open with a valid record waiting in it: a blocking reader would
+    // get the record and then wait for the end of the file for ever.
+    {"fifo_with_record_and_writer",
+     [](const fs::path& d) {
+       const std::string p = (d / "save.txt").string();
+       ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+       const int fd = ::open(p.c_str(), O_RDWR | O_NONBLOCK);
+       ASSERT_GE(fd, 0);
+       ASSERT_EQ(::write(fd, "9-10-4-10-3-17-2-35-0-", 22), 22); // left open for the child
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpecialSaveFile, ::testing::ValuesIn(kSpecialCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A player who keeps the save elsewhere (a synced folder) links save.txt there: the link
+// stays, its final target gets the new record, and no temporary file is left anywhere.
+struct LinkCase {
+  const char* name;
+  const char* link;   // what save.txt points to
+  bool target_exists; // elsewhere/real.txt holds an older record beforehand
+};
+void PrintTo(const LinkCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LinkedSaveFile : public SaveFile, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkedSaveFile, SavesToTheFinalTargetAndKeepsTheLink) {
+  const LinkCase& c = GetParam();
+  const fs::path elsewhere = dir_ / "elsewhere";
+  fs::create_directory(elsewhere);
+  fs::create_symlink("real.txt", elsewhere / "hop");
+  if (c.target_exists)
+    std::ofstream(elsewhere / "real.txt", std::ios::binary) << "1-1-1-1-1-1-1-1-1-";
+  const std::string link =
+      std::string(c.link) == "ABSOLUTE" ? (elsewhere / "real.txt").string() : c.link;
+  fs::create_symlink(link, path());
+
+  ASSERT_TRUE(saxla(kSample, path()));
+  ASSERT_TRUE(fs::is_symlink(path()));
+  EXPECT_EQ(fs::read_symlink(path()).string(), link);
+  std::ifstream in(elsewhere / "real.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "9-10-4-10-3-17-2-35-0-");
+  EXPECT_EQ(davam(path()), kSample);
+  std::vector<std::string> there;
+  for (const auto& e : fs::directory_iterator(elsewhere)) there.push_back(e.path().filename());
+  std::sort(there.begin(), there.end());
+  EXPECT_EQ(there, (std::vector<std::string>{"hop", "real.txt"}));
+  auto here = entries();
+  std::sort(here.begin(), here.end());
+  EXPECT_EQ(here, (std::vector<std::string>{"elsewhere", "save.txt"}));
+}
+
+const LinkCase kLinkCases[] = {
+    {"absolute", "ABSOLUTE", true},
+    {"relative", "elsewhere/real.txt", true},
+    {"chain_of_two", "elsewhere/hop", true},
+    {"dangling_target_is_created", "elsewhere/real.txt", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkedSaveFile, ::testing::ValuesIn(kLinkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A link to something that is not a regular file is never replaced by a save.
+TEST_F(SaveFile, LinkToAFifoIsNeitherFollowedNorReplaced) {
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  fs::create_symlink("pipe", path());
+  EXPECT_EXIT(test::finish_in_time([&] { return !saxla(kSample, path()); }),
+              ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(fs::is_symlink(path()));
+  EXPECT_TRUE(fs::is_fifo(path("pipe")));
+}
+
+// The old save wrote through a link planted at its predictable temporary name.
+TEST_F(SaveFile, ALinkPlantedAtATemporaryNameIsNotFollowed) {
+  std::ofstream(path("victim"), std::ios::binary) << "keep me";
+  for (const std::string& name :
+       {"save.txt.tmp" + std::to_string(::getpid()), ".save.txt.tmp." + std::to_string(::getpid())})
+    fs::create_symlink(path("victim"), path(name));
+  ASSERT_TRUE(saxla(kSample, path()));
+  std::ifstream in(path("victim"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  EXPECT_EQ(read_bytes(), "9-10-4-10-3-17-2-35-0-");
+}
+
+// Saves killed at random points leave save.txt complete, and the next save leaves no
+// temporary file of theirs behind.
+TEST_F(SaveFile, KilledSavesLeaveACompleteFileAndNoTemporaries) {
+  for (int kill = 0; kill < 25; ++kill) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(ready[0]);
+      for (Eded n = 0;; ++n) {
+        saxla(Veri::from({5, 6, 0, n % 50, 2, 0, 1, 100 + n, 0}), path());
+        if (n == 0 && ::write(ready[1], "x", 1) != 1) std::_Exit(1);
+      }
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1); // one save done, the next ones under way
+    ::close(ready[0]);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(std::regex_match(read_bytes(), std::regex("5-6-0-[0-9]+-2-0-1-[0-9]+-0-")))
+        << read_bytes();
+  }
+  ASSERT_TRUE(saxla(kSample, path()));
+  EXPECT_EQ(entries(), std::vector<std::string>{"save.txt"});
+  EXPECT_EQ(read_bytes(), "9-10-4-10-3-17-2-35-0-");
+}
+
+// Only leftovers of processes that are gone are removed, never what a running game (or
+// anyone else) is writing.
+TEST_F(SaveFile, OnlyTemporariesOfGoneProcessesAreRemoved) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) std::_Exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string stale = ".save.txt.tmp." + std::to_string(gone) + ".k2j4h5g6f7";
+  const std::string live = ".save.txt.tmp." + std::to_string(::getppid()) + ".a1b2c3d4e5";
+  const std::string other = ".other.txt.tmp." + std::to_string(gone) + ".a1b2c3d4e5";
+  for (const std::string& name : {stale, live, other}) std::ofstream(path(name)) << "partial";
+  ASSERT_TRUE(saxla(kSample, path()));
+  auto left = entries();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{other, live, "save.txt"})); // sorted
+}
+
+// Who may write what: the file keeps its mode; a save.txt the player cannot write is left
+// as it is; a writable file in a directory the player cannot write to is rewritten in
+// place. Run as an ordinary player even when the tests run as root.
+struct AccessCase {
+  const char* name;
+  fs::perms dir_mode;
+  fs::perms file_mode;
+  bool players_file; // owned by the player (else by root)
+  bool saved;
+};
+void PrintTo(const AccessCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SaveAccess : public SaveFile, public ::testing::WithParamInterface<AccessCase> {};
+
+constexpr uid_t kPlayer = 65534; // "nobody", when the tests run as root
+
+TEST_P(SaveAccess, KeepsTheModeAndWritesOnlyWhatThePlayerMay) {
+  const AccessCase& c = GetParam();
+  const bool root = ::geteuid() == 0;
+  if (!c.players_file && !root) {
+    GTEST_SKIP() << "needs root to give the file another owner";
+  }
+  write_bytes("1-1-1-1-1-1-1-1-1-");
+  if (root) {
+    ASSERT_EQ(::chown(dir_.c_str(), kPlayer, kPlayer), 0);
+    if (c.players_file) {
+      ASSERT_EQ(::chown(path().c_str(), kPlayer, kPlayer), 0);
+    }
+  }
+  fs::permissions(path(), c.file_mode);
+  fs::permissions(dir_, c.dir_mode);
+  EXPECT_EXIT(test::finish_in_time([&] {
+                if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kPlayer) != 0 ||
+                             ::setuid(kPlayer) != 0))
+                  return false;
+                return saxla(kSample, path()) == c.saved;
+              }),
+              ::testing::ExitedWithCode(0), "");
+  fs::permissions(dir_, fs::perms::owner_all);
+  EXPECT_EQ(read_bytes(), c.saved ? "9-10-4-10-3-17-2-35-0-" : "1-1-1-1-1-1-1-1-1-");
+  EXPECT_EQ(mode_of(path()), c.file_mode);
+  EXPECT_EQ(entries(), std::vector<std::string>{"save.txt"});
+}
+
+using P = fs::perms;
+constexpr P kRw = P::owner_read | P::owner_write;
+constexpr P kR = P::owner_read;
+constexpr P kAllRead = P::owner_read | P::group_read | P::others_read;
+constexpr P kDirRw = P::owner_all;
+constexpr P kDirRo = P::owner_read | P::owner_exec;
+
+const AccessCase kAccessCases[] = {
+    {"private_0600_stays_0600", kDirRw, kRw, true, true},
+    {"shared_0664_stays_0664", kDirRw, kRw | P::group_read | P::group_write | P::others_read, true,
+     true},
+    {"read_only_0444_left_alone", kDirRw, kAllRead, true, false},
+    {"read_only_0400_left_alone", kDirRw, kR, true, false},
+    {"someone_elses_0644_left_alone", kDirRw, kRw | P::group_read | P::others_read, false, false},
+    {"directory_read_only_file_rewritten_in_place", kDirRo, kRw, true, true},
+    {"directory_and_file_read_only_left_alone", kDirRo, kR, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveAccess, ::testing::ValuesIn(kAccessCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Even root leaves a write-protected save alone.
+TEST_F(SaveFile, WriteProtectedFileLeftAloneByEveryone) {
+  write_bytes("1-1-1-1-1-1-1-1-1-");
+  fs::permissions(path(), kAllRead);
+  EXPECT_FALSE(saxla(kSample, path()));
+  EXPECT_EQ(read_bytes(), "1-1-1-1-1-1-1-1-1-");
 }
 
 } // namespace

@@ -1,0 +1,235 @@
+#include "os/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace tulmerok::os {
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Fd {
+public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now; false when the close reports an error (a write that did not reach the disk).
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+private:
+  int fd_;
+};
+
+std::optional<std::string> fail(std::string* why, const char* reason) {
+  if (why != nullptr) *why = reason;
+  return std::nullopt;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// "dir/" of "dir/name", "" of a bare name: joined to a name it stays relative as given.
+std::string prefix_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Where a chain of symbolic links at `path` ends; the end itself may not exist yet.
+// Nothing when the chain is a loop or too long to follow.
+std::optional<std::string> final_target(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return std::nullopt;
+    std::string link(buf.data(), static_cast<std::size_t>(n));
+    path = link[0] == '/' ? link : prefix_of(path) + link;
+  }
+  return std::nullopt;
+}
+
+// Temporary files are ".NAME.tmp.PID.RANDOM" beside NAME: hidden, and their writer's
+// process id tells whether one is a leftover of a crash.
+std::string temporary_stem(const std::string& base) {
+  return "." + base + ".tmp.";
+}
+
+// Removes the temporary files of `base` in the directory `prefix` whose process is gone:
+// a save killed between creating its file and renaming it leaves one behind. Another
+// running game's file is left alone.
+void remove_stale_temporaries(const std::string& prefix, const std::string& base) {
+  DIR* dir = ::opendir(prefix.empty() ? "." : prefix.c_str());
+  if (dir == nullptr) return;
+  const std::string stem = temporary_stem(base);
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (!name.starts_with(stem)) continue;
+    const std::string_view rest = name.substr(stem.size());
+    std::int64_t pid = 0;
+    std::size_t digits = 0;
+    while (digits < rest.size() && digits < 12 && rest[digits] >= '0' && rest[digits] <= '9')
+      pid = pid * 10 + (rest[digits++] - '0');
+    if (digits == 0 || digits >= rest.size() || rest[digits] != '.' || pid <= 0) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(::dirfd(dir), e->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// Creates a new temporary file for `target` beside it, under a name nobody can guess,
+// exclusively and never through a link planted at that name. Gives the descriptor (or -1
+// with errno set) and the name.
+int create_temporary(const std::string& target, mode_t mode, std::string& name) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const auto slash = target.rfind('/');
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  const std::string stem = prefix_of(target) + temporary_stem(base) +
+                           std::to_string(static_cast<long long>(::getpid())) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[10] = {};
+    if (::getentropy(random, sizeof random) != 0) {
+      // Without entropy the name is only harder to guess; O_EXCL keeps it safe regardless.
+      timespec ts{};
+      ::clock_gettime(CLOCK_MONOTONIC, &ts);
+      const auto mix = static_cast<std::uint64_t>(ts.tv_nsec) * 2654435761U +
+                       static_cast<std::uint64_t>(attempt);
+      std::memcpy(random, &mix, sizeof mix);
+    }
+    name = stem;
+    for (unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Makes the rename itself survive a power cut. Best effort: the new file is already
+// complete, so a failure here is not a failed save.
+void sync_directory(const std::string& prefix) {
+  const int dir = ::open(prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
+}
+
+// The directory takes no new file, so there is nothing to rename: the file is emptied and
+// written where it stands. The one save that a crash can leave partly written.
+bool rewrite_in_place(const std::string& target, std::string_view bytes) {
+  Fd fd(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) return false;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const bool ok =
+      ::ftruncate(fd.get(), 0) == 0 && write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  return fd.close() && ok;
+}
+
+} // namespace
+
+std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes,
+                                             std::string* why) {
+  // Looked at before opening: opening a device can do something by itself.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return fail(why, std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return fail(why, "not a regular file");
+  // Without O_NONBLOCK, a FIFO put in the file's place since would block the open until
+  // some writer came.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) return fail(why, std::strerror(errno));
+  if (::fstat(fd.get(), &st) != 0) return fail(why, std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return fail(why, "not a regular file");
+  if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) return fail(why, "too large");
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(why, std::strerror(errno));
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<std::size_t>(n));
+    if (bytes.size() > max_bytes) return fail(why, "too large"); // grew while being read
+  }
+  return bytes;
+}
+
+bool replace_file(const std::string& path, std::string_view bytes) {
+  // A player may keep the file elsewhere behind a link: write there, keep the link.
+  const auto target = final_target(path);
+  if (!target) return false;
+  struct stat st {};
+  const bool exists = ::lstat(target->c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return false;
+  if (exists) {
+    // Never rename over a device, a FIFO or a directory that stands at the name.
+    if (!S_ISREG(st.st_mode)) return false;
+    // A write-protected file is the player's word that it stays as it is, even for root.
+    if ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
+      return false;
+  }
+  const std::string prefix = prefix_of(*target);
+  remove_stale_temporaries(prefix, target->substr(prefix.size()));
+
+  std::string tmp;
+  // A new file gets the mode files are usually made with; an old one keeps its own.
+  Fd fd(create_temporary(*target, exists ? S_IRUSR | S_IWUSR : 0644, tmp));
+  if (fd.get() < 0) {
+    if (exists && (errno == EACCES || errno == EPERM)) return rewrite_in_place(*target, bytes);
+    return false;
+  }
+  const bool written = write_all(fd.get(), bytes) &&
+                       (!exists || ::fchmod(fd.get(), st.st_mode & 07777) == 0) &&
+                       ::fsync(fd.get()) == 0;
+  const bool closed = fd.close();
+  if (!written || !closed || ::rename(tmp.c_str(), target->c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  sync_directory(prefix);
+  return true;
+}
+
+std::string working_directory() {
+  std::vector<char> buf(256);
+  for (;;) {
+    if (::getcwd(buf.data(), buf.size()) != nullptr) return buf.data();
+    if (errno != ERANGE || buf.size() > (std::size_t{1} << 20)) return ".";
+    buf.resize(buf.size() * 2);
+  }
+}
+
+} // namespace tulmerok::os
