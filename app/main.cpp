@@ -1,15 +1,25 @@
 // Tulmerok: a face that follows the mouse through a city in an epidemic.
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/oyna.h"
 #include "app/sdl_host.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace tulmerok;
+  CommandLine options;
+  try {
+    options = parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  } catch (const CommandLineError& e) {
+    std::fprintf(stderr, "tulmerok: %s\n", e.what());
+    return 2;
+  }
   try {
     Kaynaqlar k;
-    SdlHost host(k);
+    SdlHost host(k, options);
     return oyna(host, k);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tulmerok: %s\n", e.what());

@@ -173,7 +173,8 @@ std::string tesvir(const SDL_Event& e) {
 
 } // namespace
 
-SdlHost::SdlHost(Kaynaqlar& k) {
+SdlHost::SdlHost(Kaynaqlar& k, const CommandLine& options) {
+  (void)options;
   // 1. The media library. Sound is optional: without a device the game plays silently.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot open a display: ") + SDL_GetError());

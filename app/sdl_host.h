@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "ui/ekran.h"
 #include "ui/host.h"
 #include "ui/pen.h"
@@ -24,7 +25,7 @@ public:
   // Start-up: the media library, the fonts, the window and the shared images, in the
   // game's order. Throws AssetXetasi when a file is missing, std::runtime_error when no
   // window can be opened.
-  explicit SdlHost(Kaynaqlar& k);
+  SdlHost(Kaynaqlar& k, const CommandLine& options = {});
   ~SdlHost() override;
 
   double indi() override { return saat_indi(); }

@@ -26,6 +26,10 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
 // process has died are removed. Gives true when the new contents are in place.
 bool replace_file(const std::string& path, std::string_view bytes);
 
+// Creates the directory `path` and its missing parents, only the owner may enter the new
+// ones. Gives true when `path` is a directory afterwards.
+bool make_directories(const std::string& path);
+
 // The absolute name of the working directory, for messages; "." when it has none.
 std::string working_directory();
 

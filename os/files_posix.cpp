@@ -223,6 +223,18 @@ bool replace_file(const std::string& path, std::string_view bytes) {
   return true;
 }
 
+bool make_directories(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  const auto slash = path.find_last_not_of('/') == std::string::npos
+                         ? std::string::npos
+                         : path.rfind('/', path.find_last_not_of('/'));
+  if (slash != std::string::npos && slash > 0 && !make_directories(path.substr(0, slash)))
+    return false;
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string working_directory() {
   std::vector<char> buf(256);
   for (;;) {

@@ -4,8 +4,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "play/oyun.h"
 #include "ui/pen.h"
@@ -68,6 +70,45 @@ TEST(Pen, PartialRedrawMatchesFullRedraw) {
       }
     }
   }
+}
+
+// A present copies only what the pen says changed: that must be every pixel that did.
+TEST(Pen, TakeChangesCoversEveryChangedPixel) {
+  Yuzey y, shown;
+  const Olculer olc = y.pen.oyun_olculeri();
+  const auto present = [&](const char* what, int kadr) {
+    std::vector<SDL_Rect> rects;
+    const bool all = y.pen.take_changes(rects);
+    if (all) rects = {{0, 0, 800, 600}};
+    std::size_t area = 0;
+    for (const SDL_Rect& r : rects) {
+      SDL_Rect copy = r;
+      SDL_BlitSurface(y.s.get(), &r, shown.s.get(), &copy);
+      area += static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
+    }
+    EXPECT_TRUE(eyni(y.s.get(), shown.s.get())) << what << " " << kadr;
+    return all ? std::size_t{0} : area;
+  };
+  present("start", 0);
+  MtZar zar(11);
+  Oyun o;
+  oyun_basla(o, {9, 9, 0, 35, 9, 0, 8, 2500, 0}, olc, zar);
+  CizimSiyahisi c;
+  std::size_t partial_area = 0;
+  for (int n = 0; n < 500; ++n) {
+    const Kadr k = oyun_kadr(o, (n * 37) % 900 - 50, (n * 23) % 700 - 50, zar, c);
+    y.pen.ciz(c);
+    partial_area = std::max(partial_area, present("frame", n));
+    if (k.son != Son::yox) break;
+    if (n == 100) {
+      y.pen.doldur(kWhite);
+      y.pen.sekil(Img::bb_but, 100, 100);
+      EXPECT_EQ(present("another screen", n), 0U) << "a fill changes everything";
+    }
+  }
+  // A frame of play changes a small part of the window, and says so.
+  EXPECT_GT(partial_area, 0U);
+  EXPECT_LT(partial_area, 800U * 600U / 2);
 }
 
 } // namespace

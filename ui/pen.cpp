@@ -114,6 +114,7 @@ void Pen::blit(SDL_Surface* s, Eded x, Eded y) {
     if (SDL_IntersectRect(&dst, &all, &clip) == SDL_TRUE) yeni_.push_back(clip);
   } else {
     temiz_ = false;
+    all_changed_ = true;
   }
   kopyala(s, {0, 0, s->w, s->h}, dst.x, dst.y);
 }
@@ -171,6 +172,7 @@ void Pen::kopyala(SDL_Surface* s, SDL_Rect src, int x, int y) {
 
 void Pen::doldur(Reng r) {
   temiz_ = false;
+  all_changed_ = true;
   if (!kuru) SDL_FillRect(hedef_, nullptr, SDL_MapRGB(hedef_->format, r.r, r.g, r.b));
   if (jurnal != nullptr)
     yaz_jurnal("doldur " + std::to_string(r.r) + " " + std::to_string(r.g) + " " +
@@ -249,6 +251,14 @@ SDL_Rect Pen::yer(const Cizim& op) {
   }
 }
 
+bool Pen::take_changes(std::vector<SDL_Rect>& out) {
+  const bool all = all_changed_;
+  if (!all) out.insert(out.end(), changes_.begin(), changes_.end());
+  changes_.clear();
+  all_changed_ = false;
+  return all;
+}
+
 void Pen::ciz(const CizimSiyahisi& c) {
   if (tam || jurnal != nullptr || kuru) {
     // The reference: every op in order, on the surface itself.
@@ -282,13 +292,16 @@ void Pen::ciz(const CizimSiyahisi& c) {
   }
   if (temiz_) {
     for (const SDL_Rect& r : kohne_) kopyala(zemin_.get(), r, r.x, r.y);
+    if (!all_changed_) changes_.insert(changes_.end(), kohne_.begin(), kohne_.end());
   } else {
     kopyala(zemin_.get(), {0, 0, zemin_->w, zemin_->h}, 0, 0);
+    all_changed_ = true;
   }
   ciz_icinde_ = true;
   yeni_.clear();
   for (const Cizim* op : hereket_) op_ciz(c, *op);
   ciz_icinde_ = false;
+  if (!all_changed_) changes_.insert(changes_.end(), yeni_.begin(), yeni_.end());
   kohne_.swap(yeni_);
   temiz_ = true;
 }

@@ -61,6 +61,10 @@ public:
   // Draws a frame of play.
   void ciz(const CizimSiyahisi& c);
 
+  // Where the surface changed since the last call, appended to `out`; true when it may
+  // have changed anywhere (a fill, a whole screen drawn), and `out` is then left alone.
+  bool take_changes(std::vector<SDL_Rect>& out);
+
   // Tests may read what was drawn, one line per operation ("sekil bb_but.png 120 356").
   std::vector<std::string>* jurnal = nullptr;
   // Tests may watch every image drawn, cheaply.
@@ -96,7 +100,10 @@ private:
   std::vector<SDL_Rect> engel_;       // where they lie
   // Where the last frame of play drew over the scenery.
   std::vector<SDL_Rect> kohne_, yeni_;
-  bool temiz_ = false;      // the surface holds exactly that frame
+  bool temiz_ = false; // the surface holds exactly that frame
+  // What changed on the surface since take_changes last ran.
+  std::vector<SDL_Rect> changes_;
+  bool all_changed_ = true;
   bool ciz_icinde_ = false; // drawing the moving part of a frame of play
 };
 

@@ -1,0 +1,152 @@
+#include "app/scaling.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tulmerok {
+
+namespace {
+
+const std::uint32_t* row_of(const SDL_Surface* s, int y) {
+  return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
+std::uint32_t* row_of(SDL_Surface* s, int y) {
+  return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
+
+// a and b mixed, b weighing w/256; every byte on its own (the unused byte becomes 0).
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  const std::uint32_t v = 256 - w;
+  const std::uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+  const std::uint32_t g = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * w) >> 8) & 0x00FF00u;
+  return rb | g;
+}
+
+SDL_Rect intersect(SDL_Rect a, SDL_Rect b) {
+  SDL_Rect out{0, 0, 0, 0};
+  if (SDL_IntersectRect(&a, &b, &out) == SDL_FALSE) return {0, 0, 0, 0};
+  return out;
+}
+
+} // namespace
+
+PictureFit::PictureFit(int pic_w, int pic_h, int win_w, int win_h)
+    : pic_w_(pic_w), pic_h_(pic_h), win_w_(std::max(win_w, 1)), win_h_(std::max(win_h, 1)) {
+  // The largest size that fits with the picture's shape: whichever side runs out first.
+  int w = win_w_, h = win_h_;
+  if (static_cast<long long>(win_w_) * pic_h_ > static_cast<long long>(win_h_) * pic_w_) {
+    w = static_cast<int>(static_cast<long long>(win_h_) * pic_w_ / pic_h_);
+  } else {
+    h = static_cast<int>(static_cast<long long>(win_w_) * pic_h_ / pic_w_);
+  }
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  place_ = {(win_w_ - w) / 2, (win_h_ - h) / 2, w, h};
+  cols_ = taps(pic_w_, w);
+  rows_ = taps(pic_h_, h);
+}
+
+// Pixel centres line up: window pixel i of n samples the picture at (i + 0.5) * pic / n - 0.5.
+std::vector<PictureFit::Tap> PictureFit::taps(int pic, int place) {
+  std::vector<Tap> out(static_cast<std::size_t>(place));
+  for (int i = 0; i < place; ++i) {
+    // In 256ths of a picture pixel.
+    const long long pos =
+        ((2LL * i + 1) * pic * 256) / (2LL * place) - 128; // may be below 0 at the first edge
+    Tap t{0, 0};
+    if (pos > 0) {
+      t.from = static_cast<int>(pos >> 8);
+      t.weight = static_cast<std::uint32_t>(pos & 255);
+    }
+    if (t.from >= pic - 1) t = {pic - 1, 0};
+    out[static_cast<std::size_t>(i)] = t;
+  }
+  return out;
+}
+
+SDL_Point PictureFit::to_picture(int x, int y) const {
+  const auto one = [](int v, int start, int len, int pic) {
+    const long long p = (static_cast<long long>(v) - start) * pic;
+    // Floor division: a point left of the picture stays left of it.
+    const long long q = p >= 0 ? p / len : -((-p + len - 1) / len);
+    return static_cast<int>(std::clamp<long long>(q, 0, pic - 1));
+  };
+  return {one(x, place_.x, place_.w, pic_w_), one(y, place_.y, place_.h, pic_h_)};
+}
+
+SDL_Rect PictureFit::window_area(SDL_Rect r) const {
+  if (r.w <= 0 || r.h <= 0) return {0, 0, 0, 0};
+  const auto span = [](int from, int len, int pic, int start, int place, int& lo, int& hi) {
+    // A window pixel reads picture pixels from and from + 1: widen by one picture pixel on
+    // the left and a window pixel either side for the rounding.
+    lo = static_cast<int>((static_cast<long long>(from - 1) * place) / pic) - 1;
+    hi = static_cast<int>((static_cast<long long>(from + len + 1) * place + pic - 1) / pic) + 1;
+    lo = std::max(lo, 0) + start;
+    hi = std::min(hi, place) + start;
+  };
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  span(r.x, r.w, pic_w_, place_.x, place_.w, x0, x1);
+  span(r.y, r.h, pic_h_, place_.y, place_.h, y0, y1);
+  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void PictureFit::draw(const SDL_Surface* picture, SDL_Surface* window, SDL_Rect area) const {
+  area = intersect(area, place_);
+  if (area.w <= 0 || area.h <= 0) return;
+  if (one_to_one()) {
+    copy_area(picture, {area.x - place_.x, area.y - place_.y, area.w, area.h}, window, area.x,
+              area.y);
+    return;
+  }
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const Tap& ty = rows_[static_cast<std::size_t>(y - place_.y)];
+    const std::uint32_t* a = row_of(picture, ty.from);
+    const std::uint32_t* b = row_of(picture, std::min(ty.from + 1, pic_h_ - 1));
+    std::uint32_t* out = row_of(window, y);
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      const Tap& tx = cols_[static_cast<std::size_t>(x - place_.x)];
+      const auto c0 = static_cast<std::size_t>(tx.from);
+      const std::size_t c1 = tx.weight != 0 ? c0 + 1 : c0;
+      const std::uint32_t top = mix(a[c0], a[c1], tx.weight);
+      out[x] = ty.weight == 0 ? top : mix(top, mix(b[c0], b[c1], tx.weight), ty.weight);
+    }
+  }
+}
+
+void PictureFit::draw_all(const SDL_Surface* picture, SDL_Surface* window) const {
+  SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+  draw(picture, window, place_);
+}
+
+void changed_areas(const SDL_Surface* now, const SDL_Surface* before, std::vector<SDL_Rect>& out) {
+  constexpr int kBand = 16;
+  const int w = now->w;
+  for (int y0 = 0; y0 < now->h; y0 += kBand) {
+    const int y1 = std::min(y0 + kBand, now->h);
+    int lo = w, hi = -1;
+    for (int y = y0; y < y1; ++y) {
+      const std::uint32_t* a = row_of(now, y);
+      const std::uint32_t* b = row_of(before, y);
+      if (std::memcmp(a, b, static_cast<std::size_t>(w) * 4) == 0) continue;
+      int l = 0;
+      while (a[l] == b[l]) ++l;
+      int r = w - 1;
+      while (a[r] == b[r]) --r;
+      lo = std::min(lo, l);
+      hi = std::max(hi, r);
+    }
+    if (hi >= 0) out.push_back({lo, y0, hi - lo + 1, y1 - y0});
+  }
+}
+
+void copy_area(const SDL_Surface* from, SDL_Rect r, SDL_Surface* to, int x, int y) {
+  if (r.w <= 0 || r.h <= 0) return;
+  const auto bytes = static_cast<std::size_t>(r.w) * 4;
+  for (int n = 0; n < r.h; ++n)
+    std::memcpy(row_of(to, y + n) + x, row_of(from, r.y + n) + r.x, bytes);
+}
+
+} // namespace tulmerok

@@ -1,0 +1,59 @@
+// Where the 800 x 600 picture stands in a window of any size, and how it gets there: the
+// largest size that fits keeping its shape, centred between black bars, smoothly scaled.
+// Only the parts of the window that a change of the picture reaches are ever redrawn.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace tulmerok {
+
+class PictureFit {
+public:
+  PictureFit(int pic_w, int pic_h, int win_w, int win_h);
+
+  // The picture's place in the window.
+  const SDL_Rect& place() const { return place_; }
+  int window_w() const { return win_w_; }
+  int window_h() const { return win_h_; }
+  // At its own size: the window's pixels are the picture's, moved by the bars.
+  bool one_to_one() const { return place_.w == pic_w_ && place_.h == pic_h_; }
+
+  // A window point in the picture's coordinates; a point on a bar or outside the window
+  // counts as the nearest edge of the picture.
+  SDL_Point to_picture(int x, int y) const;
+  // The window pixels that a change of the picture inside `r` can alter (smoothing mixes
+  // neighbouring pixels). Empty when `r` is.
+  SDL_Rect window_area(SDL_Rect r) const;
+  // Redraws `area` of the window (inside place()) from `picture`. Every window pixel is
+  // worked out from the whole picture the same way whatever the area, so redrawing only
+  // where the picture changed gives exactly the pixels of a full redraw.
+  void draw(const SDL_Surface* picture, SDL_Surface* window, SDL_Rect area) const;
+  // The whole window: bars black, the picture in its place.
+  void draw_all(const SDL_Surface* picture, SDL_Surface* window) const;
+
+private:
+  // For each window column (row) of the picture's place: the first of the two picture
+  // columns it mixes and the second one's weight out of 256.
+  struct Tap {
+    int from;
+    std::uint32_t weight;
+  };
+  static std::vector<Tap> taps(int pic, int place);
+
+  int pic_w_, pic_h_, win_w_, win_h_;
+  SDL_Rect place_{};
+  std::vector<Tap> cols_, rows_;
+};
+
+// Where `now` differs from `before` (two surfaces of one size and 4-byte format): a
+// rectangle per band of rows that holds a change, appended to `out`.
+void changed_areas(const SDL_Surface* now, const SDL_Surface* before, std::vector<SDL_Rect>& out);
+
+// Copies `r` of `from` to `to` at (x, y); both 4-byte surfaces of one format, `r` and its
+// copy inside them.
+void copy_area(const SDL_Surface* from, SDL_Rect r, SDL_Surface* to, int x, int y);
+
+} // namespace tulmerok

@@ -1,0 +1,84 @@
+#include "app/window_settings.h"
+
+#include <charconv>
+
+#include "os/files.h"
+
+namespace tulmerok {
+
+namespace {
+
+// A real file is some forty bytes.
+constexpr std::size_t kMaxSettingsBytes = 4096;
+
+std::optional<int> parse_int(std::string_view s, int lo, int hi) {
+  int v = 0;
+  const char* end = s.data() + s.size();
+  const auto [ptr, ec] = std::from_chars(s.data(), end, v);
+  if (s.empty() || ec != std::errc() || ptr != end || v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
+} // namespace
+
+std::string window_settings_path(const char* xdg_config_home, const char* home) {
+  std::string base;
+  if (xdg_config_home != nullptr && xdg_config_home[0] == '/') {
+    base = xdg_config_home;
+  } else if (home != nullptr && home[0] == '/') {
+    base = std::string(home) + "/.config";
+  } else {
+    return "";
+  }
+  return base + "/tulmerok/window.txt";
+}
+
+std::string window_settings_text(const WindowSettings& s) {
+  return "fullscreen " + std::to_string(s.fullscreen ? 1 : 0) + "\nwidth " +
+         std::to_string(s.width) + "\nheight " + std::to_string(s.height) + "\n";
+}
+
+std::optional<WindowSettings> parse_window_settings(std::string_view text) {
+  WindowSettings s;
+  std::optional<int> fullscreen, width, height;
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    if (nl == std::string_view::npos) return std::nullopt; // cut short
+    const std::string_view line = text.substr(0, nl);
+    text.remove_prefix(nl + 1);
+    const std::size_t sp = line.find(' ');
+    if (sp == std::string_view::npos) return std::nullopt;
+    const std::string_view key = line.substr(0, sp), value = line.substr(sp + 1);
+    std::optional<int>* slot = key == "fullscreen" ? &fullscreen
+                               : key == "width"    ? &width
+                               : key == "height"   ? &height
+                                                   : nullptr;
+    if (slot == nullptr || slot->has_value()) return std::nullopt;
+    *slot = key == "fullscreen" ? parse_int(value, 0, 1)
+            : key == "width"    ? parse_int(value, kMinWindowWidth, kMaxWindowSide)
+                                : parse_int(value, kMinWindowHeight, kMaxWindowSide);
+    if (!slot->has_value()) return std::nullopt;
+  }
+  if (!fullscreen || !width || !height) return std::nullopt;
+  s.fullscreen = *fullscreen == 1;
+  s.width = *width;
+  s.height = *height;
+  return s;
+}
+
+WindowSettings load_window_settings(const std::string& path) {
+  if (path.empty()) return {};
+  const auto text = os::read_regular_file(path, kMaxSettingsBytes);
+  if (!text) return {};
+  return parse_window_settings(*text).value_or(WindowSettings{});
+}
+
+bool save_window_settings(const std::string& path, const WindowSettings& s) {
+  if (path.empty()) return false;
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !os::make_directories(path.substr(0, slash)))
+    return false;
+  return os::replace_file(path, window_settings_text(s));
+}
+
+} // namespace tulmerok

@@ -1,0 +1,37 @@
+// The window as the player left it: its size and whether it covered the screen. A small
+// text file in the player's configuration directory, apart from save.txt.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tulmerok {
+
+struct WindowSettings {
+  bool fullscreen = false;
+  int width = 800; // the window's size when not full screen
+  int height = 600;
+  bool operator==(const WindowSettings&) const = default;
+};
+
+// Sizes outside these bounds are not a window anyone chose.
+inline constexpr int kMinWindowWidth = 200;
+inline constexpr int kMinWindowHeight = 150;
+inline constexpr int kMaxWindowSide = 16384;
+
+// ${XDG_CONFIG_HOME:-$HOME/.config}/tulmerok/window.txt from the two variables (either may
+// be null); a relative XDG_CONFIG_HOME is ignored as the base directory rules say. Empty
+// when there is no home to use.
+std::string window_settings_path(const char* xdg_config_home, const char* home);
+
+std::string window_settings_text(const WindowSettings& s);
+// Nothing when the text is not exactly what window_settings_text writes (any order).
+std::optional<WindowSettings> parse_window_settings(std::string_view text);
+
+// The defaults when the file is missing, unreadable or damaged.
+WindowSettings load_window_settings(const std::string& path);
+// Creates the directory when needed; false when the file could not be written.
+bool save_window_settings(const std::string& path, const WindowSettings& s);
+
+} // namespace tulmerok

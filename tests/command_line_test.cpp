@@ -1,0 +1,68 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tulmerok {
+namespace {
+
+struct Good {
+  std::vector<std::string> args;
+  std::optional<bool> fullscreen;
+  std::optional<int> scale;
+};
+
+TEST(CommandLine, UnderstandsTheWindowOptions) {
+  const Good cases[] = {
+      {{}, std::nullopt, std::nullopt},
+      {{"--window"}, false, std::nullopt},
+      {{"--fullscreen"}, true, std::nullopt},
+      {{"--fullscreen", "--window"}, false, std::nullopt},
+      {{"--window", "--fullscreen"}, true, std::nullopt},
+      {{"--scale", "2"}, std::nullopt, 2},
+      {{"--scale=3"}, std::nullopt, 3},
+      {{"--scale", "1", "--scale", "3"}, std::nullopt, 3},
+      {{"--fullscreen", "--scale", "2"}, true, 2},
+  };
+  for (const Good& c : cases) {
+    std::string name;
+    for (const auto& a : c.args) name += a + " ";
+    const CommandLine got = parse_command_line(c.args);
+    EXPECT_EQ(got.fullscreen, c.fullscreen) << name;
+    EXPECT_EQ(got.scale, c.scale) << name;
+  }
+}
+
+TEST(CommandLine, RefusesWhatItDoesNotKnowNamingIt) {
+  struct Bad {
+    std::vector<std::string> args;
+    const char* named; // the error message names this
+  };
+  const Bad cases[] = {
+      {{"--scale"}, "--scale"},
+      {{"--scale", "0"}, "'0'"},
+      {{"--scale", "4"}, "'4'"},
+      {{"--scale", "2x"}, "'2x'"},
+      {{"--scale", "-1"}, "'-1'"},
+      {{"--scale="}, "''"},
+      {{"--scale", " 2"}, "' 2'"},
+      {{"--scale", "99999999999"}, "'99999999999'"},
+      {{"--full"}, "'--full'"},
+      {{"save.txt"}, "'save.txt'"},
+      {{"-w"}, "'-w'"},
+  };
+  for (const Bad& c : cases) {
+    try {
+      parse_command_line(c.args);
+      ADD_FAILURE() << "accepted " << c.args[0];
+    } catch (const CommandLineError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+    }
+  }
+}
+
+} // namespace
+} // namespace tulmerok

@@ -1,0 +1,109 @@
+#include "app/window_settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "tests/gecici_qovluq.h"
+
+namespace tulmerok {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WindowSettings, PathFollowsTheBaseDirectoryRules) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"/x/conf", "/home/a", "/x/conf/tulmerok/window.txt"},
+      {nullptr, "/home/a", "/home/a/.config/tulmerok/window.txt"},
+      {"", "/home/a", "/home/a/.config/tulmerok/window.txt"},
+      {"relative/conf", "/home/a", "/home/a/.config/tulmerok/window.txt"},
+      {nullptr, nullptr, ""},
+      {nullptr, "", ""},
+      {"/x/conf", nullptr, "/x/conf/tulmerok/window.txt"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(window_settings_path(c.xdg, c.home), c.want)
+        << (c.xdg ? c.xdg : "null") << " " << (c.home ? c.home : "null");
+}
+
+TEST(WindowSettings, RoundTripsThroughItsFileCreatingTheDirectory) {
+  test::GeciciQovluq dir("tulmerok-settings");
+  const std::string path = (dir.yol() / "conf/tulmerok/window.txt").string();
+  EXPECT_EQ(load_window_settings(path), WindowSettings{}) << "no file yet: the defaults";
+  for (const WindowSettings s : {WindowSettings{true, 1600, 1200}, WindowSettings{false, 1031, 777},
+                                 WindowSettings{false, 800, 600}}) {
+    ASSERT_TRUE(save_window_settings(path, s));
+    EXPECT_EQ(load_window_settings(path), s);
+  }
+  // Only the file itself is left: no temporary beside it.
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(path).parent_path())) {
+    ++files;
+    EXPECT_EQ(e.path().filename(), "window.txt");
+  }
+  EXPECT_EQ(files, 1);
+  EXPECT_EQ(fs::status(fs::path(path).parent_path()).permissions() & fs::perms::others_all,
+            fs::perms::none);
+}
+
+TEST(WindowSettings, ADamagedOrStrangeFileGivesTheDefaults) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const auto write = [](std::string text) {
+    return [text](const fs::path& p) { std::ofstream(p, std::ios::binary) << text; };
+  };
+  std::string garbage;
+  for (int i = 0; i < 3000; ++i) garbage += static_cast<char>((i * 37 + 11) % 256);
+  const Case cases[] = {
+      {"garbage", write(garbage)},
+      {"empty", write("")},
+      {"a key missing", write("fullscreen 1\nwidth 1600\n")},
+      {"a key twice", write("fullscreen 1\nwidth 1600\nheight 1200\nwidth 900\n")},
+      {"an unknown key", write("fullscreen 1\nwidth 1600\nheight 1200\ncolour 3\n")},
+      {"cut short", write("fullscreen 1\nwidth 1600\nheight 12")},
+      {"too wide", write("fullscreen 0\nwidth 16385\nheight 600\n")},
+      {"too small", write("fullscreen 0\nwidth 800\nheight 149\n")},
+      {"negative", write("fullscreen 0\nwidth -800\nheight 600\n")},
+      {"fullscreen 2", write("fullscreen 2\nwidth 800\nheight 600\n")},
+      {"a number with junk", write("fullscreen 1\nwidth 1600px\nheight 1200\n")},
+      {"huge", write(std::string(1 << 20, '\n'))},
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
+      {"a fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    test::GeciciQovluq dir("tulmerok-settings");
+    const fs::path p = dir.yol() / "window.txt";
+    c.make(p);
+    EXPECT_EQ(load_window_settings(p.string()), WindowSettings{}) << c.name;
+  }
+  // The same keys in another order are fine.
+  EXPECT_EQ(parse_window_settings("height 700\nfullscreen 1\nwidth 900\n"),
+            (WindowSettings{true, 900, 700}));
+}
+
+TEST(WindowSettings, ASaveThatCannotBeWrittenFailsAndKeepsTheOldFile) {
+  test::GeciciQovluq dir("tulmerok-settings");
+  // The directory's place is taken by a file.
+  std::ofstream(dir.yol() / "tulmerok") << "x";
+  EXPECT_FALSE(save_window_settings((dir.yol() / "tulmerok/window.txt").string(), {}));
+  EXPECT_FALSE(save_window_settings("", {}));
+  // A target that is a directory is not replaced.
+  const fs::path target = dir.yol() / "window.txt";
+  fs::create_directories(target / "inside");
+  EXPECT_FALSE(save_window_settings(target.string(), {true, 900, 700}));
+  EXPECT_TRUE(fs::is_directory(target / "inside"));
+}
+
+} // namespace
+} // namespace tulmerok
