@@ -5,9 +5,13 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "play/sekiller.h"
 
@@ -106,6 +110,105 @@ TEST_F(SoundTest, EverySoundDecodesAndFitsItsPause) {
     const std::string head = bas(name, 16);
     EXPECT_EQ(head.substr(0, 4), "RIFF") << name;
   }
+}
+
+// The samples of a WAV file as written (16-bit PCM), interleaved, scaled to -1..1.
+struct Pcm {
+  std::vector<double> samples;
+  int channels = 0;
+  int rate = 0;
+};
+
+Pcm read_pcm(const std::string& path) {
+  SDL_AudioSpec spec{};
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  Pcm pcm;
+  if (SDL_LoadWAV(path.c_str(), &spec, &buf, &len) == nullptr) return pcm;
+  if (spec.format == AUDIO_S16LSB) {
+    pcm.channels = spec.channels;
+    pcm.rate = spec.freq;
+    const auto* s = reinterpret_cast<const Sint16*>(buf);
+    pcm.samples.reserve(len / 2);
+    for (Uint32 i = 0; i < len / 2; ++i) pcm.samples.push_back(s[i] / 32768.0);
+  }
+  SDL_FreeWAV(buf);
+  return pcm;
+}
+
+double to_db(double v) {
+  return 20.0 * std::log10(std::max(v, 1e-12));
+}
+
+// RMS over the 10 ms blocks whose own RMS is above -40 dBFS: how loud the part that sounds
+// is, so a short effect and a long jingle compare fairly.
+double loudness_db(const Pcm& p) {
+  const std::size_t block = static_cast<std::size_t>(p.rate / 100) * p.channels;
+  double sum = 0;
+  std::size_t n = 0;
+  for (std::size_t at = 0; at + block <= p.samples.size(); at += block) {
+    double ms = 0;
+    for (std::size_t i = at; i < at + block; ++i) ms += p.samples[i] * p.samples[i];
+    ms /= static_cast<double>(block);
+    if (ms > std::pow(10.0, -40.0 / 10.0)) {
+      sum += ms;
+      ++n;
+    }
+  }
+  return n == 0 ? -1e9 : to_db(std::sqrt(sum / static_cast<double>(n)));
+}
+
+// Seconds after which every 5 ms block stays below -50 dBFS.
+double silent_from(const Pcm& p) {
+  const std::size_t frames = p.samples.size() / static_cast<std::size_t>(p.channels);
+  const std::size_t block = static_cast<std::size_t>(p.rate / 200);
+  const double quiet = std::pow(10.0, -50.0 / 20.0);
+  std::size_t last_loud = 0;
+  for (std::size_t f = 0; f < frames; ++f)
+    for (int c = 0; c < p.channels; ++c)
+      if (std::abs(
+              p.samples[f * static_cast<std::size_t>(p.channels) + static_cast<std::size_t>(c)]) >=
+          quiet)
+        last_loud = (f / block + 1) * block;
+  return static_cast<double>(std::min(last_loud, frames)) / p.rate;
+}
+
+TEST(SoundLevels, EveryWavIsSilentBeforeItIsStoppedAndAtOneLoudness) {
+  // When the game stops each sound: an effect at the end of its pause, a message screen's
+  // sound when its time is up, the title music at the end of its pause. An effect that is
+  // still sounding then ends in an audible chop.
+  const std::map<std::string, double> stopped_at = {
+      {"crash.wav", 0.1}, {"punch.wav", 0.1},  {"bite.wav", 0.1}, {"cry.wav", 0.3},
+      {"laugh.wav", 0.3}, {"horn.wav", 0.5},   {"tada.wav", 1.0}, {"win.wav", 6.0},
+      {"fail.wav", 7.0},  {"selvan.wav", 15.5}};
+  const std::vector<std::string> effects = {"crash.wav", "punch.wav", "bite.wav",
+                                            "cry.wav",   "laugh.wav", "horn.wav"};
+  std::map<std::string, double> loud;
+  for (const auto& entry : std::filesystem::directory_iterator(TULMEROK_ASSETS)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".wav") continue;
+    const Pcm p = read_pcm(entry.path().string());
+    ASSERT_GT(p.channels, 0) << name << " is not 16-bit PCM";
+    const auto cut = stopped_at.find(name);
+    ASSERT_NE(cut, stopped_at.end()) << name << ": a sound the game never plays";
+    EXPECT_LE(silent_from(p), cut->second - 0.01) << name << " is still sounding when stopped";
+    double peak = 0;
+    for (double v : p.samples) peak = std::max(peak, std::abs(v));
+    EXPECT_LE(to_db(peak), -0.5) << name << " clips or nearly";
+    loud[name] = loudness_db(p);
+  }
+  ASSERT_EQ(loud.size(), stopped_at.size()) << "a sound is missing";
+  double mean = 0;
+  for (const auto& e : effects) mean += loud[e] / static_cast<double>(effects.size());
+  double loudest_other = -1e9;
+  for (const auto& e : effects) {
+    EXPECT_NEAR(loud[e], mean, 1.5) << e << " stands out from the other effects";
+    if (e != "horn.wav") loudest_other = std::max(loudest_other, loud[e]);
+  }
+  // The horn repeats on every frame of contact.
+  EXPECT_LE(loud["horn.wav"], loudest_other + 1e-6);
+  for (const char* music : {"tada.wav", "win.wav", "fail.wav", "selvan.wav"})
+    EXPECT_NEAR(loud[music], mean, 3.0) << music;
 }
 
 } // namespace

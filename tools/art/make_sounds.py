@@ -18,8 +18,13 @@ import wave
 
 import numpy as np
 
+from sound_levels import CUT, loudness, silent_from
+
 SR = 44100
-PEAK_DBFS = -1.0
+# Every sound sits at one loudness (RMS of the part that sounds, see sound_levels.py);
+# the peaks stay below this ceiling, a limiter pulls down the few that would not.
+LOUD_DB = -14.0
+PEAK_MAX_DBFS = -1.0
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
 
 
@@ -381,10 +386,33 @@ def place(seconds, parts):
     return out
 
 
-def write_wav(name, x):
-    """Normalize to the common peak, then write 16-bit PCM."""
+def end_by(x, seconds, fade_out):
+    """Cuts the sound at `seconds`, closing it with a raised-cosine fade of `fade_out`:
+    the game stops an effect when its pause ends, so it must be silent by then."""
+    return fade(np.asarray(x)[: samples(seconds)], 0.0, fade_out)
+
+
+def level(x, target_db):
+    """Scales the sound to the common loudness; where that would take a peak over the
+    ceiling, a limiter pulls the peaks down first."""
     x = np.asarray(x, dtype=np.float64)
-    x = x * (10.0 ** (PEAK_DBFS / 20.0) / np.max(np.abs(x)))
+    for _ in range(8):
+        # The gate moves with the gain, so settle the gain before looking at the peaks.
+        for _ in range(20):
+            miss = target_db - loudness(x.reshape(len(x), -1), SR)
+            x = x * 10.0 ** (miss / 20.0)
+            if abs(miss) < 0.005:
+                break
+        over = 20 * np.log10(np.max(np.abs(x))) - (PEAK_MAX_DBFS - 0.2)
+        if over <= 0:
+            return x
+        x = limit(x, over + 0.3)
+    raise AssertionError("cannot reach the loudness without clipping")
+
+
+def write_wav(name, x, target_db=LOUD_DB):
+    """Levels the sound to the common loudness, then writes 16-bit PCM."""
+    x = level(x, target_db)
     pcm = np.round(x * 32767.0).astype("<i2")
     with wave.open(os.path.join(ASSETS, name), "wb") as w:
         w.setnchannels(1 if x.ndim == 1 else 2)
@@ -398,40 +426,41 @@ def write_wav(name, x):
 # ----------------------------------------------------------------------------
 
 def make_crash():
-    """First virus hits the player: a crunchy splat-impact, over in 0.1 s."""
+    """First virus hits the player: a crunchy splat-impact, silent before its 0.1 s pause ends."""
     rng = np.random.default_rng(101)
-    dur = 0.14
+    dur = 0.085
     t = timeline(dur)
-    thump = sine(52.0 + 120.0 * np.exp(-t / 0.02)) * perc(dur, 0.001, 0.04)
+    thump = sine(52.0 + 120.0 * np.exp(-t / 0.016)) * perc(dur, 0.001, 0.026)
     grit = sample_hold(noise(rng, dur), 5)
-    bright = fft_filter(grit, lambda f: highpass(f, 2500) * lowpass(f, 9000)) * perc(dur, 0.0008, 0.015)
-    mid = fft_filter(grit, lambda f: peak(f, 1100, 1400)) * perc(dur, 0.001, 0.03)
+    bright = fft_filter(grit, lambda f: highpass(f, 2500) * lowpass(f, 9000)) * perc(dur, 0.0008, 0.012)
+    mid = fft_filter(grit, lambda f: peak(f, 1100, 1400)) * perc(dur, 0.001, 0.02)
     # A spray of tiny cracks on top: the "crunch" texture.
     crackle = np.zeros_like(t)
-    for at in np.sort(rng.uniform(0.0, 0.075, 14)):
+    for at in np.sort(rng.uniform(0.0, 0.05, 14)):
         grain = fft_filter(noise(rng, 0.004), lambda f: highpass(f, 3000)) * perc(0.004, 0.0002, 0.0012)
         start = samples(at)
-        crackle[start:start + len(grain)] += grain * rng.uniform(0.4, 1.0) * np.exp(-at / 0.05)
+        crackle[start:start + len(grain)] += grain * rng.uniform(0.4, 1.0) * np.exp(-at / 0.035)
     x = 0.9 * thump + 0.55 * bright + 0.6 * mid + 0.5 * crackle
-    return fade(soft_clip(x, 2.2), 0.001, 0.03)
+    return end_by(fade(soft_clip(x, 2.2), 0.001, 0.0), 0.085, 0.03)
 
 
 def make_punch():
-    """A virus bounces off the home: a round, punchy thud."""
+    """A virus bounces off the home: a short, soft knock on wood. A virus grinding along
+    the roof plays it on frame after frame, so it is brief enough to make a rattle."""
     rng = np.random.default_rng(102)
-    dur = 0.12
+    dur = 0.06
     t = timeline(dur)
-    body = sine(55.0 + 115.0 * np.exp(-t / 0.022)) * perc(dur, 0.0015, 0.045)
-    smack = fft_filter(noise(rng, dur), lambda f: lowpass(f, 2500)) * perc(dur, 0.0005, 0.006)
-    thwack = fft_filter(noise(rng, dur), lambda f: peak(f, 800, 500)) * perc(dur, 0.001, 0.015)
-    x = body + 0.5 * smack + 0.6 * thwack
-    return fade(soft_clip(x, 2.5), 0.001, 0.03)
+    body = sine(120.0 + 110.0 * np.exp(-t / 0.008)) * perc(dur, 0.002, 0.014)
+    knock = sum(np.sin(2 * np.pi * f * t) * a for f, a in ((520.0, 1.0), (1230.0, 0.45))) * perc(dur, 0.0015, 0.009)
+    thwack = fft_filter(noise(rng, dur), lambda f: peak(f, 900, 700)) * perc(dur, 0.0015, 0.006)
+    x = body + 0.5 * knock + 0.35 * thwack
+    return end_by(fade(soft_clip(x, 1.4), 0.0015, 0.0), 0.06, 0.025)
 
 
 def make_bite():
     """The second virus bites: a snappy "chomp" (teeth clack, crunch, "mp")."""
     rng = np.random.default_rng(103)
-    dur = 0.11
+    dur = 0.085
 
     def clack(freqs, seconds=0.05, tau=0.007):
         tt = timeline(seconds)
@@ -442,22 +471,22 @@ def make_bite():
     crunch = sample_hold(noise(rng, dur), 4)
     crunch = fft_filter(crunch, lambda f: peak(f, 2600, 2500)) * perc(dur, 0.002, 0.022)
     # The mouth closes: an "o" that darkens into a hummed "m".
-    env = adsr(0.04, 0.004, 0.03, 0.4, 0.035)
+    env = adsr(0.035, 0.004, 0.03, 0.4, 0.03)
     m_dur = len(env) / SR
     f0 = 150.0 * cents(glide(m_dur, [(0.0, 150.0), (0.07, -250.0)]))
     f1 = glide(m_dur, [(0.0, 500.0), (0.045, 300.0), (0.07, 250.0)])
     f2 = glide(m_dur, [(0.0, 900.0), (0.045, 800.0), (0.07, 1000.0)])
     mouth = voice(f0, [(f1, 80.0, 1.0), (f2, 120.0, 0.4)]) * env
     x = place(dur, [(clack((1900.0, 3100.0)), 0.0, 0.9), (crunch, 0.003, 0.8),
-                    (mouth, 0.004, 0.7), (clack((1500.0, 2400.0), tau=0.006), 0.058, 0.6)])
-    return fade(soft_clip(x, 1.8), 0.0008, 0.02)
+                    (mouth, 0.004, 0.7), (clack((1500.0, 2400.0), 0.03, tau=0.005), 0.05, 0.6)])
+    return end_by(fade(soft_clip(x, 1.8), 0.0008, 0.0), 0.085, 0.015)
 
 
 def make_cry():
     """The enemy touches the player: a short, sobbing, falling "waah"."""
     rng = np.random.default_rng(104)
-    dur = 0.30
-    f0 = glide(dur, [(0.0, 540.0), (0.045, 600.0), (0.28, 340.0)]) * vibrato(dur, 8.0, 45.0, delay=0.06, rise=0.1)
+    dur = 0.28
+    f0 = glide(dur, [(0.0, 540.0), (0.045, 600.0), (0.27, 340.0)]) * vibrato(dur, 8.0, 45.0, delay=0.06, rise=0.1)
     # "w" (rounded lips) opening into a wailing "aa".
     f1 = glide(dur, [(0.0, 350.0), (0.06, 850.0), (0.3, 750.0)])
     f2 = glide(dur, [(0.0, 750.0), (0.06, 1250.0), (0.3, 1150.0)])
@@ -465,18 +494,18 @@ def make_cry():
     formants = [(f1, 110.0, 1.0), (f2, 130.0, 0.55), (f3, 200.0, 0.25)]
     sung = voice(f0, formants, tilt=1.0)
     breath = fft_filter(noise(rng, dur), lambda f: formants_gain([(850.0, 300.0, 1.0), (1250.0, 300.0, 0.5)], f))
-    env = glide(dur, [(0.0, 0.0), (0.03, 0.8), (0.07, 1.0), (0.2, 0.85), (0.3, 0.0)])
+    env = glide(dur, [(0.0, 0.0), (0.03, 0.8), (0.07, 1.0), (0.19, 0.85), (0.28, 0.0)])
     x = (sung / np.max(np.abs(sung)) + 0.05 * breath / np.max(np.abs(breath))) * env
-    return fade(x, 0.002, 0.01)
+    return end_by(fade(x, 0.002, 0.0), 0.28, 0.02)
 
 
 def make_laugh():
     """A bonus is bought: a giggly "ha-ha-ha" climbing a major arpeggio, with sparkle."""
     rng = np.random.default_rng(105)
-    dur = 0.30
+    dur = 0.28
     aa = [(850.0, 120.0, 1.0), (1300.0, 140.0, 0.6), (2800.0, 220.0, 0.25)]
     parts = []
-    for at, note, length in ((0.0, "G4", 0.075), (0.09, "B4", 0.075), (0.18, "D5", 0.105)):
+    for at, note, length in ((0.0, "G4", 0.075), (0.09, "B4", 0.075), (0.18, "D5", 0.095)):
         f0 = hz(note) * cents(glide(length, [(0.0, -60.0), (length, 80.0)]))
         vowel = voice(f0, aa, tilt=1.0)
         vowel = vowel / np.max(np.abs(vowel))
@@ -487,15 +516,16 @@ def make_laugh():
         voiced = np.clip((t - 0.012) / 0.01, 0, 1) * np.clip((length - t) / 0.03, 0, 1)
         breath = np.clip(t / 0.004, 0, 1) * np.exp(-t / 0.012)
         parts.append((vowel * voiced + 0.35 * h * breath, at, 1.0))
-        parts.append((bell(hz(note) * 4, dur - at, tau=0.12), at + 0.004, 0.12))
-    return fade(place(dur, parts), 0.002, 0.015)
+        parts.append((bell(hz(note) * 4, dur - at, tau=0.08), at + 0.004, 0.12))
+    return end_by(fade(place(dur, parts), 0.002, 0.0), 0.28, 0.02)
 
 
 def make_horn():
-    """A vehicle hits the player: an angry double honk of a two-tone car horn."""
-    dur = 0.5
+    """A vehicle hits the player: an angry double honk of a two-tone car horn. It sounds
+    again on every frame of contact, so it is kept a little below the other effects."""
+    dur = 0.48
     parts = []
-    for at, length in ((0.0, 0.13), (0.18, 0.30)):
+    for at, length in ((0.0, 0.13), (0.18, 0.26)):
         env = adsr(length, 0.006, 0.05, 0.85, 0.02)
         n = len(env)
         sag = scoop(n / SR, -60.0, 0.012)
@@ -512,7 +542,7 @@ def make_horn():
                 tone += harmonic_tone(f0, spectrum, top=5000.0)
         parts.append((soft_clip(0.35 * tone * env, 2.0), at, 1.0))
     x = fft_filter(place(dur, parts), lambda f: lowpass(f, 6000.0))
-    return fade(x, 0.002, 0.01)
+    return end_by(fade(x, 0.002, 0.0), 0.48, 0.02)
 
 
 # ----------------------------------------------------------------------------
@@ -808,18 +838,18 @@ def make_selvan():
 # Build and self-check
 # ----------------------------------------------------------------------------
 
-# name: (maker, min length s, max length s, (window s, share of energy that must fall inside it))
+# name: (maker, loudness dB). The horn repeats on every frame of contact: a little quieter.
 SOUNDS = {
-    "crash.wav": (make_crash, 0.05, 0.15, (0.1, 0.97)),
-    "punch.wav": (make_punch, 0.05, 0.15, (0.1, 0.97)),
-    "bite.wav": (make_bite, 0.05, 0.15, (0.1, 0.97)),
-    "cry.wav": (make_cry, 0.2, 0.3, (0.3, 1.0)),
-    "laugh.wav": (make_laugh, 0.2, 0.3, (0.3, 1.0)),
-    "horn.wav": (make_horn, 0.3, 0.5, (0.5, 1.0)),
-    "tada.wav": (make_tada, 0.9, 1.1, (1.0, 0.999)),
-    "win.wav": (make_win, 3.0, 6.0, (6.0, 1.0)),
-    "fail.wav": (make_fail, 3.0, 7.0, (7.0, 1.0)),
-    "selvan.wav": (make_selvan, 15.5, 16.5, (MUSIC_END, 1.0)),
+    "crash.wav": (make_crash, LOUD_DB),
+    "punch.wav": (make_punch, LOUD_DB),
+    "bite.wav": (make_bite, LOUD_DB),
+    "cry.wav": (make_cry, LOUD_DB),
+    "laugh.wav": (make_laugh, LOUD_DB),
+    "horn.wav": (make_horn, LOUD_DB - 0.8),
+    "tada.wav": (make_tada, LOUD_DB),
+    "win.wav": (make_win, LOUD_DB),
+    "fail.wav": (make_fail, LOUD_DB),
+    "selvan.wav": (make_selvan, LOUD_DB),
 }
 
 
@@ -827,32 +857,29 @@ def read_back(path):
     with wave.open(path, "rb") as w:
         assert w.getsampwidth() == 2 and w.getframerate() == SR
         ch = w.getnchannels()
-        x = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float64) / 32767.0
+        x = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float64) / 32768.0
     return x.reshape(-1, ch), ch
 
 
 def main():
     os.makedirs(ASSETS, exist_ok=True)
-    for name, (maker, *_rest) in SOUNDS.items():
-        write_wav(name, maker())
-    print(f"{'file':<12} {'length s':>8} {'ch':>3} {'peak dBFS':>10}")
-    for name, (_maker, lo, hi, (window, share)) in SOUNDS.items():
+    for name, (maker, target) in SOUNDS.items():
+        write_wav(name, maker(), target)
+    print(f"{'file':<12} {'length s':>8} {'ch':>3} {'peak dBFS':>10} {'loud dB':>8} {'silent@':>8}")
+    for name, (_maker, target) in SOUNDS.items():
         x, ch = read_back(os.path.join(ASSETS, name))
-        length = len(x) / SR
         peak_db = 20 * np.log10(np.max(np.abs(x)))
-        print(f"{name:<12} {length:8.3f} {ch:>3} {peak_db:10.2f}")
-        assert lo <= length <= hi + 1e-9, (name, length)
-        assert -1.1 < peak_db < -0.9, (name, peak_db)
-        energy = np.sum(x ** 2, axis=1)
-        inside = np.sum(energy[: samples(window)]) / np.sum(energy)
-        assert inside >= share - 1e-12, (name, inside)
+        loud, quiet = loudness(x, SR), silent_from(x, SR)
+        print(f"{name:<12} {len(x) / SR:8.3f} {ch:>3} {peak_db:10.2f} {loud:8.2f} {quiet:8.3f}")
+        assert peak_db <= PEAK_MAX_DBFS, (name, peak_db)
+        assert abs(loud - target) < 0.1, (name, loud)
+        # Silent (below -50 dBFS) at least 10 ms before the game stops it.
+        assert quiet <= CUT[name] - 0.01, (name, quiet)
         # Faded edges: starts and ends at zero and ramps up (a 1 ms fade at the very least).
         assert np.max(np.abs(x[[0, -1]])) < 0.002, (name, "click at an edge")
         assert np.max(np.abs(x[: samples(0.0002)])) < 0.2, (name, "click at the start")
     music, _ = read_back(os.path.join(ASSETS, "selvan.wav"))
     assert np.max(np.abs(music[samples(MUSIC_END):])) == 0.0, "music must be silent after the cut"
-    tail = music[samples(MUSIC_END - 0.1): samples(MUSIC_END)]
-    assert np.max(np.abs(tail)) < 10 ** (-50 / 20), "music must have faded out before the cut"
 
 
 if __name__ == "__main__":
