@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -69,6 +70,87 @@ TEST(Assets, SizesKeepTheRulesRangesNonEmpty) {
   EXPECT_GE(fon.w, 1000);           // centred on the play screen, it covers the window's width
   EXPECT_GE(fon.h, 100 * 19 + 600); // and every level's rows down to level 19
   EXPECT_EQ(olcu(Img::meg), (Olcu{800, 600}));
+}
+
+// An image decoded to 8-bit RGBA, whatever its file's layout.
+struct Rgba {
+  int w = 0, h = 0;
+  std::vector<Uint8> px; // r, g, b, a per pixel, rows top to bottom
+  const Uint8* at(int x, int y) const { return &px[(static_cast<std::size_t>(y) * w + x) * 4]; }
+};
+
+Rgba rgba(Img img) {
+  Rgba out;
+  SDL_Surface* s = IMG_Load(yol(fayl_adi(img)).c_str());
+  if (s == nullptr) return out;
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(s);
+  if (c == nullptr) return out;
+  out.w = c->w;
+  out.h = c->h;
+  out.px.resize(static_cast<std::size_t>(c->w) * c->h * 4);
+  for (int y = 0; y < c->h; ++y)
+    std::memcpy(&out.px[static_cast<std::size_t>(y) * c->w * 4],
+                static_cast<const Uint8*>(c->pixels) + static_cast<std::ptrdiff_t>(y) * c->pitch,
+                static_cast<std::size_t>(c->w) * 4);
+  SDL_FreeSurface(c);
+  return out;
+}
+
+// Fully transparent rows or columns along one side of a sprite.
+int clear_edge(const Rgba& im, int side) { // 0 left, 1 top, 2 right, 3 bottom
+  const bool across = side == 0 || side == 2;
+  const int lines = across ? im.w : im.h, length = across ? im.h : im.w;
+  for (int n = 0; n < lines; ++n) {
+    const int line = side < 2 ? n : lines - 1 - n;
+    for (int i = 0; i < length; ++i)
+      if ((across ? im.at(line, i) : im.at(i, line))[3] != 0) return n;
+  }
+  return lines;
+}
+
+TEST(Sprites, NothingReadsAsCutByItsCanvas) {
+  // Free-floating sprites keep two transparent pixels on every side; what stands on the
+  // ground (buildings, vehicles, walkers) may stand on the bottom edge, not touch the others.
+  std::vector<Img> floating = {Img::virus,     Img::virus2, Img::evil, Img::blu,
+                               Img::heart,     Img::atm,    Img::bell, Img::virus_ico,
+                               Img::heart_ico, Img::speed,  Img::lev};
+  floating.insert(floating.end(), kSekiller.begin(), kSekiller.end());
+  std::vector<Img> standing(kBinalar.begin(), kBinalar.end());
+  standing.insert(standing.end(), kMasinlar.begin(), kMasinlar.end());
+  for (Img q : kQiz)
+    for (Eded n = 0; n < 8; ++n) standing.push_back(q + n);
+  for (const auto& [images, sides] : {std::pair{floating, 4}, std::pair{standing, 3}})
+    for (Img img : images) {
+      const Rgba im = rgba(img);
+      ASSERT_GT(im.w, 0) << fayl_adi(img);
+      for (int side = 0; side < sides; ++side)
+        EXPECT_GE(clear_edge(im, side), 2) << fayl_adi(img) << " touches its canvas, side " << side;
+    }
+}
+
+double luminance(const Uint8* p) {
+  double l = 0;
+  const double weight[3] = {0.2126, 0.7152, 0.0722};
+  for (int i = 0; i < 3; ++i) {
+    const double c = p[i] / 255.0;
+    l += weight[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+  }
+  return l;
+}
+
+TEST(Sprites, WhiteButtonLabelsReadOnEveryButtonState) {
+  // The white label (20 px, centred) lies within the middle band of the button; the
+  // lightest pixel there must still leave it 4.5 : 1.
+  for (Img b : {Img::bb_but, Img::b_but, Img::br_but, Img::r_but, Img::bg_but, Img::g_but}) {
+    const Rgba im = rgba(b);
+    ASSERT_GT(im.w, 0);
+    double lightest = 0;
+    for (int y = im.h / 2 - 10; y < im.h / 2 + 10; ++y)
+      for (int x = im.w / 2 - 50; x < im.w / 2 + 50; ++x)
+        lightest = std::max(lightest, luminance(im.at(x, y)));
+    EXPECT_GE(1.05 / (lightest + 0.05), 4.5) << fayl_adi(b);
+  }
 }
 
 class SoundTest : public ::testing::Test {

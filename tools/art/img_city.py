@@ -69,6 +69,43 @@ def crescent(ctx, cx, cy, r, col=GOLD, lw=1.4):
     ctx.restore()
 
 
+# ------------------------------------------------------------------ ground
+PLINTH = 13        # rows at the bottom of a building sprite that hold its ground
+PLINTH_SINK = 5    # how far the building's own base strip sits into the plinth's top
+
+
+def plinth(ctx, w, h, kind):
+    """The ground a building stands on, flush with the sprite's bottom edge: a paved stone
+    slab ('pave') or a lawn on a bank of earth ('lawn'), two pixels in from the sides."""
+    x0, x1 = 3.2, w - 3.2
+    top = h - PLINTH + 1.2
+    if kind == 'lawn':
+        upper, front = rgb('#5cbf4a'), rgb('#8a5a36')
+    else:
+        upper, front = rgb('#d5d8e0'), rgb('#8b92a4')
+    face_top = top + 5
+
+    def front_path():
+        p_rrect(ctx, x0, face_top - 3, x1 - x0, h + 6 - face_top, 2.5)
+
+    solid(ctx, front_path, lin(0, face_top, 0, h, [(0, front), (1, darker(front, 0.25))]), 2.0)
+    if kind == 'lawn':
+        for i, x in enumerate(range(int(x0) + 8, int(x1) - 4, 11)):
+            fill(ctx, lambda: p_ellipse(ctx, x + (i % 3), face_top + 3 + (i % 2) * 2.5, 1.6, 1.0),
+                 darker(front, 0.3))
+    else:
+        for x in range(int(x0) + 18, int(x1) - 6, 22):
+            stroke(ctx, lambda: (ctx.move_to(x, face_top + 1), ctx.line_to(x, h)), darker(front, 0.3), 1.2)
+
+    def top_path():
+        p_rrect(ctx, x0, top, x1 - x0, 7, 3)
+    solid(ctx, top_path, upper, 2.0)
+    stroke(ctx, lambda: (ctx.move_to(x0 + 4, top + 2), ctx.line_to(x1 - 4, top + 2)), lighter(upper, 0.45), 1.2)
+    if kind == 'lawn':
+        for x in range(int(x0) + 5, int(x1) - 3, 6):
+            stroke(ctx, lambda: (ctx.move_to(x, top + 4.5), ctx.line_to(x + 1.5, top + 2.5)), darker(upper, 0.25), 1.0)
+
+
 # ------------------------------------------------------------------ buildings
 def office(ctx):
     wall = rgb('#5b7fa6')

@@ -282,3 +282,74 @@ def manat(ctx, cx, cy, s, col, lw):
     set_col(ctx, col)
     ctx.set_line_width(lw)
     ctx.stroke()
+
+
+# ---------------------------------------------------------------- fitting
+def alpha_bbox(surf):
+    """(x0, y0, x1, y1) of the pixels with any alpha, x1 and y1 exclusive; None if empty."""
+    surf.flush()
+    h, w, stride = surf.get_height(), surf.get_width(), surf.get_stride()
+    a = np.frombuffer(surf.get_data(), dtype=np.uint8).reshape(h, stride // 4, 4)[:, :w, 3]
+    rows, cols = np.nonzero(a.max(axis=1))[0], np.nonzero(a.max(axis=0))[0]
+    if len(rows) == 0:
+        return None
+    return cols[0], rows[0], cols[-1] + 1, rows[-1] + 1
+
+
+def fit_transform(w, h, box, margin=2, floor=None):
+    """Scale k and shift (tx, ty) that bring the box inside the canvas less `margin` on
+    every side, or, with `floor`, standing on row `floor` with the margin on the other three.
+    Drawings that already fit are left where they are."""
+    x0, y0, x1, y1 = box
+    bottom = h - margin if floor is None else floor
+    k = min(1.0, (w - 2 * margin) / (x1 - x0), (bottom - margin) / (y1 - y0))
+    cx = (x0 + x1) / 2
+    half = k * (x1 - x0) / 2
+    new_cx = min(max(cx, margin + half), w - margin - half)
+    if floor is None:
+        cy = (y0 + y1) / 2
+        half_y = k * (y1 - y0) / 2
+        new_cy = min(max(cy, margin + half_y), bottom - half_y)
+        return k, new_cx - k * cx, new_cy - k * cy
+    return k, new_cx - k * cx, floor - k * y1
+
+
+def draw_fitted(w, h, draws, margin=2, floor=None):
+    """Draws each of `draws` (callables taking a context) on its own canvas w x h, all with
+    one transform that fits the union of their drawings (so the frames of an animation
+    keep one size and place). Gives the surfaces."""
+    def render(t):
+        out = []
+        for d in draws:
+            surf, ctx = canvas(w, h)
+            ctx.translate(t[1], t[2])
+            ctx.scale(t[0], t[0])
+            d(ctx)
+            out.append(surf)
+        return out
+
+    def union(surfs):
+        boxes = [b for b in map(alpha_bbox, surfs) if b]
+        return (min(b[0] for b in boxes), min(b[1] for b in boxes),
+                max(b[2] for b in boxes), max(b[3] for b in boxes))
+
+    # Measured on a wider canvas: a drawing that the sprite's edges cut reaches beyond them.
+    pad = 60
+    boxes = []
+    for d in draws:
+        surf, ctx = canvas(w + 2 * pad, h + 2 * pad)
+        ctx.translate(pad, pad)
+        d(ctx)
+        boxes.append(alpha_bbox(surf))
+    box = (min(b[0] for b in boxes) - pad, min(b[1] for b in boxes) - pad,
+           max(b[2] for b in boxes) - pad, max(b[3] for b in boxes) - pad)
+    if floor is not None:
+        box = box[:3] + (min(box[3], h),)  # standing on the bottom edge: what lies below it is ground
+    # Antialiasing may reach a pixel further once scaled: ask for a little more room
+    # until the drawing fits.
+    for extra in (0.0, 0.5, 1.0, 1.5, 2.0):
+        surfs = render(fit_transform(w, h, box, margin + extra, floor))
+        x0, y0, x1, y1 = union(surfs)
+        if x0 >= margin and y0 >= margin and x1 <= w - margin and y1 <= (h - margin if floor is None else min(h, floor + 1)):
+            return surfs
+    raise AssertionError('cannot fit the drawing inside %dx%d' % (w, h))

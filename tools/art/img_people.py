@@ -8,7 +8,7 @@ body bob of a real walk by itself.
 import math
 
 from img_kit import (INK, WHITE, rgb, darker, lighter, p_circle, p_ellipse, p_rrect, p_poly,
-                     p_smooth, fill, stroke, solid, shaded)
+                     p_smooth, rad, fill, stroke, solid, shaded)
 
 D = math.pi / 180
 GROUND = 78.6      # shoe soles stand here, the outline ends just above row 80
@@ -55,6 +55,14 @@ def _shoe_path(ctx, fig, ankle, tilt):
 
 def draw_walker(ctx, fig, i):
     lw = 2.0
+    # A soft shadow on the ground, the same in every frame: the walker stands on something
+    # even where the background behind it is sky.
+    ctx.save()
+    ctx.translate(fig.x + 2, GROUND - 0.6)
+    ctx.scale(1.0, 0.17)
+    fill(ctx, lambda: p_circle(ctx, 0, 0, 17),
+         rad(0, 0, 0, 17, [(0, rgb('#140c1e', 0.55)), (0.6, rgb('#140c1e', 0.35)), (1, rgb('#140c1e', 0))]))
+    ctx.restore()
     # find hip height so the lowest shoe touches the ground
     def lowest(hip):
         low = -1e9

@@ -64,7 +64,7 @@ class Painter:
 # ------------------------------------------------------------------ sky
 def sky(ctx, rng):
     fill(ctx, lambda: ctx.rectangle(0, 0, W, 1300),
-         lin(0, 0, 0, 1000, [(0, rgb('#163d7e')), (0.4, rgb('#23589e')), (0.75, rgb('#3a70b0')), (1, HAZE)]))
+         lin(0, 0, 0, 1000, [(0, rgb('#1f5aa8')), (0.35, rgb('#2f72bd')), (0.6, rgb('#3f80c0')), (1, HAZE)]))
     # sun: warm disc with a soft glow, kept off pure white; it peeks in at the
     # right edge of the view, beyond the end of the status bar
     sx, sy = 985, 250
@@ -79,20 +79,15 @@ def sky(ctx, rng):
     # every level, of the office caption, of the title (around x 440..760,
     # y 460..540) and of the level message (x 120..680, y 280..320)
     # (rows above 100 show only on the level screens, above their message)
-    spots = [(330, 66, 0.55, 1.3), (40, 40, 0.4, 1.0), (600, 30, 0.38, 1.2), (120, 181, 0.5, 1.2), (700, 181, 0.48, 1.0), (760, 281, 0.45, 1.15), (1080, 281, 0.5, 1.0),
+    spots = [(330, 66, 0.55, 1.3), (40, 40, 0.4, 1.0), (600, 30, 0.38, 1.2), (120, 181, 0.5, 1.2), (700, 181, 0.48, 1.0), (700, 281, 0.45, 1.15), (1080, 281, 0.5, 1.0),
              (280, 386, 0.4, 1.35), (600, 381, 0.5, 1.0), (1030, 381, 0.45, 1.25), (260, 486, 0.4, 1.0),
              (880, 481, 0.5, 1.3), (380, 581, 0.45, 1.1), (650, 581, 0.42, 1.0), (60, 481, 0.5, 1.2)]
+    # the level and win screens show the top-left 800 x 600 of the picture: a sky with
+    # balloons and a flock of gulls over a bank of clouds
+    reward_sun(ctx)
     for x, y, s, stretch in spots:
         cloud(ctx, x, y, s, rng, stretch)
-    # birds
-    for _ in range(9):
-        bx, by = rng.uniform(150, 1050), rng.uniform(180, 560)
-        s = rng.uniform(4, 7)
-        if math.hypot(bx - sx, by - sy) < 90:
-            bx -= 180       # not across the sun's disc
-        stroke(ctx, lambda: (ctx.move_to(bx - s, by - s * 0.4), ctx.curve_to(bx - s * 0.5, by - s * 0.8, bx - 1, by - s * 0.4, bx, by),
-                             ctx.curve_to(bx + 1, by - s * 0.4, bx + s * 0.5, by - s * 0.8, bx + s, by - s * 0.4)),
-               rgb('#3b4a66', 0.8), 1.8)
+    reward_sky(ctx)
 
 
 def cloud(ctx, x, y, s, rng, stretch=1.0):
@@ -110,6 +105,88 @@ def cloud(ctx, x, y, s, rng, stretch=1.0):
     # shaded belly, deep enough to pass under text
     clipped(ctx, shape, lambda: fill(ctx, lambda: ctx.rectangle(x - 100 * s, y + 2 * s, 220 * s, 40 * s),
                                       lin(0, y - 6 * s, 0, y + 34 * s, [(0, rgb('#97aac4', 0)), (1, rgb('#7288aa'))])))
+
+
+def balloon(ctx, x, y, colours):
+    """A hot-air balloon 34 wide and about 48 tall, centred on (x, y)."""
+    top, r = y - 24, 17
+
+    def envelope():
+        ctx.move_to(x, top)
+        ctx.curve_to(x + r * 1.25, top, x + r * 1.15, top + 26, x + 6, top + 36)
+        ctx.line_to(x - 6, top + 36)
+        ctx.curve_to(x - r * 1.15, top + 26, x - r * 1.25, top, x, top)
+        ctx.close_path()
+    for sx in (-1, 1):
+        stroke(ctx, lambda: (ctx.move_to(x + sx * 5.5, top + 36), ctx.line_to(x + sx * 4, top + 41)), BG_INK, 1.2)
+    fill(ctx, envelope, colours[0])
+    # gores: two stripes of the second colour
+    clipped(ctx, envelope, lambda: [fill(ctx, lambda: p_ellipse(ctx, x + dx, top + 18, 3.6, 22), colours[1])
+                                    for dx in (-8, 8)])
+    clipped(ctx, envelope, lambda: fill(ctx, lambda: p_circle(ctx, x + 9, top + 22, 17), rgb('#000000', 0.12)))
+    fill(ctx, lambda: p_ellipse(ctx, x - 6, top + 9, 3.5, 5), rgb('#ffffff', 0.35))
+    stroke(ctx, envelope, BG_INK, 2.0)
+    solid(ctx, lambda: p_rrect(ctx, x - 4.5, top + 40, 9, 7, 1.5), rgb('#9a6a3a'), 1.6, BG_INK)
+
+
+def gull(ctx, x, y, s, flap):
+    """A gull seen from afar: two bent wings, about 16*s wide, dark enough to read."""
+    lift = 5 * s * flap
+    stroke(ctx, lambda: (ctx.move_to(x - 8 * s, y - lift), ctx.curve_to(x - 5 * s, y - 5 * s, x - 2 * s, y - 4 * s, x, y),
+                         ctx.curve_to(x + 2 * s, y - 4 * s, x + 5 * s, y - 5 * s, x + 8 * s, y - lift)),
+           rgb('#23304a'), 2.4 * s)
+
+
+def reward_sun(ctx):
+    """The sun of the level and win screens' sky; it shows only there, as the play
+    screen's view starts at column 200."""
+    sx, sy = 118, 96
+    fill(ctx, lambda: p_circle(ctx, sx, sy, 120), rad(sx, sy, 20, 120, [(0, rgb('#ffe08a', 0.55)), (1, rgb('#ffe08a', 0))]))
+    for k in range(14):
+        a = k * TAU / 14 + 0.1
+        stroke(ctx, lambda: (ctx.move_to(sx + math.cos(a) * 50, sy + math.sin(a) * 50),
+                             ctx.line_to(sx + math.cos(a) * 66, sy + math.sin(a) * 66)), rgb('#ffd86b', 0.85), 5)
+    solid(ctx, lambda: p_circle(ctx, sx, sy, 40), rgb('#ffd86b'), 3, mix(BG_INK, HAZE, 0.35))
+    fill(ctx, lambda: p_circle(ctx, sx - 7, sy - 7, 28), rgb('#ffe79a'))
+
+
+def reward_sky(ctx):
+    """What the level and win screens show. The balloons sit in the row bands 100*k + 48 ..
+    96 that no level's status bar covers, clear of the level message (x 120..680,
+    y 280..320) and buttons (y 356..412), and of the title screen's title (x 440..760,
+    y 460..540 of the picture)."""
+    for x, y, cols in ((92, 272, (rgb('#e8453c'), rgb('#ffd23f'))),
+                       (560, 172, (rgb('#1fb5a8'), rgb('#f5f1e6'))),
+                       (768, 472, (rgb('#8a4fd8'), rgb('#ff9f1c')))):
+        balloon(ctx, x, y, cols)
+    for dx, dy, s, flap in ((0, 0, 1.2, 0.3), (22, -9, 1.0, 1.0), (40, 4, 1.1, 0.0), (60, -6, 0.9, 0.8),
+                            (-20, 10, 0.9, 0.6)):
+        gull(ctx, 230 + dx, 162 + dy, s, flap)
+    for dx, dy, s, flap in ((0, 0, 1.0, 0.5), (18, 7, 0.85, 1.0)):
+        gull(ctx, 430 + dx, 460 + dy, s, flap)
+
+
+def cloud_bank(ctx, rng, top, bottom):
+    """A long bank of cumulus from edge to edge, rows top .. bottom: the bottom edge of
+    the level screens' picture, with the far city rising from behind it."""
+    puffs = []
+    x = -40
+    while x < W + 60:
+        r = rng.uniform(34, 56)
+        puffs.append((x, top + r + rng.uniform(0, 22), r))
+        x += r * rng.uniform(1.0, 1.4)
+
+    def shape():
+        for px, py, r in puffs:
+            p_circle(ctx, px, py, r)
+        ctx.rectangle(-60, top + 50, W + 120, bottom - top - 50)
+    # outlined along its top only; below, the bank thins into mist and the far city
+    # shows through it
+    clipped(ctx, lambda: ctx.rectangle(-60, top - 80, W + 120, 150),
+            lambda: stroke(ctx, shape, rgb('#2c4a78', 0.5), 3))
+    mist = (bottom - top - 60) / (bottom - top)
+    fill(ctx, shape, lin(0, top, 0, bottom, [(0, rgb('#d3dcea')), (0.4, rgb('#a9bad2')), (mist, rgb('#8ea3c2', 0.95)),
+                                             (1, rgb('#8ea3c2', 0))]))
 
 
 # ------------------------------------------------------------------ buildings
@@ -436,7 +513,8 @@ def background():
     surf, ctx = canvas(W, H)
     ctx.set_line_join(1)
     sky(ctx, rng)
-    skyline(ctx, rng, 800, 0.6, 0.6, 180, 420, landmarks=[(300, 50, 260, tv_tower)])
+    skyline(ctx, rng, 800, 0.6, 0.6, 180, 420, landmarks=[(300, 50, 200, tv_tower)])
+    cloud_bank(ctx, rng, 540, 660)
     skyline(ctx, rng, 1000, 0.72, 0.45, 140, 330, landmarks=[(820, 110, 110, mosque_bg)])
     skyline(ctx, rng, 1220, 0.85, 0.3, 140, 300)
     p, road, rh = street(ctx, rng, 1220, 90, 0.85, 0.25)

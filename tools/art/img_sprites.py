@@ -184,10 +184,11 @@ FACE_SHADE = rgb('#f29a1d')
 
 
 # The game writes the number of lives in yellow over the face's top-left
-# corner (about 12 px a digit, glyphs in x 2..23, y 4..18 for two digits).
-# On the sprites that corner holds a dark badge the number sits on, and the
-# face moves down-right and shrinks a little to make room; the desktop icon
-# keeps the plain face.
+# corner in the 20 px font (about 12.7 px a digit: the ink of two digits
+# spans x 1.4..24.1, y 4.4..19).  On the sprites that corner holds a dark
+# badge under it, sized for two digits and kept 2 px inside the canvas like
+# the rest of the face; the face moves down-right and shrinks a little to
+# make room.  The desktop icon keeps the plain face.
 BADGE = rgb('#1f2a4a')
 BADGE_RIM = rgb('#dde5f4')
 
@@ -207,19 +208,19 @@ def _corner_rect(ctx, x0, y0, x1, y1, radii):
 def lives_badge(ctx):
     """The badge in the top-left corner of a 64 px face sprite."""
     def shape():
-        # a tighter corner where it is pinned to the sprite's corner
-        _corner_rect(ctx, 0.5, 0.5, 25.5, 24.5, (6, 10, 12, 10))
+        # its outer edge (outline included) runs from 2 to 26.5 across and 2 to 23.5 down
+        _corner_rect(ctx, 3.2, 3.2, 25.3, 22.3, (5, 8, 9, 8))
     # soft drop shadow on the face
     ctx.save()
-    ctx.translate(1.6, 1.8)
+    ctx.translate(1.4, 1.6)
     fill(ctx, shape, rgb('#3a1c00', 0.35))
     ctx.restore()
-    stroke(ctx, shape, INK, 3.4)
-    fill(ctx, shape, lin(0, 0.5, 0, 24.5, [(0, lighter(BADGE, 0.12)), (1, darker(BADGE, 0.3))]))
-    stroke(ctx, shape, BADGE_RIM, 1.2)
+    stroke(ctx, shape, INK, 2.4)
+    fill(ctx, shape, lin(0, 3.2, 0, 22.3, [(0, lighter(BADGE, 0.12)), (1, darker(BADGE, 0.3))]))
+    stroke(ctx, shape, BADGE_RIM, 1.0)
     # a small heart pinned to the bottom rim says what the number counts
-    solid(ctx, lambda: p_heart(ctx, 12.5, 24.8, 4.2), RED, 1.3)
-    shine(ctx, 10.8, 23.4, 1.1, 0.65, 0.8)
+    solid(ctx, lambda: p_heart(ctx, 14.2, 23.4, 3.6), RED, 1.2)
+    shine(ctx, 12.8, 22.2, 0.9, 0.55, 0.8)
 
 
 def face(ctx, mood, size=64, badge=False):
@@ -229,8 +230,9 @@ def face(ctx, mood, size=64, badge=False):
     ctx.scale(size / 64, size / 64)
     if badge:
         ctx.save()
-        ctx.translate(36.2, 37.2)
-        ctx.scale(25.3 / 28, 25.3 / 28)
+        # the disc and its outline end 2 px inside the right and bottom edges
+        ctx.translate(36, 36)
+        ctx.scale(0.875, 0.875)
         ctx.translate(-32, -33)
     cx, cy, r = 32, 33, 28
     lw = 3.0
@@ -476,20 +478,22 @@ def star(ctx):
 
 
 # ------------------------------------------------------------------ buttons
+# Deep enough that the white label keeps 4.5 : 1 against every pixel behind it, hovered too.
 BUTTON_COLOURS = {
-    'b': rgb('#2563c9'),
-    'g': rgb('#22913a'),
-    'r': rgb('#c62a2f'),
+    'b': rgb('#1d52b0'),
+    'g': rgb('#17712b'),
+    'r': rgb('#b01f27'),
 }
 
 
 def button(ctx, base, hover, w=160, h=56):
     """Rounded glossy button.  Idle sits on a short drop shadow; hovered is
-    lighter, lifted by a pixel and wrapped in a soft glow of its own colour."""
+    a little lighter, lifted by a pixel and wrapped in a soft glow of its own colour.
+    The gloss stays above the label's band."""
     m = 4                      # margin kept for the glow
     x, y, bw, bh = m, m - (1 if hover else 0), w - 2 * m, h - 2 * m - 2
     r = 14
-    col = lighter(base, 0.16) if hover else base
+    col = lighter(base, 0.07) if hover else base
     if hover:
         for i in range(4, 0, -1):
             fill(ctx, lambda: p_rrect(ctx, x - i, y - i, bw + 2 * i, bh + 2 * i + 2, r + i),
@@ -501,11 +505,11 @@ def button(ctx, base, hover, w=160, h=56):
 
     def face_path():
         p_rrect(ctx, x, y, bw, bh - 1, r)
-    fill(ctx, face_path, lin(0, y, 0, y + bh, [(0, lighter(col, 0.18)), (0.55, col), (1, darker(col, 0.2))]))
+    fill(ctx, face_path, lin(0, y, 0, y + bh, [(0, lighter(col, 0.18)), (0.3, col), (1, darker(col, 0.2))]))
 
     def gloss():
-        fill(ctx, lambda: p_rrect(ctx, x + 6, y + 3, bw - 12, bh * 0.4, r - 5),
-             lin(0, y + 3, 0, y + 3 + bh * 0.4, [(0, rgb('#ffffff', 0.42 if hover else 0.32)), (1, rgb('#ffffff', 0.04))]))
+        fill(ctx, lambda: p_rrect(ctx, x + 6, y + 3, bw - 12, bh * 0.28, r - 6),
+             lin(0, y + 3, 0, y + 3 + bh * 0.28, [(0, rgb('#ffffff', 0.42 if hover else 0.32)), (1, rgb('#ffffff', 0.0))]))
     clipped(ctx, face_path, gloss)
     stroke(ctx, lambda: p_rrect(ctx, x + 2.2, y + 2.2, bw - 4.4, bh - 5.4, r - 2), rgb('#ffffff', 0.28 if hover else 0.16), 1.2)
     stroke(ctx, lambda: p_rrect(ctx, x, y, bw, bh + 2, r), INK, 2.6)

@@ -17,7 +17,7 @@ import img_city  # noqa: E402
 import img_people  # noqa: E402
 import img_scenes  # noqa: E402
 import img_sprites  # noqa: E402
-from img_kit import canvas, save_png, save_jpg  # noqa: E402
+from img_kit import canvas, draw_fitted, save_png, save_jpg  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 ASSETS = os.path.join(ROOT, 'assets')
@@ -47,28 +47,39 @@ VEHICLES = ('bus.png', 'car.png', 'truck.png', 'pick.png')
 BUTTONS = ('b_but.png', 'bb_but.png', 'g_but.png', 'bg_but.png', 'r_but.png', 'br_but.png')
 
 
-def sprite(name, draw):
+# Free-floating sprites keep this many fully transparent pixels on every side, so nothing
+# of them reads as cut by its canvas; what stands on the ground keeps them on three sides.
+MARGIN = 2
+
+
+def sprite(name, draw, fit=None):
+    """fit: None draws as is; 'free' fits the drawing inside the margin on every side;
+    'floor' on the top, left and right, standing on the bottom edge."""
     w, h = SIZES[name]
-    surf, ctx = canvas(w, h)
-    draw(ctx)
+    if fit is None:
+        surf, ctx = canvas(w, h)
+        draw(ctx)
+    else:
+        surf, = draw_fitted(w, h, [draw], MARGIN, None if fit == 'free' else h)
     save_png(surf, os.path.join(ASSETS, name))
 
 
 def make_sprites():
-    sprite('virus.png', lambda c: img_sprites.virus(c))
-    sprite('virus2.png', lambda c: img_sprites.virus2(c))
-    sprite('evil.png', img_sprites.evil)
-    sprite('virus_ico.png', lambda c: img_sprites.virus(c, 16, 16, 0.68))
+    sprite('virus.png', lambda c: img_sprites.virus(c), 'free')
+    sprite('virus2.png', lambda c: img_sprites.virus2(c), 'free')
+    sprite('evil.png', img_sprites.evil, 'free')
+    sprite('virus_ico.png', lambda c: img_sprites.virus(c, 16, 16, 0.68), 'free')
+    # The faces are laid out by hand around the lives badge (see img_sprites.face).
     for name, mood in (('emo.png', 'calm'), ('emo_bad.png', 'bad'), ('emo_love.png', 'love'),
                        ('emo_cool.png', 'cool'), ('emo_cry.png', 'cry')):
         sprite(name, lambda c, m=mood: img_sprites.face(c, m, badge=True))
-    sprite('heart.png', lambda c: img_sprites.heart(c, 20, 20.5, 17, 2.4))
-    sprite('heart_ico.png', lambda c: img_sprites.heart(c, 16, 16.5, 13.5, 2.2))
-    sprite('blu.png', img_sprites.mask)
-    sprite('atm.png', img_sprites.atm)
-    sprite('bell.png', img_sprites.coin)
-    sprite('speed.png', img_sprites.speedometer)
-    sprite('lev.png', img_sprites.star)
+    sprite('heart.png', lambda c: img_sprites.heart(c, 20, 20.5, 17, 2.4), 'free')
+    sprite('heart_ico.png', lambda c: img_sprites.heart(c, 16, 16.5, 13.5, 2.2), 'free')
+    sprite('blu.png', img_sprites.mask, 'free')
+    sprite('atm.png', img_sprites.atm, 'free')
+    sprite('bell.png', img_sprites.coin, 'free')
+    sprite('speed.png', img_sprites.speedometer, 'free')
+    sprite('lev.png', img_sprites.star, 'free')
     for prefix, colour in (('b', 'b'), ('g', 'g'), ('r', 'r')):
         base = img_sprites.BUTTON_COLOURS[colour]
         sprite('%s_but.png' % prefix, lambda c, b=base: img_sprites.button(c, b, False))
@@ -77,15 +88,28 @@ def make_sprites():
 
 
 def make_city():
-    for name in ('office', 'mescid', 'ev', 'villa', 'hospital', 'bank',
-                 'bus', 'car', 'truck', 'pick'):
-        sprite(name + '.png', getattr(img_city, name))
+    # Every building stands on a ground of its own, so it reads as standing wherever the
+    # background behind it is: sky, street or the metro tunnel.
+    for name, ground in (('office', 'pave'), ('mescid', 'pave'), ('ev', 'lawn'), ('villa', 'lawn'),
+                         ('hospital', 'pave'), ('bank', 'pave')):
+        w, h = SIZES[name + '.png']
+        top = h - img_city.PLINTH
+        body, = draw_fitted(w, h, [getattr(img_city, name)], MARGIN, top + img_city.PLINTH_SINK)
+        surf, ctx = canvas(w, h)
+        img_city.plinth(ctx, w, h, ground)
+        ctx.set_source_surface(body)
+        ctx.paint()
+        save_png(surf, os.path.join(ASSETS, name + '.png'))
+    for name in ('bus', 'car', 'truck', 'pick'):
+        sprite(name + '.png', getattr(img_city, name), 'floor')
 
 
 def make_walkers():
+    # One fit for all eight frames of a walker, so it keeps its size and place as it walks.
     for prefix, fig in (('k', img_people.MAN), ('q', img_people.GIRL), ('o', img_people.BOY)):
-        for i in range(8):
-            sprite('%s%d.png' % (prefix, i + 1), lambda c, f=fig, j=i: img_people.draw_walker(c, f, j))
+        frames = [lambda c, j=i: img_people.draw_walker(c, fig, j) for i in range(8)]
+        for i, surf in enumerate(draw_fitted(80, 80, frames, MARGIN, 80)):
+            save_png(surf, os.path.join(ASSETS, '%s%d.png' % (prefix, i + 1)))
 
 
 def make_scenes():
