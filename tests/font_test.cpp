@@ -3,6 +3,10 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
+#include "play/cizim.h"
 #include "ui/fontlar.h"
 
 namespace tulmerok {
@@ -15,7 +19,7 @@ protected:
 
 TEST_P(FontTest, EveryTextHasEveryGlyph) {
   const FontIstek& ist = font_istek(GetParam());
-  const std::string path = font_yolu(ist.family, ist.texts);
+  const std::string path = font_yolu(ist);
   ASSERT_FALSE(path.empty()) << "no font for " << ist.family;
   std::printf("\"%s\" %d -> %s\n", ist.family, ist.size, path.c_str());
   TTF_Font* f = TTF_OpenFont(path.c_str(), ist.size);
@@ -29,6 +33,54 @@ TEST_P(FontTest, EveryTextHasEveryGlyph) {
 
 INSTANTIATE_TEST_SUITE_P(GameFonts, FontTest,
                          ::testing::Values(Font::srift, Font::srift2, Font::basliq));
+
+// Width of a text as the game renders it in one of its fonts.
+int width(Font f, const std::string& text) {
+  const FontIstek& ist = font_istek(f);
+  TTF_Font* font = TTF_OpenFont(font_yolu(ist).c_str(), ist.size);
+  int w = -1;
+  if (font != nullptr) TTF_SizeUTF8(font, text.c_str(), &w, nullptr);
+  TTF_CloseFont(font);
+  return w;
+}
+
+TEST(FontLookup, StatusBarFitsTheWindowAtItsWidest) {
+  // Money 99 999, 9 999 hits, 990 hearts bought (ten still to buy), speed 99, level 19:
+  // the stand-in for "Tahoma" must be narrow enough for the last heart to stay inside.
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  std::array<Eded, 11> widths{};
+  const char* numbers[] = {"99999", "9999", "990", "99", "19"};
+  for (std::size_t n = 0; n < 5; ++n) {
+    widths[2 * n] = 32; // every status-bar icon
+    widths[2 * n + 1] = width(Font::srift, numbers[n]);
+    ASSERT_GT(widths[2 * n + 1], 0);
+  }
+  std::string hearts;
+  for (int n = 0; n < 10; ++n) hearts += "♥";
+  widths[10] = width(Font::srift2, hearts);
+  const auto xs = cubuq_x(widths);
+  EXPECT_LE(xs[10] + widths[10], 800);
+}
+
+TEST(FontLookup, StandInsServeOnlyWhereTheFamilyIsMissing) {
+  struct Case {
+    FontIstek ist;
+    const char* want; // file name expected
+  };
+  const Case cases[] = {
+      // an installed family is used itself, the stand-in is not needed
+      {{"DejaVu Sans", 20, {"abc"}, {"Liberation Sans"}}, "DejaVuSans.ttf"},
+      // a missing family takes its stand-in, written in any case and spacing
+      {{"No Such Family", 20, {"abc"}, {"liberationsans"}}, "LiberationSans-Regular.ttf"},
+      // a stand-in without every glyph gives way to the next one
+      {{"No Such Family", 20, {"ə♥"}, {"Comic Neue", "Liberation Sans"}},
+       "LiberationSans-Regular.ttf"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = font_yolu(c.ist);
+    EXPECT_TRUE(path.ends_with(std::string("/") + c.want)) << c.ist.family << " -> " << path;
+  }
+}
 
 TEST(FontLookup, FamilyNamesIgnoreCaseAndBlanks) {
   // The game asks for "comicsansms" in lower case without blanks: it must find the same

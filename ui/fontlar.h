@@ -13,6 +13,10 @@ struct FontIstek {
   const char* family;
   int size;
   std::vector<std::string_view> texts; // every text the game draws in this font
+  // Installed families to use, in this order, where `family` itself is not installed:
+  // the free ones closest to its letter widths, so the texts take the room they were
+  // laid out for.
+  std::vector<const char*> stand_ins = {};
 };
 
 // The family, size and texts of each of the game's three fonts.
@@ -22,6 +26,10 @@ const FontIstek& font_istek(Font f);
 // for every character of `texts`; the plain closest match when none covers them all.
 // Empty when fontconfig knows no font at all.
 std::string font_yolu(const char* family, const std::vector<std::string_view>& texts);
+
+// The file for one of the game's fonts: its own family, else the first of its stand-ins,
+// that is installed and has every glyph; else what font_yolu finds for the family.
+std::string font_yolu(const FontIstek& ist);
 
 // Code points of a UTF-8 text; a malformed byte becomes U+FFFD.
 std::u32string utf8_kodlar(std::string_view s);

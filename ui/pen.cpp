@@ -48,7 +48,7 @@ void Pen::font_ac(Font f) {
   auto& slot = fontlar_[static_cast<std::size_t>(f)];
   if (slot != nullptr) return;
   const FontIstek& ist = font_istek(f);
-  const std::string path = font_yolu(ist.family, ist.texts);
+  const std::string path = font_yolu(ist);
   if (path.empty()) throw AssetXetasi(std::string("no font found for \"") + ist.family + "\"");
   slot = TTF_OpenFont(path.c_str(), ist.size);
   if (slot == nullptr)
