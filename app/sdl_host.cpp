@@ -210,7 +210,7 @@ SdlHost::SdlHost(Kaynaqlar& k, const CommandLine& options) {
   // the buttons and their size.
   k.fon_x = pen_->yukle(Img::fon).w;
   SDL_SetWindowTitle(window_, "Tulmerok");
-  k.saat.sifirla(indi());
+  k.saat.sifirla(now());
   pen_->yukle(Img::fon_w);
   pen_->yukle(Img::meg);
   const Olcu but = pen_->yukle(Img::bb_but);

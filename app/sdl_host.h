@@ -28,7 +28,7 @@ public:
   SdlHost(Kaynaqlar& k, const CommandLine& options = {});
   ~SdlHost() override;
 
-  double indi() override { return saat_indi(); }
+  double now() override { return saat_indi(); }
   void gozle_qeder(double t) override { saat_gozle_qeder(t); }
   std::vector<Hadise> hadiseler() override;
   Fare fare() override;

@@ -25,7 +25,7 @@ using namespace tulmerok;
 // Only the clock of the real host; a frame wait needs nothing else.
 class SaatHost : public Host {
 public:
-  double indi() override { return saat_indi(); }
+  double now() override { return saat_indi(); }
   void gozle_qeder(double t) override { saat_gozle_qeder(t); }
   std::vector<Hadise> hadiseler() override { return {}; }
   Fare fare() override { return {}; }
@@ -60,9 +60,9 @@ void BM_SaatGozle(benchmark::State& state) {
     const double t0 = evvel;
     for (std::size_t n = 0; n < kadrlar; ++n) {
       saat.gozle(h, fps);
-      const double indi = saat_indi();
-      dovrler[n] = indi - evvel;
-      evvel = indi;
+      const double now = saat_indi();
+      dovrler[n] = now - evvel;
+      evvel = now;
     }
     cpu = cpu_saniye() - cpu0;
     divar = evvel - t0;

@@ -49,7 +49,7 @@ public:
     return k;
   }
 
-  double indi() override { return t; }
+  double now() override { return t; }
   void gozle_qeder(double until) override {
     if (until > t) t = until;
   }
