@@ -29,7 +29,7 @@ public:
   ~SdlHost() override;
 
   double now() override { return saat_indi(); }
-  void gozle_qeder(double t) override { saat_gozle_qeder(t); }
+  void wait_until(double t) override { saat_gozle_qeder(t); }
   std::vector<Hadise> hadiseler() override;
   Fare fare() override;
   void goster() override;

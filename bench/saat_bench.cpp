@@ -26,7 +26,7 @@ using namespace tulmerok;
 class SaatHost : public Host {
 public:
   double now() override { return saat_indi(); }
-  void gozle_qeder(double t) override { saat_gozle_qeder(t); }
+  void wait_until(double t) override { saat_gozle_qeder(t); }
   std::vector<Hadise> hadiseler() override { return {}; }
   Fare fare() override { return {}; }
   void goster() override {}

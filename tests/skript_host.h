@@ -50,7 +50,7 @@ public:
   }
 
   double now() override { return t; }
-  void gozle_qeder(double until) override {
+  void wait_until(double until) override {
     if (until > t) t = until;
   }
   // The events step runs once per frame of every screen: the script acts here.

@@ -33,7 +33,7 @@ public:
   // Seconds on a monotonic clock.
   virtual double now() = 0;
   // Returns once now() has reached `t` (at once when it has already passed).
-  virtual void gozle_qeder(double t) = 0;
+  virtual void wait_until(double t) = 0;
 
   virtual std::vector<Hadise> hadiseler() = 0;
   virtual Fare fare() = 0;
@@ -47,14 +47,14 @@ public:
   virtual void cap(const std::string& line) = 0; // one line on standard output
   virtual void bagla() = 0;                      // shut the media library down
 
-  void yat(double san) { gozle_qeder(now() + san); }
+  void yat(double san) { wait_until(now() + san); }
 };
 
 // `ses`: plays a sound file while the whole game stands still for `vaxt` seconds, then
 // stops it. Events that arrive meanwhile stay queued.
 inline void ses(Host& h, const char* fayl, double vaxt) {
   const int handle = h.ses_baslat(fayl);
-  h.gozle_qeder(h.now() + vaxt);
+  h.wait_until(h.now() + vaxt);
   h.ses_dayandir(handle);
 }
 
@@ -66,7 +66,7 @@ public:
   void gozle(Host& h, double fps) {
     if (fps > 0) {
       const double hedef = son_ + 1.0 / fps;
-      if (h.now() < hedef) h.gozle_qeder(hedef);
+      if (h.now() < hedef) h.wait_until(hedef);
     }
     son_ = h.now();
   }
