@@ -249,7 +249,7 @@ void SdlHost::bagla() {
   SDL_Quit();
 }
 
-std::vector<Hadise> SdlHost::hadiseler() {
+std::vector<Hadise> SdlHost::events() {
   std::vector<Hadise> out;
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {

@@ -30,7 +30,7 @@ public:
 
   double now() override { return saat_indi(); }
   void wait_until(double t) override { saat_gozle_qeder(t); }
-  std::vector<Hadise> hadiseler() override;
+  std::vector<Hadise> events() override;
   Fare fare() override;
   void goster() override;
   Pen& pen() override { return *pen_; }

@@ -27,7 +27,7 @@ class SaatHost : public Host {
 public:
   double now() override { return saat_indi(); }
   void wait_until(double t) override { saat_gozle_qeder(t); }
-  std::vector<Hadise> hadiseler() override { return {}; }
+  std::vector<Hadise> events() override { return {}; }
   Fare fare() override { return {}; }
   void goster() override {}
   Pen& pen() override { std::abort(); }

@@ -54,7 +54,7 @@ public:
     if (until > t) t = until;
   }
   // The events step runs once per frame of every screen: the script acts here.
-  std::vector<Hadise> hadiseler() override {
+  std::vector<Hadise> events() override {
     ++kadr;
     if (her_kadr) her_kadr(*this);
     return std::exchange(novbe, {});

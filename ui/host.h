@@ -35,7 +35,7 @@ public:
   // Returns once now() has reached `t` (at once when it has already passed).
   virtual void wait_until(double t) = 0;
 
-  virtual std::vector<Hadise> hadiseler() = 0;
+  virtual std::vector<Hadise> events() = 0;
   virtual Fare fare() = 0;
   virtual void goster() = 0;
   virtual Pen& pen() = 0;

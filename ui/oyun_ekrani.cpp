@@ -26,7 +26,7 @@ Ekran oyun(Host& h, Kaynaqlar& k, const Veri& veri) {
   cizim.ops.reserve(64);
   for (;;) {
     k.saat.gozle(h, static_cast<double>(o.fps()));
-    for (const Hadise& e : h.hadiseler())
+    for (const Hadise& e : h.events())
       if (e.bagla) return Cixis{};
     h.goster();
     const Fare f = h.fare();
