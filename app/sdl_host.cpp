@@ -269,7 +269,7 @@ Fare SdlHost::fare() {
   return f;
 }
 
-void SdlHost::goster() {
+void SdlHost::present() {
   SDL_UpdateWindowSurface(window_);
 }
 

@@ -32,7 +32,7 @@ public:
   void wait_until(double t) override { saat_gozle_qeder(t); }
   std::vector<Hadise> events() override;
   Fare fare() override;
-  void goster() override;
+  void present() override;
   Pen& pen() override { return *pen_; }
   int ses_baslat(const char* fayl) override;
   void ses_dayandir(int handle) override;

@@ -28,8 +28,8 @@ struct IlkKadr {};
 class OlcenHost : public SdlHost {
 public:
   using SdlHost::SdlHost;
-  void goster() override {
-    SdlHost::goster();
+  void present() override {
+    SdlHost::present();
     throw IlkKadr{};
   }
 };

@@ -29,7 +29,7 @@ public:
   void wait_until(double t) override { saat_gozle_qeder(t); }
   std::vector<Hadise> events() override { return {}; }
   Fare fare() override { return {}; }
-  void goster() override {}
+  void present() override {}
   Pen& pen() override { std::abort(); }
   int ses_baslat(const char*) override { return -1; }
   void ses_dayandir(int) override {}

@@ -60,7 +60,7 @@ public:
     return std::exchange(novbe, {});
   }
   Fare fare() override { return mouse; }
-  void goster() override {
+  void present() override {
     ++gosterilen;
     if (gosterende) gosterende(*this);
   }

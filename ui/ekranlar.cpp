@@ -80,7 +80,7 @@ Ekran giris(Host& h, Kaynaqlar& k) {
     };
     for (const Duyme& d : duymeler)
       if (auto next = button(h, d)) return *next;
-    h.goster();
+    h.present();
     k.saat.gozle(h, 30);
     if (mahni) {
       ses(h, "selvan.wav", 15.5);
@@ -107,7 +107,7 @@ struct MesajEkrani {
   bool kadr(Host& h, Kaynaqlar& k, bool& vaxt_bitdi) {
     k.saat.gozle(h, 60);
     if (bagla_istenir(h, false)) return false;
-    h.goster();
+    h.present();
     Pen& pen = h.pen();
     pen.sekil(sekil, 0, 0);
     if (durum) {

@@ -37,7 +37,7 @@ public:
 
   virtual std::vector<Hadise> events() = 0;
   virtual Fare fare() = 0;
-  virtual void goster() = 0;
+  virtual void present() = 0;
   virtual Pen& pen() = 0;
 
   // Starts a sound file once from its beginning; returns a handle for dayandir (or -1).

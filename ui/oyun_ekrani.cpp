@@ -28,7 +28,7 @@ Ekran oyun(Host& h, Kaynaqlar& k, const Veri& veri) {
     k.saat.gozle(h, static_cast<double>(o.fps()));
     for (const Hadise& e : h.events())
       if (e.bagla) return Cixis{};
-    h.goster();
+    h.present();
     const Fare f = h.fare();
     const Kadr kadr = oyun_kadr(o, f.x, f.y, zar, cizim);
     pen.ciz(cizim);
