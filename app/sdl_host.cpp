@@ -291,7 +291,7 @@ void SdlHost::ses_dayandir(int handle) {
   if (audio_ && handle >= 0) Mix_HaltChannel(handle);
 }
 
-void SdlHost::cap(const std::string& line) {
+void SdlHost::print_line(const std::string& line) {
   std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);

@@ -36,7 +36,7 @@ public:
   Pen& pen() override { return *pen_; }
   int ses_baslat(const char* fayl) override;
   void ses_dayandir(int handle) override;
-  void cap(const std::string& line) override;
+  void print_line(const std::string& line) override;
   void bagla() override;
 
 private:

@@ -33,7 +33,7 @@ public:
   Pen& pen() override { std::abort(); }
   int ses_baslat(const char*) override { return -1; }
   void ses_dayandir(int) override {}
-  void cap(const std::string&) override {}
+  void print_line(const std::string&) override {}
   void bagla() override {}
 };
 

@@ -70,7 +70,7 @@ public:
     return next_handle_++;
   }
   void ses_dayandir(int handle) override { dayandirilan.push_back({handle, t}); }
-  void cap(const std::string& line) override { setirler.push_back(line); }
+  void print_line(const std::string& line) override { setirler.push_back(line); }
   void bagla() override { baglandi = true; }
 
   SDL_Surface* surface() { return surface_.get(); }

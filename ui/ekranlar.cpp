@@ -18,7 +18,7 @@ Eded merkeze(Eded c, Eded size) {
 // close request itself, so the events queued behind it are never handled or written.
 bool bagla_istenir(Host& h, bool yaz) {
   for (const Hadise& e : h.events()) {
-    if (yaz) h.cap(e.metn);
+    if (yaz) h.print_line(e.metn);
     if (e.bagla) return true;
   }
   return false;

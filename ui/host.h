@@ -44,7 +44,7 @@ public:
   virtual int ses_baslat(const char* fayl) = 0;
   virtual void ses_dayandir(int handle) = 0;
 
-  virtual void cap(const std::string& line) = 0; // one line on standard output
+  virtual void print_line(const std::string& line) = 0; // one line on standard output
   virtual void bagla() = 0;                      // shut the media library down
 
   void yat(double san) { wait_until(now() + san); }
