@@ -280,7 +280,7 @@ Mix_Chunk* SdlHost::chunk(const std::string& fayl) {
   return c;
 }
 
-int SdlHost::ses_baslat(const char* fayl) {
+int SdlHost::start_sound(const char* fayl) {
   if (!audio_) return -1;
   Mix_Chunk* c = chunk(fayl);
   if (c == nullptr) return -1;

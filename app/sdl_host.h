@@ -34,7 +34,7 @@ public:
   Fare fare() override;
   void present() override;
   Pen& pen() override { return *pen_; }
-  int ses_baslat(const char* fayl) override;
+  int start_sound(const char* fayl) override;
   void ses_dayandir(int handle) override;
   void print_line(const std::string& line) override;
   void bagla() override;

@@ -31,7 +31,7 @@ public:
   Fare fare() override { return {}; }
   void present() override {}
   Pen& pen() override { std::abort(); }
-  int ses_baslat(const char*) override { return -1; }
+  int start_sound(const char*) override { return -1; }
   void ses_dayandir(int) override {}
   void print_line(const std::string&) override {}
   void bagla() override {}

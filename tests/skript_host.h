@@ -65,7 +65,7 @@ public:
     if (gosterende) gosterende(*this);
   }
   Pen& pen() override { return *pen_; }
-  int ses_baslat(const char* fayl) override {
+  int start_sound(const char* fayl) override {
     sesler.push_back({fayl, t, next_handle_});
     return next_handle_++;
   }

@@ -116,7 +116,7 @@ struct MesajEkrani {
       const Eded dy = olcu.h - durum->h;
       pen.mesaj(durum, dx / 2, dy / 2);
     }
-    if (zmn == 0) ses = h.ses_baslat(musiqi);
+    if (zmn == 0) ses = h.start_sound(musiqi);
     zmn += 1;
     vaxt_bitdi = zmn > static_cast<Eded>(muddet) * 60;
     if (vaxt_bitdi && !dayandi) {

@@ -41,7 +41,7 @@ public:
   virtual Pen& pen() = 0;
 
   // Starts a sound file once from its beginning; returns a handle for dayandir (or -1).
-  virtual int ses_baslat(const char* fayl) = 0;
+  virtual int start_sound(const char* fayl) = 0;
   virtual void ses_dayandir(int handle) = 0;
 
   virtual void print_line(const std::string& line) = 0; // one line on standard output
@@ -53,7 +53,7 @@ public:
 // `ses`: plays a sound file while the whole game stands still for `vaxt` seconds, then
 // stops it. Events that arrive meanwhile stay queued.
 inline void ses(Host& h, const char* fayl, double vaxt) {
-  const int handle = h.ses_baslat(fayl);
+  const int handle = h.start_sound(fayl);
   h.wait_until(h.now() + vaxt);
   h.ses_dayandir(handle);
 }
