@@ -287,7 +287,7 @@ int SdlHost::start_sound(const char* fayl) {
   return Mix_PlayChannel(-1, c, 0);
 }
 
-void SdlHost::ses_dayandir(int handle) {
+void SdlHost::stop_sound(int handle) {
   if (audio_ && handle >= 0) Mix_HaltChannel(handle);
 }
 

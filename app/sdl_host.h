@@ -35,7 +35,7 @@ public:
   void present() override;
   Pen& pen() override { return *pen_; }
   int start_sound(const char* fayl) override;
-  void ses_dayandir(int handle) override;
+  void stop_sound(int handle) override;
   void print_line(const std::string& line) override;
   void bagla() override;
 

@@ -32,7 +32,7 @@ public:
   void present() override {}
   Pen& pen() override { std::abort(); }
   int start_sound(const char*) override { return -1; }
-  void ses_dayandir(int) override {}
+  void stop_sound(int) override {}
   void print_line(const std::string&) override {}
   void bagla() override {}
 };

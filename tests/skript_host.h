@@ -69,7 +69,7 @@ public:
     sesler.push_back({fayl, t, next_handle_});
     return next_handle_++;
   }
-  void ses_dayandir(int handle) override { dayandirilan.push_back({handle, t}); }
+  void stop_sound(int handle) override { dayandirilan.push_back({handle, t}); }
   void print_line(const std::string& line) override { setirler.push_back(line); }
   void bagla() override { baglandi = true; }
 

@@ -120,7 +120,7 @@ struct MesajEkrani {
     zmn += 1;
     vaxt_bitdi = zmn > static_cast<Eded>(muddet) * 60;
     if (vaxt_bitdi && !dayandi) {
-      h.ses_dayandir(ses);
+      h.stop_sound(ses);
       dayandi = true;
     }
     return true;

@@ -42,7 +42,7 @@ public:
 
   // Starts a sound file once from its beginning; returns a handle for dayandir (or -1).
   virtual int start_sound(const char* fayl) = 0;
-  virtual void ses_dayandir(int handle) = 0;
+  virtual void stop_sound(int handle) = 0;
 
   virtual void print_line(const std::string& line) = 0; // one line on standard output
   virtual void bagla() = 0;                      // shut the media library down
@@ -55,7 +55,7 @@ public:
 inline void ses(Host& h, const char* fayl, double vaxt) {
   const int handle = h.start_sound(fayl);
   h.wait_until(h.now() + vaxt);
-  h.ses_dayandir(handle);
+  h.stop_sound(handle);
 }
 
 // `saat`: the one frame clock. A wait at N frames per second lasts until 1/N s has passed
