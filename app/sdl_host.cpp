@@ -228,12 +228,12 @@ SdlHost::SdlHost(Kaynaqlar& k, const CommandLine& options) {
 }
 
 SdlHost::~SdlHost() {
-  bagla();
+  shut_down();
 }
 
-void SdlHost::bagla() {
-  if (bagli_) return;
-  bagli_ = true;
+void SdlHost::shut_down() {
+  if (is_shut_down_) return;
+  is_shut_down_ = true;
   if (audio_) {
     Mix_HaltChannel(-1);
     for (auto& [name, c] : chunks_) Mix_FreeChunk(c);

@@ -37,7 +37,7 @@ public:
   int start_sound(const char* fayl) override;
   void stop_sound(int handle) override;
   void print_line(const std::string& line) override;
-  void bagla() override;
+  void shut_down() override;
 
 private:
   Mix_Chunk* chunk(const std::string& fayl);
@@ -45,7 +45,7 @@ private:
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Pen> pen_;
   bool audio_ = false;
-  bool bagli_ = false;
+  bool is_shut_down_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;
 };
 

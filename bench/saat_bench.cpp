@@ -34,7 +34,7 @@ public:
   int start_sound(const char*) override { return -1; }
   void stop_sound(int) override {}
   void print_line(const std::string&) override {}
-  void bagla() override {}
+  void shut_down() override {}
 };
 
 double cpu_saniye() {

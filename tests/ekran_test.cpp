@@ -284,7 +284,7 @@ TEST_F(ekranTest, TitleCloseEndsAtTheCloseEvent) {
     if (s.kadr == 2) throw Dayan{};
   };
   EXPECT_EQ(iz.isle(k), 0);
-  EXPECT_TRUE(h.baglandi);
+  EXPECT_TRUE(h.was_shut_down);
   EXPECT_EQ(h.setirler, (std::vector<std::string>{"motion", "quit"}));
   EXPECT_EQ(h.gosterilen, 0);
 }
@@ -299,7 +299,7 @@ TEST_F(ekranTest, CloseDuringTheTuneActsAfterIt) {
   EXPECT_EQ(iz.isle(k), 0);
   EXPECT_EQ(h.kadr, 2);
   EXPECT_NEAR(h.t, t0 + 1.0 / 30 + 15.5, kEps);
-  EXPECT_TRUE(h.baglandi);
+  EXPECT_TRUE(h.was_shut_down);
   EXPECT_EQ(h.gosterilen, 1);
   EXPECT_EQ(h.setirler, std::vector<std::string>{"quit"});
   EXPECT_EQ(h.dayandirilan.size(), 1U);
@@ -430,7 +430,7 @@ TEST_F(ekranTest, ExitPaths) {
     int ekran; // 0 title, 1 play, 2 level, 3 won, 4 lost
     long kadr;
     Nece nece;
-    bool baglandi;
+    bool was_shut_down;
     long gosterilen; // a close is taken before the frame's present
   };
   const Hal hallar[] = {
@@ -464,7 +464,7 @@ TEST_F(ekranTest, ExitPaths) {
     };
     EXPECT_EQ(iz.isle(k, ekranlar[c.ekran]), 0);
     EXPECT_EQ(h.kadr, c.kadr);
-    EXPECT_EQ(h.baglandi, c.baglandi);
+    EXPECT_EQ(h.was_shut_down, c.was_shut_down);
     EXPECT_EQ(h.gosterilen, c.gosterilen);
     EXPECT_FALSE(fs::exists("save.txt"));
   }

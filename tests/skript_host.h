@@ -71,7 +71,7 @@ public:
   }
   void stop_sound(int handle) override { dayandirilan.push_back({handle, t}); }
   void print_line(const std::string& line) override { setirler.push_back(line); }
-  void bagla() override { baglandi = true; }
+  void shut_down() override { was_shut_down = true; }
 
   SDL_Surface* surface() { return surface_.get(); }
 
@@ -85,7 +85,7 @@ public:
   std::vector<Ses> sesler;
   std::vector<Dayandirma> dayandirilan;
   std::vector<std::string> setirler;
-  bool baglandi = false;
+  bool was_shut_down = false;
 
 private:
   std::unique_ptr<SDL_Surface, SurfaceSil> surface_;

@@ -20,7 +20,7 @@ TEST(SkriptHost, TitleTuneThenQuit) {
   ASSERT_EQ(h.sesler.size(), 1U);
   EXPECT_EQ(h.sesler[0].fayl, "selvan.wav");
   EXPECT_GE(h.t - start, 15.5);
-  EXPECT_FALSE(h.baglandi); // "Bitir" ends without the shutdown of a window close
+  EXPECT_FALSE(h.was_shut_down); // "Bitir" ends without the shutdown of a window close
 }
 
 } // namespace tulmerok::test

@@ -64,7 +64,7 @@ Ekran giris(Host& h, Kaynaqlar& k) {
   Pen& pen = h.pen();
   for (;;) {
     if (bagla_istenir(h, true)) {
-      h.bagla();
+      h.shut_down();
       return Cixis{};
     }
     pen.doldur(kWhite);

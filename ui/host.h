@@ -40,12 +40,12 @@ public:
   virtual void present() = 0;
   virtual Pen& pen() = 0;
 
-  // Starts a sound file once from its beginning; returns a handle for dayandir (or -1).
+  // Starts a sound file once from its beginning; returns a handle for stop_sound (or -1).
   virtual int start_sound(const char* fayl) = 0;
   virtual void stop_sound(int handle) = 0;
 
   virtual void print_line(const std::string& line) = 0; // one line on standard output
-  virtual void bagla() = 0;                      // shut the media library down
+  virtual void shut_down() = 0;                      // shut the media library down
 
   void yat(double san) { wait_until(now() + san); }
 };
