@@ -249,8 +249,8 @@ void SdlHost::shut_down() {
   SDL_Quit();
 }
 
-std::vector<Hadise> SdlHost::events() {
-  std::vector<Hadise> out;
+std::vector<Event> SdlHost::events() {
+  std::vector<Event> out;
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
     const bool close = e.type == SDL_QUIT ||

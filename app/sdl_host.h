@@ -30,7 +30,7 @@ public:
 
   double now() override { return saat_indi(); }
   void wait_until(double t) override { saat_gozle_qeder(t); }
-  std::vector<Hadise> events() override;
+  std::vector<Event> events() override;
   Fare fare() override;
   void present() override;
   Pen& pen() override { return *pen_; }

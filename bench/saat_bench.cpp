@@ -27,7 +27,7 @@ class SaatHost : public Host {
 public:
   double now() override { return saat_indi(); }
   void wait_until(double t) override { saat_gozle_qeder(t); }
-  std::vector<Hadise> events() override { return {}; }
+  std::vector<Event> events() override { return {}; }
   Fare fare() override { return {}; }
   void present() override {}
   Pen& pen() override { std::abort(); }

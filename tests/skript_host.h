@@ -54,7 +54,7 @@ public:
     if (until > t) t = until;
   }
   // The events step runs once per frame of every screen: the script acts here.
-  std::vector<Hadise> events() override {
+  std::vector<Event> events() override {
     ++kadr;
     if (her_kadr) her_kadr(*this);
     return std::exchange(novbe, {});
@@ -77,7 +77,7 @@ public:
 
   double t = 1000.0; // virtual seconds
   Fare mouse;
-  std::vector<Hadise> novbe; // delivered at the next events step
+  std::vector<Event> novbe; // delivered at the next events step
   std::function<void(SkriptHost&)> her_kadr;
   std::function<void(SkriptHost&)> gosterende;
   long kadr = 0;

@@ -17,9 +17,9 @@ Eded merkeze(Eded c, Eded size) {
 // Takes the pending events; true when the window is to be closed. The program ends at the
 // close request itself, so the events queued behind it are never handled or written.
 bool bagla_istenir(Host& h, bool yaz) {
-  for (const Hadise& e : h.events()) {
-    if (yaz) h.print_line(e.metn);
-    if (e.bagla) return true;
+  for (const Event& e : h.events()) {
+    if (yaz) h.print_line(e.text);
+    if (e.close) return true;
   }
   return false;
 }

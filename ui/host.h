@@ -18,9 +18,9 @@ struct Fare {
   bool sag = false;  // right
 };
 
-struct Hadise {
-  bool bagla = false; // the window is to be closed
-  std::string metn;   // one readable line that names the event and its data
+struct Event {
+  bool close = false; // the window is to be closed
+  std::string text;   // one readable line that names the event and its data
 };
 
 class Host {
@@ -35,7 +35,7 @@ public:
   // Returns once now() has reached `t` (at once when it has already passed).
   virtual void wait_until(double t) = 0;
 
-  virtual std::vector<Hadise> events() = 0;
+  virtual std::vector<Event> events() = 0;
   virtual Fare fare() = 0;
   virtual void present() = 0;
   virtual Pen& pen() = 0;

@@ -26,8 +26,8 @@ Ekran oyun(Host& h, Kaynaqlar& k, const Veri& veri) {
   cizim.ops.reserve(64);
   for (;;) {
     k.saat.gozle(h, static_cast<double>(o.fps()));
-    for (const Hadise& e : h.events())
-      if (e.bagla) return Cixis{};
+    for (const Event& e : h.events())
+      if (e.close) return Cixis{};
     h.present();
     const Fare f = h.fare();
     const Kadr kadr = oyun_kadr(o, f.x, f.y, zar, cizim);
