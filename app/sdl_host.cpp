@@ -260,12 +260,12 @@ std::vector<Event> SdlHost::events() {
   return out;
 }
 
-Fare SdlHost::fare() {
-  Fare f;
+Mouse SdlHost::poll_mouse() {
+  Mouse f;
   const Uint32 b = SDL_GetMouseState(&f.x, &f.y);
-  f.sol = (b & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
-  f.orta = (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) != 0;
-  f.sag = (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
+  f.left = (b & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+  f.middle = (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) != 0;
+  f.right = (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
   return f;
 }
 

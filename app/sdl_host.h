@@ -31,7 +31,7 @@ public:
   double now() override { return saat_indi(); }
   void wait_until(double t) override { saat_gozle_qeder(t); }
   std::vector<Event> events() override;
-  Fare fare() override;
+  Mouse poll_mouse() override;
   void present() override;
   Pen& pen() override { return *pen_; }
   int start_sound(const char* fayl) override;

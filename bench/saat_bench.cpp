@@ -28,7 +28,7 @@ public:
   double now() override { return saat_indi(); }
   void wait_until(double t) override { saat_gozle_qeder(t); }
   std::vector<Event> events() override { return {}; }
-  Fare fare() override { return {}; }
+  Mouse poll_mouse() override { return {}; }
   void present() override {}
   Pen& pen() override { std::abort(); }
   int start_sound(const char*) override { return -1; }

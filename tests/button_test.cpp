@@ -34,7 +34,7 @@ protected:
   Duyme duyme(int action, Eded w = 128, Eded hh = 50) const {
     return {"Başla", 136, 350, w, hh, Img::b_but, Img::bb_but, action, &veri};
   }
-  std::optional<Ekran> bas(const Duyme& d, Fare f) {
+  std::optional<Ekran> bas(const Duyme& d, Mouse f) {
     jurnal.clear();
     h.mouse = f;
     return button(h, d);
@@ -78,10 +78,10 @@ TEST_F(buttonTest, PointerAreaIsStrictOnEverySide) {
 }
 
 TEST_F(buttonTest, OnlyTheLeftButtonActs) {
-  const Fare diger[] = {{200, 375, false, true, false}, {200, 375, false, false, true}};
+  const Mouse diger[] = {{200, 375, false, true, false}, {200, 375, false, false, true}};
   for (int action : {0, 1, 2, 3}) {
-    for (const Fare& f : diger) {
-      SCOPED_TRACE("code " + std::to_string(action) + (f.orta ? " middle" : " right"));
+    for (const Mouse& f : diger) {
+      SCOPED_TRACE("code " + std::to_string(action) + (f.middle ? " middle" : " right"));
       EXPECT_FALSE(bas(duyme(action), f).has_value());
       ASSERT_EQ(jurnal.size(), 2U);
       EXPECT_EQ(jurnal[0], "sekil bb_but.png 136 350");

@@ -72,7 +72,7 @@ bool var(const std::vector<std::string>& c, const std::string& s) {
   return std::find(c.begin(), c.end(), s) != c.end();
 }
 
-Fare uzerinde(Eded x, const DuymeYerleri& y, bool sol = true) {
+Mouse uzerinde(Eded x, const DuymeYerleri& y, bool sol = true) {
   return {static_cast<int>(x + 1), static_cast<int>(y.y + 1), sol};
 }
 

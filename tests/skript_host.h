@@ -59,7 +59,7 @@ public:
     if (her_kadr) her_kadr(*this);
     return std::exchange(novbe, {});
   }
-  Fare fare() override { return mouse; }
+  Mouse poll_mouse() override { return mouse; }
   void present() override {
     ++gosterilen;
     if (gosterende) gosterende(*this);
@@ -76,7 +76,7 @@ public:
   SDL_Surface* surface() { return surface_.get(); }
 
   double t = 1000.0; // virtual seconds
-  Fare mouse;
+  Mouse mouse;
   std::vector<Event> novbe; // delivered at the next events step
   std::function<void(SkriptHost&)> her_kadr;
   std::function<void(SkriptHost&)> gosterende;

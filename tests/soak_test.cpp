@@ -53,7 +53,7 @@ public:
   struct Secim {
     bool basla = false;       // on the title: "Başla" (else "Davam")
     bool bonus_al = true;     // go for every bonus shown
-    std::optional<Fare> park; // where the pointer rests during play
+    std::optional<Mouse> park; // where the pointer rests during play
   };
 
   Oyuncu(SkriptHost& h, Kaynaqlar& k, Secim secim) : h_(h), secim_(secim) {
@@ -95,7 +95,7 @@ private:
       if (sol_duyme_goruldu_) {
         s.mouse = sol_duyme_;
       } else {
-        s.mouse.sol = false;
+        s.mouse.left = false;
       }
     } else if (gordu(Img::g_but) || gordu(Img::bg_but)) {
       s.mouse = secim_.basla ? sol_duyme_ : orta_duyme_;
@@ -125,7 +125,7 @@ private:
 
   SkriptHost& h_;
   Secim secim_;
-  Fare sol_duyme_, orta_duyme_;
+  Mouse sol_duyme_, orta_duyme_;
   Eded sol_x_ = 0, duyme_y_ = 0;
   int urek_w_ = 0, urek_h_ = 0;
   std::bitset<kImgCount> gorulen_;
@@ -186,7 +186,7 @@ TEST(Soak, HundredLostGames) {
   SkriptHost h;
   Kaynaqlar k = kaynaqlar(h);
   // On the enemy's way along the top border.
-  Oyuncu p(h, k, {.basla = true, .bonus_al = false, .park = Fare{400, 60, false}});
+  Oyuncu p(h, k, {.basla = true, .bonus_al = false, .park = Mouse{400, 60, false}});
   long rss_first_game = 0;
   p.sonra = [&] {
     if (p.meglubiyyetler == 1 && rss_first_game == 0) rss_first_game = rss_kb();
@@ -214,7 +214,7 @@ TEST(Soak, FrameCounterWrapsInOnePlayScreen) {
   SkriptHost h;
   Kaynaqlar k = kaynaqlar(h);
   // Far outside the window nothing reaches the face, so the one play screen runs on.
-  Oyuncu p(h, k, {.basla = false, .bonus_al = false, .park = Fare{-5000, -5000, false}});
+  Oyuncu p(h, k, {.basla = false, .bonus_al = false, .park = Mouse{-5000, -5000, false}});
   // Play frames in which a bonus appeared; the frame before had none.
   std::vector<long> spawns;
   bool shown_before = false;

@@ -33,12 +33,12 @@ DuymeYerleri duyme_yerleri(const Kaynaqlar& k) {
 }
 
 std::optional<Ekran> button(Host& h, const Duyme& d) {
-  const Fare f = h.fare();
+  const Mouse f = h.poll_mouse();
   Pen& pen = h.pen();
   const bool uzerinde = d.x < f.x && f.x < d.x + d.w && d.y < f.y && f.y < d.y + d.h;
   if (uzerinde) {
     pen.sekil(d.ac, d.x, d.y);
-    if (f.sol) {
+    if (f.left) {
       if (d.action == 0) return Cixis{};
       if (d.action == 1) return OyunEkrani{*d.veri};
       if (d.action == 2) {

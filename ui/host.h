@@ -10,12 +10,12 @@ namespace tulmerok {
 
 class Pen;
 
-struct Fare {
+struct Mouse {
   int x = 0;
   int y = 0;
-  bool sol = false;  // left button held
-  bool orta = false; // middle
-  bool sag = false;  // right
+  bool left = false;   // left button held
+  bool middle = false; // middle
+  bool right = false;  // right
 };
 
 struct Event {
@@ -36,7 +36,7 @@ public:
   virtual void wait_until(double t) = 0;
 
   virtual std::vector<Event> events() = 0;
-  virtual Fare fare() = 0;
+  virtual Mouse poll_mouse() = 0;
   virtual void present() = 0;
   virtual Pen& pen() = 0;
 

@@ -29,7 +29,7 @@ Ekran oyun(Host& h, Kaynaqlar& k, const Veri& veri) {
     for (const Event& e : h.events())
       if (e.close) return Cixis{};
     h.present();
-    const Fare f = h.fare();
+    const Mouse f = h.poll_mouse();
     const Kadr kadr = oyun_kadr(o, f.x, f.y, zar, cizim);
     pen.ciz(cizim);
     // The rules read the mouse only at their step 5 and nothing shows before the next
