@@ -47,7 +47,7 @@ public:
   virtual void print_line(const std::string& line) = 0; // one line on standard output
   virtual void shut_down() = 0;                      // shut the media library down
 
-  void yat(double san) { wait_until(now() + san); }
+  void sleep_for(double seconds) { wait_until(now() + seconds); }
 };
 
 // `ses`: plays a sound file while the whole game stands still for `vaxt` seconds, then

@@ -41,7 +41,7 @@ Ekran oyun(Host& h, Kaynaqlar& k, const Veri& veri) {
       break;
     case Son::seviyye: {
       Mesaj m = pen.hazirla(Font::srift, seviyye_mesaji(o.sev), kWhite);
-      h.yat(1.0);
+      h.sleep_for(1.0);
       return SeviyyeEkrani{std::move(m), Img::fon_w, "tada.wav", 1, k.olcu, o.veri()};
     }
     case Son::qalib:
