@@ -221,9 +221,9 @@ SdlHost::SdlHost(Kaynaqlar& k, const CommandLine& options) {
   // The sounds are looked up when they play; a missing one is found here, not mid-game.
   for (const char* s : kSesler) {
     std::ifstream f(s, std::ios::binary);
-    if (!f) throw AssetXetasi(std::string("cannot read '") + s + "' in " + cwd());
+    if (!f) throw AssetError(std::string("cannot read '") + s + "' in " + cwd());
     if (audio_ && chunk(s) == nullptr)
-      throw AssetXetasi(std::string("cannot read '") + s + "' in " + cwd() + ": " + Mix_GetError());
+      throw AssetError(std::string("cannot read '") + s + "' in " + cwd() + ": " + Mix_GetError());
   }
 }
 

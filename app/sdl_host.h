@@ -23,7 +23,7 @@ void saat_gozle_qeder(double t);
 class SdlHost : public Host {
 public:
   // Start-up: the media library, the fonts, the window and the shared images, in the
-  // game's order. Throws AssetXetasi when a file is missing, std::runtime_error when no
+  // game's order. Throws AssetError when a file is missing, std::runtime_error when no
   // window can be opened.
   SdlHost(Kaynaqlar& k, const CommandLine& options = {});
   ~SdlHost() override;

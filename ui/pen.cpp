@@ -49,10 +49,10 @@ void Pen::font_ac(Font f) {
   if (slot != nullptr) return;
   const FontIstek& ist = font_istek(f);
   const std::string path = font_yolu(ist);
-  if (path.empty()) throw AssetXetasi(std::string("no font found for \"") + ist.family + "\"");
+  if (path.empty()) throw AssetError(std::string("no font found for \"") + ist.family + "\"");
   slot = TTF_OpenFont(path.c_str(), ist.size);
   if (slot == nullptr)
-    throw AssetXetasi("cannot open font '" + path + "' for \"" + ist.family +
+    throw AssetError("cannot open font '" + path + "' for \"" + ist.family +
                       "\": " + TTF_GetError());
 }
 
@@ -71,12 +71,12 @@ SDL_Surface* Pen::sekil_al(Img img) {
   const std::string path = dir_.empty() ? name : dir_ + "/" + name;
   SurfacePtr raw(IMG_Load(path.c_str()));
   if (!raw)
-    throw AssetXetasi("cannot read '" + name + "' in " + cwd_adi(dir_) + ": " + IMG_GetError());
+    throw AssetError("cannot read '" + name + "' in " + cwd_adi(dir_) + ": " + IMG_GetError());
   // Convert once to the surface's own layout; keep an alpha channel where the file has one.
   const bool alpha = SDL_ISPIXELFORMAT_ALPHA(raw->format->format) || raw->format->Amask != 0;
   SurfacePtr conv(alpha ? SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0)
                         : SDL_ConvertSurface(raw.get(), hedef_->format, 0));
-  if (!conv) throw AssetXetasi("cannot convert '" + name + "': " + SDL_GetError());
+  if (!conv) throw AssetError("cannot convert '" + name + "': " + SDL_GetError());
   SDL_SetSurfaceBlendMode(conv.get(), alpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   // Sprites are mostly fully opaque or fully clear: run-length encoding lets a blit copy
   // the opaque runs, skip the clear ones and blend only the soft edges.
@@ -206,7 +206,7 @@ SurfacePtr Pen::yarat(Font f, std::string_view s, Reng r) {
   SurfacePtr made(TTF_RenderUTF8_Blended(fontlar_[static_cast<std::size_t>(f)], text.c_str(),
                                          {r.r, r.g, r.b, 255}));
   if (!made) made.reset(SDL_CreateRGBSurfaceWithFormat(0, 0, 0, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!made) throw AssetXetasi(std::string("cannot render text: ") + SDL_GetError());
+  if (!made) throw AssetError(std::string("cannot render text: ") + SDL_GetError());
   SDL_SetSurfaceRLE(made.get(), 1);
   return made;
 }
@@ -311,7 +311,7 @@ void Pen::zemin_qur(const CizimSiyahisi& c) {
   if (!zemin_) {
     zemin_.reset(
         SDL_CreateRGBSurfaceWithFormat(0, hedef_->w, hedef_->h, 32, hedef_->format->format));
-    if (!zemin_) throw AssetXetasi(std::string("cannot make a surface: ") + SDL_GetError());
+    if (!zemin_) throw AssetError(std::string("cannot make a surface: ") + SDL_GetError());
   }
   SDL_Surface* esas = hedef_;
   hedef_ = zemin_.get();

@@ -20,7 +20,7 @@
 namespace tulmerok {
 
 // A file the game needs could not be read.
-class AssetXetasi : public std::runtime_error {
+class AssetError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };

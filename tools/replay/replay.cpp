@@ -246,7 +246,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
     Olculer olc;
     try {
       olc = pen.oyun_olculeri();
-    } catch (const AssetXetasi& e) {
+    } catch (const AssetError& e) {
       throw Xeta{e.what()};
     }
 
@@ -279,7 +279,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
       if (sec.render || shot != sec.screenshots.end()) {
         try {
           pen.ciz(cizim);
-        } catch (const AssetXetasi& e) {
+        } catch (const AssetError& e) {
           throw Xeta{e.what()};
         }
       }
