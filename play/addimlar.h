@@ -30,7 +30,7 @@ void bonus_al(Oyun& o, Kadr& k);                  // 34
 
 // Face and status bar.
 void sifet(Oyun& o, CizimSiyahisi& c);            // 21
-void status_cubugu(const Oyun& o, CizimSiyahisi& c); // 35
+void status_bar(const Oyun& o, CizimSiyahisi& c); // 35
 
 // Enemy.
 void dusmen(Oyun& o, CizimSiyahisi& c);           // 22

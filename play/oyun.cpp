@@ -143,7 +143,7 @@ Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, CizimSiyahisi& c) {
   addim::ikinci_virus(o, k, c);                // 32
   addim::dusmen_toxunur(o, k);                 // 33
   addim::bonus_al(o, k);                       // 34
-  addim::status_cubugu(o, c);                  // 35
+  addim::status_bar(o, c);                  // 35
   return k;
 }
 // clang-format on

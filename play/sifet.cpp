@@ -49,7 +49,7 @@ void sifet(Oyun& o, CizimSiyahisi& c) {
   c.eded(o.b, Font::srift2, kYellow, sek_x, sek_y);
 }
 
-void status_cubugu(const Oyun& o, CizimSiyahisi& c) {
+void status_bar(const Oyun& o, CizimSiyahisi& c) {
   const Eded qaliq = ((o.ur % 10) + 10) % 10;
   c.cubuq_ciz({{o.muk, o.s, o.ur, o.k, o.sev}, 10 - qaliq});
 }

@@ -142,7 +142,7 @@ TEST_P(HeartsRow, CountsDownToTheNextLevel) {
   o.k = 9;
   o.sev = 4;
   CizimSiyahisi c;
-  addim::status_cubugu(o, c);
+  addim::status_bar(o, c);
   ASSERT_EQ(c.ops.size(), 1u);
   EXPECT_EQ(c.ops[0].nov, Cizim::Nov::cubuq);
   EXPECT_EQ(c.cubuq.urekler, GetParam().urekler);
