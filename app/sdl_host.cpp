@@ -217,7 +217,7 @@ SdlHost::SdlHost(Kaynaqlar& k, const CommandLine& options) {
   for (Img b : {Img::b_but, Img::br_but, Img::r_but, Img::bg_but, Img::g_but}) pen_->yukle(b);
   k.en = but.w;
   k.hun = but.h;
-  k.veri = kDefaultVeri;
+  k.veri = kDefaultRecord;
   // The sounds are looked up when they play; a missing one is found here, not mid-game.
   for (const char* s : kSesler) {
     std::ifstream f(s, std::ios::binary);

@@ -30,6 +30,6 @@ struct Veri {
 };
 
 // The record every new game starts from; never changed.
-inline constexpr Veri kDefaultVeri{};
+inline constexpr Veri kDefaultRecord{};
 
 } // namespace tulmerok

@@ -51,7 +51,7 @@ Veri oxu_metn(std::string_view text) {
   }
   std::size_t fields = 1;
   for (char c : text) fields += c == '-' ? 1 : 0;
-  if (fields <= kFieldCount) return kDefaultVeri;
+  if (fields <= kFieldCount) return kDefaultRecord;
 
   // Drop the first `extra` empty fields, keep the rest; a tenth kept field means
   // there were too few empty ones to drop.
@@ -65,7 +65,7 @@ Veri oxu_metn(std::string_view text) {
     if (field.empty() && extra > 0) {
       --extra;
     } else {
-      if (kept_count == kFieldCount) return kDefaultVeri;
+      if (kept_count == kFieldCount) return kDefaultRecord;
       kept[kept_count++] = field;
     }
     if (end == text.size()) break;
@@ -75,7 +75,7 @@ Veri oxu_metn(std::string_view text) {
   std::array<Eded, kFieldCount> values{};
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     const auto value = oxu_eded(kept[i]);
-    if (!value) return kDefaultVeri;
+    if (!value) return kDefaultRecord;
     values[i] = *value;
   }
   return Veri::from(values);
@@ -93,7 +93,7 @@ bool saxla(const Veri& veri, const std::string& path) {
 
 Veri davam(const std::string& path) {
   const auto text = os::read_regular_file(path, kMaxFileBytes);
-  return text ? oxu_metn(*text) : kDefaultVeri;
+  return text ? oxu_metn(*text) : kDefaultRecord;
 }
 
 } // namespace tulmerok

@@ -134,7 +134,7 @@ TEST_F(buttonTest, ActionCodes) {
       {2, nullptr, Hal::yox, {}, "9-10-4-10-3-17-2-35-0-", true},
       {2, "1-2-3-4-5-6-7-8-9-", Hal::yox, {}, "9-10-4-10-3-17-2-35-0-", true},
       {3, "7-8-1-20-4-3-12-900-600-", Hal::oyun, oxunan, "7-8-1-20-4-3-12-900-600-", false},
-      {3, nullptr, Hal::oyun, kDefaultVeri, nullptr, false},
+      {3, nullptr, Hal::oyun, kDefaultRecord, nullptr, false},
       {4, nullptr, Hal::yox, {}, nullptr, true},
       {-1, "1-2-3-4-5-6-7-8-9-", Hal::yox, {}, "1-2-3-4-5-6-7-8-9-", true},
   };

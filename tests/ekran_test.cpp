@@ -366,7 +366,7 @@ TEST_F(ekranTest, LevelScreenShowsItsButtonsFromFrame61) {
   iz.skript = [&](SkriptHost& s) {
     if (s.kadr == 91) throw Dayan{};
   };
-  ASSERT_EQ(iz.isle(k, seviyye_ekrani(k, kDefaultVeri)), -1);
+  ASSERT_EQ(iz.isle(k, seviyye_ekrani(k, kDefaultRecord)), -1);
   Pen& pen = h.pen();
   const std::vector<std::string> mesaj_kadri = {"sekil fon.jpg 0 0", "mesaj 249 285"};
   std::vector<std::string> duymeli = mesaj_kadri;
@@ -457,8 +457,8 @@ TEST_F(ekranTest, ExitPaths) {
     };
     const Ekran ekranlar[] = {
         GirisEkrani{},
-        OyunEkrani{kDefaultVeri},
-        seviyye_ekrani(k, kDefaultVeri),
+        OyunEkrani{kDefaultRecord},
+        seviyye_ekrani(k, kDefaultRecord),
         NeticeEkrani{mesaj(10, 10), Img::fon_w, "win.wav", 6, k.olcu},
         NeticeEkrani{mesaj(10, 10), Img::meg, "fail.wav", 7, k.olcu},
     };

@@ -220,7 +220,7 @@ class FirstWalker : public play_Traffic, public ::testing::WithParamInterface<Pi
 
 // t is 1 at step 23 of the first frame: animation frame 0 and a step sized 80 × 80.
 TEST_P(FirstWalker, StepsFromTheStart) {
-  basla(kDefaultVeri, {0, 600, 600, GetParam().tes});
+  basla(kDefaultRecord, {0, 600, 600, GetParam().tes});
   kadr(400, 300);
   EXPECT_EQ(yer(c, GetParam().img), GetParam().yer);
 }

@@ -137,7 +137,7 @@ protected:
   Oyun o;
   CizimSiyahisi c;
 
-  void basla(const Veri& v = kDefaultVeri, std::deque<Eded> draws = {0, 600, 600, 1}) {
+  void basla(const Veri& v = kDefaultRecord, std::deque<Eded> draws = {0, 600, 600, 1}) {
     zar.novbe = std::move(draws);
     oyun_basla(o, v, olc, zar);
     zar.novbe.clear();

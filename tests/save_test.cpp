@@ -70,35 +70,35 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
 
 const std::vector<ReadCase> kReadCases = {
     {"file_form", "9-10-4-10-3-17-2-35-0-", kSample},
-    {"no_final_hyphen_is_nine_fields", "9-10-4-10-3-17-2-35-0", kDefaultVeri},
+    {"no_final_hyphen_is_nine_fields", "9-10-4-10-3-17-2-35-0", kDefaultRecord},
     {"leading_and_trailing_empty", "-9-10-4-10-3-17-2-35-0-", kSample},
     {"empty_field_in_the_middle", "9-10--4-10-3-17-2-35-0", kSample},
     {"several_empties", "9-10--4-10-3-17-2-35-0--", kSample},
-    {"empty_text", "", kDefaultVeri},
-    {"hyphens_only", "----------", kDefaultVeri},
+    {"empty_text", "", kDefaultRecord},
+    {"hyphens_only", "----------", kDefaultRecord},
     {"level_20", "5-6-0-0-2-0-20-100-0-", Veri::from({5, 6, 0, 0, 2, 0, 20, 100, 0})},
     {"leading_zeros_are_decimal", "007-010-0-0-2-0-1-100-0-",
      Veri::from({7, 10, 0, 0, 2, 0, 1, 100, 0})},
     {"bound_itself_is_read", "1000000000-6-0-0-2-0-1-100-0-",
      Veri::from({1000000000, 6, 0, 0, 2, 0, 1, 100, 0})},
-    {"above_bound", "1000000001-6-0-0-2-0-1-100-0-", kDefaultVeri},
-    {"twenty_digits", "5-6-0-0-2-0-1-18446744073709551616-0-", kDefaultVeri},
-    {"too_few_empties", "1-2-3-4-5-6-7-8-9-10", kDefaultVeri},
-    {"extra_field_not_empty", "9-10-4-10-3-17-2-35-0-1-", kDefaultVeri},
-    {"letter_in_field", "9-10-4-x-3-17-2-35-0-", kDefaultVeri},
-    {"plus_sign", "9-10-4-+10-3-17-2-35-0-", kDefaultVeri},
-    {"blank_in_field", "9-10-4- 10-3-17-2-35-0-", kDefaultVeri},
-    {"line_end", "9-10-4-10-3-17-2-35-0\n-", kDefaultVeri},
-    {"nul_byte", "9-10-4-1\0-3-17-2-35-0-"s, kDefaultVeri},
-    {"non_utf8", "9-10-4-\xff\xfe-3-17-2-35-0-", kDefaultVeri},
-    {"empty_field_left_over", "9-10-4-10-3-17-2-35--", kDefaultVeri},
+    {"above_bound", "1000000001-6-0-0-2-0-1-100-0-", kDefaultRecord},
+    {"twenty_digits", "5-6-0-0-2-0-1-18446744073709551616-0-", kDefaultRecord},
+    {"too_few_empties", "1-2-3-4-5-6-7-8-9-10", kDefaultRecord},
+    {"extra_field_not_empty", "9-10-4-10-3-17-2-35-0-1-", kDefaultRecord},
+    {"letter_in_field", "9-10-4-x-3-17-2-35-0-", kDefaultRecord},
+    {"plus_sign", "9-10-4-+10-3-17-2-35-0-", kDefaultRecord},
+    {"blank_in_field", "9-10-4- 10-3-17-2-35-0-", kDefaultRecord},
+    {"line_end", "9-10-4-10-3-17-2-35-0\n-", kDefaultRecord},
+    {"nul_byte", "9-10-4-1\0-3-17-2-35-0-"s, kDefaultRecord},
+    {"non_utf8", "9-10-4-\xff\xfe-3-17-2-35-0-", kDefaultRecord},
+    {"empty_field_left_over", "9-10-4-10-3-17-2-35--", kDefaultRecord},
     // As many editors save it: the game's own files never end in a line end.
     {"trailing_lf", "9-10-4-10-3-17-2-35-0-\n", kSample},
     {"trailing_crlf", "9-10-4-10-3-17-2-35-0-\r\n", kSample},
     {"trailing_lf_after_extra_empties", "-9-10-4-10-3-17-2-35-0-\n", kSample},
-    {"two_line_ends", "9-10-4-10-3-17-2-35-0-\n\n", kDefaultVeri},
-    {"trailing_cr_alone", "9-10-4-10-3-17-2-35-0-\r", kDefaultVeri},
-    {"line_end_on_nine_fields", "9-10-4-10-3-17-2-35-0\n", kDefaultVeri},
+    {"two_line_ends", "9-10-4-10-3-17-2-35-0-\n\n", kDefaultRecord},
+    {"trailing_cr_alone", "9-10-4-10-3-17-2-35-0-\r", kDefaultRecord},
+    {"line_end_on_nine_fields", "9-10-4-10-3-17-2-35-0\n", kDefaultRecord},
 };
 
 class ReadText : public SaveFile, public ::testing::WithParamInterface<ReadCase> {};
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadText, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileForm, ExactBytes) {
-  EXPECT_EQ(fayl_formasi(kDefaultVeri), "5-6-0-0-2-0-1-100-0-");
+  EXPECT_EQ(fayl_formasi(kDefaultRecord), "5-6-0-0-2-0-1-100-0-");
   EXPECT_EQ(fayl_formasi(kSample), "9-10-4-10-3-17-2-35-0-");
   EXPECT_EQ(fayl_formasi(Veri::from({kSaveValueBound, 0, 0, 0, 0, 0, 0, 0, 600})),
             "1000000000-0-0-0-0-0-0-0-600-");
@@ -124,7 +124,7 @@ TEST(FileForm, ExactBytes) {
 
 TEST_F(SaveFile, WritesFileFormAndReadsItBack) {
   const std::vector<Veri> records = {
-      kSample, kDefaultVeri, Veri::from({5, 6, 0, 0, 2, 0, 20, 100, 0}),
+      kSample, kDefaultRecord, Veri::from({5, 6, 0, 0, 2, 0, 20, 100, 0}),
       Veri::from({0, 0, 0, 0, 0, 0, 0, 0, 0}),
       Veri::from({12, 13, 7, 190, 25, 99, 19, kSaveValueBound, 500})};
   for (const Veri& v : records) {
@@ -141,12 +141,12 @@ TEST_F(SaveFile, ReplacesLongerOldFile) {
 }
 
 TEST_F(SaveFile, MissingFileGivesDefault) {
-  EXPECT_EQ(davam(path()), kDefaultVeri);
+  EXPECT_EQ(davam(path()), kDefaultRecord);
 }
 
 TEST_F(SaveFile, UnreadableFileGivesDefault) {
   fs::create_directory(path());
-  EXPECT_EQ(davam(path()), kDefaultVeri);
+  EXPECT_EQ(davam(path()), kDefaultRecord);
 }
 
 TEST_F(SaveFile, OversizedFileGivesDefault) {
@@ -154,7 +154,7 @@ TEST_F(SaveFile, OversizedFileGivesDefault) {
   write_bytes("9-10-4-10-3-17-2-35-0-" + std::string(1000, '-'));
   EXPECT_EQ(davam(path()), kSample);
   write_bytes("9-10-4-10-3-17-2-35-0-" + std::string(2 << 20, '-'));
-  EXPECT_EQ(davam(path()), kDefaultVeri);
+  EXPECT_EQ(davam(path()), kDefaultRecord);
 }
 
 TEST_F(SaveFile, MissingDirectoryFails) {
@@ -205,7 +205,7 @@ class SpecialSaveFile : public SaveFile, public ::testing::WithParamInterface<Sp
 
 TEST_P(SpecialSaveFile, ReadsAsDefaultWithoutBlocking) {
   GetParam().make(dir_);
-  EXPECT_EXIT(test::finish_in_time([&] { return davam(path()) == kDefaultVeri; }),
+  EXPECT_EXIT(test::finish_in_time([&] { return davam(path()) == kDefaultRecord; }),
               ::testing::ExitedWithCode(0), "");
 }
 

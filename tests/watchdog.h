@@ -1,7 +1,7 @@
 // For calls that must never block: run in a gtest death-test child under a watchdog, a call
 // that hangs fails its test (killed by SIGALRM) instead of hanging the whole run.
 //
-//   EXPECT_EXIT(finish_in_time([&] { return davam(path) == kDefaultVeri; }),
+//   EXPECT_EXIT(finish_in_time([&] { return davam(path) == kDefaultRecord; }),
 //               ::testing::ExitedWithCode(0), "");
 #pragma once
 

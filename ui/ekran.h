@@ -19,7 +19,7 @@ struct Kaynaqlar {
   Saat saat;
   Eded fon_x = 0;
   Eded en = 0, hun = 0; // button size: the size of "bb_but.png"
-  Veri veri = kDefaultVeri;
+  Veri veri = kDefaultRecord;
   // Seeds each play screen's random source: from the OS in the game, fixed in tests.
   std::function<std::uint64_t()> tohum;
 };

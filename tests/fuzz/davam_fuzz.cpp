@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tulmerok;
   const Veri veri = oxu_metn(std::string_view(reinterpret_cast<const char*>(data), size));
-  if (veri == kDefaultVeri) return 0;
+  if (veri == kDefaultRecord) return 0;
   for (Eded value : veri.fields()) {
     if (value < 0 || value > kSaveValueBound) std::abort();
   }
