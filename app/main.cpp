@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    Kaynaqlar k;
-    SdlHost host(k, options);
-    return oyna(host, k);
+    Resources res;
+    SdlHost host(res, options);
+    return oyna(host, res);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tulmerok: %s\n", e.what());
     return 1;

@@ -6,7 +6,7 @@
 
 namespace tulmerok {
 
-int oyna(Host& h, Kaynaqlar& k, Ekran ekran) {
+int oyna(Host& h, Resources& res, Ekran ekran) {
   for (;;) {
     if (std::holds_alternative<Cixis>(ekran)) return 0;
     // Each screen's own state lives in its call; only the returned value carries on.
@@ -14,13 +14,13 @@ int oyna(Host& h, Kaynaqlar& k, Ekran ekran) {
         [&](auto& e) -> Ekran {
           using T = std::decay_t<decltype(e)>;
           if constexpr (std::is_same_v<T, GirisEkrani>)
-            return giris(h, k);
+            return giris(h, res);
           else if constexpr (std::is_same_v<T, OyunEkrani>)
-            return oyun(h, k, e.veri);
+            return oyun(h, res, e.veri);
           else if constexpr (std::is_same_v<T, SeviyyeEkrani>)
-            return seviyye(h, k, e);
+            return seviyye(h, res, e);
           else if constexpr (std::is_same_v<T, NeticeEkrani>)
-            return netice(h, k, e);
+            return netice(h, res, e);
           else
             return Cixis{};
         },

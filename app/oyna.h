@@ -6,6 +6,6 @@
 namespace tulmerok {
 
 // Runs screens from `ilk` until the program ends; gives the exit status.
-int oyna(Host& h, Kaynaqlar& k, Ekran ilk = GirisEkrani{});
+int oyna(Host& h, Resources& res, Ekran ilk = GirisEkrani{});
 
 } // namespace tulmerok

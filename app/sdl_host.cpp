@@ -173,7 +173,7 @@ std::string tesvir(const SDL_Event& e) {
 
 } // namespace
 
-SdlHost::SdlHost(Kaynaqlar& k, const CommandLine& options) {
+SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   (void)options;
   // 1. The media library. Sound is optional: without a device the game plays silently.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
@@ -194,10 +194,10 @@ SdlHost::SdlHost(Kaynaqlar& k, const CommandLine& options) {
   if (TTF_Init() != 0)
     throw std::runtime_error(std::string("cannot start fonts: ") + TTF_GetError());
   // 2 to 5: size, the two shared fonts, the window.
-  k.olcu = {800, 600};
-  window_ =
-      SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       static_cast<int>(k.olcu.w), static_cast<int>(k.olcu.h), SDL_WINDOW_SHOWN);
+  res.olcu = {800, 600};
+  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             static_cast<int>(res.olcu.w), static_cast<int>(res.olcu.h),
+                             SDL_WINDOW_SHOWN);
   if (window_ == nullptr)
     throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -208,16 +208,16 @@ SdlHost::SdlHost(Kaynaqlar& k, const CommandLine& options) {
   pen_->font_ac(Font::srift2);
   // 6 to 13: background, caption, clock, the second background, the defeat picture,
   // the buttons and their size.
-  k.fon_x = pen_->yukle(Img::fon).w;
+  res.fon_x = pen_->yukle(Img::fon).w;
   SDL_SetWindowTitle(window_, "Tulmerok");
-  k.saat.sifirla(now());
+  res.saat.sifirla(now());
   pen_->yukle(Img::fon_w);
   pen_->yukle(Img::meg);
   const Olcu but = pen_->yukle(Img::bb_but);
   for (Img b : {Img::b_but, Img::br_but, Img::r_but, Img::bg_but, Img::g_but}) pen_->yukle(b);
-  k.en = but.w;
-  k.hun = but.h;
-  k.veri = kDefaultRecord;
+  res.en = but.w;
+  res.hun = but.h;
+  res.veri = kDefaultRecord;
   // The sounds are looked up when they play; a missing one is found here, not mid-game.
   for (const char* s : kSesler) {
     std::ifstream f(s, std::ios::binary);

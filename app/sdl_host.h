@@ -25,7 +25,7 @@ public:
   // Start-up: the media library, the fonts, the window and the shared images, in the
   // game's order. Throws AssetError when a file is missing, std::runtime_error when no
   // window can be opened.
-  SdlHost(Kaynaqlar& k, const CommandLine& options = {});
+  SdlHost(Resources& res, const CommandLine& options = {});
   ~SdlHost() override;
 
   double now() override { return saat_indi(); }

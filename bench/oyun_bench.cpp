@@ -43,10 +43,10 @@ void BM_StartupToFirstTitleFrame(benchmark::State& st) {
     const auto t0 = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point t1;
     {
-      Kaynaqlar k;
-      OlcenHost h(k);
+      Resources res;
+      OlcenHost h(res);
       try {
-        oyna(h, k);
+        oyna(h, res);
       } catch (const IlkKadr&) {
         t1 = std::chrono::steady_clock::now(); // the first title frame is presented
       }

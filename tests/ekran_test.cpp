@@ -42,7 +42,7 @@ public:
   }
 
   // oyna's exit status, or -1 when the script stopped it.
-  int isle(Kaynaqlar& k, Ekran ilk = GirisEkrani{}) {
+  int isle(Resources& k, Ekran ilk = GirisEkrani{}) {
     int status = -1;
     try {
       status = oyna(h_, k, std::move(ilk));
@@ -84,7 +84,7 @@ std::string sekil(const char* fayl, Eded x, Eded y) {
 }
 
 // The label of a button drawn by the centring rule, measured in the real font.
-std::string etiket(Pen& pen, const char* s, Eded x, const DuymeYerleri& y, const Kaynaqlar& k) {
+std::string etiket(Pen& pen, const char* s, Eded x, const DuymeYerleri& y, const Resources& k) {
   const Olcu t = pen.yazi_olcusu(Font::srift2, s, kWhite);
   return yazi(s, x + k.en / 2 - t.w / 2, y.y + k.hun / 2 - t.h / 2);
 }
@@ -105,7 +105,7 @@ Mesaj mesaj(int w, int h) {
 class ekranTest : public ::testing::Test {
 protected:
   SkriptHost h;
-  Kaynaqlar k = h.kaynaqlar();
+  Resources k = h.resources();
   DuymeYerleri y = duyme_yerleri(k);
   Izleyici iz{h};
   double t0 = h.t; // the frame clock starts here
@@ -123,7 +123,7 @@ TEST(ekranYerleri, StandAtTheQuartersAndBelowTheMiddle) {
       {160, 56, {120, 320, 520, 356}},
   };
   for (const Hal& c : hallar) {
-    Kaynaqlar k;
+    Resources k;
     k.en = c.en;
     k.hun = c.hun;
     const DuymeYerleri y = duyme_yerleri(k);
@@ -212,7 +212,7 @@ TEST_F(ekranTest, HeldButtonStartsThePlayScreen) {
     fs::remove("save.txt");
     if (c.save != nullptr) std::ofstream("save.txt") << c.save;
     SkriptHost h;
-    Kaynaqlar k = h.kaynaqlar();
+    Resources k = h.resources();
     Izleyici iz(h);
     std::vector<std::size_t> sesler{0};
     iz.skript = [&](SkriptHost& s) {
@@ -323,7 +323,7 @@ TEST_F(ekranTest, ResultScreenTimeUp) {
   for (const Hal& c : hallar) {
     SCOPED_TRACE(c.musiqi);
     SkriptHost h;
-    Kaynaqlar k = h.kaynaqlar();
+    Resources k = h.resources();
     Izleyici iz(h);
     const double t0 = h.t;
     SDL_FillRect(h.surface(), nullptr, SDL_MapRGB(h.surface()->format, 10, 20, 30));
@@ -358,7 +358,7 @@ TEST_F(ekranTest, ResultScreenTimeUp) {
   }
 }
 
-SeviyyeEkrani seviyye_ekrani(const Kaynaqlar& k, const Veri& veri) {
+SeviyyeEkrani seviyye_ekrani(const Resources& k, const Veri& veri) {
   return SeviyyeEkrani{mesaj(301, 29), Img::fon_w, "tada.wav", 1, k.olcu, veri};
 }
 
@@ -448,7 +448,7 @@ TEST_F(ekranTest, ExitPaths) {
   for (const Hal& c : hallar) {
     SCOPED_TRACE(c.ad);
     SkriptHost h;
-    Kaynaqlar k = h.kaynaqlar();
+    Resources k = h.resources();
     Izleyici iz(h);
     iz.skript = [&](SkriptHost& s) {
       if (s.kadr == c.kadr && c.nece == bagla) s.novbe = {{true, "quit"}};
@@ -486,7 +486,7 @@ TEST_F(ekranTest, PlayScreenEndsInItsFirstFrame) {
   for (const Hal& c : hallar) {
     SCOPED_TRACE(c.musiqi);
     SkriptHost h;
-    Kaynaqlar k = h.kaynaqlar();
+    Resources k = h.resources();
     Izleyici iz(h);
     std::vector<Reng> gosterilen;
     h.gosterende = [&](SkriptHost& s) { gosterilen.push_back(piksel(s.surface(), 400, 20)); };

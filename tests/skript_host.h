@@ -39,8 +39,8 @@ public:
   }
 
   // What the game's start-up makes, from the real images.
-  Kaynaqlar kaynaqlar() {
-    Kaynaqlar k;
+  Resources resources() {
+    Resources k;
     k.fon_x = pen_->yukle(Img::fon).w;
     const Olcu b = pen_->yukle(Img::bb_but);
     k.en = b.w;

@@ -9,7 +9,7 @@ namespace tulmerok::test {
 
 TEST(SkriptHost, TitleTuneThenQuit) {
   SkriptHost h;
-  Kaynaqlar k = h.kaynaqlar();
+  Resources k = h.resources();
   const DuymeYerleri y = duyme_yerleri(k);
   h.her_kadr = [&](SkriptHost& s) {
     if (s.kadr == 2) s.mouse = {static_cast<int>(y.sag + 5), static_cast<int>(y.y + 5), true};

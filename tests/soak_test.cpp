@@ -56,7 +56,7 @@ public:
     std::optional<Mouse> park; // where the pointer rests during play
   };
 
-  Oyuncu(SkriptHost& h, Kaynaqlar& k, Secim secim) : h_(h), secim_(secim) {
+  Oyuncu(SkriptHost& h, Resources& k, Secim secim) : h_(h), secim_(secim) {
     const DuymeYerleri y = duyme_yerleri(k);
     const int w = static_cast<int>(k.en / 2);
     const int hh = static_cast<int>(k.hun / 2);
@@ -133,7 +133,7 @@ private:
 };
 
 // Runs the screens from the title until the script stops them.
-void isle(SkriptHost& h, Kaynaqlar& k) {
+void isle(SkriptHost& h, Resources& k) {
   try {
     oyna(h, k);
     FAIL() << "the program ended before the script stopped it";
@@ -141,8 +141,8 @@ void isle(SkriptHost& h, Kaynaqlar& k) {
   }
 }
 
-Kaynaqlar kaynaqlar(SkriptHost& h) {
-  Kaynaqlar k = h.kaynaqlar();
+Resources resources(SkriptHost& h) {
+  Resources k = h.resources();
   k.tohum = [n = std::uint64_t{0}]() mutable { return ++n; };
   return k;
 }
@@ -152,7 +152,7 @@ TEST(Soak, ThousandLevelsInARow) {
   ASSERT_TRUE(saxla(kZengin));
   const std::string saved = save_metni();
   SkriptHost h;
-  Kaynaqlar k = kaynaqlar(h);
+  Resources k = resources(h);
   Oyuncu p(h, k, {});
   long rss_first_level = 0;
   long rss_first_game = 0;
@@ -184,7 +184,7 @@ TEST(Soak, ThousandLevelsInARow) {
 TEST(Soak, HundredLostGames) {
   GeciciQovluq dir;
   SkriptHost h;
-  Kaynaqlar k = kaynaqlar(h);
+  Resources k = resources(h);
   // On the enemy's way along the top border.
   Oyuncu p(h, k, {.basla = true, .bonus_al = false, .park = Mouse{400, 60, false}});
   long rss_first_game = 0;
@@ -212,7 +212,7 @@ TEST(Soak, FrameCounterWrapsInOnePlayScreen) {
   GeciciQovluq dir;
   ASSERT_TRUE(saxla(kZengin));
   SkriptHost h;
-  Kaynaqlar k = kaynaqlar(h);
+  Resources k = resources(h);
   // Far outside the window nothing reaches the face, so the one play screen runs on.
   Oyuncu p(h, k, {.basla = false, .bonus_al = false, .park = Mouse{-5000, -5000, false}});
   // Play frames in which a bonus appeared; the frame before had none.

@@ -14,7 +14,7 @@
 namespace tulmerok {
 
 // Shared resources made at start-up and never changed.
-struct Kaynaqlar {
+struct Resources {
   Olcu olcu{800, 600};
   Saat saat;
   Eded fon_x = 0;
@@ -48,10 +48,10 @@ struct Cixis {};
 
 using Ekran = std::variant<GirisEkrani, OyunEkrani, SeviyyeEkrani, NeticeEkrani, Cixis>;
 
-Ekran giris(Host& h, Kaynaqlar& k);
-Ekran oyun(Host& h, Kaynaqlar& k, const Veri& veri);
-Ekran seviyye(Host& h, Kaynaqlar& k, const SeviyyeEkrani& e);
-Ekran netice(Host& h, Kaynaqlar& k, const NeticeEkrani& e);
+Ekran giris(Host& h, Resources& res);
+Ekran oyun(Host& h, Resources& res, const Veri& veri);
+Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e);
+Ekran netice(Host& h, Resources& res, const NeticeEkrani& e);
 
 // `button`: an image button without state, tested and drawn in one call. Gives the
 // hand-over when its action starts another screen or ends the program.
@@ -68,6 +68,6 @@ std::optional<Ekran> button(Host& h, const Duyme& d);
 struct DuymeYerleri {
   Eded sol, orta, sag, y;
 };
-DuymeYerleri duyme_yerleri(const Kaynaqlar& k);
+DuymeYerleri duyme_yerleri(const Resources& res);
 
 } // namespace tulmerok

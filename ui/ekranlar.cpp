@@ -26,10 +26,10 @@ bool bagla_istenir(Host& h, bool yaz) {
 
 } // namespace
 
-DuymeYerleri duyme_yerleri(const Kaynaqlar& k) {
-  const Eded W = k.olcu.w;
-  const Eded H = k.olcu.h;
-  return {W / 4 - k.en / 2, (W - k.en) / 2, (W * 3) / 4 - k.en / 2, H / 2 + k.hun};
+DuymeYerleri duyme_yerleri(const Resources& res) {
+  const Eded W = res.olcu.w;
+  const Eded H = res.olcu.h;
+  return {W / 4 - res.en / 2, (W - res.en) / 2, (W * 3) / 4 - res.en / 2, H / 2 + res.hun};
 }
 
 std::optional<Ekran> button(Host& h, const Duyme& d) {
@@ -59,7 +59,7 @@ std::optional<Ekran> button(Host& h, const Duyme& d) {
   return std::nullopt;
 }
 
-Ekran giris(Host& h, Kaynaqlar& k) {
+Ekran giris(Host& h, Resources& res) {
   bool mahni = true; // the title music of this visit is still to be played
   Pen& pen = h.pen();
   for (;;) {
@@ -70,18 +70,18 @@ Ekran giris(Host& h, Kaynaqlar& k) {
     pen.doldur(kWhite);
     pen.sekil(Img::fon, -200, -200);
     const Olcu t = pen.yazi_olcusu(Font::basliq, "Tulmerok", kWhite);
-    pen.yazi(Font::basliq, "Tulmerok", kWhite, merkeze(k.olcu.w / 2, t.w),
-             merkeze(k.olcu.h / 2, t.h));
-    const DuymeYerleri y = duyme_yerleri(k);
+    pen.yazi(Font::basliq, "Tulmerok", kWhite, merkeze(res.olcu.w / 2, t.w),
+             merkeze(res.olcu.h / 2, t.h));
+    const DuymeYerleri y = duyme_yerleri(res);
     const Duyme duymeler[] = {
-        {"Başla", y.sol, y.y, k.en, k.hun, Img::b_but, Img::bb_but, 1, &k.veri},
-        {"Davam", y.orta, y.y, k.en, k.hun, Img::g_but, Img::bg_but, 3, nullptr},
-        {"Bitir", y.sag, y.y, k.en, k.hun, Img::r_but, Img::br_but, 0, nullptr},
+        {"Başla", y.sol, y.y, res.en, res.hun, Img::b_but, Img::bb_but, 1, &res.veri},
+        {"Davam", y.orta, y.y, res.en, res.hun, Img::g_but, Img::bg_but, 3, nullptr},
+        {"Bitir", y.sag, y.y, res.en, res.hun, Img::r_but, Img::br_but, 0, nullptr},
     };
     for (const Duyme& d : duymeler)
       if (auto next = button(h, d)) return *next;
     h.present();
-    k.saat.gozle(h, 30);
+    res.saat.gozle(h, 30);
     if (mahni) {
       ses(h, "selvan.wav", 15.5);
       mahni = false;
@@ -104,8 +104,8 @@ struct MesajEkrani {
   bool dayandi = false;
 
   // Returns false when the window is to be closed.
-  bool kadr(Host& h, Kaynaqlar& k, bool& vaxt_bitdi) {
-    k.saat.gozle(h, 60);
+  bool kadr(Host& h, Resources& res, bool& vaxt_bitdi) {
+    res.saat.gozle(h, 60);
     if (bagla_istenir(h, false)) return false;
     h.present();
     Pen& pen = h.pen();
@@ -129,28 +129,28 @@ struct MesajEkrani {
 
 } // namespace
 
-Ekran seviyye(Host& h, Kaynaqlar& k, const SeviyyeEkrani& e) {
+Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
   MesajEkrani m{e.durum, e.sekil, e.musiqi, e.muddet, e.olcu};
   for (;;) {
     bool vaxt_bitdi = false;
-    if (!m.kadr(h, k, vaxt_bitdi)) return Cixis{};
+    if (!m.kadr(h, res, vaxt_bitdi)) return Cixis{};
     if (!vaxt_bitdi) continue;
-    const DuymeYerleri y = duyme_yerleri(k);
+    const DuymeYerleri y = duyme_yerleri(res);
     const Duyme duymeler[] = {
-        {"Davam et", y.sol, y.y, k.en, k.hun, Img::b_but, Img::bb_but, 1, &e.veri},
-        {"Saxla", y.orta, y.y, k.en, k.hun, Img::g_but, Img::bg_but, 2, &e.veri},
-        {"Bitir", y.sag, y.y, k.en, k.hun, Img::r_but, Img::br_but, 0, nullptr},
+        {"Davam et", y.sol, y.y, res.en, res.hun, Img::b_but, Img::bb_but, 1, &e.veri},
+        {"Saxla", y.orta, y.y, res.en, res.hun, Img::g_but, Img::bg_but, 2, &e.veri},
+        {"Bitir", y.sag, y.y, res.en, res.hun, Img::r_but, Img::br_but, 0, nullptr},
     };
     for (const Duyme& d : duymeler)
       if (auto next = button(h, d)) return *next;
   }
 }
 
-Ekran netice(Host& h, Kaynaqlar& k, const NeticeEkrani& e) {
+Ekran netice(Host& h, Resources& res, const NeticeEkrani& e) {
   MesajEkrani m{e.durum, e.sekil, e.musiqi, e.muddet, e.olcu};
   for (;;) {
     bool vaxt_bitdi = false;
-    if (!m.kadr(h, k, vaxt_bitdi)) return Cixis{};
+    if (!m.kadr(h, res, vaxt_bitdi)) return Cixis{};
     if (vaxt_bitdi) return GirisEkrani{};
   }
 }

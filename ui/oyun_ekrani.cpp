@@ -14,18 +14,18 @@ std::uint64_t tohum() {
 }
 } // namespace
 
-Ekran oyun(Host& h, Kaynaqlar& k, const Veri& veri) {
+Ekran oyun(Host& h, Resources& res, const Veri& veri) {
   Pen& pen = h.pen();
   const Mesaj qelebe = pen.hazirla(Font::srift, "Siz qalib gəldiniz!", kWhite);
   const Mesaj meglub = pen.hazirla(Font::srift, "Siz məhv oldunuz!", kYellow);
   const Olculer olculer = pen.oyun_olculeri();
-  MtZar zar(k.tohum ? k.tohum() : tohum());
+  MtZar zar(res.tohum ? res.tohum() : tohum());
   Oyun o;
   oyun_basla(o, veri, olculer, zar);
   CizimSiyahisi cizim;
   cizim.ops.reserve(64);
   for (;;) {
-    k.saat.gozle(h, static_cast<double>(o.fps()));
+    res.saat.gozle(h, static_cast<double>(o.fps()));
     for (const Event& e : h.events())
       if (e.close) return Cixis{};
     h.present();
@@ -42,12 +42,12 @@ Ekran oyun(Host& h, Kaynaqlar& k, const Veri& veri) {
     case Son::seviyye: {
       Mesaj m = pen.hazirla(Font::srift, seviyye_mesaji(o.sev), kWhite);
       h.sleep_for(1.0);
-      return SeviyyeEkrani{std::move(m), Img::fon_w, "tada.wav", 1, k.olcu, o.veri()};
+      return SeviyyeEkrani{std::move(m), Img::fon_w, "tada.wav", 1, res.olcu, o.veri()};
     }
     case Son::qalib:
-      return NeticeEkrani{qelebe, Img::fon_w, "win.wav", 6, k.olcu};
+      return NeticeEkrani{qelebe, Img::fon_w, "win.wav", 6, res.olcu};
     case Son::meglub:
-      return NeticeEkrani{meglub, Img::meg, "fail.wav", 7, k.olcu};
+      return NeticeEkrani{meglub, Img::meg, "fail.wav", 7, res.olcu};
     }
   }
 }
