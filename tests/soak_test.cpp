@@ -51,8 +51,8 @@ constexpr Veri kZengin{5, 6, 0, 9, 1'000'000, 0, 1, 1'000'000, 0};
 class Oyuncu {
 public:
   struct Secim {
-    bool basla = false;       // on the title: "Başla" (else "Davam")
-    bool bonus_al = true;     // go for every bonus shown
+    bool basla = false;        // on the title: "Başla" (else "Davam")
+    bool bonus_al = true;      // go for every bonus shown
     std::optional<Mouse> park; // where the pointer rests during play
   };
 

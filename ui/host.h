@@ -45,7 +45,7 @@ public:
   virtual void stop_sound(int handle) = 0;
 
   virtual void print_line(const std::string& line) = 0; // one line on standard output
-  virtual void shut_down() = 0;                      // shut the media library down
+  virtual void shut_down() = 0;                         // shut the media library down
 
   void sleep_for(double seconds) { wait_until(now() + seconds); }
 };

@@ -53,7 +53,7 @@ void Pen::font_ac(Font f) {
   slot = TTF_OpenFont(path.c_str(), ist.size);
   if (slot == nullptr)
     throw AssetError("cannot open font '" + path + "' for \"" + ist.family +
-                      "\": " + TTF_GetError());
+                     "\": " + TTF_GetError());
 }
 
 SDL_Surface* Pen::sekil_al(Img img) {
