@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs every Debian package needed to build, play, test and benchmark Tulmerok.
-# Idempotent: apt-get skips what is already there.
+# Idempotent: apt-get skips what is already there. Several builds may share one machine, so
+# every apt-get waits for the others under one lock.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends \
+apt_get() { $SUDO flock /tmp/tulmerok-apt.lock apt-get "$@"; }
+apt_get update -q
+apt_get install -y -q --no-install-recommends \
   build-essential cmake ninja-build pkg-config git ca-certificates \
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev \
   libfontconfig-dev fontconfig \
@@ -15,4 +18,7 @@ $SUDO apt-get install -y -q --no-install-recommends \
   clang clang-format clang-tidy libclang-rt-14-dev \
   xvfb xauth libx11-dev libxtst-dev x11-utils \
   desktop-file-utils appstream \
-  python3-cairo python3-numpy python3-pil
+  python3-cairo python3-numpy python3-pil \
+  debhelper dpkg-dev lintian man-db groff-base
+# The Debian package's Build-Depends, straight from debian/control, so the two never drift.
+apt_get build-dep -y -q --no-install-recommends ./

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test: code style, the release build
 # with its tests and benchmarks' build, the AddressSanitizer + UBSan build with its tests,
-# clang-tidy, and a short fuzz run of the progress-file reader.
+# clang-tidy, a short fuzz run of the progress-file reader, and the Debian package (built from
+# a clean copy of the tree, lintian, and its installed files checked and started).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -26,5 +27,8 @@ git ls-files 'app/*.cpp' 'ui/*.cpp' 'play/*.cpp' 'save/*.cpp' 'tools/replay/*.cp
 
 echo "== fuzz (short run)"
 bash tests/fuzz/run_short.sh
+
+echo "== Debian package"
+bash tests/package_test.sh build/release
 
 echo "All tests passed."
