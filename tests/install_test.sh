@@ -104,6 +104,7 @@ mkdir -p "${probe%/*}"
 cat >"$probe" <<'EOF'
 #!/bin/sh
 pwd >"$PROBE_OUT.cwd"
+printf '%s\n' "$@" >"$PROBE_OUT.args"
 for f in * .[!.]*; do
   [ -e "$f" ] || [ -L "$f" ] || continue
   if [ -L "$f" ]; then printf '%s -> %s\n' "$f" "$(readlink -f -- "$f")"; else printf '%s\n' "$f"; fi
@@ -251,6 +252,32 @@ PROBE_OUT="$work/run$run" TULMEROK_LAUNCH_EXEC="$probe" env -u XDG_DATA_HOME \
   "$root/bin/tulmerok-launch" 2>/dev/null
 same "no XDG_DATA_HOME: directory under HOME" "$HOME/.local/share/tulmerok" \
   "$(cat "$work/run$run.cwd" 2>/dev/null)"
+
+# Options: --help and --version are the launcher's own and start nothing; every other
+# argument reaches the game as it was given, blanks and all.
+run=$((run + 1))
+PROBE_OUT="$work/run$run"
+launch_opts() { # launch_opts ARG...: sets rc, out, err
+  XDG_DATA_HOME="$xdg" TULMEROK_LAUNCH_EXEC="$probe" PROBE_OUT="$PROBE_OUT" \
+    "$root/bin/tulmerok-launch" "$@" >"$work/opt.out" 2>"$work/opt.err"
+  rc=$?
+  out=$(cat "$work/opt.out")
+  err=$(cat "$work/opt.err")
+}
+# option | what its first line of output starts with
+while IFS='|' read -r opt first; do
+  launch_opts --window "$opt"
+  same "launcher $opt: exit status" 0 "$rc"
+  same "launcher $opt: first line" "$first" "$(head -n1 <<<"$out" | cut -c1-${#first})"
+  same "launcher $opt: nothing on stderr" "" "$err"
+  check "launcher $opt: the game not started" test ! -e "$PROBE_OUT.cwd"
+done <<EOF
+--help|Usage: tulmerok-launch
+--version|tulmerok-launch ${version:-}
+EOF
+launch_opts --scale 2 "two words" -- --help
+same "launcher passes the other arguments on" $'--scale\n2\ntwo words\n--\n--help' \
+  "$(cat "$PROBE_OUT.args" 2>/dev/null)"
 
 # The real game, started by the launcher, loads every installed file and keeps showing
 # its title screen until stopped; a missing or unreadable file would end it at once.

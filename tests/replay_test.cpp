@@ -260,6 +260,33 @@ TEST_F(Replay, BadScenarioOrArgumentIsRefusedWithOneLine) {
   EXPECT_EQ(run(yaz("good.json", good)).status, 0);
 }
 
+TEST_F(Replay, HelpAndVersionAnswerOnStdoutAndRunNothing) {
+  // A scenario that would fail if it were read: --help and --version win over it.
+  const std::string missing = (dir_ / "missing.json").string();
+  const std::string version = std::string("tulmerok-replay ") + TULMEROK_VERSION + "\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out_begins;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"--help"}, "Usage: tulmerok-replay "},
+           {{"--assets", "/nonexistent-assets", "--help", missing}, "Usage: tulmerok-replay "},
+           {{"--version"}, version},
+           {{missing, "--version"}, version},
+       }) {
+    SCOPED_TRACE(c.args.front() + " ... " + c.args.back());
+    const Netice r = isle(c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, c.out_begins.size()), c.out_begins);
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_EQ(isle({"--version"}).out, version);
+  // The usage names every option the runner takes.
+  const std::string usage = isle({"--help"}).out;
+  for (const char* opt : {"--assets", "--render", "--screenshot", "--help", "--version"})
+    EXPECT_NE(usage.find(opt), std::string::npos) << opt;
+}
+
 TEST_F(Replay, ScreenshotIsAn800By600PictureOfThatFrame) {
   const std::string scenario = yaz("s.json", ssenari(kRich, 5, 4, kPath));
   const std::string first = (dir_ / "f1.png").string();

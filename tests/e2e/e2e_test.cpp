@@ -295,12 +295,17 @@ protected:
   }
 
   // The environment of the game: ours without any display, video or audio choice, plus
-  // `elave`.
+  // `elave`, whose variables replace ours of the same name.
   std::vector<std::string> muhit(const std::vector<std::string>& elave) {
     std::vector<std::string> env;
+    const auto verilib = [&](const std::string& ad) {
+      return std::any_of(elave.begin(), elave.end(),
+                         [&](const std::string& v) { return v.substr(0, v.find('=')) == ad; });
+    };
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string s = *e;
       const std::string ad = s.substr(0, s.find('='));
+      if (verilib(ad)) continue;
       if (ad == "DISPLAY" || ad == "WAYLAND_DISPLAY" || ad == "SDL_VIDEODRIVER" ||
           ad == "SDL_AUDIODRIVER" || ad == "XAUTHORITY" || ad == "XDG_RUNTIME_DIR")
         continue;
@@ -329,9 +334,8 @@ protected:
 
   // Starts the game with exactly this environment added, and no X server of ours.
   void baslat_ekransiz(const std::vector<std::string>& elave) {
-    oyun_ = std::make_unique<Proses>(TULMEROK_GAME, std::vector<std::string>{}, dir_.string(),
-                                     muhit(elave), (kok_ / "stdout").string(),
-                                     (kok_ / "stderr").string());
+    oyun_ = std::make_unique<Proses>(exe_, std::vector<std::string>{}, dir_.string(), muhit(elave),
+                                     (kok_ / "stdout").string(), (kok_ / "stderr").string());
   }
 
   std::string cixis() const { return oxu(kok_ / "stdout"); }
@@ -389,6 +393,7 @@ protected:
   }
 
   fs::path kok_, dir_;
+  std::string exe_ = TULMEROK_GAME;
   std::unique_ptr<Xvfb> xvfb_;
   std::unique_ptr<XMusteri> x_;
   std::unique_ptr<Proses> oyun_;
@@ -505,6 +510,28 @@ TEST_F(E2e, WindowClosedDuringTheMusicEndsTheGameAfterIt) {
   last = last.substr(last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1);
   EXPECT_TRUE(last == "quit" || last.find("close") != std::string::npos) << out;
   EXPECT_FALSE(fs::exists(dir_ / "save.txt"));
+}
+
+// An installed tree, as the Debian package's test extracts it: its tulmerok-launch makes the
+// player's directory in a fresh HOME, links the installed files there and starts the game in
+// it. Runs only when TULMEROK_E2E_LAUNCHER names such a launcher.
+TEST_F(E2e, InstalledLauncherShowsTheTitleScreenAndEndsWithStatus0OnAClose) {
+  const char* launcher = std::getenv("TULMEROK_E2E_LAUNCHER");
+  if (launcher == nullptr || *launcher == 0) GTEST_SKIP() << "TULMEROK_E2E_LAUNCHER is not set";
+  exe_ = launcher;
+  const fs::path home = kok_ / "home";
+  fs::create_directory(home);
+  // Empty XDG variables are ignored, as in any session that does not set them.
+  baslat({"SDL_AUDIODRIVER=dummy", "HOME=" + home.string(), "XDG_DATA_HOME=", "XDG_CONFIG_HOME="});
+  const auto t0 = basliq_gozle();
+  ASSERT_TRUE(t0) << "no title screen";
+  x_->bagla_iste();
+  const auto st = oyun_->gozle(*t0 + kMusiqi + kPay);
+  ASSERT_TRUE(st) << "the close request was never taken";
+  EXPECT_EQ(*st, 0);
+  const fs::path data = home / ".local/share/tulmerok";
+  EXPECT_TRUE(fs::is_symlink(data / "fon.jpg")) << data;
+  EXPECT_FALSE(fs::exists(data / "save.txt"));
 }
 
 TEST_F(E2e, ContinuingASaveAtLevel20ShowsTheWinScreenThenTheTitleWithItsMusic) {

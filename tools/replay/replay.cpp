@@ -48,6 +48,8 @@ struct Ssenari {
 };
 
 struct Secimler {
+  bool help = false;
+  bool version = false;
   std::string assets;
   std::string scenario;
   bool render = false;
@@ -101,6 +103,19 @@ Ssenari oxu_ssenari(const std::string& path) {
   return s;
 }
 
+constexpr const char* kUsage =
+    "Usage: tulmerok-replay [OPTION]... SCENARIO.json\n"
+    "Runs the play screen's rules headless on a virtual clock from a scenario (record, seed,\n"
+    "frames, pointer path) and prints the state after every frame as JSON Lines.\n"
+    "\n"
+    "  --assets DIR             read the images from DIR (default: the working directory)\n"
+    "  --render                 draw every frame as well\n"
+    "  --screenshot N=FILE.png  write frame N as an 800 x 600 PNG picture (repeatable)\n"
+    "  --help                   show this help and exit\n"
+    "  --version                show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the run is done, 2 for a bad scenario, option or file.\n";
+
 Secimler oxu_secimler(const std::vector<std::string>& args) {
   Secimler s;
   for (std::size_t n = 0; n < args.size(); ++n) {
@@ -109,7 +124,11 @@ Secimler oxu_secimler(const std::vector<std::string>& args) {
       if (n + 1 >= args.size()) throw Xeta{a + " needs a value"};
       return args[++n];
     };
-    if (a == "--assets") {
+    if (a == "--help") {
+      s.help = true;
+    } else if (a == "--version") {
+      s.version = true;
+    } else if (a == "--assets") {
       s.assets = deyer();
     } else if (a == "--render") {
       s.render = true;
@@ -135,7 +154,7 @@ Secimler oxu_secimler(const std::vector<std::string>& args) {
       throw Xeta{"only one scenario file, got '" + s.scenario + "' and '" + a + "'"};
     }
   }
-  if (s.scenario.empty())
+  if (s.scenario.empty() && !s.help && !s.version)
     throw Xeta{"usage: tulmerok-replay [--assets DIR] [--render] [--screenshot N=FILE.png]... "
                "SCENARIO.json"};
   return s;
@@ -237,6 +256,14 @@ struct SurfaceDeleter {
 int replay_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
     const Secimler sec = oxu_secimler(args);
+    if (sec.help) {
+      out << kUsage;
+      return 0;
+    }
+    if (sec.version) {
+      out << "tulmerok-replay " TULMEROK_VERSION "\n";
+      return 0;
+    }
     const Ssenari sc = oxu_ssenari(sec.scenario);
 
     std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
