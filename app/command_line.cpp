@@ -4,6 +4,20 @@
 
 namespace tulmerok {
 
+const char* const kUsage =
+    "Usage: tulmerok [OPTION]...\n"
+    "Tulmerok: steer a face through a city in an epidemic, dodging viruses; played with the\n"
+    "mouse alone. The game reads its images and sounds from the working directory and saves\n"
+    "there (save.txt); tulmerok-launch starts it in the player's own directory.\n"
+    "\n"
+    "  --window      play in a window\n"
+    "  --fullscreen  play in full screen\n"
+    "  --scale N     a window of N times 800 x 600, N = 1, 2 or 3 (lowered to what fits)\n"
+    "  --help        show this help and exit\n"
+    "  --version     show the version and exit\n"
+    "\n"
+    "Without --window or --fullscreen the game opens as it was left last time.\n";
+
 namespace {
 
 int parse_scale(const std::string& value) {
@@ -21,7 +35,11 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
   CommandLine out;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--window") {
+    if (a == "--help") {
+      out.help = true;
+    } else if (a == "--version") {
+      out.version = true;
+    } else if (a == "--window") {
       out.fullscreen = false;
     } else if (a == "--fullscreen") {
       out.fullscreen = true;

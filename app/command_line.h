@@ -11,6 +11,9 @@ namespace tulmerok {
 inline constexpr int kMaxScale = 3;
 
 struct CommandLine {
+  // --help / --version: answer on standard output and start nothing.
+  bool help = false;
+  bool version = false;
   // --window / --fullscreen; unset: as the player left it last time.
   std::optional<bool> fullscreen;
   // --scale N: a window of N x 800 by N x 600 (lowered to what fits the screen).
@@ -22,6 +25,9 @@ class CommandLineError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
+
+// What --help prints.
+extern const char* const kUsage;
 
 // `args` without the program name. The last of --window and --fullscreen wins.
 CommandLine parse_command_line(const std::vector<std::string>& args);

@@ -17,6 +17,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tulmerok: %s\n", e.what());
     return 2;
   }
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts("tulmerok " TULMEROK_VERSION);
+    return 0;
+  }
   try {
     Resources res;
     SdlHost host(res, options);

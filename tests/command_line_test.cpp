@@ -36,6 +36,30 @@ TEST(CommandLine, UnderstandsTheWindowOptions) {
   }
 }
 
+TEST(CommandLine, HelpAndVersionAreAskedForAnywhere) {
+  struct Case {
+    std::vector<std::string> args;
+    bool help, version;
+  };
+  const Case cases[] = {
+      {{"--help"}, true, false},
+      {{"--version"}, false, true},
+      {{"--fullscreen", "--scale", "2", "--help"}, true, false},
+      {{"--version", "--window"}, false, true},
+      {{"--window"}, false, false},
+  };
+  for (const Case& c : cases) {
+    const CommandLine got = parse_command_line(c.args);
+    EXPECT_EQ(got.help, c.help) << c.args[0];
+    EXPECT_EQ(got.version, c.version) << c.args[0];
+  }
+  // A wrong option is refused even next to --help: the usage is no answer to a typo.
+  EXPECT_THROW(parse_command_line({"--help", "--ful"}), CommandLineError);
+  // The usage names every option there is.
+  for (const char* opt : {"--window", "--fullscreen", "--scale N", "--help", "--version"})
+    EXPECT_NE(std::string(kUsage).find(opt), std::string::npos) << opt;
+}
+
 TEST(CommandLine, RefusesWhatItDoesNotKnowNamingIt) {
   struct Bad {
     std::vector<std::string> args;

@@ -298,14 +298,14 @@ protected:
   // `elave`, whose variables replace ours of the same name.
   std::vector<std::string> muhit(const std::vector<std::string>& elave) {
     std::vector<std::string> env;
-    const auto verilib = [&](const std::string& ad) {
+    const auto given = [&](const std::string& ad) {
       return std::any_of(elave.begin(), elave.end(),
                          [&](const std::string& v) { return v.substr(0, v.find('=')) == ad; });
     };
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string s = *e;
       const std::string ad = s.substr(0, s.find('='));
-      if (verilib(ad)) continue;
+      if (given(ad)) continue;
       if (ad == "DISPLAY" || ad == "WAYLAND_DISPLAY" || ad == "SDL_VIDEODRIVER" ||
           ad == "SDL_AUDIODRIVER" || ad == "XAUTHORITY" || ad == "XDG_RUNTIME_DIR")
         continue;
@@ -334,7 +334,7 @@ protected:
 
   // Starts the game with exactly this environment added, and no X server of ours.
   void baslat_ekransiz(const std::vector<std::string>& elave) {
-    oyun_ = std::make_unique<Proses>(exe_, std::vector<std::string>{}, dir_.string(), muhit(elave),
+    oyun_ = std::make_unique<Proses>(exe_, args_, dir_.string(), muhit(elave),
                                      (kok_ / "stdout").string(), (kok_ / "stderr").string());
   }
 
@@ -394,6 +394,7 @@ protected:
 
   fs::path kok_, dir_;
   std::string exe_ = TULMEROK_GAME;
+  std::vector<std::string> args_;
   std::unique_ptr<Xvfb> xvfb_;
   std::unique_ptr<XMusteri> x_;
   std::unique_ptr<Proses> oyun_;
@@ -781,6 +782,50 @@ TEST_P(EkranYox, EndsWithOneLineOnStandardError) {
 INSTANTIATE_TEST_SUITE_P(Display, EkranYox, ::testing::Values(false, true), [](const auto& info) {
   return std::string(info.param ? "NoServer" : "Unset");
 });
+
+// The command line is answered before any window opens: with no display at all, --help and
+// --version still give their text and status 0, and a wrong argument gives one line and
+// status 2 (trying a window would end with 1).
+struct Invocation {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  std::string out_begins; // stdout starts with this; an empty one means nothing at all
+};
+
+// Test names carry the case's name, not its bytes.
+void PrintTo(const Invocation& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CommandLineTest : public E2e, public ::testing::WithParamInterface<Invocation> {};
+
+TEST_P(CommandLineTest, AnsweredWithoutAWindow) {
+  const Invocation& c = GetParam();
+  args_ = c.args;
+  baslat_ekransiz({"SDL_AUDIODRIVER=dummy"});
+  const auto st = oyun_->gozle(indi() + 20);
+  ASSERT_TRUE(st) << "still running";
+  EXPECT_EQ(*st, c.status);
+  const std::string out = cixis(), err = xeta();
+  if (c.status == 0) {
+    EXPECT_EQ(out.substr(0, c.out_begins.size()), c.out_begins) << out;
+    EXPECT_EQ(err, "");
+  } else {
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(setir_sayi(err), 1) << err;
+    EXPECT_NE(err.find(c.args.front()), std::string::npos) << err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLineTest,
+    ::testing::Values(Invocation{"Help", {"--help"}, 0, "Usage: tulmerok "},
+                      Invocation{"Version", {"--version"}, 0, "tulmerok " TULMEROK_VERSION "\n"},
+                      Invocation{"UnknownOption", {"--bogus"}, 2, ""},
+                      Invocation{"ShortOption", {"-x"}, 2, ""},
+                      Invocation{"NotAnOption", {"save.txt"}, 2, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tulmerok::e2e
