@@ -56,6 +56,9 @@ desktop=$root/share/applications/$app_id.desktop
 metainfo=$root/share/metainfo/$app_id.metainfo.xml
 check "desktop entry installed" test -f "$desktop"
 check "metainfo installed" test -f "$metainfo"
+for page in tulmerok tulmerok-launch; do
+  check "man page $page(6) installed" test -f "$root/share/man/man6/$page.6"
+done
 
 png_size() { # prints WIDTHxHEIGHT from the PNG header
   local w h
