@@ -78,6 +78,7 @@ SDL_Point PictureFit::to_picture(int x, int y) const {
 
 SDL_Rect PictureFit::window_area(SDL_Rect r) const {
   if (r.w <= 0 || r.h <= 0) return {0, 0, 0, 0};
+  if (one_to_one()) return {r.x + place_.x, r.y + place_.y, r.w, r.h};
   const auto span = [](int from, int len, int pic, int start, int place, int& lo, int& hi) {
     // A window pixel reads picture pixels from and from + 1: widen by one picture pixel on
     // the left and a window pixel either side for the rounding.

@@ -2,77 +2,19 @@
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdint>
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
-#include <thread>
+
+#include "os/files.h"
+#include "window_icon.h"
 
 namespace tulmerok {
 
-double saat_indi() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 namespace {
-
-// The argument of sched_getattr/sched_setattr (its kernel header clashes with glibc's).
-struct SchedAttr {
-  std::uint32_t size;
-  std::uint32_t policy;
-  std::uint64_t flags;
-  std::int32_t nice;
-  std::uint32_t priority;
-  std::uint64_t runtime; // for the normal policy: the time slice asked for, in ns
-  std::uint64_t deadline;
-  std::uint64_t period;
-};
-
-// On a busy machine a thread woken from its frame sleep waits for the running thread's
-// slice to end, often a whole scheduler tick (4 ms). Asking for a short slice lets the
-// wake-up preempt at once; it changes nothing about the thread's share of the CPU. Kernels
-// without custom slices ignore it; the policy and nice value are kept.
-void kisa_dilim_iste() {
-  SchedAttr a{};
-  if (syscall(SYS_sched_getattr, 0, &a, sizeof a, 0) != 0 || a.policy != SCHED_OTHER) return;
-  a.size = sizeof a;
-  a.runtime = 100'000;
-  syscall(SYS_sched_setattr, 0, &a, 0);
-}
-
-} // namespace
-
-void saat_gozle_qeder(double t) {
-  // The kernel's timer slack would make every sleep late by about 50 microseconds.
-  static const bool hazir = [] {
-    kisa_dilim_iste();
-    return prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0) == 0;
-  }();
-  (void)hazir;
-  constexpr double kSpin = 0.0003; // sleep up to this close to the deadline, then spin
-  for (;;) {
-    const double left = t - saat_indi();
-    if (left <= 0) return;
-    if (left > kSpin) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(left - kSpin));
-    }
-  }
-}
-
-namespace {
-
-std::string cwd() {
-  std::error_code ec;
-  auto p = std::filesystem::current_path(ec);
-  return ec ? std::string(".") : p.string();
-}
 
 const char* dugme(Uint8 b) {
   switch (b) {
@@ -124,21 +66,25 @@ const char* pencere(Uint8 ev) {
   }
 }
 
-std::string tesvir(const SDL_Event& e) {
+// Pointer positions are given in the picture's coordinates, as the game sees them.
+std::string tesvir(const SDL_Event& e, const PictureFit& fit) {
   char buf[160];
   switch (e.type) {
   case SDL_QUIT:
     return "quit";
-  case SDL_MOUSEMOTION:
-    std::snprintf(buf, sizeof buf, "mouse motion pos=(%d, %d) rel=(%d, %d) buttons=%u", e.motion.x,
-                  e.motion.y, e.motion.xrel, e.motion.yrel, static_cast<unsigned>(e.motion.state));
+  case SDL_MOUSEMOTION: {
+    const SDL_Point p = fit.to_picture(e.motion.x, e.motion.y);
+    std::snprintf(buf, sizeof buf, "mouse motion pos=(%d, %d) rel=(%d, %d) buttons=%u", p.x, p.y,
+                  e.motion.xrel, e.motion.yrel, static_cast<unsigned>(e.motion.state));
     return buf;
+  }
   case SDL_MOUSEBUTTONDOWN:
-  case SDL_MOUSEBUTTONUP:
+  case SDL_MOUSEBUTTONUP: {
+    const SDL_Point p = fit.to_picture(e.button.x, e.button.y);
     std::snprintf(buf, sizeof buf, "mouse button %s %s pos=(%d, %d)",
-                  e.type == SDL_MOUSEBUTTONDOWN ? "down" : "up", dugme(e.button.button), e.button.x,
-                  e.button.y);
+                  e.type == SDL_MOUSEBUTTONDOWN ? "down" : "up", dugme(e.button.button), p.x, p.y);
     return buf;
+  }
   case SDL_MOUSEWHEEL:
     std::snprintf(buf, sizeof buf, "mouse wheel x=%d y=%d", e.wheel.x, e.wheel.y);
     return buf;
@@ -171,45 +117,67 @@ std::string tesvir(const SDL_Event& e) {
   }
 }
 
+// A pause pumps the window system's events at least this often (a window manager takes a
+// window that leaves its ping unanswered for seconds for a hung one).
+constexpr double kPumpEvery = 0.04;
+
+// The picture's size and pixel layout; the window's framebuffer has the same on X11.
+constexpr int kWidth = 800, kHeight = 600;
+
+SurfacePtr picture_surface() {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888));
+  if (!s) throw std::runtime_error(std::string("cannot make a surface: ") + SDL_GetError());
+  SDL_FillRect(s.get(), nullptr, 0);
+  return s;
+}
+
+void close_mixer() {
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+  }
+  Mix_Quit();
+}
+
 } // namespace
 
 SdlHost::SdlHost(Resources& res, const CommandLine& options) {
-  (void)options;
+  // The window's own framebuffer (on X11 a shared-memory image): no texture upload and
+  // redraw of the whole window per frame through a GL driver, which without a GPU costs
+  // ten times the rest of the game. The environment variable still decides when set.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // 1. The media library. Sound is optional: without a device the game plays silently.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot open a display: ") + SDL_GetError());
+  sdl_.emplace(SDL_Quit);
   // Without a display SDL falls back to its invisible offscreen driver, and the game would
   // run on where nobody can see or end it. Only a driver asked for by name may be one.
   if (SDL_getenv("SDL_VIDEODRIVER") == nullptr &&
-      SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0) {
-    SDL_Quit();
+      SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0)
     throw std::runtime_error("cannot open a display: no X11 or Wayland display found");
-  }
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+  images_.emplace(IMG_Quit);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
       Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
     audio_ = true;
     Mix_AllocateChannels(16);
   }
+  mixer_.emplace(close_mixer);
   if (TTF_Init() != 0)
     throw std::runtime_error(std::string("cannot start fonts: ") + TTF_GetError());
+  fonts_.emplace(TTF_Quit);
   // 2 to 5: size, the two shared fonts, the window.
-  res.olcu = {800, 600};
-  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             static_cast<int>(res.olcu.w), static_cast<int>(res.olcu.h),
-                             SDL_WINDOW_SHOWN);
-  if (window_ == nullptr)
-    throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr)
-    throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-  pen_ = std::make_unique<Pen>(surface);
+  res.olcu = {kWidth, kHeight};
+  open_window(options);
+  canvas_ = picture_surface();
+  shown_ = picture_surface();
+  pen_ = std::make_unique<Pen>(canvas_.get());
   pen_->font_ac(Font::srift);
   pen_->font_ac(Font::srift2);
   // 6 to 13: background, caption, clock, the second background, the defeat picture,
   // the buttons and their size.
   res.fon_x = pen_->yukle(Img::fon).w;
-  SDL_SetWindowTitle(window_, "Tulmerok");
+  SDL_SetWindowTitle(window_.get(), "Tulmerok");
   res.saat.sifirla(now());
   pen_->yukle(Img::fon_w);
   pen_->yukle(Img::meg);
@@ -221,10 +189,52 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // The sounds are looked up when they play; a missing one is found here, not mid-game.
   for (const char* s : kSesler) {
     std::ifstream f(s, std::ios::binary);
-    if (!f) throw AssetError(std::string("cannot read '") + s + "' in " + cwd());
+    if (!f) throw AssetError(std::string("cannot read '") + s + "' in " + os::working_directory());
     if (audio_ && chunk(s) == nullptr)
-      throw AssetError(std::string("cannot read '") + s + "' in " + cwd() + ": " + Mix_GetError());
+      throw AssetError(std::string("cannot read '") + s + "' in " + os::working_directory() + ": " +
+                       Mix_GetError());
   }
+}
+
+// The size and state the player chose last time, unless the command line says otherwise;
+// never larger than the screen.
+void SdlHost::open_window(const CommandLine& options) {
+  settings_path_ = window_settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  settings_ = load_window_settings(settings_path_);
+  WindowSettings want = settings_;
+  SDL_Rect usable{0, 0, kMaxWindowSide, kMaxWindowSide};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kWidth, kHeight};
+  if (options.scale) {
+    int n = *options.scale;
+    while (n > 1 && (kWidth * n > usable.w || kHeight * n > usable.h)) --n;
+    want.width = kWidth * n;
+    want.height = kHeight * n;
+    want.fullscreen = false;
+  }
+  if (options.fullscreen) want.fullscreen = *options.fullscreen;
+  want.width = std::clamp(want.width, kMinWindowWidth, std::max(usable.w, kMinWindowWidth));
+  want.height = std::clamp(want.height, kMinWindowHeight, std::max(usable.h, kMinWindowHeight));
+  window_.reset(SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, want.width,
+                                 want.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
+  if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+  now_ = want;
+  SDL_SetWindowMinimumSize(window_.get(), kMinWindowWidth, kMinWindowHeight);
+  // The desktop icon's picture, built into the program: a task bar shows it without a
+  // desktop entry. A window without it still plays.
+  if (SDL_Surface* icon =
+          IMG_Load_RW(SDL_RWFromConstMem(kWindowIconPng, sizeof kWindowIconPng), 1)) {
+    SDL_SetWindowIcon(window_.get(), icon);
+    SDL_FreeSurface(icon);
+  }
+  if (want.fullscreen) set_fullscreen(true);
+  SDL_AddEventWatch(watch_events, this);
+  watch_.reset(this);
+  const SDL_Surface* win = SDL_GetWindowSurface(window_.get());
+  if (win == nullptr)
+    throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+  // The first frame's events are told in the picture's coordinates already.
+  fit_ = PictureFit(kWidth, kHeight, win->w, win->h);
+  redraw_ = true;
 }
 
 SdlHost::~SdlHost() {
@@ -232,21 +242,98 @@ SdlHost::~SdlHost() {
 }
 
 void SdlHost::shut_down() {
-  if (is_shut_down_) return;
-  is_shut_down_ = true;
-  if (audio_) {
-    Mix_HaltChannel(-1);
-    for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
-    chunks_.clear();
-    Mix_CloseAudio();
-  }
+  if (!sdl_) return;
+  if (window_ && !(now_ == settings_)) save_window_settings(settings_path_, now_);
+  chunks_.clear();
   pen_.reset();
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  window_ = nullptr;
-  TTF_Quit();
-  IMG_Quit();
-  Mix_Quit();
-  SDL_Quit();
+  shown_.reset();
+  canvas_.reset();
+  watch_.reset();
+  window_.reset();
+  fonts_.reset();
+  mixer_.reset();
+  images_.reset();
+  sdl_.reset();
+}
+
+// Sees every event as SDL queues it, also while the game stands still, and leaves it in
+// the queue: the game still reads every one.
+int SDLCALL SdlHost::watch_events(void* host, SDL_Event* e) {
+  auto* h = static_cast<SdlHost*>(host);
+  if (e->type == SDL_KEYDOWN && e->key.repeat == 0) {
+    const SDL_Keycode key = e->key.keysym.sym;
+    const bool alt = (e->key.keysym.mod & KMOD_ALT) != 0;
+    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) ++h->toggles_;
+  } else if (e->type == SDL_WINDOWEVENT) {
+    switch (e->window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      h->redraw_ = true;
+      break;
+    default:
+      break;
+    }
+  }
+  return 0;
+}
+
+void SdlHost::set_fullscreen(bool on) {
+  SDL_Window* w = window_.get();
+  if (on) {
+    // Where the window stood, for its return. Covering the screen as a window first
+    // makes full screen cover it where no window manager does it (a bare X session);
+    // under one, the manager's full screen takes over.
+    SDL_GetWindowPosition(w, &windowed_x_, &windowed_y_);
+    SDL_Rect screen{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(w), 0), &screen) == 0) {
+      SDL_SetWindowPosition(w, screen.x, screen.y);
+      SDL_SetWindowSize(w, screen.w, screen.h);
+    }
+  }
+  if (SDL_SetWindowFullscreen(w, on ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0U) != 0)
+    on = false;
+  now_.fullscreen = on;
+  if (!on) {
+    // Nobody else gives the window its size and place back without a window manager.
+    SDL_SetWindowSize(w, now_.width, now_.height);
+    SDL_SetWindowPosition(w, windowed_x_, windowed_y_);
+  }
+  redraw_ = true;
+}
+
+void SdlHost::follow_the_window() {
+  if (!window_) return;
+  if (toggles_ % 2 != 0) set_fullscreen(!now_.fullscreen);
+  toggles_ = 0;
+  if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) == 0 && !now_.fullscreen) {
+    SDL_GetWindowSize(window_.get(), &now_.width, &now_.height);
+    now_.width = std::clamp(now_.width, kMinWindowWidth, kMaxWindowSide);
+    now_.height = std::clamp(now_.height, kMinWindowHeight, kMaxWindowSide);
+  }
+  SDL_Surface* win = SDL_GetWindowSurface(window_.get());
+  if (win == nullptr) return;
+  if (win->w != fit_.window_w() || win->h != fit_.window_h()) {
+    fit_ = PictureFit(kWidth, kHeight, win->w, win->h);
+    redraw_ = true;
+  }
+  if (!redraw_) return;
+  redraw_ = false;
+  fit_.draw_all(shown_.get(), win);
+  SDL_UpdateWindowSurface(window_.get());
+}
+
+void SdlHost::wait_until(double t) {
+  // A long wait (the title music, a sound effect, the level-up second) keeps answering
+  // the window system; the events stay queued for the game. Short frame waits are as they
+  // always were.
+  while (t - os::clock_now() > kPumpEvery) {
+    os::clock_sleep(kPumpEvery);
+    SDL_PumpEvents();
+    follow_the_window();
+  }
+  os::clock_wait_until(t);
 }
 
 std::vector<Event> SdlHost::events() {
@@ -255,28 +342,59 @@ std::vector<Event> SdlHost::events() {
   while (SDL_PollEvent(&e) != 0) {
     const bool close = e.type == SDL_QUIT ||
                        (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
-    out.push_back({close, tesvir(e)});
+    out.push_back({close, tesvir(e, fit_)});
   }
+  follow_the_window();
   return out;
 }
 
 Mouse SdlHost::poll_mouse() {
   Mouse f;
-  const Uint32 b = SDL_GetMouseState(&f.x, &f.y);
+  int x = 0, y = 0;
+  const Uint32 b = SDL_GetMouseState(&x, &y);
+  const SDL_Point p = fit_.to_picture(x, y);
+  f.x = p.x;
+  f.y = p.y;
   f.left = (b & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
   f.middle = (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) != 0;
   f.right = (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
   return f;
 }
 
+// Only what changed since the last present reaches the window: the pen's rectangles for a
+// frame of play, a comparison with the last frame when a whole screen was drawn.
 void SdlHost::present() {
-  SDL_UpdateWindowSurface(window_);
+  changes_.clear();
+  if (pen_->take_changes(changes_)) {
+    changes_.clear();
+    changed_areas(canvas_.get(), shown_.get(), changes_);
+  }
+  const SDL_Rect all{0, 0, kWidth, kHeight};
+  for (SDL_Rect& r : changes_) {
+    SDL_Rect in{0, 0, 0, 0};
+    if (SDL_IntersectRect(&r, &all, &in) == SDL_FALSE) in = {0, 0, 0, 0};
+    r = in;
+    copy_area(canvas_.get(), r, shown_.get(), r.x, r.y);
+  }
+  follow_the_window();
+  SDL_Surface* win = SDL_GetWindowSurface(window_.get());
+  if (win == nullptr) return;
+  window_rects_.clear();
+  for (const SDL_Rect& r : changes_) {
+    const SDL_Rect a = fit_.window_area(r);
+    if (a.w <= 0 || a.h <= 0) continue;
+    fit_.draw(shown_.get(), win, a);
+    window_rects_.push_back(a);
+  }
+  if (!window_rects_.empty())
+    SDL_UpdateWindowSurfaceRects(window_.get(), window_rects_.data(),
+                                 static_cast<int>(window_rects_.size()));
 }
 
 Mix_Chunk* SdlHost::chunk(const std::string& fayl) {
-  if (auto it = chunks_.find(fayl); it != chunks_.end()) return it->second;
+  if (auto it = chunks_.find(fayl); it != chunks_.end()) return it->second.get();
   Mix_Chunk* c = Mix_LoadWAV(fayl.c_str());
-  if (c != nullptr) chunks_[fayl] = c;
+  if (c != nullptr) chunks_[fayl].reset(c);
   return c;
 }
 

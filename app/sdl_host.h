@@ -1,4 +1,5 @@
-// The host that plays the game: an SDL window, the real clock, SDL_mixer.
+// The host that plays the game: an SDL window of any size or the full screen, the real
+// clock, SDL_mixer.
 #pragma once
 
 #include <SDL.h>
@@ -6,30 +7,30 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
+#include "app/scaling.h"
+#include "app/window_settings.h"
+#include "os/clock.h"
 #include "ui/ekran.h"
 #include "ui/host.h"
 #include "ui/pen.h"
 
 namespace tulmerok {
 
-// Steady, high-resolution time; a wait sleeps for most of it and spins only for the
-// last fraction of a millisecond.
-double saat_indi();
-void saat_gozle_qeder(double t);
-
 class SdlHost : public Host {
 public:
   // Start-up: the media library, the fonts, the window and the shared images, in the
   // game's order. Throws AssetError when a file is missing, std::runtime_error when no
-  // window can be opened.
+  // window can be opened; whatever was started by then is shut down again.
   SdlHost(Resources& res, const CommandLine& options = {});
   ~SdlHost() override;
 
-  double now() override { return saat_indi(); }
-  void wait_until(double t) override { saat_gozle_qeder(t); }
+  double now() override { return os::clock_now(); }
+  void wait_until(double t) override;
   std::vector<Event> events() override;
   Mouse poll_mouse() override;
   void present() override;
@@ -40,13 +41,55 @@ public:
   void shut_down() override;
 
 private:
+  // Calls a shut-down function when it goes.
+  class Shutdown {
+  public:
+    explicit Shutdown(void (*fn)()) : fn_(fn) {}
+    Shutdown(const Shutdown&) = delete;
+    Shutdown& operator=(const Shutdown&) = delete;
+    ~Shutdown() { fn_(); }
+
+  private:
+    void (*fn_)();
+  };
+  struct WindowClose {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  };
+  // Takes the host's watch off SDL's events when it goes, before the window closes.
+  struct WatchRemove {
+    void operator()(SdlHost* h) const { SDL_DelEventWatch(watch_events, h); }
+  };
+  struct ChunkFree {
+    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+  };
+
+  static int SDLCALL watch_events(void* host, SDL_Event* e);
+  void open_window(const CommandLine& options);
+  void set_fullscreen(bool on);
+  // Full-screen switches asked for, a new size, an uncovered window: done at once, the
+  // last presented frame shown again where needed. Reads no event of the game's.
+  void follow_the_window();
   Mix_Chunk* chunk(const std::string& fayl);
 
-  SDL_Window* window_ = nullptr;
-  std::unique_ptr<Pen> pen_;
+  std::string settings_path_;
+  WindowSettings settings_; // as read at start-up
+  WindowSettings now_;      // as the window stands
+  PictureFit fit_{800, 600, 800, 600};
+  int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;
+  int toggles_ = 0;                              // full-screen switches asked for and not yet done
+  bool redraw_ = false;                          // the window needs the whole picture again
+  std::vector<SDL_Rect> changes_, window_rects_; // reused every present
+
+  // Members go in reverse order: the sounds, the pen's fonts, the event watch and the
+  // window before the libraries they come from.
+  std::optional<Shutdown> sdl_, images_, mixer_, fonts_;
   bool audio_ = false;
-  bool is_shut_down_ = false;
-  std::map<std::string, Mix_Chunk*> chunks_;
+  std::unique_ptr<SDL_Window, WindowClose> window_;
+  std::unique_ptr<SdlHost, WatchRemove> watch_;
+  SurfacePtr canvas_; // what the pen draws on
+  SurfacePtr shown_;  // what was last presented
+  std::unique_ptr<Pen> pen_;
+  std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkFree>> chunks_;
 };
 
 // Every sound file the game plays, checked at start-up.

@@ -15,7 +15,7 @@
 #include <numeric>
 #include <vector>
 
-#include "app/sdl_host.h"
+#include "os/clock.h"
 #include "ui/host.h"
 
 namespace {
@@ -25,8 +25,8 @@ using namespace tulmerok;
 // Only the clock of the real host; a frame wait needs nothing else.
 class SaatHost : public Host {
 public:
-  double now() override { return saat_indi(); }
-  void wait_until(double t) override { saat_gozle_qeder(t); }
+  double now() override { return os::clock_now(); }
+  void wait_until(double t) override { os::clock_wait_until(t); }
   std::vector<Event> events() override { return {}; }
   Mouse poll_mouse() override { return {}; }
   void present() override {}
@@ -55,12 +55,12 @@ void BM_SaatGozle(benchmark::State& state) {
   for (auto _ : state) {
     Saat saat;
     saat.gozle(h, 0); // start the period from now
-    double evvel = saat_indi();
+    double evvel = os::clock_now();
     const double cpu0 = cpu_saniye();
     const double t0 = evvel;
     for (std::size_t n = 0; n < kadrlar; ++n) {
       saat.gozle(h, fps);
-      const double now = saat_indi();
+      const double now = os::clock_now();
       dovrler[n] = now - evvel;
       evvel = now;
     }

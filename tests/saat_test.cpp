@@ -3,7 +3,7 @@
 // that fell behind are not made up. How close the real wait comes is bench/saat_bench.cpp.
 #include <gtest/gtest.h>
 
-#include "app/sdl_host.h"
+#include "os/clock.h"
 #include "tests/skript_host.h"
 
 namespace tulmerok::test {
@@ -42,9 +42,9 @@ TEST(saat, WaitsFromTheEndOfThePreviousWait) {
 // the deadline has passed, falls inside the final spin or needs a sleep first.
 TEST(saat, RealWaitNeverReturnsEarly) {
   for (const double ireli : {-1.0, 0.0, 0.0001, 0.001, 0.004}) {
-    const double t = saat_indi() + ireli;
-    saat_gozle_qeder(t);
-    EXPECT_GE(saat_indi(), t) << ireli;
+    const double t = os::clock_now() + ireli;
+    os::clock_wait_until(t);
+    EXPECT_GE(os::clock_now(), t) << ireli;
   }
 }
 

@@ -25,6 +25,7 @@
 
 #include <unistd.h>
 
+#include "app/scaling.h"
 #include "tests/e2e/x_masa.h"
 
 extern char** environ;
@@ -236,6 +237,61 @@ std::optional<std::pair<int, int>> sekil_tap(const Sekil& s, const Sekil& img, D
   return std::nullopt;
 }
 
+// ---- The picture in a window of any size ---------------------------------------------------
+
+using SurfaceHandle = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+
+SurfaceHandle surface_of(const Sekil& s) {
+  SurfaceHandle out(SDL_CreateRGBSurfaceWithFormat(0, s.w, s.h, 32, SDL_PIXELFORMAT_RGB888),
+                    SDL_FreeSurface);
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x) {
+      const Piksel& p = s.at(x, y);
+      static_cast<std::uint32_t*>(out->pixels)[y * out->pitch / 4 + x] =
+          (std::uint32_t{p.r} << 16) | (std::uint32_t{p.g} << 8) | p.b;
+    }
+  return out;
+}
+
+// An 800 x 600 frame as the game shows it in a window of w x h.
+Sekil scaled(const Sekil& frame, int w, int h) {
+  const SurfaceHandle from = surface_of(frame);
+  SurfaceHandle to(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888),
+                   SDL_FreeSurface);
+  PictureFit(800, 600, w, h).draw_all(from.get(), to.get());
+  Sekil out;
+  out.w = w;
+  out.h = h;
+  out.px.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t v = static_cast<std::uint32_t*>(to->pixels)[y * to->pitch / 4 + x];
+      out.px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+             static_cast<std::size_t>(x)] = {static_cast<std::uint8_t>(v >> 16),
+                                             static_cast<std::uint8_t>(v >> 8),
+                                             static_cast<std::uint8_t>(v), 255};
+    }
+  return out;
+}
+
+// Share of the pixels of two pictures of one size that are alike.
+double alike(const Sekil& a, const Sekil& b, int tol) {
+  if (a.w != b.w || a.h != b.h) return 0;
+  long same = 0;
+  for (std::size_t i = 0; i < a.px.size(); ++i) same += yaxin(a.px[i], b.px[i], tol) ? 1 : 0;
+  return static_cast<double>(same) / static_cast<double>(a.px.size());
+}
+
+// The point of a w x h window where the game sees (x, y).
+std::pair<int, int> window_point(int w, int h, int x, int y) {
+  const SDL_Rect p = PictureFit(800, 600, w, h).place();
+  return {p.x + (2 * x + 1) * p.w / 1600, p.y + (2 * y + 1) * p.h / 1200};
+}
+
+std::string motion_line(int x, int y) {
+  return "mouse motion pos=(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
 std::string oxu(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
@@ -255,6 +311,7 @@ protected:
     dir_ = kok_ / "oyun";
     fs::create_directory(dir_);
     fs::create_directory(kok_ / "run");
+    fs::create_directory(kok_ / "home");
     fs::permissions(kok_ / "run", fs::perms::owner_all);
     // Only the game's own files: never a save.txt left in assets/ by someone playing there.
     for (const auto& e : fs::directory_iterator(TULMEROK_ASSETS)) {
@@ -307,7 +364,8 @@ protected:
       const std::string ad = s.substr(0, s.find('='));
       if (given(ad)) continue;
       if (ad == "DISPLAY" || ad == "WAYLAND_DISPLAY" || ad == "SDL_VIDEODRIVER" ||
-          ad == "SDL_AUDIODRIVER" || ad == "XAUTHORITY" || ad == "XDG_RUNTIME_DIR")
+          ad == "SDL_AUDIODRIVER" || ad == "XAUTHORITY" || ad == "XDG_RUNTIME_DIR" ||
+          ad == "HOME" || ad == "XDG_CONFIG_HOME")
         continue;
       // With the real X11 driver SDL unloads libraries it loaded itself, and what they keep
       // for the life of the process shows as leaks of an unknown module. The sanitizer build
@@ -320,13 +378,16 @@ protected:
     }
     // As in any desktop session; without it the Wayland client library complains on stderr.
     env.push_back("XDG_RUNTIME_DIR=" + (kok_ / "run").string());
+    // The window settings the game remembers are the test's own.
+    env.push_back("HOME=" + (kok_ / "home").string());
+    env.push_back("XDG_CONFIG_HOME=" + (kok_ / "config").string());
     env.insert(env.end(), elave.begin(), elave.end());
     return env;
   }
 
   // Starts an X server of our own and the game on it.
   void baslat(std::vector<std::string> elave = {"SDL_AUDIODRIVER=dummy"}) {
-    xvfb_ = std::make_unique<Xvfb>((kok_ / "xvfb.log").string());
+    xvfb_ = std::make_unique<Xvfb>((kok_ / "xvfb.log").string(), ekran_);
     x_ = std::make_unique<XMusteri>(xvfb_->display());
     elave.push_back("DISPLAY=" + xvfb_->display());
     baslat_ekransiz(elave);
@@ -394,7 +455,8 @@ protected:
 
   fs::path kok_, dir_;
   std::string exe_ = TULMEROK_GAME;
-  std::vector<std::string> args_;
+  std::string ekran_ = "1024x768x24"; // the X server's screen
+  std::vector<std::string> args_;     // the game's command line
   std::unique_ptr<Xvfb> xvfb_;
   std::unique_ptr<XMusteri> x_;
   std::unique_ptr<Proses> oyun_;
@@ -777,6 +839,198 @@ TEST_P(EkranYox, EndsWithOneLineOnStandardError) {
   EXPECT_EQ(setir_sayi(err), 1) << err;
   EXPECT_EQ(err.rfind("tulmerok: ", 0), 0U) << err;
   EXPECT_EQ(cixis(), "");
+}
+
+// ---- A window on a real desktop -------------------------------------------------------------
+
+TEST_F(E2e, F11CoversTheScreenAtOnceWithTheTitleScaledAndBitirActsWhereItIsShown) {
+  ekran_ = "1920x1080x24";
+  baslat();
+  const auto t0 = basliq_gozle();
+  ASSERT_TRUE(t0) << "no title screen";
+  const Sekil frame = son_ekran_; // the title's first frame, 800 x 600
+  const auto size_is = [this](int w, int h, double until) {
+    while (indi() < until) {
+      if (x_->pencere_tap("Tulmerok") && x_->en() == w && x_->hun() == h) return true;
+      yat(0.05);
+    }
+    return false;
+  };
+  // During the music the game stands still, and the window still follows at once: to the
+  // full screen, back with Alt+Enter, and to the full screen again.
+  const double music_end = *t0 + kMusiqi - 2;
+  x_->keys({"F11"});
+  ASSERT_TRUE(size_is(1920, 1080, music_end)) << "F11 did not cover the screen during the music";
+  EXPECT_EQ(x_->position(), std::make_pair(0, 0));
+  const Sekil want = scaled(frame, 1920, 1080);
+  const auto seen =
+      ekran_gozle([&](const Sekil& s) { return s.w == 1920 && alike(s, want, 2) >= 0.995; },
+                  music_end - indi());
+  EXPECT_TRUE(seen) << "the title is not shown scaled between bars: " << alike(son_ekran_, want, 2)
+                    << " alike";
+  x_->keys({"Alt_L", "Return"});
+  ASSERT_TRUE(size_is(800, 600, music_end)) << "Alt+Enter did not give the window back";
+  x_->keys({"F11"});
+  ASSERT_TRUE(size_is(1920, 1080, music_end));
+  ASSERT_LT(indi(), *t0 + kMusiqi - 1) << "too slow to tell whether it happened during the music";
+
+  // "Bitir" where it is shown: held, it ends the game after the music.
+  const auto [bx, by] = window_point(1920, 1080, orta_x(2), orta_y());
+  x_->hereket(bx, by);
+  x_->sol(true);
+  const auto st = oyun_->gozle(*t0 + kMusiqi + kPay);
+  x_->sol(false);
+  ASSERT_TRUE(st) << "Bitir did not end the game";
+  EXPECT_EQ(*st, 0);
+  EXPECT_NE(cixis().find("mouse button down left pos=(" + std::to_string(orta_x(2)) + ", " +
+                         std::to_string(orta_y()) + ")"),
+            std::string::npos)
+      << cixis();
+  // The key lines are written like every event's.
+  EXPECT_NE(cixis().find("key down F11"), std::string::npos);
+
+  // Remembered: the next game starts full screen.
+  EXPECT_EQ(oxu(kok_ / "config/tulmerok/window.txt"), "fullscreen 1\nwidth 800\nheight 600\n");
+  baslat_ekransiz({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()});
+  EXPECT_TRUE(size_is(1920, 1080, indi() + 30)) << "not full screen the next time";
+  EXPECT_EQ(xeta(), "");
+}
+
+TEST_F(E2e, Scale2GivesADoubleWindowWhoseBaslaActsAtItsScaledPlace) {
+  ekran_ = "2560x1440x24";
+  args_ = {"--scale", "2"};
+  baslat();
+  ASSERT_TRUE(ekran_gozle([](const Sekil& s) { return s.w == 1600 && s.h == 1200; }, 60))
+      << "no 1600 x 1200 window";
+  const auto [bx, by] = window_point(1600, 1200, orta_x(0), orta_y());
+  x_->hereket(bx, by);
+  // Written after the music, in the game's own coordinates.
+  ASSERT_TRUE(setir_gozle(motion_line(orta_x(0), orta_y()), kMusiqi + 30)) << cixis();
+  ASSERT_TRUE(ekran_gozle([](const Sekil&) { return true; }, 5));
+  const Sekil title = son_ekran_;
+  x_->sol(true);
+  const auto gone = ekran_gozle([&](const Sekil& s) { return alike(s, title, 2) < 0.9; }, 10);
+  x_->sol(false);
+  ASSERT_TRUE(gone) << "Başla did not start the game: " << alike(son_ekran_, title, 2)
+                    << " of the title still alike";
+  EXPECT_NE(cixis().find("mouse button down left pos=(" + std::to_string(orta_x(0)) + ", " +
+                         std::to_string(orta_y()) + ")"),
+            std::string::npos);
+  EXPECT_TRUE(oyun_->isleyir());
+  EXPECT_EQ(x_->en(), 1600);
+}
+
+// The window's size from the command line and the remembered settings, never more than
+// the screen; it always carries the game's icon.
+struct WindowCase {
+  const char* name;
+  const char* screen;
+  std::vector<std::string> args;
+  std::optional<std::string> settings;
+  int w, h;
+};
+void PrintTo(const WindowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WindowSize : public E2e, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(WindowSize, FollowsTheOptionsAndTheSettingsAndFitsTheScreen) {
+  const WindowCase& c = GetParam();
+  ekran_ = c.screen;
+  args_ = c.args;
+  if (c.settings) {
+    fs::create_directories(kok_ / "config/tulmerok");
+    std::ofstream(kok_ / "config/tulmerok/window.txt", std::ios::binary) << *c.settings;
+  }
+  baslat();
+  const auto t = ekran_gozle([](const Sekil&) { return true; }, 60);
+  ASSERT_TRUE(t) << "no window";
+  const double until = indi() + 5;
+  while (!(x_->en() == c.w && x_->hun() == c.h) && indi() < until) {
+    yat(0.05);
+    x_->pencere_tap("Tulmerok");
+  }
+  EXPECT_EQ(x_->en(), c.w);
+  EXPECT_EQ(x_->hun(), c.h);
+  const auto icon = x_->icon_size();
+  EXPECT_GE(icon.first, 16) << "no icon";
+  EXPECT_EQ(icon.first, icon.second);
+  EXPECT_TRUE(oyun_->isleyir());
+  EXPECT_EQ(xeta(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, WindowSize,
+    ::testing::Values(
+        WindowCase{"Default", "1920x1080x24", {}, std::nullopt, 800, 600},
+        WindowCase{"Scale2", "2560x1440x24", {"--scale", "2"}, std::nullopt, 1600, 1200},
+        WindowCase{"Scale2TooBig", "1920x1080x24", {"--scale", "2"}, std::nullopt, 800, 600},
+        WindowCase{"Scale3TooBig", "2560x1440x24", {"--scale=3"}, std::nullopt, 1600, 1200},
+        WindowCase{"Fullscreen", "1920x1080x24", {"--fullscreen"}, std::nullopt, 1920, 1080},
+        WindowCase{"RememberedSize",
+                   "1920x1080x24",
+                   {},
+                   "fullscreen 0\nwidth 1000\nheight 700\n",
+                   1000,
+                   700},
+        WindowCase{"RememberedFullscreen",
+                   "1920x1080x24",
+                   {},
+                   "fullscreen 1\nwidth 1000\nheight 700\n",
+                   1920,
+                   1080},
+        WindowCase{"WindowOverRemembered",
+                   "1920x1080x24",
+                   {"--window"},
+                   "fullscreen 1\nwidth 1000\nheight 700\n",
+                   1000,
+                   700},
+        WindowCase{"RememberedTooBig",
+                   "1920x1080x24",
+                   {},
+                   "fullscreen 0\nwidth 3000\nheight 700\n",
+                   1920,
+                   700},
+        WindowCase{"Garbage",
+                   "1920x1080x24",
+                   {},
+                   std::string("\x89PNG\0\xff width 1600\n", 18),
+                   800,
+                   600}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A window manager pings its windows and offers to kill one that does not answer within
+// seconds. The music's pause answers, and the game still reads exactly the same events.
+TEST_F(E2e, APingDuringTheMusicIsAnsweredAndTheTitleReadsTheSameEvents) {
+  std::string lines[2];
+  for (int run = 0; run < 2; ++run) {
+    const bool ping = run == 1;
+    // A fresh X server for each run: the same pointer, the same window, the same events.
+    oyun_.reset();
+    x_.reset();
+    xvfb_.reset();
+    baslat();
+    const auto t0 = basliq_gozle();
+    ASSERT_TRUE(t0) << "no title screen";
+    const std::string first_frame = cixis();
+    yat(std::max(0.0, *t0 + 3 - indi()));
+    x_->hereket(100, 100);
+    if (ping) {
+      const auto answer = x_->ping(1.0);
+      ASSERT_TRUE(answer) << "no answer within 1 s";
+    }
+    x_->hereket(130, 110);
+    yat(0.5);
+    EXPECT_EQ(cixis(), first_frame) << "a line during the music";
+    ASSERT_TRUE(setir_gozle(motion_line(130, 110), kMusiqi + kPay)) << cixis();
+    x_->bagla_iste();
+    const auto st = oyun_->gozle(indi() + 20);
+    ASSERT_TRUE(st);
+    EXPECT_EQ(*st, 0);
+    lines[run] = cixis();
+  }
+  EXPECT_EQ(lines[1], lines[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, EkranYox, ::testing::Values(false, true), [](const auto& info) {

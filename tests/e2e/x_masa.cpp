@@ -135,11 +135,11 @@ std::optional<int> Proses::gozle(double son) {
   return status_;
 }
 
-Xvfb::Xvfb(const std::string& log) {
+Xvfb::Xvfb(const std::string& log, const std::string& screen) {
   int p[2];
   if (::pipe2(p, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   const std::string fd = std::to_string(p[1]);
-  ArgV argv({"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  ArgV argv({"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"});
   const pid_t parent = ::getpid();
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
@@ -280,6 +280,87 @@ void XMusteri::bagla_iste() {
   ev.xclient.data.l[1] = CurrentTime;
   XSendEvent(d, win_, False, NoEventMask, &ev);
   XSync(d, False);
+}
+
+void XMusteri::keys(const std::vector<std::string>& names) {
+  Display* d = D(dpy_);
+  std::vector<unsigned int> codes;
+  for (const std::string& n : names) {
+    const KeySym sym = XStringToKeysym(n.c_str());
+    if (sym == NoSymbol) throw std::runtime_error("no key named " + n);
+    codes.push_back(XKeysymToKeycode(d, sym));
+  }
+  for (unsigned int c : codes) XTestFakeKeyEvent(d, c, True, CurrentTime);
+  for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+    XTestFakeKeyEvent(d, *it, False, CurrentTime);
+  XSync(d, False);
+}
+
+std::optional<double> XMusteri::ping(double seconds) {
+  Display* d = D(dpy_);
+  const Window root = DefaultRootWindow(d);
+  const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+  const Atom ping_atom = XInternAtom(d, "_NET_WM_PING", False);
+  // The answer goes to the root window, where a window manager would listen.
+  XSelectInput(d, root, SubstructureNotifyMask);
+  XSync(d, False);
+  const long stamp = 4242;
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = win_;
+  ev.xclient.message_type = protocols;
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(ping_atom);
+  ev.xclient.data.l[1] = stamp;
+  ev.xclient.data.l[2] = static_cast<long>(win_);
+  const double t0 = indi();
+  XSendEvent(d, win_, False, NoEventMask, &ev);
+  XSync(d, False);
+  std::optional<double> out;
+  while (!out && indi() < t0 + seconds) {
+    while (!out && XPending(d) > 0) {
+      XEvent got;
+      XNextEvent(d, &got);
+      if (got.type == ClientMessage && got.xclient.message_type == protocols &&
+          static_cast<Atom>(got.xclient.data.l[0]) == ping_atom && got.xclient.data.l[1] == stamp &&
+          static_cast<Window>(got.xclient.data.l[2]) == win_)
+        out = indi() - t0;
+    }
+    if (!out) yat(0.005);
+  }
+  XSelectInput(d, root, NoEventMask);
+  return out;
+}
+
+std::pair<int, int> XMusteri::icon_size() {
+  Display* d = D(dpy_);
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::pair<int, int> best{0, 0};
+  if (XGetWindowProperty(d, win_, XInternAtom(d, "_NET_WM_ICON", False), 0, 1L << 20, False,
+                         XA_CARDINAL, &type, &format, &n, &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    // Pictures one after another: width, height, then width x height pixels.
+    const auto* v = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i + 2 <= n;) {
+      const unsigned long w = v[i], h = v[i + 1];
+      if (w == 0 || h == 0 || i + 2 + w * h > n) break;
+      if (static_cast<int>(w) > best.first) best = {static_cast<int>(w), static_cast<int>(h)};
+      i += 2 + w * h;
+    }
+  }
+  if (data != nullptr) XFree(data);
+  return best;
+}
+
+std::pair<int, int> XMusteri::position() {
+  Display* d = D(dpy_);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, win_, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+  return {x, y};
 }
 
 } // namespace tulmerok::e2e

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tulmerok::e2e {
@@ -55,7 +56,8 @@ private:
 // Xvfb on a display number it picks itself (-displayfd), so parallel tests never meet.
 class Xvfb {
 public:
-  explicit Xvfb(const std::string& log);
+  // `screen`: width x height x depth of its one screen.
+  explicit Xvfb(const std::string& log, const std::string& screen = "1024x768x24");
   ~Xvfb();
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
@@ -87,6 +89,16 @@ public:
   void sol(bool basili);
   // What a window manager sends when the user closes the window.
   void bagla_iste();
+  // Presses and lets go of keys named as X names them ("F11", "Alt_L", "Return"): all
+  // down in order, then up in reverse.
+  void keys(const std::vector<std::string>& names);
+  // Sends the window manager's _NET_WM_PING to the window and waits up to `seconds` for
+  // the answer; gives how long it took.
+  std::optional<double> ping(double seconds);
+  // The size of the biggest picture in the window's _NET_WM_ICON (0 x 0 when none).
+  std::pair<int, int> icon_size();
+  // Where the window stands on the screen.
+  std::pair<int, int> position();
 
 private:
   void* dpy_ = nullptr; // Display*, opaque to the tests
