@@ -900,12 +900,21 @@ TEST_F(E2e, Scale2GivesADoubleWindowWhoseBaslaActsAtItsScaledPlace) {
   ekran_ = "2560x1440x24";
   args_ = {"--scale", "2"};
   baslat();
-  ASSERT_TRUE(ekran_gozle([](const Sekil& s) { return s.w == 1600 && s.h == 1200; }, 60))
-      << "no 1600 x 1200 window";
+  // The title's first frame, right after which the music starts: the window is no longer
+  // black.
+  const auto drawn = [](const Sekil& s) {
+    long lit = 0;
+    for (const Piksel& p : s.px) lit += p.r + p.g + p.b > 30 ? 1 : 0;
+    return lit * 2 > static_cast<long>(s.px.size());
+  };
+  const auto t0 =
+      ekran_gozle([&](const Sekil& s) { return s.w == 1600 && s.h == 1200 && drawn(s); }, 60);
+  ASSERT_TRUE(t0) << "no 1600 x 1200 window with the title";
   const auto [bx, by] = window_point(1600, 1200, orta_x(0), orta_y());
   x_->hereket(bx, by);
   // Written after the music, in the game's own coordinates.
   ASSERT_TRUE(setir_gozle(motion_line(orta_x(0), orta_y()), kMusiqi + 30)) << cixis();
+  EXPECT_GE(indi() - *t0, kMusiqi - 1.5) << "the title moved during its music";
   ASSERT_TRUE(ekran_gozle([](const Sekil&) { return true; }, 5));
   const Sekil title = son_ekran_;
   x_->sol(true);
