@@ -379,10 +379,6 @@ protected:
     // As in any desktop session; without it the Wayland client library complains on stderr.
     env.push_back("XDG_RUNTIME_DIR=" + (kok_ / "run").string());
     // The window settings the game remembers are the test's own, unless a test says.
-    const auto given = [&](const std::string& name) {
-      return std::any_of(elave.begin(), elave.end(),
-                         [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
-    };
     if (!given("HOME")) env.push_back("HOME=" + (kok_ / "home").string());
     if (!given("XDG_CONFIG_HOME")) env.push_back("XDG_CONFIG_HOME=" + (kok_ / "config").string());
     env.insert(env.end(), elave.begin(), elave.end());
