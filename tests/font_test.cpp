@@ -31,6 +31,21 @@ TEST_P(FontTest, EveryTextHasEveryGlyph) {
   TTF_CloseFont(f);
 }
 
+// The builds without fontconfig (Windows) ship `bundled` as the stand-in; it must be the
+// font the Linux build shows, or the platforms would draw the game in different fonts.
+TEST_P(FontTest, StandInIsTheBundledFont) {
+  const FontIstek& ist = font_istek(GetParam());
+  const std::string path = font_yolu(ist);
+  ASSERT_FALSE(path.empty());
+  TTF_Font* f = TTF_OpenFont(path.c_str(), ist.size);
+  ASSERT_NE(f, nullptr) << TTF_GetError();
+  const char* family = TTF_FontFaceFamilyName(f);
+  const std::string key = family_key(family != nullptr ? family : "");
+  TTF_CloseFont(f);
+  if (key == family_key(ist.family)) GTEST_SKIP() << "the family itself is installed here";
+  EXPECT_EQ(path.substr(path.rfind('/') + 1), ist.bundled) << "\"" << ist.family << "\"";
+}
+
 INSTANTIATE_TEST_SUITE_P(GameFonts, FontTest,
                          ::testing::Values(Font::srift, Font::srift2, Font::basliq));
 

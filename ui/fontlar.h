@@ -17,6 +17,9 @@ struct FontIstek {
   // the free ones closest to its letter widths, so the texts take the room they were
   // laid out for.
   std::vector<const char*> stand_ins = {};
+  // The file of the free font the Linux build resolves to, shipped with the builds that
+  // have no fontconfig to ask (in "fonts" beside the Windows program).
+  const char* bundled = nullptr;
 };
 
 // The family, size and texts of each of the game's three fonts.
@@ -24,12 +27,16 @@ const FontIstek& font_istek(Font f);
 
 // The file of the installed font closest to `family` (upright, regular) that has a glyph
 // for every character of `texts`; the plain closest match when none covers them all.
-// Empty when fontconfig knows no font at all.
+// Empty when no font can be found at all. One implementation per platform
+// (font_lookup_fontconfig.cpp, font_lookup_windows.cpp).
 std::string font_yolu(const char* family, const std::vector<std::string_view>& texts);
 
 // The file for one of the game's fonts: its own family, else the first of its stand-ins,
 // that is installed and has every glyph; else what font_yolu finds for the family.
 std::string font_yolu(const FontIstek& ist);
+
+// A family name as names are compared: letter case and blanks ignored.
+std::string family_key(std::string_view name);
 
 // Code points of a UTF-8 text; a malformed byte becomes U+FFFD.
 std::u32string utf8_kodlar(std::string_view s);

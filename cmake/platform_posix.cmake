@@ -1,0 +1,11 @@
+# Linux (and every POSIX system with fontconfig): Debian's SDL2 libraries through pkg-config.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_mixer SDL2_ttf fontconfig)
+add_library(tulmerok_sdl INTERFACE)
+target_link_libraries(tulmerok_sdl INTERFACE PkgConfig::SDL)
+
+set(TULMEROK_OS_SOURCES os/clock_posix.cpp os/files_posix.cpp)
+set(TULMEROK_OS_LIBRARIES)
+set(TULMEROK_FONT_LOOKUP_SOURCES ui/font_lookup_fontconfig.cpp)
+
+find_package(nlohmann_json REQUIRED)

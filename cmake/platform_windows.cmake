@@ -1,0 +1,23 @@
+# 64-bit Windows, cross-built with cmake/mingw-w64-x86_64.cmake against the SDL2 libraries
+# that scripts/build-cross-deps.sh win64 builds (its prefix on CMAKE_PREFIX_PATH).
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+add_library(tulmerok_sdl INTERFACE)
+target_link_libraries(tulmerok_sdl INTERFACE
+  SDL2::SDL2 SDL2_image::SDL2_image SDL2_mixer::SDL2_mixer SDL2_ttf::SDL2_ttf)
+# The programs keep their own main(): no SDL2main, whose WinMain would only rename it.
+target_compile_definitions(tulmerok_sdl INTERFACE SDL_MAIN_HANDLED)
+
+set(TULMEROK_OS_SOURCES os/clock_windows.cpp os/files_windows.cpp)
+set(TULMEROK_OS_LIBRARIES winmm avrt)
+set(TULMEROK_FONT_LOOKUP_SOURCES ui/font_lookup_windows.cpp)
+
+# nlohmann/json is header-only: the replay runner takes Debian's headers, and nothing else
+# of the build machine's include directory.
+set(TULMEROK_JSON_INCLUDE ${CMAKE_BINARY_DIR}/json-include)
+file(MAKE_DIRECTORY ${TULMEROK_JSON_INCLUDE})
+file(CREATE_LINK /usr/include/nlohmann ${TULMEROK_JSON_INCLUDE}/nlohmann SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${TULMEROK_JSON_INCLUDE})

@@ -1,0 +1,84 @@
+#include "os/clock.h"
+
+#include <windows.h>
+
+#include <avrt.h>
+#include <timeapi.h>
+
+namespace tulmerok::os {
+
+namespace {
+
+double counter_period() {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f); // never fails on XP and later
+  return 1.0 / static_cast<double>(f.QuadPart);
+}
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+// A timer whose sleeps end within about half a millisecond where Windows has them (10,
+// version 1803 on); elsewhere a plain one, as fine as the timer resolution asked for below.
+struct FrameTimer {
+  HANDLE handle = nullptr;
+  double spin = 0.002; // sleep up to this close to the deadline, then spin
+
+  FrameTimer() {
+    // The system's timer ticks every 15.6 ms unless a program asks for 1 ms.
+    timeBeginPeriod(1);
+    // A game thread: the scheduler wakes it promptly and does not park it behind
+    // background work.
+    DWORD task = 0;
+    AvSetMmThreadCharacteristicsW(L"Games", &task);
+    handle = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                    TIMER_ALL_ACCESS);
+    if (handle != nullptr) {
+      spin = 0.0005;
+    } else {
+      handle = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    }
+  }
+
+  void sleep(double seconds) const {
+    if (handle != nullptr) {
+      LARGE_INTEGER due;
+      due.QuadPart = -static_cast<LONGLONG>(seconds * 1e7); // relative, in 100 ns
+      if (SetWaitableTimer(handle, &due, 0, nullptr, nullptr, FALSE) != 0) {
+        WaitForSingleObject(handle, INFINITE);
+        return;
+      }
+    }
+    Sleep(static_cast<DWORD>(seconds * 1000));
+  }
+};
+
+const FrameTimer& frame_timer() {
+  static const FrameTimer timer;
+  return timer;
+}
+
+} // namespace
+
+double clock_now() {
+  static const double period = counter_period();
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  return static_cast<double>(c.QuadPart) * period;
+}
+
+void clock_sleep(double seconds) {
+  if (seconds > 0) frame_timer().sleep(seconds);
+}
+
+void clock_wait_until(double t) {
+  const FrameTimer& timer = frame_timer();
+  for (;;) {
+    const double left = t - clock_now();
+    if (left <= 0) return;
+    if (left > timer.spin) timer.sleep(left - timer.spin);
+  }
+}
+
+} // namespace tulmerok::os
