@@ -1,6 +1,11 @@
 # 64-bit Windows, cross-built with cmake/mingw-w64-x86_64.cmake against the SDL2 libraries
 # that scripts/build-cross-deps.sh win64 builds (its prefix on CMAKE_PREFIX_PATH).
 find_package(SDL2 REQUIRED CONFIG)
+# SDL2_image 2.6.3's package file asks for libjpeg and libpng even when the library decodes
+# with its built-in decoder, as this one does; these empty stand-ins satisfy it.
+foreach(unused JPEG::JPEG PNG::PNG)
+  add_library(${unused} INTERFACE IMPORTED)
+endforeach()
 find_package(SDL2_image REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)

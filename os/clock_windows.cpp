@@ -15,9 +15,8 @@ double counter_period() {
   return 1.0 / static_cast<double>(f.QuadPart);
 }
 
-#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
-#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
-#endif
+// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, which mingw-w64's headers do not have yet.
+constexpr DWORD kHighResolution = 0x00000002;
 
 // A timer whose sleeps end within about half a millisecond where Windows has them (10,
 // version 1803 on); elsewhere a plain one, as fine as the timer resolution asked for below.
@@ -32,8 +31,7 @@ struct FrameTimer {
     // background work.
     DWORD task = 0;
     AvSetMmThreadCharacteristicsW(L"Games", &task);
-    handle = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-                                    TIMER_ALL_ACCESS);
+    handle = CreateWaitableTimerExW(nullptr, nullptr, kHighResolution, TIMER_ALL_ACCESS);
     if (handle != nullptr) {
       spin = 0.0005;
     } else {

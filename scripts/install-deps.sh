@@ -19,6 +19,8 @@ apt_get install -y -q --no-install-recommends \
   xvfb xauth libx11-dev libxtst-dev x11-utils \
   desktop-file-utils appstream \
   python3-cairo python3-numpy python3-pil \
-  debhelper dpkg-dev lintian man-db groff-base
+  debhelper dpkg-dev lintian man-db groff-base \
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+  googletest wine64 zip unzip
 # The Debian package's Build-Depends, straight from debian/control, so the two never drift.
 apt_get build-dep -y -q --no-install-recommends ./

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test: code style, the release build
-# with its tests and benchmarks' build, the AddressSanitizer + UBSan build with its tests,
-# clang-tidy, a short fuzz run of the progress-file reader, and the Debian package (built from
-# a clean copy of the tree, lintian, and its installed files checked and started).
+# with its tests and benchmarks' build, the Windows zip and its tests under Wine, the
+# AddressSanitizer + UBSan build with its tests, clang-tidy, a short fuzz run of the
+# progress-file reader, and the Debian package (built from a clean copy of the tree, lintian,
+# and its installed files checked and started).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,6 +15,9 @@ echo "== release build and tests"
 bash scripts/build.sh release
 ctest --test-dir build/release --output-on-failure -j "$(nproc)"
 
+echo "== Windows: the zip, its DLLs, and the game and its unit tests under Wine"
+bash tests/windows/run.sh build/release
+
 echo "== sanitizer build and tests"
 bash scripts/build.sh asan
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
@@ -22,7 +26,9 @@ UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   ctest --test-dir build/asan --output-on-failure -j "$(nproc)"
 
 echo "== clang-tidy"
+# The Windows files are compiled by the Windows build, not in this one's compile database.
 git ls-files 'app/*.cpp' 'ui/*.cpp' 'play/*.cpp' 'save/*.cpp' 'tools/replay/*.cpp' \
+    ':!*_windows.cpp' \
   | xargs -P "$(nproc)" -n 4 clang-tidy -p build/release --quiet 2>/dev/null
 
 echo "== fuzz (short run)"

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -313,6 +314,14 @@ protected:
     fs::create_directory(kok_ / "run");
     fs::create_directory(kok_ / "home");
     fs::permissions(kok_ / "run", fs::perms::owner_all);
+    // The Windows build: the whole unzipped folder, as a player has it.
+    if (windows_folder() != nullptr) {
+      fs::copy(windows_folder(), dir_, fs::copy_options::recursive);
+      const char* wine = std::getenv("TULMEROK_E2E_WINE");
+      exe_ = wine != nullptr ? wine : "/usr/lib/wine/wine64";
+      args_ = {(dir_ / "tulmerok.exe").string()};
+      return;
+    }
     // Only the game's own files: never a save.txt left in assets/ by someone playing there.
     for (const auto& e : fs::directory_iterator(TULMEROK_ASSETS)) {
       const std::string ext = e.path().extension().string();
@@ -320,6 +329,10 @@ protected:
         fs::copy_file(e.path(), dir_ / e.path().filename());
     }
   }
+
+  // tests/windows/run.sh runs some of these tests on the Windows build under Wine: the
+  // unzipped folder in TULMEROK_E2E_WINDOWS, Wine's loader in TULMEROK_E2E_WINE.
+  static const char* windows_folder() { return std::getenv("TULMEROK_E2E_WINDOWS"); }
 
   void TearDown() override {
     if (HasFailure()) hesabat();
@@ -453,6 +466,21 @@ protected:
     return t;
   }
 
+  // A play screen just begun, a second later with the pointer away from the buttons: level
+  // 1 shows the background from row 100, level 2 (or the title) from row 200.
+  ::testing::AssertionResult birinci_seviyye() {
+    x_->hereket(700, 500);
+    yat(1.0);
+    if (!ekran_gozle([](const Sekil&) { return true; }, 5))
+      return ::testing::AssertionFailure() << "the game ended";
+    const Duz hamisi{0, 0, 800, 600};
+    const double sev1 = fon_uygunlugu(son_ekran_, asset("fon.jpg"), 200, 100, hamisi);
+    const double sev2 = fon_uygunlugu(son_ekran_, asset("fon.jpg"), 200, 200, hamisi);
+    if (sev1 > 0.3 && sev1 > sev2 + 0.2) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "background matches from row 100: " << sev1 << ", from row 200: " << sev2;
+  }
+
   fs::path kok_, dir_;
   std::string exe_ = TULMEROK_GAME;
   std::string ekran_ = "1024x768x24"; // the X server's screen
@@ -556,6 +584,74 @@ INSTANTIATE_TEST_SUITE_P(SesCihazi, MusiqiGozledir,
                            std::string s = info.param;
                            return s.substr(s.find('=') + 1);
                          });
+
+TEST_F(E2e, BaslaHeldAfterTheMusicStartsANewGameAtLevelOne) {
+  save_yaz("5-6-0-0-2-0-3-100-0-"); // a saved game at level 3, which "Başla" ignores
+  baslat();
+  const auto t0 = basliq_gozle();
+  ASSERT_TRUE(t0) << "no title screen";
+  x_->hereket(orta_x(0), orta_y());
+  x_->sol(true);
+  const auto t =
+      ekran_gozle([](const Sekil& s) { return !basliq_ekrani(s); }, *t0 + kMusiqi + 30 - indi());
+  x_->sol(false);
+  ASSERT_TRUE(t) << "no play screen";
+  EXPECT_GE(*t - *t0, kMusiqi - 1.5) << "the title screen moved during its music";
+  EXPECT_TRUE(birinci_seviyye());
+  EXPECT_TRUE(oyun_->isleyir());
+  EXPECT_EQ(xeta(), "");
+}
+
+// The Windows build's first title frame against the Linux build's, both in X servers of
+// their own. The pictures are decoded by different JPEG decoders (libjpeg on Linux, SDL_image's
+// built-in one on Windows) and the text may be rasterised differently, so pixels are compared
+// with a tolerance, and only a small share may differ beyond it.
+TEST_F(E2e, WindowsTitleFrameMatchesTheLinuxBuild) {
+  if (windows_folder() == nullptr) GTEST_SKIP() << "compares the Windows build (under Wine)";
+  baslat();
+  ASSERT_TRUE(basliq_gozle()) << "no title screen under Wine";
+  const Sekil windows = son_ekran_;
+
+  const fs::path linux_dir = kok_ / "linux";
+  fs::create_directory(linux_dir);
+  for (const auto& e : fs::directory_iterator(dir_)) {
+    const std::string ext = e.path().extension().string();
+    if (e.is_regular_file() && (ext == ".png" || ext == ".jpg" || ext == ".wav"))
+      fs::copy_file(e.path(), linux_dir / e.path().filename());
+  }
+  Xvfb xvfb((kok_ / "xvfb-linux.log").string());
+  XMusteri x(xvfb.display());
+  Proses game(TULMEROK_GAME, {}, linux_dir.string(),
+              muhit({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb.display()}),
+              (kok_ / "linux.out").string(), (kok_ / "linux.err").string());
+  std::optional<Sekil> linux_frame;
+  for (const double end = indi() + 60; indi() < end && game.isleyir(); yat(0.03)) {
+    if (!x.pencere_tap("Tulmerok")) continue;
+    if (auto s = x.cek(); s && basliq_ekrani(*s)) {
+      linux_frame = std::move(*s);
+      break;
+    }
+  }
+  ASSERT_TRUE(linux_frame) << "no title screen from the Linux build";
+  ASSERT_EQ(windows.w, linux_frame->w);
+  ASSERT_EQ(windows.h, linux_frame->h);
+
+  long off = 0;
+  double sum = 0;
+  for (std::size_t i = 0; i < windows.px.size(); ++i) {
+    const Piksel& a = windows.px[i];
+    const Piksel& b = linux_frame->px[i];
+    const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    sum += d;
+    off += d > 24 ? 1 : 0;
+  }
+  const double n = static_cast<double>(windows.px.size());
+  std::printf("title frame, Windows vs Linux: mean difference %.3f, %.3f %% of pixels beyond 24\n",
+              sum / n, 100.0 * static_cast<double>(off) / n);
+  EXPECT_LT(sum / n, 2.0);
+  EXPECT_LT(static_cast<double>(off) / n, 0.01);
+  if (HasFailure()) son_ekran_ = windows;
+}
 
 TEST_F(E2e, WindowClosedDuringTheMusicEndsTheGameAfterIt) {
   baslat();
@@ -787,15 +883,7 @@ TEST_P(BozukSaveTest, DavamStartsANewGameAtLevelOne) {
   const auto t0 = basliq_gozle();
   ASSERT_TRUE(t0) << "no title screen";
   ASSERT_TRUE(davam_bas(*t0)) << "no play screen";
-  x_->hereket(700, 500);
-  yat(1.0);
-  ASSERT_TRUE(ekran_gozle([](const Sekil&) { return true; }, 5)) << "the game ended";
-  // Level 1 shows the background from row 100, level 2 (or the title) from row 200.
-  const Duz hamisi{0, 0, 800, 600};
-  const double sev1 = fon_uygunlugu(son_ekran_, asset("fon.jpg"), 200, 100, hamisi);
-  const double sev2 = fon_uygunlugu(son_ekran_, asset("fon.jpg"), 200, 200, hamisi);
-  EXPECT_GT(sev1, 0.3) << sev1 << " vs " << sev2;
-  EXPECT_GT(sev1, sev2 + 0.2);
+  EXPECT_TRUE(birinci_seviyye());
   EXPECT_TRUE(oyun_->isleyir());
   EXPECT_EQ(xeta(), "");
 }

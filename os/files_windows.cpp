@@ -1,0 +1,254 @@
+#include "os/files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace tulmerok::os {
+
+namespace {
+
+// Closes a handle when it goes out of scope.
+class Handle {
+public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() {
+    if (ok()) CloseHandle(h_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE get() const { return h_; }
+  bool ok() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+  // Closes now; false when the close reports an error.
+  bool close() {
+    const HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    return CloseHandle(h) != 0;
+  }
+
+private:
+  HANDLE h_;
+};
+
+// Names are UTF-8 in the game and UTF-16 in Windows.
+std::wstring wide(std::string_view s) {
+  if (s.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
+  return out;
+}
+
+std::string utf8(std::wstring_view w) {
+  if (w.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                    nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr,
+                      nullptr);
+  return out;
+}
+
+// The reasons in the words the POSIX build uses for the common cases.
+std::string error_text(DWORD e) {
+  switch (e) {
+  case ERROR_FILE_NOT_FOUND:
+  case ERROR_PATH_NOT_FOUND:
+    return "No such file or directory";
+  case ERROR_ACCESS_DENIED:
+  case ERROR_SHARING_VIOLATION:
+    return "Permission denied";
+  default:
+    return "Windows error " + std::to_string(e);
+  }
+}
+
+std::optional<std::string> fail(std::string* why, const std::string& reason) {
+  if (why != nullptr) *why = reason;
+  return std::nullopt;
+}
+
+bool write_all(HANDLE h, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+    DWORD n = 0;
+    if (WriteFile(h, bytes.data() + done, chunk, &n, nullptr) == 0 || n == 0) return false;
+    done += n;
+  }
+  return true;
+}
+
+// "dir\" of "dir\name" (either slash), "" of a bare name.
+std::wstring prefix_of(const std::wstring& path) {
+  const auto slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+// Where a symbolic link at `path` ends (the file itself when it is none). Nothing when the
+// link leads nowhere.
+std::optional<std::wstring> final_target(const std::wstring& path, DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return path;
+  Handle h(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!h.ok()) return std::nullopt;
+  std::vector<wchar_t> buf(MAX_PATH + 1);
+  for (;;) {
+    const DWORD n = GetFinalPathNameByHandleW(h.get(), buf.data(), static_cast<DWORD>(buf.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return std::nullopt;
+    if (n < buf.size()) return std::wstring(buf.data(), n);
+    buf.resize(n + 1);
+  }
+}
+
+// Temporary files are ".NAME.tmp.PID.RANDOM" beside NAME: their writer's process id tells
+// whether one is a leftover of a crash.
+std::wstring temporary_stem(const std::wstring& base) {
+  return L"." + base + L".tmp.";
+}
+
+bool process_is_gone(DWORD pid) {
+  Handle p(OpenProcess(SYNCHRONIZE, FALSE, pid));
+  if (!p.ok()) return GetLastError() == ERROR_INVALID_PARAMETER; // no such process
+  return WaitForSingleObject(p.get(), 0) == WAIT_OBJECT_0;
+}
+
+// Removes the temporary files of `base` in the directory `prefix` whose process is gone.
+void remove_stale_temporaries(const std::wstring& prefix, const std::wstring& base) {
+  const std::wstring stem = temporary_stem(base);
+  WIN32_FIND_DATAW found;
+  const HANDLE find = FindFirstFileW((prefix + stem + L"*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring_view rest = std::wstring_view(found.cFileName).substr(stem.size());
+    std::uint64_t pid = 0;
+    std::size_t digits = 0;
+    while (digits < rest.size() && digits < 10 && rest[digits] >= L'0' && rest[digits] <= L'9')
+      pid = pid * 10 + static_cast<std::uint64_t>(rest[digits++] - L'0');
+    if (digits == 0 || digits >= rest.size() || rest[digits] != L'.' || pid > 0xFFFFFFFFu) continue;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    if (process_is_gone(static_cast<DWORD>(pid))) DeleteFileW((prefix + found.cFileName).c_str());
+  } while (FindNextFileW(find, &found) != 0);
+  FindClose(find);
+}
+
+// Creates a new temporary file for `target` beside it, under a name nobody can guess and
+// never over anything that is there. Gives the handle and the name.
+HANDLE create_temporary(const std::wstring& target, std::wstring& name) {
+  static const wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
+  const std::wstring prefix = prefix_of(target);
+  const std::wstring stem = prefix + temporary_stem(target.substr(prefix.size())) +
+                            std::to_wstring(GetCurrentProcessId()) + L".";
+  std::random_device random; // the system's cryptographic generator
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = stem;
+    for (int i = 0; i < 10; ++i)
+      name += kLetters[random() % (sizeof kLetters / sizeof(wchar_t) - 1)];
+    const HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return h;
+  }
+  SetLastError(ERROR_FILE_EXISTS);
+  return INVALID_HANDLE_VALUE;
+}
+
+// The directory takes no new file, so there is nothing to rename: the file is emptied and
+// written where it stands. The one save that a crash can leave partly written.
+bool rewrite_in_place(const std::wstring& target, std::string_view bytes) {
+  Handle h(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h.ok()) return false;
+  const bool ok = write_all(h.get(), bytes) && FlushFileBuffers(h.get()) != 0;
+  return h.close() && ok;
+}
+
+} // namespace
+
+std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes,
+                                             std::string* why) {
+  const std::wstring name = wide(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return fail(why, error_text(GetLastError()));
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return fail(why, "not a regular file");
+  Handle h(CreateFileW(name.c_str(), GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h.ok()) return fail(why, error_text(GetLastError()));
+  // A pipe or a device ("CON", "COM1") could keep a read waiting: only files on a disk.
+  if (GetFileType(h.get()) != FILE_TYPE_DISK) return fail(why, "not a regular file");
+  LARGE_INTEGER size;
+  if (GetFileSizeEx(h.get(), &size) == 0) return fail(why, error_text(GetLastError()));
+  if (static_cast<std::uint64_t>(size.QuadPart) > max_bytes) return fail(why, "too large");
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  char buf[65536];
+  for (;;) {
+    DWORD n = 0;
+    if (ReadFile(h.get(), buf, sizeof buf, &n, nullptr) == 0)
+      return fail(why, error_text(GetLastError()));
+    if (n == 0) break;
+    bytes.append(buf, n);
+    if (bytes.size() > max_bytes) return fail(why, "too large"); // grew while being read
+  }
+  return bytes;
+}
+
+bool replace_file(const std::string& path, std::string_view bytes) {
+  const std::wstring name = wide(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (!exists) {
+    const DWORD e = GetLastError();
+    if (e != ERROR_FILE_NOT_FOUND) return false;
+  }
+  // Never replace a directory; a read-only file is the player's word that it stays as it is.
+  if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+    return false;
+  // A player may keep the file elsewhere behind a link: write there, keep the link.
+  const auto target = exists ? final_target(name, attributes) : std::optional(name);
+  if (!target) return false;
+  const std::wstring prefix = prefix_of(*target);
+  remove_stale_temporaries(prefix, target->substr(prefix.size()));
+
+  std::wstring tmp;
+  Handle h(create_temporary(*target, tmp));
+  if (!h.ok()) {
+    if (exists && GetLastError() == ERROR_ACCESS_DENIED) return rewrite_in_place(*target, bytes);
+    return false;
+  }
+  const bool written = write_all(h.get(), bytes) && FlushFileBuffers(h.get()) != 0;
+  const bool closed = h.close();
+  // ReplaceFileW keeps the old file's access rights and attributes. Where it cannot (some
+  // network drives), or it gave up halfway with the old file already gone, the plain move
+  // puts the new contents in place. Either leaves the old or the new contents, never a mix.
+  bool moved = false;
+  if (written && closed) {
+    if (exists)
+      moved = ReplaceFileW(target->c_str(), tmp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                           nullptr, nullptr) != 0;
+    if (!moved)
+      moved = MoveFileExW(tmp.c_str(), target->c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+  if (!moved) {
+    DeleteFileW(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string working_directory() {
+  const DWORD n = GetCurrentDirectoryW(0, nullptr);
+  if (n == 0) return ".";
+  std::wstring buf(n, L'\0');
+  const DWORD got = GetCurrentDirectoryW(n, buf.data());
+  if (got == 0 || got >= n) return ".";
+  buf.resize(got);
+  return utf8(buf);
+}
+
+} // namespace tulmerok::os

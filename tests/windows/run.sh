@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The Windows build, proven on Debian: builds the zip from the tree (scripts/build-windows.sh),
+# checks that every .exe and .dll in it needs only DLLs that are in the zip or part of Windows,
+# then, under Wine with a prefix of its own, runs the Windows unit tests and end-to-end tests
+# of the unzipped game on Xvfb against the Linux build's title frame.
+#   bash tests/windows/run.sh [LINUX_BUILD_DIR]     (default build/release, already built)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+linux_build=$(cd "${1:-build/release}" && pwd)
+wine=/usr/lib/wine/wine64
+
+started=$(date +%s)
+zip=$(bash scripts/build-windows.sh)
+echo "zip: $zip ($(du -k "$zip" | cut -f1) KiB), built in $(($(date +%s) - started)) s"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tulmerok-windows.XXXXXX")
+export WINEPREFIX=$work/prefix WINEDEBUG=-all HOME=$work/home
+export XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
+# No Mono or Gecko to offer: the game needs neither, and the offer would wait for a click.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  "${wine%64}server64" -k 2>/dev/null || wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unzip -q "$zip" -d "$work/unzipped"
+game=$(echo "$work"/unzipped/tulmerok-*-win64)
+
+echo "== imported DLLs: in the zip or part of Windows"
+system_dlls=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll "
+system_dlls+="imm32.dll version.dll setupapi.dll winmm.dll msvcrt.dll avrt.dll "
+bad=0
+for f in "$game"/*.exe "$game"/*.dll; do
+  for dll in $(x86_64-w64-mingw32-objdump -p "$f" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
+    lower=$(tr 'A-Z' 'a-z' <<<"$dll")
+    if [[ $system_dlls == *" $lower "* ]]; then continue; fi
+    if [ -f "$game/$dll" ]; then continue; fi
+    echo "$(basename "$f") needs $dll, which is neither in the zip nor part of Windows"
+    bad=1
+  done
+done
+[ $bad -eq 0 ] || exit 1
+ls "$game"/*.exe "$game"/*.dll | xargs -n1 basename | tr '\n' ' '
+echo
+
+echo "== Windows unit tests under Wine"
+prefix_started=$(date +%s)
+"$wine" wineboot -i >/dev/null 2>&1 || true
+echo "Wine prefix ready in $(($(date +%s) - prefix_started)) s"
+unit=$work/unit
+cp -r "$game" "$unit"
+cp build/win64/tests/windows/tulmerok_windows_test.exe "$unit/"
+(cd "$unit" && "$wine" tulmerok_windows_test.exe)
+
+echo "== end-to-end tests of the unzipped game under Wine"
+TULMEROK_E2E_WINDOWS=$game TULMEROK_E2E_WINE=$wine "$linux_build/tests/e2e/e2e_test" \
+  --gtest_filter='E2e.WindowsTitleFrameMatchesTheLinuxBuild:E2e.TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving:SesCihazi/MusiqiGozledir.*/dummy:E2e.BaslaHeldAfterTheMusicStartsANewGameAtLevelOne:E2e.AMissingPlayImageEndsTheGameWhenPlayStarts'
+
+echo "Windows: all checks passed in $(($(date +%s) - started)) s"
