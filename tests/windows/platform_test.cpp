@@ -143,11 +143,11 @@ TEST_F(Folder, WorkingDirectoryIsGivenInUtf8) {
 }
 
 TEST(Clock, WaitNeverReturnsEarly) {
-  double before = os::steady_seconds();
+  double before = os::clock_now();
   for (const double ahead : {-1.0, 0.0, 0.0001, 0.001, 0.004, 0.02}) {
-    const double t = os::steady_seconds() + ahead;
-    os::wait_until(t);
-    const double now = os::steady_seconds();
+    const double t = os::clock_now() + ahead;
+    os::clock_wait_until(t);
+    const double now = os::clock_now();
     EXPECT_GE(now, t) << ahead;
     EXPECT_GE(now, before);
     before = now;
