@@ -241,6 +241,23 @@ bool replace_file(const std::string& path, std::string_view bytes) {
   return true;
 }
 
+bool make_directories(const std::string& path) {
+  const std::wstring name = wide(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const auto end = name.find_last_not_of(L"\\/");
+  const auto slash =
+      end == std::wstring::npos ? std::wstring::npos : name.find_last_of(L"\\/", end);
+  // "C:\" and "\\server\share" need no making.
+  if (slash != std::wstring::npos && slash > 0 && name[slash - 1] != L':' &&
+      !make_directories(utf8(std::wstring_view(name).substr(0, slash))))
+    return false;
+  if (CreateDirectoryW(name.c_str(), nullptr) == 0 && GetLastError() != ERROR_ALREADY_EXISTS)
+    return false;
+  const DWORD made = GetFileAttributesW(name.c_str());
+  return made != INVALID_FILE_ATTRIBUTES && (made & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::string working_directory() {
   const DWORD n = GetCurrentDirectoryW(0, nullptr);
   if (n == 0) return ".";

@@ -142,6 +142,16 @@ TEST_F(Folder, WorkingDirectoryIsGivenInUtf8) {
   EXPECT_EQ(from_utf8(got), dir_);
 }
 
+TEST_F(Folder, MakesNestedDirectoriesButNotOverAFile) {
+  const fs::path deep = dir_ / "ayarlar" / "pəncərə";
+  EXPECT_TRUE(os::make_directories(utf8(deep)));
+  EXPECT_TRUE(fs::is_directory(deep));
+  EXPECT_TRUE(os::make_directories(utf8(deep))); // already there
+  spit(dir_ / "file", "x");
+  EXPECT_FALSE(os::make_directories(utf8(dir_ / "file")));
+  EXPECT_FALSE(os::make_directories(utf8(dir_ / "file" / "sub")));
+}
+
 TEST(Clock, WaitNeverReturnsEarly) {
   double before = os::clock_now();
   for (const double ahead : {-1.0, 0.0, 0.0001, 0.001, 0.004, 0.02}) {
