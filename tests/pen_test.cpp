@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -109,6 +111,120 @@ TEST(Pen, TakeChangesCoversEveryChangedPixel) {
   // A frame of play changes a small part of the window, and says so.
   EXPECT_GT(partial_area, 0U);
   EXPECT_LT(partial_area, 800U * 600U / 2);
+}
+
+// Relative luminance of an sRGB colour.
+double luminance(Uint8 r, Uint8 g, Uint8 b) {
+  auto lin = [](Uint8 v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+Uint8 alpha_at(SDL_Surface* s, int x, int y) {
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g, &b,
+              &a);
+  return a;
+}
+
+double luminance_at(SDL_Surface* s, int x, int y) {
+  Uint8 r, g, b;
+  SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g, &b);
+  return luminance(r, g, b);
+}
+
+TEST(TextOutline, LightTextsStandOutOverEveryLevel) {
+  // The play screen's white and yellow texts where they stand (status bar, captions) and
+  // the lives number anywhere the face may be, over each level's part of the background.
+  // Around the body of every glyph (at least half covered) lies a ring of pixels the text
+  // itself leaves clear: with the outline, the worst tenth of that ring keeps 4.5 : 1
+  // against the text's colour.
+  struct Text {
+    Font font;
+    const char* s;
+    Reng reng;
+    Eded x, y;
+  };
+  const Text texts[] = {
+      {Font::srift, "0123456789", kWhite, 40, 0},   {Font::srift, "0123456789", kWhite, 330, 0},
+      {Font::srift2, "♥♥♥♥♥♥♥♥♥♥", kWhite, 600, 0}, {Font::srift2, "Doğma ofisim", kWhite, 1, 33},
+      {Font::srift2, "Evim", kWhite, 316, 461},     {Font::srift2, "ZEK Bank", kWhite, 631, 461},
+      {Font::srift2, "12", kYellow, 100, 500},      {Font::srift2, "12", kYellow, 250, 300},
+      {Font::srift2, "12", kYellow, 520, 160},      {Font::srift2, "12", kYellow, 700, 380}};
+  Yuzey bare, drawn;
+  const Olcu fon = drawn.pen.yukle(Img::fon);
+  for (Eded sev = 1; sev <= 19; ++sev) {
+    double worst = 1e9, worst_bare = 1e9;
+    for (const Text& t : texts) {
+      for (Yuzey* y : {&bare, &drawn}) y->pen.sekil(Img::fon, (800 - fon.w) / 2, -100 * sev);
+      const Mesaj plain = drawn.pen.hazirla(t.font, t.s, t.reng);
+      const SurfacePtr outlined = outline_text(plain.get());
+      SDL_Rect at{static_cast<int>(t.x) - kOutline, static_cast<int>(t.y) - kOutline, 0, 0};
+      SDL_BlitSurface(outlined.get(), nullptr, drawn.s.get(), &at);
+      std::vector<double> ring, ring_bare;
+      for (int j = 0; j < plain->h; ++j)
+        for (int i = 0; i < plain->w; ++i) {
+          if (alpha_at(plain.get(), i, j) != 0) continue;
+          bool next_to_glyph = false;
+          for (int dj = -1; dj <= 1; ++dj)
+            for (int di = -1; di <= 1; ++di) {
+              const int u = i + di, v = j + dj;
+              if (u >= 0 && v >= 0 && u < plain->w && v < plain->h &&
+                  alpha_at(plain.get(), u, v) >= 128)
+                next_to_glyph = true;
+            }
+          const int x = static_cast<int>(t.x) + i, y = static_cast<int>(t.y) + j;
+          if (!next_to_glyph || x >= 800 || y >= 600) continue;
+          ring.push_back(luminance_at(drawn.s.get(), x, y));
+          ring_bare.push_back(luminance_at(bare.s.get(), x, y));
+        }
+      ASSERT_GT(ring.size(), 20U) << t.s;
+      const double text = luminance(t.reng.r, t.reng.g, t.reng.b);
+      auto worst_tenth = [&](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return (text + 0.05) / (v[v.size() * 9 / 10] + 0.05);
+      };
+      worst = std::min(worst, worst_tenth(ring));
+      worst_bare = std::min(worst_bare, worst_tenth(ring_bare));
+    }
+    std::printf("level %2d: worst tenth %.1f : 1 with the outline, %.1f : 1 without\n",
+                static_cast<int>(sev), worst, worst_bare);
+    EXPECT_GE(worst, 4.5) << "level " << sev;
+  }
+}
+
+TEST(TextOutline, TextsKeepTheirPlaceAndSize) {
+  // Drawn in a frame of play, a white text and the yellow lives number keep every fully
+  // covered pixel of their own where the plain text has it; a black text gets no outline.
+  for (const Reng reng : {kWhite, kYellow, Reng{0, 0, 0}}) {
+    Yuzey y;
+    const Mesaj plain = y.pen.hazirla(Font::srift2, "Evim 12", reng);
+    const Olcu size = y.pen.yazi_olcusu(Font::srift2, "Evim 12", reng);
+    EXPECT_EQ(size, (Olcu{plain->w, plain->h}));
+    CizimSiyahisi c;
+    c.doldur(Reng{90, 120, 160});
+    c.yazi("Evim 12", Font::srift2, reng, 200, 100);
+    y.pen.tam = true;
+    y.pen.ciz(c);
+    int outside = 0;
+    for (int j = -kOutline; j < plain->h + kOutline; ++j)
+      for (int i = -kOutline; i < plain->w + kOutline; ++i) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<const Uint32*>(y.s->pixels)[(100 + j) * (y.s->pitch / 4) + 200 + i],
+                   y.s->format, &r, &g, &b);
+        const bool in = i >= 0 && j >= 0 && i < plain->w && j < plain->h;
+        if (in && alpha_at(plain.get(), i, j) == 255)
+          EXPECT_EQ((Reng{r, g, b}), reng) << "pixel " << i << "," << j;
+        if (!(in && alpha_at(plain.get(), i, j) != 0) && Reng{r, g, b} != Reng{90, 120, 160})
+          ++outside;
+      }
+    if (reng == Reng{0, 0, 0})
+      EXPECT_EQ(outside, 0) << "a black text is drawn plain";
+    else
+      EXPECT_GT(outside, 50) << "no outline around a light text";
+  }
 }
 
 } // namespace

@@ -30,7 +30,62 @@ std::string cwd_adi(const std::string& dir) {
 // grow the cache without end, so it starts afresh past this many entries.
 constexpr std::size_t kYaziHeddi = 512;
 
+// The play screen's white and yellow texts lie over busy streets and facades; a dark
+// outline lets them read at every level. Black texts (the captions' shadow copy) stay plain.
+bool light(Reng r) {
+  return r.r + r.g + r.b >= 384;
+}
+
 } // namespace
+
+SurfacePtr outline_text(SDL_Surface* text) {
+  const int w = text->w, h = text->h, pad = kOutline;
+  SurfacePtr out(
+      SDL_CreateRGBSurfaceWithFormat(0, w + 2 * pad, h + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!out) throw AssetError(std::string("cannot make a surface: ") + SDL_GetError());
+  SDL_SetSurfaceBlendMode(out.get(), SDL_BLENDMODE_BLEND);
+  if (w == 0 || h == 0) return out;
+  SurfacePtr src(SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!src) throw AssetError(std::string("cannot convert a text: ") + SDL_GetError());
+  auto px = [](SDL_Surface* s, int x, int y) {
+    return static_cast<std::uint32_t*>(s->pixels) +
+           static_cast<std::ptrdiff_t>(y) * (s->pitch / 4) + x;
+  };
+  auto alpha_at = [&](int x, int y) -> int {
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    return static_cast<int>(*px(src.get(), x, y) >> 24);
+  };
+  constexpr std::uint32_t kInk = 0x100c18; // the sprites' outline colour
+  for (int y = 0; y < h + 2 * pad; ++y)
+    for (int x = 0; x < w + 2 * pad; ++x) {
+      const int tx = x - pad, ty = y - pad;
+      // The outline: the glyphs grown by a pixel (less on the diagonals, for a round edge),
+      // at twice their coverage so that soft glyph edges still get a solid rim.
+      int grown = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int a = alpha_at(tx + dx, ty + dy);
+          grown = std::max(grown, dx != 0 && dy != 0 ? a * 3 / 4 : a);
+        }
+      const int oa = std::min(255, 2 * grown);
+      const int ta = alpha_at(tx, ty);
+      // The text over its outline, both unpremultiplied.
+      const int a = ta + oa * (255 - ta) / 255;
+      std::uint32_t v = 0;
+      if (a > 0) {
+        const std::uint32_t tc = ta > 0 ? *px(src.get(), tx, ty) : 0;
+        v = static_cast<std::uint32_t>(a) << 24;
+        for (int shift = 0; shift <= 16; shift += 8) {
+          const int t = static_cast<int>((tc >> shift) & 0xFF);
+          const int o = static_cast<int>((kInk >> shift) & 0xFF);
+          const int c = (t * ta + o * oa * (255 - ta) / 255) / a;
+          v |= static_cast<std::uint32_t>(std::min(255, c)) << shift;
+        }
+      }
+      *px(out.get(), x, y) = v;
+    }
+  return out;
+}
 
 Pen::Pen(SDL_Surface* hedef, std::string dir) : hedef_(hedef), dir_(std::move(dir)) {
   if (TTF_WasInit() == 0) TTF_Init();
@@ -187,9 +242,10 @@ void Pen::sekil(Img img, Eded x, Eded y) {
                std::to_string(y));
 }
 
-SDL_Surface* Pen::yazi_al(Font f, std::string_view s, Reng r) {
+SDL_Surface* Pen::yazi_al(Font f, std::string_view s, Reng r, bool outline) {
   acar_.clear();
   acar_.push_back(static_cast<char>(f));
+  acar_.push_back(outline ? 'o' : '-');
   acar_.push_back(static_cast<char>(r.r));
   acar_.push_back(static_cast<char>(r.g));
   acar_.push_back(static_cast<char>(r.b));
@@ -197,6 +253,10 @@ SDL_Surface* Pen::yazi_al(Font f, std::string_view s, Reng r) {
   if (auto it = yazilar_.find(acar_); it != yazilar_.end()) return it->second.get();
   if (yazilar_.size() >= kYaziHeddi) yazilar_.clear();
   SurfacePtr made = yarat(f, s, r);
+  if (outline) {
+    made = outline_text(made.get());
+    SDL_SetSurfaceRLE(made.get(), 1);
+  }
   return yazilar_.emplace(acar_, std::move(made)).first->second.get();
 }
 
@@ -212,11 +272,18 @@ SurfacePtr Pen::yarat(Font f, std::string_view s, Reng r) {
 }
 
 Olcu Pen::yazi(Font f, std::string_view s, Reng r, Eded x, Eded y) {
-  SDL_Surface* t = yazi_al(f, s, r);
-  blit(t, x, y);
+  return draw_text(f, s, r, x, y, false);
+}
+
+// An outlined text is drawn from kOutline up and left, so its own pixels land at (x, y);
+// its size is still the text's own, which is what the layout of the screens reads.
+Olcu Pen::draw_text(Font f, std::string_view s, Reng r, Eded x, Eded y, bool outline) {
+  SDL_Surface* t = yazi_al(f, s, r, outline);
+  const int pad = outline ? kOutline : 0;
+  blit(t, x - pad, y - pad);
   if (jurnal != nullptr)
     yaz_jurnal("yazi " + std::string(s) + " " + std::to_string(x) + " " + std::to_string(y));
-  return {t->w, t->h};
+  return {t->w - 2 * pad, t->h - 2 * pad};
 }
 
 Olcu Pen::yazi_olcusu(Font f, std::string_view s, Reng r) {
@@ -244,7 +311,9 @@ SDL_Rect Pen::yer(const Cizim& op) {
   }
   case Cizim::Nov::yazi: {
     const Olcu o = yazi_olcusu(op.font, op.metn, op.reng);
-    return {kenar(op.x), kenar(op.y), static_cast<int>(o.w), static_cast<int>(o.h)};
+    const int pad = light(op.reng) ? kOutline : 0;
+    return {kenar(op.x - pad), kenar(op.y - pad), static_cast<int>(o.w) + 2 * pad,
+            static_cast<int>(o.h) + 2 * pad};
   }
   default:
     return {0, 0, hedef_->w, hedef_->h}; // the fill, and anything whose size varies
@@ -330,12 +399,13 @@ void Pen::op_ciz(const CizimSiyahisi& c, const Cizim& op) {
     sekil(op.img, op.x, op.y);
     break;
   case Cizim::Nov::yazi:
-    if (!kuru) yazi(op.font, op.metn, op.reng, op.x, op.y);
+    if (!kuru) draw_text(op.font, op.metn, op.reng, op.x, op.y, light(op.reng));
     break;
   case Cizim::Nov::eded: {
     if (kuru) break;
     const auto end = std::to_chars(buf, buf + sizeof buf, op.eded).ptr;
-    yazi(op.font, std::string_view(buf, static_cast<std::size_t>(end - buf)), op.reng, op.x, op.y);
+    draw_text(op.font, std::string_view(buf, static_cast<std::size_t>(end - buf)), op.reng, op.x,
+              op.y, light(op.reng));
     break;
   }
   case Cizim::Nov::cubuq: {
@@ -360,9 +430,9 @@ void Pen::op_ciz(const CizimSiyahisi& c, const Cizim& op) {
     const auto xs = cubuq_x(widths);
     for (std::size_t n = 0; n < 5; ++n) {
       sekil(ikonlar[n], xs[2 * n], 2);
-      yazi(Font::srift, texts[n], kWhite, xs[2 * n + 1], 0);
+      draw_text(Font::srift, texts[n], kWhite, xs[2 * n + 1], 0, true);
     }
-    yazi(Font::srift2, texts[5], kWhite, xs[10], 0);
+    draw_text(Font::srift2, texts[5], kWhite, xs[10], 0, true);
     break;
   }
   }

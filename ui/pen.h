@@ -33,6 +33,14 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceSil>;
 // A text already rendered into an image, handed from screen to screen by value.
 using Mesaj = std::shared_ptr<SDL_Surface>;
 
+// How far the dark outline around the play screen's light texts reaches past their glyphs.
+inline constexpr int kOutline = 1;
+
+// `text` (a rendered text, ARGB8888) with a thin dark outline around its glyphs, on a
+// surface kOutline pixels larger on every side: drawn kOutline up and left of the text's
+// place, the text's own pixels land exactly where they would without it.
+SurfacePtr outline_text(SDL_Surface* text);
+
 class Pen {
 public:
   // `dir`: where the asset files lie ("" for the working directory, like the game).
@@ -77,8 +85,9 @@ public:
 
 private:
   SDL_Surface* sekil_al(Img img);
-  SDL_Surface* yazi_al(Font f, std::string_view s, Reng r);
+  SDL_Surface* yazi_al(Font f, std::string_view s, Reng r, bool outline = false);
   SurfacePtr yarat(Font f, std::string_view s, Reng r);
+  Olcu draw_text(Font f, std::string_view s, Reng r, Eded x, Eded y, bool outline);
   void blit(SDL_Surface* s, Eded x, Eded y);
   void kopyala(SDL_Surface* s, SDL_Rect src, int x, int y);
   void yaz_jurnal(std::string line);
