@@ -18,7 +18,7 @@ apt_get install -y -q --no-install-recommends \
   clang clang-format clang-tidy libclang-rt-14-dev \
   xvfb xauth libx11-dev libxtst-dev x11-utils \
   desktop-file-utils appstream \
-  python3-cairo python3-numpy python3-pil \
+  python3-cairo python3-numpy python3-pil xdotool x11-apps \
   debhelper dpkg-dev lintian man-db groff-base \
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
   googletest wine64 zip unzip

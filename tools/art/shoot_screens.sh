@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Screenshots of the win and lose screens for docs/screenshots/, taken from the real
+# game in its own Xvfb with xdotool (the play screens come from tulmerok-replay, see the
+# scenarios beside them). Run from the repository root after a release build:
+#     bash tools/art/shoot_screens.sh
+# Needs xvfb, xdotool, x11-apps (xwd) and python3-pil.
+set -euo pipefail
+root=$PWD
+game=$root/build/release/tulmerok
+out=$root/docs/screenshots
+display=:$((90 + RANDOM % 9))
+
+# A 24-bit ZPixmap XWD dump (xwd's own format) on stdin -> PNG, its top-left 800 x 600.
+xwd_to_png='
+import struct, sys
+from PIL import Image
+d = sys.stdin.buffer.read()
+f = struct.unpack(">25I", d[:100])
+size, w, h, order, bpp, stride, ncolors = f[0], f[4], f[5], f[7], f[11], f[12], f[19]
+pix = d[size + 12 * ncolors:]
+mode = "BGRX" if order == 0 else "XRGB"
+im = Image.frombuffer("RGB", (w, h), pix, "raw", mode, stride, 1)
+im.crop((0, 0, 800, 600)).save(sys.argv[1])
+'
+
+shoot() { # name, save.txt contents, what to do once "Davam" is held, seconds to wait
+  local name=$1 save=$2 act=$3 wait=$4
+  local dir
+  dir=$(mktemp -d)
+  ln -s "$root"/assets/* "$dir"/
+  printf '%s' "$save" > "$dir/save.txt"
+  Xvfb "$display" -screen 0 800x600x24 -nolisten tcp > /dev/null 2>&1 &
+  local xvfb=$!
+  sleep 1
+  (cd "$dir" && HOME=$dir XDG_CONFIG_HOME=$dir XDG_DATA_HOME=$dir DISPLAY=$display \
+     SDL_AUDIODRIVER=dummy exec "$game" --window > /dev/null 2>&1) &
+  local gamepid=$!
+  local win=""
+  for _ in $(seq 50); do
+    win=$(DISPLAY=$display xdotool search --name '^Tulmerok$' 2>/dev/null | head -1) && [ -n "$win" ] && break
+    sleep 0.2
+  done
+  sleep 16.5 # the title music holds the title screen still
+  DISPLAY=$display xdotool mousemove --window "$win" 400 384 mousedown 1
+  sleep 0.2
+  DISPLAY=$display xdotool mouseup 1
+  eval "$act"
+  sleep "$wait"
+  DISPLAY=$display xwd -root -silent | /usr/bin/python3 -c "$xwd_to_png" "$out/$name.png"
+  kill "$gamepid" 2> /dev/null || true
+  wait "$gamepid" 2> /dev/null || true
+  kill "$xvfb" 2> /dev/null || true
+  wait "$xvfb" 2> /dev/null || true
+  rm -rf "$dir"
+}
+
+# Level 20 from the save: the win screen at once.
+shoot win "5-6-0-0-2-0-20-100-0-" ":" 2
+# No life left: stand in the enemy's way along the top.
+shoot lose "5-6-0-0-0-0-1-100-0-" 'DISPLAY=$display xdotool mousemove --window "$win" 300 60' 4
+echo "wrote $out/win.png $out/lose.png"
