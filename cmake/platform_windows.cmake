@@ -15,7 +15,7 @@ target_link_libraries(tulmerok_sdl INTERFACE
 # The programs keep their own main(): no SDL2main, whose WinMain would only rename it.
 target_compile_definitions(tulmerok_sdl INTERFACE SDL_MAIN_HANDLED)
 
-set(TULMEROK_OS_SOURCES os/clock_windows.cpp os/files_windows.cpp)
+set(TULMEROK_OS_SOURCES os/clock_windows.cpp os/files_windows.cpp os/saved_file_desktop.cpp)
 set(TULMEROK_OS_LIBRARIES winmm avrt)
 set(TULMEROK_FONT_LOOKUP_SOURCES ui/font_lookup_windows.cpp)
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "os/files.h"
+#include "os/saved_file.h"
 
 namespace tulmerok {
 
@@ -88,7 +89,9 @@ bool saxla(const Veri& veri, const std::string& path) {
     if (value < 0 || value > kSaveValueBound) return false;
   }
   // Never a partly written save.txt, even when the game dies mid-save.
-  return os::replace_file(path, fayl_formasi(veri));
+  if (!os::replace_file(path, fayl_formasi(veri))) return false;
+  os::keep_saved_file(path);
+  return true;
 }
 
 Veri davam(const std::string& path) {

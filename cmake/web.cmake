@@ -1,0 +1,96 @@
+# The browser build (emcmake cmake): the game as tulmerok.html, .js, .wasm and a data package
+# of its images, sounds and fonts, in ${PROJECT_BINARY_DIR}/site. SDL2 and its libraries come
+# from scripts/build-cross-deps.sh web; TULMEROK_WEB_DEPS names that prefix.
+set(TULMEROK_WEB_DEPS "" CACHE PATH "Prefix of the WebAssembly SDL2 libraries")
+if(NOT EXISTS "${TULMEROK_WEB_DEPS}/lib/libSDL2.a")
+  message(FATAL_ERROR "TULMEROK_WEB_DEPS must name the prefix printed by "
+                      "'scripts/build-cross-deps.sh web' (no libSDL2.a in '${TULMEROK_WEB_DEPS}')")
+endif()
+
+# The game reports a missing file with an exception; emscripten leaves catching them out
+# unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+set(TULMEROK_OS_SOURCES os/clock_web.cpp os/files_posix.cpp os/saved_file_web.cpp)
+set(TULMEROK_FONT_LOOKUP_SOURCES ui/font_lookup_bundled.cpp)
+
+add_library(tulmerok_sdl INTERFACE)
+target_include_directories(tulmerok_sdl INTERFACE
+  ${TULMEROK_WEB_DEPS}/include/SDL2 ${TULMEROK_WEB_DEPS}/include)
+# The archives by path: "-lSDL2_mixer" would make emcc turn on a port of its own and
+# download it.
+target_link_libraries(tulmerok_sdl INTERFACE
+  ${TULMEROK_WEB_DEPS}/lib/libSDL2_ttf.a
+  ${TULMEROK_WEB_DEPS}/lib/libfreetype.a
+  ${TULMEROK_WEB_DEPS}/lib/libSDL2_mixer.a
+  ${TULMEROK_WEB_DEPS}/lib/libSDL2_image.a
+  ${TULMEROK_WEB_DEPS}/lib/libSDL2.a)
+
+set(TULMEROK_SITE ${PROJECT_BINARY_DIR}/site)
+set(TULMEROK_PACKAGE ${PROJECT_BINARY_DIR}/package)
+
+# The data package: the game's files in its working directory /tulmerok, the fallback fonts
+# in /fonts. The staged copy is what the package is made from (the tests repackage it).
+file(GLOB web_assets CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/assets/*.png ${PROJECT_SOURCE_DIR}/assets/*.jpg
+  ${PROJECT_SOURCE_DIR}/assets/*.wav)
+# The fonts the Linux build settles on for "Tahoma", "comicsansms" and "Courier New"
+# (ui/font_lookup_bundled.cpp knows them by these names).
+set(web_fonts
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf)
+set(staged)
+foreach(f ${web_assets})
+  get_filename_component(name ${f} NAME)
+  list(APPEND staged ${TULMEROK_PACKAGE}/tulmerok/${name})
+  add_custom_command(OUTPUT ${TULMEROK_PACKAGE}/tulmerok/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${f} ${TULMEROK_PACKAGE}/tulmerok/${name} DEPENDS ${f})
+endforeach()
+foreach(f ${web_fonts})
+  get_filename_component(name ${f} NAME)
+  list(APPEND staged ${TULMEROK_PACKAGE}/fonts/${name})
+  add_custom_command(OUTPUT ${TULMEROK_PACKAGE}/fonts/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${f} ${TULMEROK_PACKAGE}/fonts/${name} DEPENDS ${f})
+endforeach()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(
+  OUTPUT ${TULMEROK_SITE}/tulmerok.data ${TULMEROK_SITE}/tulmerok.data.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TULMEROK_SITE}
+  COMMAND ${Python3_EXECUTABLE} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py
+          ${TULMEROK_SITE}/tulmerok.data --preload ${TULMEROK_PACKAGE}@/
+          --js-output=${TULMEROK_SITE}/tulmerok.data.js
+  DEPENDS ${staged}
+  COMMENT "Packaging the images, sounds and fonts")
+add_custom_target(tulmerok_data ALL DEPENDS ${TULMEROK_SITE}/tulmerok.data)
+
+# The licences of the fonts shipped in the package.
+add_custom_command(OUTPUT ${TULMEROK_SITE}/licences/fonts-dejavu.txt
+                          ${TULMEROK_SITE}/licences/fonts-liberation2.txt
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright
+          ${TULMEROK_SITE}/licences/fonts-dejavu.txt
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-liberation2/copyright
+          ${TULMEROK_SITE}/licences/fonts-liberation2.txt)
+add_custom_target(tulmerok_licences ALL DEPENDS ${TULMEROK_SITE}/licences/fonts-dejavu.txt)
+
+function(tulmerok_web_page target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".html" OUTPUT_NAME tulmerok
+    RUNTIME_OUTPUT_DIRECTORY ${TULMEROK_SITE})
+  target_link_options(${target} PRIVATE
+    # The game's loops wait and sleep as on a desktop; ASYNCIFY turns each wait into a
+    # return to the browser's event loop.
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web
+    # SDL's audio resumes on the first click through these library functions (listed in a
+    # file: their names begin with "$", which no shell may see).
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library_functions.json
+    # The HTML minifier of this emscripten fails on optimised builds.
+    -sMINIFY_HTML=0
+    --shell-file ${PROJECT_SOURCE_DIR}/web/shell.html
+    --pre-js ${PROJECT_SOURCE_DIR}/web/pre.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    ${PROJECT_SOURCE_DIR}/web/shell.html ${PROJECT_SOURCE_DIR}/web/pre.js)
+  add_dependencies(${target} tulmerok_data tulmerok_licences)
+endfunction()

@@ -1,0 +1,193 @@
+"""Headless Chromium driven over the DevTools protocol, and a static file server.
+
+Only Debian's chromium and python3-websocket: the browser runs with a new empty profile,
+the page comes from a server on 127.0.0.1, and nothing else is reached.
+"""
+import base64
+import functools
+import http.server
+import io
+import json
+import math
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websocket
+
+CHROMIUM_FLAGS = [
+    "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--enable-unsafe-swiftshader", "--mute-audio", "--hide-scrollbars",
+    # A page in a background tab of a headless browser must not have its timers slowed down.
+    "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+    "--disable-backgrounding-occluded-windows",
+]
+
+
+class _Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".data": "application/octet-stream",
+                      ".js": "text/javascript", ".html": "text/html; charset=utf-8"}
+
+    def log_message(self, *args):
+        pass
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+
+class StaticServer:
+    """Serves one directory on 127.0.0.1 at a free port."""
+
+    def __init__(self, root):
+        handler = functools.partial(_Handler, directory=str(root))
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class Browser:
+    """One headless Chromium with its own profile and one page, driven over the protocol."""
+
+    def __init__(self, width=1000, height=800, profile=None):
+        self._own_profile = profile is None
+        self.profile = profile or tempfile.mkdtemp(prefix="tulmerok-chromium-")
+        self.proc = subprocess.Popen(
+            ["chromium", *CHROMIUM_FLAGS, "--remote-debugging-port=0",
+             "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (width, height),
+             "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port = self._port()
+        page = self._page_target(port)
+        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=60,
+                                              suppress_origin=True)
+        self._id = 0
+        self.events = []
+        self.console = []
+        self.call("Runtime.enable")
+        self.call("Page.enable")
+
+    def _port(self):
+        path = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            if self.proc.poll() is not None:
+                raise RuntimeError("chromium ended with status %d" % self.proc.returncode)
+            try:
+                with open(path) as f:
+                    return int(f.readline())
+            except (OSError, ValueError):
+                time.sleep(0.1)
+        raise RuntimeError("chromium did not open its DevTools port")
+
+    @staticmethod
+    def _page_target(port):
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port) as r:
+                pages = [t for t in json.load(r) if t.get("type") == "page"]
+            if pages:
+                return pages[0]
+            time.sleep(0.1)
+        raise RuntimeError("chromium has no page")
+
+    def _take(self, msg):
+        if msg.get("method") == "Runtime.consoleAPICalled":
+            args = msg["params"]["args"]
+            self.console.append((msg["params"]["type"],
+                                 " ".join(str(a.get("value", a.get("description", ""))) for a in args)))
+        elif "method" in msg:
+            self.events.append(msg)
+
+    def call(self, method, **params):
+        self._id += 1
+        my_id = self._id
+        self.ws.send(json.dumps({"id": my_id, "method": method, "params": params}))
+        while True:
+            msg = json.loads(self.ws.recv())
+            if msg.get("id") == my_id:
+                if "error" in msg:
+                    raise RuntimeError("%s: %s" % (method, msg["error"]))
+                return msg.get("result", {})
+            self._take(msg)
+
+    def pump(self, seconds):
+        """Lets the page run for `seconds`, collecting its console lines meanwhile."""
+        deadline = time.monotonic() + seconds
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return
+            self.ws.settimeout(left)
+            try:
+                self._take(json.loads(self.ws.recv()))
+            except websocket.WebSocketTimeoutException:
+                return
+            finally:
+                self.ws.settimeout(60)
+
+    def eval(self, expression, await_promise=False):
+        r = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                      awaitPromise=await_promise)
+        if "exceptionDetails" in r:
+            raise RuntimeError("page script failed: %s" % r["exceptionDetails"])
+        return r["result"].get("value")
+
+    def wait_for(self, expression, timeout, step=0.1):
+        """Waits until `expression` is true in the page; returns its last value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.eval(expression)
+            if value or time.monotonic() > deadline:
+                return value
+            self.pump(step)
+
+    def open(self, url):
+        self.console.clear()
+        self.call("Page.navigate", url=url)
+
+    def canvas_png(self):
+        """The game's 800 x 600 canvas as PNG bytes, at its own size."""
+        data = self.eval("document.getElementById('canvas').toDataURL('image/png')")
+        return base64.b64decode(data.split(",", 1)[1])
+
+    def canvas_point(self, x, y):
+        """Page coordinates of the canvas pixel (x, y) as the canvas is displayed (scaled up):
+        the first whole CSS pixel inside it, as the page counts pointer positions in whole CSS
+        pixels from the canvas's corner."""
+        r = self.eval("(() => { const r = document.getElementById('canvas')"
+                      ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+        sx, sy = r[2] / 800, r[3] / 600
+        return r[0] + math.ceil(x * sx) + 0.5, r[1] + math.ceil(y * sy) + 0.5
+
+    def mouse(self, kind, x, y, buttons=0):
+        """A trusted mouse event at canvas pixel (x, y): 'mouseMoved', 'mousePressed', ..."""
+        px, py = self.canvas_point(x, y)
+        params = {"type": kind, "x": px, "y": py, "buttons": buttons}
+        if kind in ("mousePressed", "mouseReleased"):
+            params.update(button="left", clickCount=1)
+        self.call("Input.dispatchMouseEvent", **params)
+
+    def close(self):
+        try:
+            self.ws.close()
+        except Exception:
+            pass
+        self.proc.terminate()
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        if self._own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
