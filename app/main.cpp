@@ -7,9 +7,13 @@
 #include "app/command_line.h"
 #include "app/oyna.h"
 #include "app/sdl_host.h"
+#include "os/files.h"
 
 int main(int argc, char** argv) {
   using namespace tulmerok;
+  // The event lines go to whoever reads standard output; a reader that leaves must not
+  // end the game (the write fails instead, and the lines stop).
+  os::ignore_broken_pipes();
   CommandLine options;
   try {
     options = parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));

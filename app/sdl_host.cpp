@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 
 #include "os/files.h"
@@ -186,11 +185,13 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   res.en = but.w;
   res.hun = but.h;
   res.veri = kDefaultRecord;
-  // The sounds are looked up when they play; a missing one is found here, not mid-game.
+  // The sounds are looked up when they play and the play screen's images when it starts;
+  // a missing one is found here, not mid-game.
+  pen_->check_images();
   for (const char* s : kSesler) {
-    std::ifstream f(s, std::ios::binary);
-    if (!f) throw AssetError(std::string("cannot read '") + s + "' in " + os::working_directory());
-    if (audio_ && chunk(s) == nullptr)
+    if (audio_ && chunk(s) != nullptr) continue;
+    read_asset("", s); // throws, saying why, when the file cannot be read
+    if (audio_)
       throw AssetError(std::string("cannot read '") + s + "' in " + os::working_directory() + ": " +
                        Mix_GetError());
   }
@@ -393,7 +394,11 @@ void SdlHost::present() {
 
 Mix_Chunk* SdlHost::chunk(const std::string& fayl) {
   if (auto it = chunks_.find(fayl); it != chunks_.end()) return it->second.get();
-  Mix_Chunk* c = Mix_LoadWAV(fayl.c_str());
+  // Read by us, so that nothing under the sound's name can block the open.
+  const auto bytes = os::read_regular_file(fayl, kMaxAssetBytes);
+  if (!bytes) return nullptr;
+  Mix_Chunk* c =
+      Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
   if (c != nullptr) chunks_[fayl].reset(c);
   return c;
 }
@@ -410,9 +415,12 @@ void SdlHost::stop_sound(int handle) {
 }
 
 void SdlHost::print_line(const std::string& line) {
+  // A reader that has gone away (`tulmerok | head -1`) must not end the game: SIGPIPE is
+  // ignored (main), and once a write fails the lines stop.
+  if (stdout_gone_) return;
   std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);
-  std::fflush(stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) stdout_gone_ = true;
 }
 
 } // namespace tulmerok

@@ -90,6 +90,7 @@ private:
   SurfacePtr shown_;  // what was last presented
   std::unique_ptr<Pen> pen_;
   std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkFree>> chunks_;
+  bool stdout_gone_ = false; // standard output is gone
 };
 
 // Every sound file the game plays, checked at start-up.

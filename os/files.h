@@ -30,6 +30,10 @@ bool replace_file(const std::string& path, std::string_view bytes);
 // ones. Gives true when `path` is a directory afterwards.
 bool make_directories(const std::string& path);
 
+// Makes a write to a pipe whose reader has gone fail with an error, instead of ending the
+// process (SIGPIPE where there is one).
+void ignore_broken_pipes();
+
 // The absolute name of the working directory, for messages; "." when it has none.
 std::string working_directory();
 

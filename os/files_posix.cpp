@@ -235,6 +235,10 @@ bool make_directories(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+void ignore_broken_pipes() {
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
 std::string working_directory() {
   std::vector<char> buf(256);
   for (;;) {

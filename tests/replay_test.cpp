@@ -4,15 +4,20 @@
 // hand-over.
 #include "tools/replay/replay.h"
 
+#include "tests/watchdog.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -339,6 +344,57 @@ TEST_F(Replay, RunStopsAtTheFirstHandOver) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(setirler(r.out).size(), 2U);
 }
+
+// Something other than a regular file given as the scenario or standing under an image's
+// name: refused at once with status 2 and one line, never waited on.
+struct NotAFileCase {
+  const char* name;
+  // Prepares `dir` and gives the arguments.
+  std::function<std::vector<std::string>(const fs::path& dir, const std::string& good)> args;
+};
+void PrintTo(const NotAFileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ReplayNotAFile : public Replay, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(ReplayNotAFile, IsRefusedAtOnceWithOneLine) {
+  const std::string good = yaz("good.json", ssenari(kDefault, 1, 3, "[[1, 2]]"));
+  const std::vector<std::string> args = GetParam().args(dir_, good);
+  EXPECT_EXIT(test::finish_in_time([&] {
+                const Netice r = isle(args);
+                std::cerr << r.err;
+                return r.status == 2 && std::count(r.err.begin(), r.err.end(), '\n') == 1 &&
+                       r.err.back() == '\n';
+              }),
+              ::testing::ExitedWithCode(0), "tulmerok-replay: ");
+}
+
+const NotAFileCase kNotAFileCases[] = {
+    {"scenario_is_a_directory",
+     [](const fs::path& dir, const std::string&) {
+       return std::vector<std::string>{"--assets", TULMEROK_ASSETS, dir.string()};
+     }},
+    {"scenario_is_a_fifo",
+     [](const fs::path& dir, const std::string&) {
+       const std::string p = (dir / "s.json").string();
+       EXPECT_EQ(::mkfifo(p.c_str(), 0644), 0);
+       return std::vector<std::string>{"--assets", TULMEROK_ASSETS, p};
+     }},
+    {"image_is_a_fifo",
+     [](const fs::path& dir, const std::string& good) {
+       const fs::path assets = dir / "assets";
+       fs::create_directory(assets);
+       for (const auto& e : fs::directory_iterator(TULMEROK_ASSETS))
+         fs::create_symlink(e.path(), assets / e.path().filename());
+       fs::remove(assets / "virus.png");
+       EXPECT_EQ(::mkfifo((assets / "virus.png").c_str(), 0644), 0);
+       return std::vector<std::string>{"--assets", assets.string(), good};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplayNotAFile, ::testing::ValuesIn(kNotAFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tulmerok

@@ -25,6 +25,14 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// The largest image, sound or font file read; far beyond any real one.
+inline constexpr std::size_t kMaxAssetBytes = std::size_t{256} << 20;
+
+// The whole of the asset file `name` in `dir` ("" for the working directory), read without
+// ever blocking: a FIFO or a device under an asset's name is refused at once. Throws
+// AssetError naming the file and the directory.
+std::string read_asset(const std::string& dir, std::string_view name);
+
 struct SurfaceSil {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
@@ -53,6 +61,10 @@ public:
 
   // Opens a font of the game (looked up by family, see fontlar.h); later uses reuse it.
   void font_ac(Font f);
+  // Checks that every image of the game not loaded yet is there, readable and of its kind,
+  // without loading it: a missing one is found at start-up rather than when a screen needs it.
+  // Throws AssetError naming the first one that is not.
+  void check_images() const;
   // Loads an image now (so that a missing file is found at once) and gives its size.
   Olcu yukle(Img img);
   // The sizes of every image the play screen uses, loading them.
@@ -99,6 +111,7 @@ private:
   std::string dir_;
   std::array<SurfacePtr, kImgCount> sekiller_{};
   std::array<TTF_Font*, 3> fontlar_{};
+  std::array<std::string, 3> font_bytes_; // the font files, read by us, in use by fontlar_
   std::unordered_map<std::string, SurfacePtr> yazilar_;
   std::string acar_;                      // reused key buffer
   std::array<std::string, 6> cubuq_metn_; // the status bar's texts, reused every frame

@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/scaling.h"
@@ -556,6 +558,40 @@ TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving
   EXPECT_EQ(xeta(), "");
 }
 
+// Standard output read by a program that goes away (`tulmerok | head -1`): the game plays
+// on, and ends as usual with status 0.
+TEST_F(E2e, AReaderLeavingStandardOutputDoesNotEndTheGame) {
+  const fs::path out = kok_ / "stdout";
+  ASSERT_EQ(::mkfifo(out.c_str(), 0644), 0);
+  const int reader = ::open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  // A report of a failure reads that file: a plain one then, not the pipe.
+  struct Duzelt {
+    fs::path p;
+    ~Duzelt() {
+      fs::remove(p);
+      std::ofstream{p};
+    }
+  } duzelt{out};
+  baslat();
+  const auto t0 = basliq_gozle();
+  ::close(reader);
+  ASSERT_TRUE(t0) << "no title screen";
+  // The motion is written after the music, into a pipe nobody reads any more.
+  x_->hereket(orta_x(0), orta_y());
+  const auto hovered = ekran_gozle([](const Sekil& s) { return duyme_hali(s, 0) == 1; },
+                                   *t0 + kMusiqi + 30 - indi());
+  ASSERT_TRUE(hovered) << "the game ended, status " << oyun_->gozle(indi()).value_or(-1);
+  x_->hereket(orta_x(2), orta_y());
+  ASSERT_TRUE(ekran_gozle([](const Sekil& s) { return duyme_hali(s, 2) == 1; }, 10))
+      << "the game ended, status " << oyun_->gozle(indi()).value_or(-1);
+  x_->sol(true);
+  const auto st = oyun_->gozle(indi() + 10);
+  ASSERT_TRUE(st) << "Bitir did not end the game";
+  EXPECT_EQ(*st, 0);
+  EXPECT_EQ(xeta(), "");
+}
+
 // The title music holds the game still for its full length, whether a sound device is
 // there or not: a left button held over "Bitir" from the first frame acts only after it.
 class MusiqiGozledir : public E2e, public ::testing::WithParamInterface<const char*> {};
@@ -849,22 +885,49 @@ INSTANTIATE_TEST_SUITE_P(Fayl, EksikFayl,
                            return s;
                          });
 
-TEST_F(E2e, AMissingPlayImageEndsTheGameWhenPlayStarts) {
-  fs::remove(dir_ / "virus.png");
+// A play-screen image that cannot be used is found at start-up, before any window shows:
+// one line naming the file and the directory, status 1.
+struct BozukSekil {
+  const char* ad;
+  std::function<void(const fs::path&)> qur; // spoils the image at this path
+};
+void PrintTo(const BozukSekil& b, std::ostream* os) {
+  *os << b.ad;
+}
+
+class BozukSekilTest : public E2e, public ::testing::WithParamInterface<BozukSekil> {};
+
+TEST_P(BozukSekilTest, EndsTheGameAtStartUpWithOneLine) {
+  GetParam().qur(dir_ / "virus.png");
   baslat();
-  const auto t0 = basliq_gozle();
-  ASSERT_TRUE(t0) << "the title screen needs no virus.png";
-  x_->hereket(orta_x(0), orta_y());
-  x_->sol(true);
-  const auto erken = oyun_->gozle(*t0 + kMusiqi - 1.5);
-  ASSERT_FALSE(erken);
-  const auto st = oyun_->gozle(*t0 + kMusiqi + kPay);
-  ASSERT_TRUE(st) << "still running without virus.png";
+  const auto st = oyun_->gozle(indi() + 20 + kPay);
+  ASSERT_TRUE(st) << "still running with a spoilt virus.png";
   EXPECT_EQ(*st, 1);
   const std::string err = xeta();
   EXPECT_EQ(setir_sayi(err), 1) << err;
-  EXPECT_NE(err.find("virus.png"), std::string::npos) << err;
+  EXPECT_NE(err.find("'virus.png'"), std::string::npos) << err;
+  EXPECT_NE(err.find(fs::canonical(dir_).string()), std::string::npos) << err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Image, BozukSekilTest,
+                         ::testing::Values(BozukSekil{"missing",
+                                                      [](const fs::path& p) { fs::remove(p); }},
+                                           BozukSekil{"fifo",
+                                                      [](const fs::path& p) {
+                                                        fs::remove(p);
+                                                        ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+                                                      }},
+                                           BozukSekil{"not_an_image",
+                                                      [](const fs::path& p) {
+                                                        std::ofstream(p, std::ios::binary)
+                                                            << "no picture";
+                                                      }},
+                                           BozukSekil{"directory",
+                                                      [](const fs::path& p) {
+                                                        fs::remove(p);
+                                                        fs::create_directory(p);
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.ad); });
 
 // A save.txt that cannot be read as a record: "Davam" starts a new game at level 1.
 struct BozukSave {
@@ -899,6 +962,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     s += static_cast<char>((i * 37 + 11) % 256);
                                   f << s << "-x--9-\xff-" << s;
                                 }},
+                      // Opening it for reading would wait for a writer for ever.
+                      BozukSave{"fifo",
+                                [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
                       BozukSave{"ten_fields_not_numbers",
                                 [](const fs::path& p) {
                                   std::ofstream f(p, std::ios::binary);

@@ -4,12 +4,12 @@
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 
+#include "os/files.h"
 #include "play/oyun.h"
 #include "ui/pen.h"
 
@@ -24,6 +24,9 @@ struct Xeta {
 // Record values beyond this could overflow the rules' arithmetic; a real save never
 // holds more than a billion.
 constexpr Eded kHedd = 1'000'000'000;
+
+// Ten million frames of pointer positions fit in well under this.
+constexpr std::size_t kMaxScenarioBytes = std::size_t{1} << 30;
 
 // Remembers every draw, for the trace.
 class YazanZar : public Zar {
@@ -64,11 +67,13 @@ Eded tam(const nlohmann::json& j, const char* what) {
 }
 
 Ssenari oxu_ssenari(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw Xeta{"cannot read scenario file '" + path + "'"};
+  // Read without blocking: a FIFO or a directory named as the scenario is refused at once.
+  std::string why;
+  const auto text = os::read_regular_file(path, kMaxScenarioBytes, &why);
+  if (!text) throw Xeta{"cannot read scenario file '" + path + "': " + why};
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(f);
+    j = nlohmann::json::parse(*text);
   } catch (const nlohmann::json::exception& e) {
     throw Xeta{"scenario '" + path + "' is not valid JSON: " + e.what()};
   }
