@@ -150,14 +150,14 @@ same "first start: game runs in the data directory" "$data" "$(cat "$PROBE_OUT.c
 same "first start: one link per installed asset" "$(links_for "$data_assets")" "$(listing)"
 
 # A saved game survives starts and upgrades byte for byte; a player's own link is kept,
-# a stale link of an asset name is pointed back at the install.
+# a link of an asset name into another install's assets is pointed back at this one.
 printf '%s' '7-3-12-0-4-2-5-640-1-' >"$data/save.txt"
 cp -p "$data/save.txt" "$work/save.kept"
 mkdir -p "$work/elsewhere"
 echo mine >"$work/elsewhere/mine.png"
 ln -s "$work/elsewhere/mine.png" "$data/mine.png"
 first=$(cd "$data_assets" && ls | head -n1)
-ln -sfn "$work/elsewhere/mine.png" "$data/$first"
+ln -sfn "/opt/gone/share/tulmerok/assets/$first" "$data/$first"
 launch
 same "second start: exit status" 0 "$rc"
 same "second start: stale link refreshed, own link and save kept" \
@@ -201,13 +201,19 @@ shadow_dir=$(cd "$stage2/opt/tulmerok/share/tulmerok/assets" && ls | sed -n 3p)
 rm "$data/$shadow_dir"
 mkdir "$data/$shadow_dir"
 touch "$data/$shadow_dir/inside"
+# A link of the player's own (a picture kept elsewhere) under an asset's name, too.
+shadow_link=$(cd "$stage2/opt/tulmerok/share/tulmerok/assets" && ls | sed -n 4p)
+ln -sfn "$work/elsewhere/mine.png" "$data/$shadow_link"
 launch "$stage2/opt/tulmerok/bin/tulmerok-launch"
 same "shadowed: exit status" 0 "$rc"
 check "shadowed: the file is reported" grep -q -- "$first" "$PROBE_OUT.err"
 check "shadowed: the directory is reported" grep -q -- "$shadow_dir" "$PROBE_OUT.err"
-same "shadowed: one line each" 2 "$(wc -l <"$PROBE_OUT.err")"
+check "shadowed: the player's link is reported" grep -q -- "$shadow_link" "$PROBE_OUT.err"
+same "shadowed: one line each" 3 "$(wc -l <"$PROBE_OUT.err")"
 same "shadowed: the file is left alone" "my picture" "$(cat "$data/$first")"
 check "shadowed: the directory is left alone" test -f "$data/$shadow_dir/inside"
+same "shadowed: the player's link is left alone" "$work/elsewhere/mine.png" \
+  "$(readlink "$data/$shadow_link")"
 same "shadowed: the game still starts" "$data" "$(cat "$PROBE_OUT.cwd" 2>/dev/null)"
 launch "$stage2/opt/tulmerok/bin/tulmerok-launch"
 same "shadowed, next start: exit status" 0 "$rc"
@@ -221,7 +227,9 @@ rm "$data/$first"
 echo "again" >"$data/$first"
 launch "$stage2/opt/tulmerok/bin/tulmerok-launch"
 check "shadow back: reported again" grep -q -- "$first" "$PROBE_OUT.err"
-rm -rf "${data:?}/$first" "${data:?}/$shadow_dir" "${data:?}/$dropped.d"
+same "shadow back: the player's link still left alone" "$work/elsewhere/mine.png" \
+  "$(readlink "$data/$shadow_link")"
+rm -rf "${data:?}/$first" "${data:?}/$shadow_dir" "${data:?}/$dropped.d" "${data:?}/$shadow_link"
 check "the installed files were never written through a link" \
   cmp -s "$src/assets/$first" "$stage2/opt/tulmerok/share/tulmerok/assets/$first"
 
@@ -248,6 +256,47 @@ unsafe_case() { # unsafe_case NAME SETUP...
 unsafe_case "data path is a file" bash -c 'echo x >"$1/tulmerok"' _ "$work/bad"
 unsafe_case "data path is a dangling link" ln -s "$work/nowhere" "$work/bad/tulmerok"
 unsafe_case "data path is a link to a file" bash -c 'echo x >"$1/f"; ln -s "$1/f" "$1/tulmerok"' _ "$work/bad"
+
+# Twenty launches at once into a fresh directory: no false alarms, every link in place and
+# nothing of the launchers' own left over.
+race="$work/race home"
+for i in $(seq 1 20); do
+  (
+    PROBE_OUT="$work/race$i" XDG_DATA_HOME="$race" TULMEROK_LAUNCH_EXEC="$probe" \
+      "$root/bin/tulmerok-launch" >/dev/null 2>"$work/race$i.err"
+    echo $? >"$work/race$i.rc"
+  ) &
+done
+wait
+same "twenty at once: every exit status 0" "$(printf '0\n%.0s' $(seq 1 20))" \
+  "$(cat "$work"/race*.rc)"
+same "twenty at once: nothing on stderr" "" "$(cat "$work"/race*.err)"
+xdg_saved=$xdg
+xdg=$race
+launch "$root/bin/tulmerok-launch"
+xdg=$xdg_saved
+same "twenty at once: then exactly one link per installed asset" "$(links_for "$data_assets")" \
+  "$(listing)"
+
+# A data directory that takes no links (read-only, empty): one line naming it, status 1,
+# the game never started. Run as an ordinary player, since root may write anywhere.
+readonly_home="$work/read-only home"
+mkdir -p "$readonly_home/tulmerok" "$work/player out"
+chmod 555 "$readonly_home/tulmerok"
+chmod 777 "$work/player out"
+as_player=()
+if [ "$(id -u)" = 0 ]; then
+  chmod o+x "$work"
+  as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+fi
+"${as_player[@]}" env PROBE_OUT="$work/player out/run" XDG_DATA_HOME="$readonly_home" \
+  TULMEROK_LAUNCH_EXEC="$probe" "$root/bin/tulmerok-launch" >/dev/null 2>"$work/readonly.err"
+same "read-only directory: exit status" 1 "$?"
+same "read-only directory: one line on stderr" 1 "$(wc -l <"$work/readonly.err")"
+check "read-only directory: the line names it" grep -qF -- "$readonly_home/tulmerok" "$work/readonly.err"
+check "read-only directory: game not started" test ! -e "$work/player out/run.cwd"
+same "read-only directory: left empty" "" "$(ls -A "$readonly_home/tulmerok")"
+chmod 755 "$readonly_home/tulmerok"
 
 # Without XDG_DATA_HOME the directory is under HOME.
 run=$((run + 1))
