@@ -258,6 +258,9 @@ bool make_directories(const std::string& path) {
   return made != INVALID_FILE_ATTRIBUTES && (made & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Windows raises no signal when the reader of a pipe goes away: a write just fails.
+void ignore_broken_pipes() {}
+
 std::string working_directory() {
   const DWORD n = GetCurrentDirectoryW(0, nullptr);
   if (n == 0) return ".";
