@@ -906,7 +906,11 @@ TEST_P(BozukSekilTest, EndsTheGameAtStartUpWithOneLine) {
   const std::string err = xeta();
   EXPECT_EQ(setir_sayi(err), 1) << err;
   EXPECT_NE(err.find("'virus.png'"), std::string::npos) << err;
-  EXPECT_NE(err.find(fs::canonical(dir_).string()), std::string::npos) << err;
+  // Under Wine the directory reads as a drive path (Z:\...): its own name must be there.
+  const std::string where = std::getenv("TULMEROK_E2E_WINDOWS") != nullptr
+                                ? dir_.filename().string()
+                                : fs::canonical(dir_).string();
+  EXPECT_NE(err.find(where), std::string::npos) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Image, BozukSekilTest,

@@ -54,9 +54,13 @@ unit=$work/unit
 cp -r "$game" "$unit"
 cp build/win64/tests/windows/tulmerok_windows_test.exe "$unit/"
 (cd "$unit" && "$wine" tulmerok_windows_test.exe)
+# The prefix's desktop process was started without a display; a game started while it
+# lives could not open a window. Each end-to-end test brings up Wine on its own X server.
+"${wine%64}server64" -k 2>/dev/null || true
+"${wine%64}server64" -w 2>/dev/null || true
 
 echo "== end-to-end tests of the unzipped game under Wine"
 TULMEROK_E2E_WINDOWS=$game TULMEROK_E2E_WINE=$wine "$linux_build/tests/e2e/e2e_test" \
-  --gtest_filter='E2e.WindowsTitleFrameMatchesTheLinuxBuild:E2e.TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving:SesCihazi/MusiqiGozledir.*/dummy:E2e.BaslaHeldAfterTheMusicStartsANewGameAtLevelOne:E2e.AMissingPlayImageEndsTheGameWhenPlayStarts'
+  --gtest_filter='E2e.WindowsTitleFrameMatchesTheLinuxBuild:E2e.TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving:SesCihazi/MusiqiGozledir.*/dummy:E2e.BaslaHeldAfterTheMusicStartsANewGameAtLevelOne:Image/BozukSekilTest.EndsTheGameAtStartUpWithOneLine/missing'
 
 echo "Windows: all checks passed in $(($(date +%s) - started)) s"
