@@ -11,7 +11,8 @@ cxx=${CXX_FUZZ:-clang++}
 work=$(mktemp -d "${TMPDIR:-/tmp}/davam_fuzz.XXXXXX")
 
 "$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I"$root" "$here/davam_fuzz.cpp" "$root/save/progress.cpp" -o "$work/davam_fuzz"
+  -I"$root" "$here/davam_fuzz.cpp" "$root/save/progress.cpp" \
+  "$root/os/files_posix.cpp" "$root/os/saved_file_desktop.cpp" -o "$work/davam_fuzz"
 mkdir "$work/corpus"
 if "$work/davam_fuzz" -max_total_time=30 -artifact_prefix="$work/" "$work/corpus" "$here/corpus"
 then
