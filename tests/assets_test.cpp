@@ -202,14 +202,14 @@ struct Pcm {
 };
 
 Pcm read_pcm(const std::string& path) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav_format{};
   Uint8* buf = nullptr;
   Uint32 len = 0;
   Pcm pcm;
-  if (SDL_LoadWAV(path.c_str(), &spec, &buf, &len) == nullptr) return pcm;
-  if (spec.format == AUDIO_S16LSB) {
-    pcm.channels = spec.channels;
-    pcm.rate = spec.freq;
+  if (SDL_LoadWAV(path.c_str(), &wav_format, &buf, &len) == nullptr) return pcm;
+  if (wav_format.format == AUDIO_S16LSB) {
+    pcm.channels = wav_format.channels;
+    pcm.rate = wav_format.freq;
     const auto* s = reinterpret_cast<const Sint16*>(buf);
     pcm.samples.reserve(len / 2);
     for (Uint32 i = 0; i < len / 2; ++i) pcm.samples.push_back(s[i] / 32768.0);
