@@ -10,23 +10,16 @@
 #include <algorithm>
 #include <memory>
 
+#include "os/windows_text.h"
 #include "ui/fontlar.h"
 
 namespace tulmerok {
 
 namespace windows_fonts {
 
-namespace {
+using os::utf8;
 
-std::string utf8(std::wstring_view w) {
-  if (w.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr,
-                      nullptr);
-  return out;
-}
+namespace {
 
 std::string fonts_folder() {
   wchar_t dir[MAX_PATH];
