@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Screenshots of the win and lose screens for docs/screenshots/, taken from the real
+# Screenshots of the level, win and lose screens for docs/screenshots/, taken from the real
 # game in its own Xvfb with xdotool (the play screens come from tulmerok-replay, see the
 # scenarios beside them). Run from the repository root after a release build:
 #     bash tools/art/shoot_screens.sh
@@ -58,4 +58,11 @@ shoot() { # name, save.txt contents, what to do once "Davam" is held, seconds to
 shoot win "5-6-0-0-2-0-20-100-0-" ":" 2
 # No life left: stand in the enemy's way along the top.
 shoot lose "5-6-0-0-0-0-1-100-0-" 'DISPLAY=$display xdotool mousemove --window "$win" 300 60' 4
-echo "wrote $out/win.png $out/lose.png"
+# Nine hearts bought and money for the tenth: the first frame of play shows a bonus in the
+# top-left quarter (the pointer is still on "Davam"); sweep that quarter until the face buys it.
+# The level screen then shows its message for one second and its buttons after that.
+sweep='for y in 70 100 130 160 190 220 250 280; do for x in 30 90 150 210 270 330 390; do
+  DISPLAY=$display xdotool mousemove --window "$win" $x $y; sleep 0.02; done; done
+  DISPLAY=$display xdotool mousemove --window "$win" 400 560'
+shoot level "5-6-0-9-5-0-3-500-0-" "$sweep" 3
+echo "wrote $out/level.png $out/win.png $out/lose.png"
