@@ -51,6 +51,7 @@ done
 
 # Windows' Notepad wants CR LF.
 sed "s/@VERSION@/$version/; s/\$/\r/" "$root/packaging/windows/README.txt" >"$dir/README.txt"
+sed 's/$/\r/' "$root/LICENSE" >"$dir/licences/tulmerok.txt"
 
 rm -f "$out/$name.zip"
 (cd "$stage" && zip -q -X -r -9 "$out/$name.zip" "$name")

@@ -29,6 +29,9 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unzip -q "$zip" -d "$work/unzipped"
 game=$(echo "$work"/unzipped/tulmerok-*-win64)
 
+echo "== the game's own licence is shipped"
+grep -q "Permission is hereby granted" "$game/licences/tulmerok.txt"
+
 echo "== imported DLLs: in the zip or part of Windows"
 system_dlls=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll "
 system_dlls+="imm32.dll version.dll setupapi.dll winmm.dll msvcrt.dll avrt.dll "
