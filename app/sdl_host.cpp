@@ -121,10 +121,10 @@ std::string tesvir(const SDL_Event& e, const PictureFit& fit) {
 constexpr double kPumpEvery = 0.04;
 
 // The picture's size and pixel layout; the window's framebuffer has the same on X11.
-constexpr int kWidth = 800, kHeight = 600;
+constexpr int kWidth = static_cast<int>(kOlcu.w), kHeight = static_cast<int>(kOlcu.h);
 
 SurfacePtr picture_surface() {
-  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888));
+  SurfacePtr s = screen_surface();
   if (!s) throw std::runtime_error(std::string("cannot make a surface: ") + SDL_GetError());
   SDL_FillRect(s.get(), nullptr, 0);
   return s;
@@ -166,7 +166,7 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
     throw std::runtime_error(std::string("cannot start fonts: ") + TTF_GetError());
   fonts_.emplace(TTF_Quit);
   // 2 to 5: size, the two shared fonts, the window.
-  res.olcu = {kWidth, kHeight};
+  res.olcu = kOlcu;
   open_window(options);
   canvas_ = picture_surface();
   shown_ = picture_surface();

@@ -18,10 +18,6 @@
 namespace tulmerok {
 namespace {
 
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-
 struct IlkKadr {};
 
 // Stops the title screen at its first present.
@@ -67,8 +63,7 @@ BENCHMARK(BM_StartupToFirstTitleFrame)
 // Level 8 with twelve lives and money to spare: the mosque stands, both viruses fly, the
 // vehicle drives and the bonus of the first frame is shown.
 struct Mesgul {
-  std::unique_ptr<SDL_Surface, SurfaceDeleter> surface{
-      SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888)};
+  SurfacePtr surface = screen_surface();
   Pen pen{surface.get(), TULMEROK_ASSETS};
   Olculer olc = pen.oyun_olculeri();
   MtZar zar{8};

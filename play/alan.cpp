@@ -5,10 +5,6 @@
 namespace tulmerok {
 
 namespace {
-Eded floor_half(Eded n) {
-  return n >= 0 ? n / 2 : -((-n + 1) / 2);
-}
-
 bool ortaq(const Aralik& p, const Aralik& q) {
   return !p.bos() && !q.bos() && std::max(p.a, q.a) < std::min(p.b, q.b);
 }

@@ -24,6 +24,12 @@ struct Alan {
 
 inline constexpr Alan kBosAlan{};
 
+// n / 2 rounded toward minus infinity (C++ division rounds toward zero), for the halvings
+// whose fraction is dropped.
+constexpr Eded floor_half(Eded n) {
+  return n >= 0 ? n / 2 : -((-n + 1) / 2);
+}
+
 Alan kuncden(Eded left, Eded top, Eded w, Eded h);
 // Centred on (cx, cy) with the halves rounded down, so an odd size loses one column or row.
 Alan merkezden(Eded cx, Eded cy, Eded w, Eded h);
@@ -35,5 +41,12 @@ bool icinde(const Alan& a, const Alan& b);
 
 // `toqqusma`: new directions of a mover (din) that ran into an obstacle (sta).
 std::pair<Eded, Eded> toqqusma(const Alan& din, const Alan& sta, Eded xIst, Eded yIst);
+
+// A mover's directions after `toqqusma`, set in place.
+inline void bounce(Eded& xIst, Eded& yIst, const Alan& din, const Alan& sta) {
+  const auto [nx, ny] = toqqusma(din, sta, xIst, yIst);
+  xIst = nx;
+  yIst = ny;
+}
 
 } // namespace tulmerok

@@ -8,10 +8,7 @@ namespace {
 // Placement code per axis: -2 flush with the far edge, -1 centred, else the pixel itself.
 Eded yerlesdir(Eded code, Eded surface, Eded size) {
   if (code == -2) return surface - size;
-  if (code == -1) {
-    const Eded d = surface - size;
-    return d >= 0 ? d / 2 : -((-d + 1) / 2);
-  }
+  if (code == -1) return floor_half(surface - size);
   return code;
 }
 
@@ -29,8 +26,8 @@ Alan obyekt(const Olculer& olc, Eded ad, Eded x, Eded y, Eded z, const char* yaz
             CizimSiyahisi& c) {
   const Img img = kBinalar.at(static_cast<std::size_t>(ad));
   const Olcu o = olc[img];
-  const Eded xbas = yerlesdir(x, kEn, o.w);
-  const Eded ybas = yerlesdir(y, kHun, o.h);
+  const Eded xbas = yerlesdir(x, kOlcu.w, o.w);
+  const Eded ybas = yerlesdir(y, kOlcu.h, o.h);
   c.sekil(img, xbas, ybas, true);
   if (yazi != nullptr && *yazi != '\0') {
     // White over black, one pixel lower right: a caption readable on any wall.

@@ -16,8 +16,8 @@ void bonus_yarat(Oyun& o, Zar& zar) {
   o.urek = kBonuslar[static_cast<std::size_t>(o.r)];
   const Eded W = o.ur_olcu_x;
   const Eded H = o.ur_olcu_y;
-  o.bon_x = (0 < o.mou_x && o.mou_x < 400) ? cek(zar, 400 + W, kEn - W) : cek(zar, W, 400 - W);
-  o.bon_y = (0 < o.mou_y && o.mou_y < 300) ? cek(zar, 300 + H, kHun - H)
+  o.bon_x = (0 < o.mou_x && o.mou_x < 400) ? cek(zar, 400 + W, kOlcu.w - W) : cek(zar, W, 400 - W);
+  o.bon_y = (0 < o.mou_y && o.mou_y < 300) ? cek(zar, 300 + H, kOlcu.h - H)
                                            : cek(zar, o.bas_olcu_y + H, 300 - H);
 }
 

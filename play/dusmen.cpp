@@ -5,8 +5,8 @@ namespace tulmerok::addim {
 
 void dusmen(Oyun& o, CizimSiyahisi& c) {
   const Eded v = 3 + o.sev;
-  const Eded R = kEn - o.evil_olcu_x;
-  const Eded B = kHun - o.evil_olcu_y;
+  const Eded R = kOlcu.w - o.evil_olcu_x;
+  const Eded B = kOlcu.h - o.evil_olcu_y;
   const Eded T = o.bas_olcu_y;
   const Eded MW = o.mesc ? o.mes_olcu_x : 0;
   const Eded MH = o.mesc ? o.mes_olcu_y : 0;
@@ -36,11 +36,7 @@ void dusmen(Oyun& o, CizimSiyahisi& c) {
 }
 
 void virus_dusmene_deyir(Oyun& o) {
-  if (kesisir(o.vir, o.evil) && o.virus1) {
-    const auto [nx, ny] = toqqusma(o.vir, o.evil, o.xIst, o.yIst);
-    o.xIst = nx;
-    o.yIst = ny;
-  }
+  if (kesisir(o.vir, o.evil) && o.virus1) bounce(o.xIst, o.yIst, o.vir, o.evil);
 }
 
 // Counts in every frame of overlap: nothing pushes the two apart.

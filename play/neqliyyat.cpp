@@ -19,19 +19,19 @@ void masin(Oyun& o, Zar& zar, CizimSiyahisi& c) {
     o.avt_y = w.h;
     // Taken where it stands before it moves.
     o.avt = kuncden(o.av_x, o.av_y, w.w, w.h);
-    if (o.av_x <= kEn + w.w) {
+    if (o.av_x <= kOlcu.w + w.w) {
       c.sekil(img, o.av_x, o.av_y);
     } else {
       // It has left: the next one starts out of sight, placed with the leaver's size.
       o.ms = zar.ededi(0, 3);
       o.av_x = -w.w - 200;
-      o.av_y = cek(zar, yol, kHun - w.h - 200);
+      o.av_y = cek(zar, yol, kOlcu.h - w.h - 200);
     }
     o.av_x += 10;
   } else {
     o.avtb = false;
     o.av_x = -o.avt_x - 200;
-    o.av_y = cek(zar, yol, kHun - o.avt_y - 200);
+    o.av_y = cek(zar, yol, kOlcu.h - o.avt_y - 200);
     o.avt = kBosAlan;
   }
 }
@@ -57,7 +57,7 @@ void piyada(Oyun& o, Zar& zar, CizimSiyahisi& c) {
   const Olcu w = (*o.olculer)[img];
   o.qiz_x = w.w;
   o.qiz_y = w.h;
-  if (o.tes == 0) o.qiz2_kor = kHun - o.qiz_y; // she walks on the bottom edge
+  if (o.tes == 0) o.qiz2_kor = kOlcu.h - o.qiz_y; // she walks on the bottom edge
   c.sekil(img, o.qiz_kor, o.qiz2_kor);
 }
 

@@ -6,11 +6,6 @@ namespace tulmerok {
 
 namespace {
 
-Eded floor_div(Eded a, Eded b) {
-  const Eded q = a / b;
-  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
 // Steps 8 and 9: a life is lost two frames after the hit points reach ten; what was
 // gathered beyond ten, or in between, is dropped.
 void xal_hesabi(Oyun& o) {
@@ -22,7 +17,7 @@ void xal_hesabi(Oyun& o) {
 }
 
 void fon(const Oyun& o, CizimSiyahisi& c) {
-  c.sekil(Img::fon, floor_div(kEn - (*o.olculer)[Img::fon].w, 2), -100 * o.sev, true);
+  c.sekil(Img::fon, floor_half(kOlcu.w - (*o.olculer)[Img::fon].w), -100 * o.sev, true);
 }
 
 void sayac(Oyun& o) {
@@ -42,22 +37,13 @@ void alanlar(Oyun& o) {
 
 } // namespace
 
-void oyun_basla(Oyun& o, const Veri& v, const Olculer& olc, Zar& zar) {
-  o = Oyun{};
+void oyun_basla(Oyun& o, const Veri& veri, const Olculer& olc, Zar& zar) {
+  const Veri record = veri; // `veri` may be o's own record
+  o = Oyun{};               // every other value starts as Oyun declares it
+  static_cast<Veri&>(o) = record;
   o.olculer = &olc;
-  o.k = v.k;
-  o.l = v.l;
-  o.j = v.j;
-  o.ur = v.ur;
-  o.b = v.b;
-  o.s = v.s;
-  o.sev = v.sev;
-  o.muk = v.muk;
-  o.kred = v.kred;
 
   // Tables and images, in the game's order; only their sizes matter to the rules.
-  o.bonus = false;
-  o.urek = Img::heart;
   o.ur_olcu_x = olc[Img::heart].w;
   o.ur_olcu_y = olc[Img::heart].h;
   o.vir_olcu_x = olc[Img::virus].w;
@@ -69,33 +55,16 @@ void oyun_basla(Oyun& o, const Veri& v, const Olculer& olc, Zar& zar) {
   o.ms = cek(zar, 0, 3);
   o.bas_olcu_y = olc[Img::bell].h;
 
-  o.vez = 0;
-  o.i = 10;
-  o.tm = 0;
-  o.xes = 0;
-  o.tmr = 30;
-  o.t = 0;
-
-  // Start positions: first virus, second virus, enemy, walker, vehicle.
-  o.x = cek(zar, o.evil_olcu_x, kEn - o.vir_olcu_x);
+  // Start positions that depend on the sizes, the level or a draw: first virus, second
+  // virus, enemy, walker.
+  o.x = cek(zar, o.evil_olcu_x, kOlcu.w - o.vir_olcu_x);
   o.y = o.bas_olcu_y + 32;
-  o.xIst = o.yIst = 1;
   // The second virus leaves room for the mosque whether or not it stands.
-  o.x2 = cek(zar, o.evil_olcu_x, kEn - o.vir_olcu_x - o.mes_olcu_x);
+  o.x2 = cek(zar, o.evil_olcu_x, kOlcu.w - o.vir_olcu_x - o.mes_olcu_x);
   o.y2 = o.bas_olcu_y + 32;
-  o.x2Ist = o.y2Ist = 1;
-  o.evx = 0;
   o.evy = o.bas_olcu_y;
   o.uf = 3 + 2 * o.sev;
-  o.saq = 0;
   o.tes = cek(zar, 0, 2);
-  o.qiz_kor = 0;
-  o.qiz2_kor = 180;
-  o.ireli = false;
-  o.qiz_x = o.qiz_y = 80;
-  o.av_x = 0;
-  o.av_y = kHun / 2;
-  o.avt_x = o.avt_y = 0;
 }
 
 // The loop reads as the list of frame steps, numbered as the game numbers them.
@@ -143,7 +112,7 @@ Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, CizimSiyahisi& c) {
   addim::ikinci_virus(o, k, c);                // 32
   addim::dusmen_toxunur(o, k);                 // 33
   addim::bonus_al(o, k);                       // 34
-  addim::status_bar(o, c);                  // 35
+  addim::status_bar(o, c);                     // 35
   return k;
 }
 // clang-format on

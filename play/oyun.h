@@ -15,13 +15,8 @@
 
 namespace tulmerok {
 
-inline constexpr Eded kEn = 800;  // screen width
-inline constexpr Eded kHun = 600; // screen height
-
-struct Oyun {
-  // The record's fields, as the play screen's own values.
-  Eded k = 5, l = 6, j = 0, ur = 0, b = 2, s = 0, sev = 1, muk = 100, kred = 0;
-
+// The play screen's state: the record's nine fields are its own values, then the rest.
+struct Oyun : Veri {
   // Loop.
   Eded tmr = 30; // pacing: the frame rate is tmr + sev
   Eded t = 0;    // frame counter
@@ -59,7 +54,7 @@ struct Oyun {
 
   // Vehicle.
   bool avtb = false;
-  Eded ms = 0, av_x = 0, av_y = 300, avt_x = 0, avt_y = 0;
+  Eded ms = 0, av_x = 0, av_y = kOlcu.h / 2, avt_x = 0, avt_y = 0;
   Alan avt;
 
   // Walker.
@@ -72,7 +67,7 @@ struct Oyun {
 
   const Olculer* olculer = nullptr;
 
-  [[nodiscard]] Veri veri() const { return {k, l, j, ur, b, s, sev, muk, kred}; }
+  [[nodiscard]] Veri veri() const { return *this; }
   // The rate frame step 1 waits at.
   [[nodiscard]] Eded fps() const { return tmr + sev; }
 };

@@ -70,6 +70,9 @@ struct Olcu {
   friend bool operator==(const Olcu&, const Olcu&) = default;
 };
 
+// `olcu`: the screen, 800 x 600.
+inline constexpr Olcu kOlcu{800, 600};
+
 // The size of every image as loaded.
 struct Olculer {
   std::array<Olcu, kImgCount> img{};

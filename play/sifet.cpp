@@ -15,12 +15,8 @@ std::array<Eded, 11> cubuq_x(const std::array<Eded, 11>& widths) {
 
 namespace addim {
 
-namespace {
-// Halves are exact (worked in doubled units); the fraction is dropped only for drawing.
-Eded yarim_at(Eded twice) {
-  return twice >= 0 ? twice / 2 : -((-twice + 1) / 2);
-}
-} // namespace
+// Halves are exact (worked in doubled units); the fraction is dropped only for drawing,
+// with floor_half.
 
 void sifet(Oyun& o, CizimSiyahisi& c) {
   const Img img = kSekiller.at(static_cast<std::size_t>(o.vez));
@@ -28,23 +24,23 @@ void sifet(Oyun& o, CizimSiyahisi& c) {
   o.sek_olcu_x = w.w;
   o.sek_olcu_y = w.h;
   Eded sx2 = 0; // twice sek_x
-  if (2 * o.mou_x + w.w > 2 * kEn) {
-    sx2 = 2 * (kEn - w.w);
+  if (2 * o.mou_x + w.w > 2 * kOlcu.w) {
+    sx2 = 2 * (kOlcu.w - w.w);
   } else if (2 * o.mou_x - w.w < 0) {
     sx2 = 0;
   } else {
     sx2 = 2 * o.mou_x - w.w;
   }
   Eded sy2 = 0; // twice sek_y
-  if (2 * o.mou_y + w.h > 2 * kHun) {
-    sy2 = 2 * (kHun - w.h);
+  if (2 * o.mou_y + w.h > 2 * kOlcu.h) {
+    sy2 = 2 * (kOlcu.h - w.h);
   } else if (2 * o.mou_y - w.h < 2 * o.bas_olcu_y) {
     sy2 = 2 * o.bas_olcu_y;
   } else {
     sy2 = 2 * o.mou_y - w.h;
   }
-  const Eded sek_x = yarim_at(sx2);
-  const Eded sek_y = yarim_at(sy2);
+  const Eded sek_x = floor_half(sx2);
+  const Eded sek_y = floor_half(sy2);
   c.sekil(img, sek_x, sek_y);
   c.eded(o.b, Font::srift2, kYellow, sek_x, sek_y);
 }

@@ -29,6 +29,10 @@ struct Veri {
   friend bool operator==(const Veri&, const Veri&) = default;
 };
 
+// No record value lies beyond ±kRecordBound: a real game never comes near it, and a save
+// file or a replay scenario holding one is refused, so no later arithmetic can overflow.
+inline constexpr Eded kRecordBound = 1'000'000'000;
+
 // The record every new game starts from; never changed.
 inline constexpr Veri kDefaultRecord{};
 

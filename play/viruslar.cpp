@@ -6,7 +6,7 @@ namespace tulmerok::addim {
 // The border tests look at the position before the move and nothing clamps it: a virus may
 // overshoot a border by less than a step for one frame and is sent back by a whole step.
 void virus_hereketi(const Oyun& o, Eded& x, Eded& y, Eded& xIst, Eded& yIst) {
-  if (x >= kEn - o.vir_olcu_x) {
+  if (x >= kOlcu.w - o.vir_olcu_x) {
     x -= o.k;
     xIst = -1;
   } else if (x <= 0) {
@@ -15,7 +15,7 @@ void virus_hereketi(const Oyun& o, Eded& x, Eded& y, Eded& xIst, Eded& yIst) {
   } else {
     x += o.k * xIst;
   }
-  if (y >= kHun - o.vir_olcu_y) {
+  if (y >= kOlcu.h - o.vir_olcu_y) {
     y -= o.l;
     yIst = -1;
   } else if (y <= o.bas_olcu_y) {
@@ -26,14 +26,6 @@ void virus_hereketi(const Oyun& o, Eded& x, Eded& y, Eded& xIst, Eded& yIst) {
   }
 }
 
-namespace {
-void sek(Eded& xIst, Eded& yIst, const Alan& din, const Alan& sta) {
-  const auto [nx, ny] = toqqusma(din, sta, xIst, yIst);
-  xIst = nx;
-  yIst = ny;
-}
-} // namespace
-
 void birinci_virus(Oyun& o, CizimSiyahisi& c) {
   o.virus1 = o.b < 6 || o.b > 10;
   if (!o.virus1) return;
@@ -43,7 +35,7 @@ void birinci_virus(Oyun& o, CizimSiyahisi& c) {
 
 void virus_uze_deyir(Oyun& o, Kadr& k) {
   if (!(kesisir(o.vir, o.smi) && o.virus1)) return;
-  sek(o.xIst, o.yIst, o.vir, o.smi);
+  bounce(o.xIst, o.yIst, o.vir, o.smi);
   k.ses("crash.wav", 0.1);
   o.s += 1;
   o.xes += 1;
@@ -52,7 +44,7 @@ void virus_uze_deyir(Oyun& o, Kadr& k) {
 
 void virus_eve_deyir(Oyun& o, Kadr& k) {
   if (kesisir(o.vir, o.ev) && o.virus1 && o.muk > 3) {
-    sek(o.xIst, o.yIst, o.vir, o.ev);
+    bounce(o.xIst, o.yIst, o.vir, o.ev);
     k.ses("punch.wav", 0.1);
   }
 }
@@ -62,20 +54,20 @@ void ikinci_virus(Oyun& o, Kadr& k, CizimSiyahisi& c) {
   virus_hereketi(o, o.x2, o.y2, o.x2Ist, o.y2Ist);
   c.sekil(Img::virus2, o.x2, o.y2);
   if (kesisir(o.vir2, o.smi)) {
-    sek(o.x2Ist, o.y2Ist, o.vir2, o.smi);
+    bounce(o.x2Ist, o.y2Ist, o.vir2, o.smi);
     k.ses("bite.wav", 0.1);
     o.s += 1;
     o.xes += 2;
     o.vez = 1;
   }
   // Only the second one turns when the two meet.
-  if (kesisir(o.vir2, o.vir) && o.virus1) sek(o.x2Ist, o.y2Ist, o.vir2, o.vir);
+  if (kesisir(o.vir2, o.vir) && o.virus1) bounce(o.x2Ist, o.y2Ist, o.vir2, o.vir);
   if (o.kred == 0) {
     if (kesisir(o.vir2, o.ev) && o.muk > 3) {
-      sek(o.x2Ist, o.y2Ist, o.vir2, o.ev);
+      bounce(o.x2Ist, o.y2Ist, o.vir2, o.ev);
       k.ses("punch.wav", 0.1);
     }
-    if (kesisir(o.vir2, o.mes) && o.muk > 2) sek(o.x2Ist, o.y2Ist, o.vir2, o.mes);
+    if (kesisir(o.vir2, o.mes) && o.muk > 2) bounce(o.x2Ist, o.y2Ist, o.vir2, o.mes);
   }
 }
 

@@ -19,15 +19,15 @@ constexpr std::size_t kFieldCount = 9;
 // read keeps a stray huge file from stalling "Davam".
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
-// A plain run of ASCII digits up to kSaveValueBound; anything else is damage.
+// A plain run of ASCII digits up to kRecordBound; anything else is damage.
 std::optional<Eded> oxu_eded(std::string_view field) {
   if (field.empty()) return std::nullopt;
   Eded value = 0;
   for (char c : field) {
     if (c < '0' || c > '9') return std::nullopt;
-    // value <= kSaveValueBound here, so this cannot overflow; leading zeros pass.
+    // value <= kRecordBound here, so this cannot overflow; leading zeros pass.
     value = value * 10 + (c - '0');
-    if (value > kSaveValueBound) return std::nullopt;
+    if (value > kRecordBound) return std::nullopt;
   }
   return value;
 }
@@ -86,7 +86,7 @@ bool saxla(const Veri& veri, const std::string& path) {
   // A negative or oversized value would read back as the default record, so
   // keep the old save rather than replace it with one that cannot be continued.
   for (Eded value : veri.fields()) {
-    if (value < 0 || value > kSaveValueBound) return false;
+    if (value < 0 || value > kRecordBound) return false;
   }
   // Never a partly written save.txt, even when the game dies mid-save.
   if (!os::replace_file(path, fayl_formasi(veri))) return false;

@@ -8,10 +8,6 @@
 
 namespace tulmerok {
 
-// Values above this are never reached by a real game; a file holding one is
-// treated as damaged so that no later arithmetic can overflow.
-inline constexpr Eded kSaveValueBound = 1'000'000'000;
-
 // The exact file form of a record, e.g. "5-6-0-0-2-0-1-100-0-".
 std::string fayl_formasi(const Veri& veri);
 
@@ -23,7 +19,7 @@ Veri oxu_metn(std::string_view text);
 // so the file always holds either the old or the new complete record. A link at `path`
 // stays and its target is written; the file keeps its mode (see os::replace_file).
 // Returns false, leaving the old file alone, when the file could not be written, the
-// player has write-protected it, or a field lies outside [0, kSaveValueBound]; the
+// player has write-protected it, or a field lies outside [0, kRecordBound]; the
 // player is told nothing.
 bool saxla(const Veri& veri, const std::string& path = "save.txt");
 

@@ -32,7 +32,7 @@ protected:
   void SetUp() override { h.pen().jurnal = &jurnal; }
 
   Duyme duyme(int action, Eded w = 128, Eded hh = 50) const {
-    return {"Başla", 136, 350, w, hh, Img::b_but, Img::bb_but, action, &veri};
+    return {"Başla", 136, 350, w, hh, Img::b_but, Img::bb_but, static_cast<Action>(action), &veri};
   }
   std::optional<Ekran> bas(const Duyme& d, Mouse f) {
     jurnal.clear();

@@ -99,7 +99,8 @@ Reng piksel(SDL_Surface* s, int x, int y) {
 
 // A message of a known size, as the play screen would render it.
 Mesaj mesaj(int w, int h) {
-  return Mesaj(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), SurfaceSil{});
+  return Mesaj(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
+               SurfaceDeleter{});
 }
 
 class ekranTest : public ::testing::Test {

@@ -18,8 +18,7 @@ namespace tulmerok {
 namespace {
 
 struct Yuzey {
-  std::unique_ptr<SDL_Surface, SurfaceSil> s{
-      SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888)};
+  SurfacePtr s = screen_surface();
   Pen pen{s.get(), TULMEROK_ASSETS};
 };
 

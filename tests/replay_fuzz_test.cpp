@@ -43,9 +43,9 @@ public:
   Eded field(Eded realistic_hi) {
     switch (in(0, 5)) {
     case 0:
-      return in(0, kSaveValueBound);
+      return in(0, kRecordBound);
     case 1:
-      return kSaveValueBound - in(0, 2);
+      return kRecordBound - in(0, 2);
     case 2:
       return in(0, 2);
     default:
@@ -82,10 +82,10 @@ public:
       x_ = in(-1'000'000, 1'000'000), y_ = in(-1'000'000, 1'000'000);
       break;
     case 1:
-      x_ = in(0, kEn), y_ = in(0, kHun);
+      x_ = in(0, kOlcu.w), y_ = in(0, kOlcu.h);
       break;
     case 2:
-      x_ = in(0, 1) * kEn, y_ = in(0, 1) * kHun;
+      x_ = in(0, 1) * kOlcu.w, y_ = in(0, 1) * kOlcu.h;
       break; // corners and edges
     case 3:
       break; // stays
@@ -101,13 +101,8 @@ private:
   Eded x_ = 400, y_ = 300;
 };
 
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-
 TEST(ReplayFuzz, AnyRecordAndPointerRunsThroughTheRules) {
-  std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
-      SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888));
+  const SurfacePtr surface = screen_surface();
   ASSERT_NE(surface, nullptr) << SDL_GetError();
   Pen pen(surface.get(), TULMEROK_ASSETS);
   const Olculer olc = pen.oyun_olculeri();

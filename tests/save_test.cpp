@@ -118,15 +118,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadText, ::testing::ValuesIn(kReadCases),
 TEST(FileForm, ExactBytes) {
   EXPECT_EQ(fayl_formasi(kDefaultRecord), "5-6-0-0-2-0-1-100-0-");
   EXPECT_EQ(fayl_formasi(kSample), "9-10-4-10-3-17-2-35-0-");
-  EXPECT_EQ(fayl_formasi(Veri::from({kSaveValueBound, 0, 0, 0, 0, 0, 0, 0, 600})),
+  EXPECT_EQ(fayl_formasi(Veri::from({kRecordBound, 0, 0, 0, 0, 0, 0, 0, 600})),
             "1000000000-0-0-0-0-0-0-0-600-");
 }
 
 TEST_F(SaveFile, WritesFileFormAndReadsItBack) {
-  const std::vector<Veri> records = {
-      kSample, kDefaultRecord, Veri::from({5, 6, 0, 0, 2, 0, 20, 100, 0}),
-      Veri::from({0, 0, 0, 0, 0, 0, 0, 0, 0}),
-      Veri::from({12, 13, 7, 190, 25, 99, 19, kSaveValueBound, 500})};
+  const std::vector<Veri> records = {kSample, kDefaultRecord,
+                                     Veri::from({5, 6, 0, 0, 2, 0, 20, 100, 0}),
+                                     Veri::from({0, 0, 0, 0, 0, 0, 0, 0, 0}),
+                                     Veri::from({12, 13, 7, 190, 25, 99, 19, kRecordBound, 500})};
   for (const Veri& v : records) {
     ASSERT_TRUE(saxla(v, path()));
     EXPECT_EQ(read_bytes(), fayl_formasi(v));
@@ -172,7 +172,7 @@ TEST_F(SaveFile, FailedRenameKeepsNoTemporary) {
 TEST_F(SaveFile, UnwritableValuesKeepOldFile) {
   ASSERT_TRUE(saxla(kSample, path()));
   EXPECT_FALSE(saxla(Veri::from({-1, 6, 0, 0, 2, 0, 1, 100, 0}), path()));
-  EXPECT_FALSE(saxla(Veri::from({5, 6, 0, 0, 2, 0, 1, kSaveValueBound + 1, 0}), path()));
+  EXPECT_FALSE(saxla(Veri::from({5, 6, 0, 0, 2, 0, 1, kRecordBound + 1, 0}), path()));
   EXPECT_EQ(read_bytes(), "9-10-4-10-3-17-2-35-0-");
 }
 

@@ -33,8 +33,7 @@ public:
   };
 
   explicit SkriptHost(const std::string& assets = TULMEROK_ASSETS)
-      : surface_(SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888)),
-        pen_(std::make_unique<Pen>(surface_.get(), assets)) {
+      : surface_(screen_surface()), pen_(std::make_unique<Pen>(surface_.get(), assets)) {
     if (!surface_) throw std::runtime_error(SDL_GetError());
   }
 
@@ -88,7 +87,7 @@ public:
   bool was_shut_down = false;
 
 private:
-  std::unique_ptr<SDL_Surface, SurfaceSil> surface_;
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
   std::unique_ptr<Pen> pen_;
   int next_handle_ = 1;
 };

@@ -13,9 +13,10 @@
 
 namespace tulmerok {
 
-// Shared resources made at start-up and never changed.
+// Shared resources made at start-up. Only the frame clock `saat` changes afterwards (every
+// frame wait moves it on); the rest stays as start-up made it.
 struct Resources {
-  Olcu olcu{800, 600};
+  Olcu olcu = kOlcu;
   Saat saat;
   Eded fon_x = 0;
   Eded en = 0, hun = 0; // button size: the size of "bb_but.png"
@@ -33,7 +34,7 @@ struct SeviyyeEkrani {
   Img sekil = Img::fon_w;
   const char* musiqi = "tada.wav";
   int muddet = 1;
-  Olcu olcu{800, 600};
+  Olcu olcu = kOlcu;
   Veri veri;
 };
 struct NeticeEkrani {
@@ -41,7 +42,7 @@ struct NeticeEkrani {
   Img sekil = Img::fon_w;
   const char* musiqi = "win.wav";
   int muddet = 6;
-  Olcu olcu{800, 600};
+  Olcu olcu = kOlcu;
 };
 // The end of the program; on the title screen the media library is shut down first.
 struct Cixis {};
@@ -53,14 +54,17 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri);
 Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e);
 Ekran netice(Host& h, Resources& res, const NeticeEkrani& e);
 
+// `button`'s action codes, with the numbers the game gives them.
+enum class Action : int { end_program = 0, start_play = 1, save_record = 2, resume_saved = 3 };
+
 // `button`: an image button without state, tested and drawn in one call. Gives the
 // hand-over when its action starts another screen or ends the program.
 struct Duyme {
   const char* msg;
   Eded x, y, w, h;
   Img ic, ac;
-  int action;
-  const Veri* veri; // for codes 1 and 2
+  Action action;
+  const Veri* veri; // for start_play and save_record
 };
 std::optional<Ekran> button(Host& h, const Duyme& d);
 

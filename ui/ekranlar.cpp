@@ -39,11 +39,11 @@ std::optional<Ekran> button(Host& h, const Duyme& d) {
   if (uzerinde) {
     pen.sekil(d.ac, d.x, d.y);
     if (f.left) {
-      if (d.action == 0) return Cixis{};
-      if (d.action == 1) return OyunEkrani{*d.veri};
-      if (d.action == 2) {
+      if (d.action == Action::end_program) return Cixis{};
+      if (d.action == Action::start_play) return OyunEkrani{*d.veri};
+      if (d.action == Action::save_record) {
         saxla(*d.veri);
-      } else if (d.action == 3) {
+      } else if (d.action == Action::resume_saved) {
         return OyunEkrani{davam()};
       }
     }
@@ -74,9 +74,12 @@ Ekran giris(Host& h, Resources& res) {
              merkeze(res.olcu.h / 2, t.h));
     const DuymeYerleri y = duyme_yerleri(res);
     const Duyme duymeler[] = {
-        {"Başla", y.sol, y.y, res.en, res.hun, Img::b_but, Img::bb_but, 1, &res.veri},
-        {"Davam", y.orta, y.y, res.en, res.hun, Img::g_but, Img::bg_but, 3, nullptr},
-        {"Bitir", y.sag, y.y, res.en, res.hun, Img::r_but, Img::br_but, 0, nullptr},
+        {"Başla", y.sol, y.y, res.en, res.hun, Img::b_but, Img::bb_but, Action::start_play,
+         &res.veri},
+        {"Davam", y.orta, y.y, res.en, res.hun, Img::g_but, Img::bg_but, Action::resume_saved,
+         nullptr},
+        {"Bitir", y.sag, y.y, res.en, res.hun, Img::r_but, Img::br_but, Action::end_program,
+         nullptr},
     };
     for (const Duyme& d : duymeler)
       if (auto next = button(h, d)) return *next;
@@ -91,8 +94,10 @@ Ekran giris(Host& h, Resources& res) {
 
 namespace {
 
+// What one frame of the level or result screen came to.
+enum class MessageFrame : std::uint8_t { running, time_up, close };
+
 // What the level and result screens share: the frame up to the time check.
-// Gives true in frames in which the time is up.
 struct MesajEkrani {
   const Mesaj& durum;
   Img sekil;
@@ -103,10 +108,9 @@ struct MesajEkrani {
   int ses = -1;
   bool dayandi = false;
 
-  // Returns false when the window is to be closed.
-  bool kadr(Host& h, Resources& res, bool& vaxt_bitdi) {
+  MessageFrame kadr(Host& h, Resources& res) {
     res.saat.gozle(h, 60);
-    if (bagla_istenir(h, false)) return false;
+    if (bagla_istenir(h, false)) return MessageFrame::close;
     h.present();
     Pen& pen = h.pen();
     pen.sekil(sekil, 0, 0);
@@ -118,12 +122,12 @@ struct MesajEkrani {
     }
     if (zmn == 0) ses = h.start_sound(musiqi);
     zmn += 1;
-    vaxt_bitdi = zmn > static_cast<Eded>(muddet) * 60;
+    const bool vaxt_bitdi = zmn > static_cast<Eded>(muddet) * 60;
     if (vaxt_bitdi && !dayandi) {
       h.stop_sound(ses);
       dayandi = true;
     }
-    return true;
+    return vaxt_bitdi ? MessageFrame::time_up : MessageFrame::running;
   }
 };
 
@@ -132,14 +136,17 @@ struct MesajEkrani {
 Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
   MesajEkrani m{e.durum, e.sekil, e.musiqi, e.muddet, e.olcu};
   for (;;) {
-    bool vaxt_bitdi = false;
-    if (!m.kadr(h, res, vaxt_bitdi)) return Cixis{};
-    if (!vaxt_bitdi) continue;
+    const MessageFrame f = m.kadr(h, res);
+    if (f == MessageFrame::close) return Cixis{};
+    if (f == MessageFrame::running) continue;
     const DuymeYerleri y = duyme_yerleri(res);
     const Duyme duymeler[] = {
-        {"Davam et", y.sol, y.y, res.en, res.hun, Img::b_but, Img::bb_but, 1, &e.veri},
-        {"Saxla", y.orta, y.y, res.en, res.hun, Img::g_but, Img::bg_but, 2, &e.veri},
-        {"Bitir", y.sag, y.y, res.en, res.hun, Img::r_but, Img::br_but, 0, nullptr},
+        {"Davam et", y.sol, y.y, res.en, res.hun, Img::b_but, Img::bb_but, Action::start_play,
+         &e.veri},
+        {"Saxla", y.orta, y.y, res.en, res.hun, Img::g_but, Img::bg_but, Action::save_record,
+         &e.veri},
+        {"Bitir", y.sag, y.y, res.en, res.hun, Img::r_but, Img::br_but, Action::end_program,
+         nullptr},
     };
     for (const Duyme& d : duymeler)
       if (auto next = button(h, d)) return *next;
@@ -149,9 +156,9 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
 Ekran netice(Host& h, Resources& res, const NeticeEkrani& e) {
   MesajEkrani m{e.durum, e.sekil, e.musiqi, e.muddet, e.olcu};
   for (;;) {
-    bool vaxt_bitdi = false;
-    if (!m.kadr(h, res, vaxt_bitdi)) return Cixis{};
-    if (vaxt_bitdi) return GirisEkrani{};
+    const MessageFrame f = m.kadr(h, res);
+    if (f == MessageFrame::close) return Cixis{};
+    if (f == MessageFrame::time_up) return GirisEkrani{};
   }
 }
 

@@ -330,7 +330,7 @@ Olcu Pen::yazi_olcusu(Font f, std::string_view s, Reng r) {
 // A message is drawn by another screen and lives with it, so it stays out of the cache:
 // every level's message would otherwise stay in memory for the rest of the run.
 Mesaj Pen::hazirla(Font f, std::string_view s, Reng r) {
-  return Mesaj(yarat(f, s, r).release(), SurfaceSil{});
+  return Mesaj(yarat(f, s, r).release(), SurfaceDeleter{});
 }
 
 void Pen::mesaj(const Mesaj& m, Eded x, Eded y) {

@@ -33,10 +33,17 @@ inline constexpr std::size_t kMaxAssetBytes = std::size_t{256} << 20;
 // AssetError naming the file and the directory.
 std::string read_asset(const std::string& dir, std::string_view name);
 
-struct SurfaceSil {
+struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceSil>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// A surface of the screen's size `olcu` in the layout the window uses, for drawing
+// without a window (replays, tests, benchmarks); empty when SDL cannot make one.
+inline SurfacePtr screen_surface() {
+  return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(
+      0, static_cast<int>(kOlcu.w), static_cast<int>(kOlcu.h), 32, SDL_PIXELFORMAT_RGB888));
+}
 
 // A text already rendered into an image, handed from screen to screen by value.
 using Mesaj = std::shared_ptr<SDL_Surface>;

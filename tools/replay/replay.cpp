@@ -21,10 +21,6 @@ struct Xeta {
   std::string msg;
 };
 
-// Record values beyond this could overflow the rules' arithmetic; a real save never
-// holds more than a billion.
-constexpr Eded kHedd = 1'000'000'000;
-
 // Ten million frames of pointer positions fit in well under this.
 constexpr std::size_t kMaxScenarioBytes = std::size_t{1} << 30;
 
@@ -84,7 +80,7 @@ Ssenari oxu_ssenari(const std::string& path) {
   std::array<Eded, 9> rec{};
   for (std::size_t n = 0; n < 9; ++n) {
     rec[n] = tam(j["record"][n], "\"record\" entry");
-    if (rec[n] < -kHedd || rec[n] > kHedd)
+    if (rec[n] < -kRecordBound || rec[n] > kRecordBound)
       throw Xeta{"\"record\" values must lie within -1000000000 and 1000000000"};
   }
   s.veri = Veri::from(rec);
@@ -101,7 +97,7 @@ Ssenari oxu_ssenari(const std::string& path) {
       throw Xeta{"every \"mouse\" entry must be two integers [x, y]"};
     const Eded x = tam(p[0], "mouse x");
     const Eded y = tam(p[1], "mouse y");
-    if (x < -kHedd || x > kHedd || y < -kHedd || y > kHedd)
+    if (x < -kRecordBound || x > kRecordBound || y < -kRecordBound || y > kRecordBound)
       throw Xeta{"mouse positions must lie within -1000000000 and 1000000000"};
     s.mouse.emplace_back(x, y);
   }
@@ -252,10 +248,6 @@ const char* son_adi(Son s) {
   return "null";
 }
 
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-
 } // namespace
 
 int replay_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -271,8 +263,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     const Ssenari sc = oxu_ssenari(sec.scenario);
 
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888));
+    const SurfacePtr surface = screen_surface();
     if (!surface) throw Xeta{std::string("cannot make a drawing surface: ") + SDL_GetError()};
     Pen pen(surface.get(), sec.assets);
     Olculer olc;
