@@ -26,10 +26,14 @@ UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   ctest --test-dir build/asan --output-on-failure -j "$(nproc)"
 
 echo "== clang-tidy"
-# The Windows files are compiled by the Windows build, not in this one's compile database.
-git ls-files 'app/*.cpp' 'ui/*.cpp' 'play/*.cpp' 'save/*.cpp' 'tools/replay/*.cpp' \
-    ':!*_windows.cpp' \
+# Every source the release build compiles: the game, its tools, tests and benchmarks.
+python3 -c 'import json, sys
+print("\n".join(sorted({e["file"] for e in json.load(open(sys.argv[1]))})))' \
+  build/release/compile_commands.json \
   | xargs -P "$(nproc)" -n 4 clang-tidy -p build/release --quiet 2>/dev/null
+
+echo "== Python lint"
+git ls-files '*.py' | xargs -r pyflakes3
 
 echo "== fuzz (short run)"
 bash tests/fuzz/run_short.sh
