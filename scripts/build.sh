@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 kind="${1:-release}"
 jobs="${JOBS:-$(nproc)}"
 case "$kind" in
-  release) cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release ;;
+  release) cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTULMEROK_WERROR=ON ;;
   asan) cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTULMEROK_SANITIZE=ON -DTULMEROK_BENCH=OFF ;;
   *) echo "usage: $0 [release|asan]" >&2; exit 2 ;;
 esac
