@@ -6,7 +6,6 @@ the page comes from a server on 127.0.0.1, and nothing else is reached.
 import base64
 import functools
 import http.server
-import io
 import json
 import math
 import os
