@@ -214,8 +214,9 @@ TEST(TextOutline, TextsKeepTheirPlaceAndSize) {
         SDL_GetRGB(static_cast<const Uint32*>(y.s->pixels)[(100 + j) * (y.s->pitch / 4) + 200 + i],
                    y.s->format, &r, &g, &b);
         const bool in = i >= 0 && j >= 0 && i < plain->w && j < plain->h;
-        if (in && alpha_at(plain.get(), i, j) == 255)
+        if (in && alpha_at(plain.get(), i, j) == 255) {
           EXPECT_EQ((Reng{r, g, b}), reng) << "pixel " << i << "," << j;
+        }
         if (!(in && alpha_at(plain.get(), i, j) != 0) && Reng{r, g, b} != Reng{90, 120, 160})
           ++outside;
       }
