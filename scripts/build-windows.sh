@@ -9,6 +9,6 @@ jobs=${JOBS:-$(nproc)}
 prefix=$(bash scripts/build-cross-deps.sh win64)
 cmake -S . -B build/win64 -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >&2
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DTULMEROK_WERROR=ON >&2
 cmake --build build/win64 -j "$jobs" >&2
 bash packaging/windows/make-zip.sh build/win64 "$prefix" dist
