@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 namespace tulmerok::os {
@@ -72,7 +73,10 @@ std::optional<std::string> final_target(std::string path) {
     const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return std::nullopt;
     std::string link(buf.data(), static_cast<std::size_t>(n));
-    path = link[0] == '/' ? link : prefix_of(path) + link;
+    if (link[0] == '/')
+      path = std::move(link);
+    else
+      path = prefix_of(path).append(link);
   }
   return std::nullopt;
 }
