@@ -36,7 +36,7 @@ std::u32string utf8_kodlar(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
     const auto c = static_cast<unsigned char>(s[i]);
-    int n = 0;
+    std::size_t n = 0; // continuation bytes
     char32_t cp = 0;
     if (c < 0x80) {
       cp = c;
@@ -59,7 +59,7 @@ std::u32string utf8_kodlar(std::string_view s) {
       break;
     }
     bool ok = true;
-    for (int k = 1; k <= n; ++k) {
+    for (std::size_t k = 1; k <= n; ++k) {
       const auto d = static_cast<unsigned char>(s[i + k]);
       if ((d & 0xC0) != 0x80) ok = false;
       cp = (cp << 6) | (d & 0x3F);
