@@ -60,7 +60,7 @@ TEST(WindowSettings, ADamagedOrStrangeFileGivesTheDefaults) {
     const char* name;
     std::function<void(const fs::path&)> make;
   };
-  const auto write = [](std::string text) {
+  const auto write = [](const std::string& text) {
     return [text](const fs::path& p) { std::ofstream(p, std::ios::binary) << text; };
   };
   std::string garbage;

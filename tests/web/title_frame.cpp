@@ -4,20 +4,19 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <exception>
 
 #include "tests/skript_host.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int write_title_frame(const char* out) {
   using namespace tulmerok;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: title_frame OUT.png\n");
-    return 2;
-  }
   test::SkriptHost h;
   Resources res = h.resources();
   bool saved = false;
   h.gosterende = [&](test::SkriptHost& s) {
-    saved = IMG_SavePNG(s.surface(), argv[1]) == 0;
+    saved = IMG_SavePNG(s.surface(), out) == 0;
     throw test::Dayan{};
   };
   try {
@@ -25,8 +24,23 @@ int main(int argc, char** argv) {
   } catch (const test::Dayan&) {
   }
   if (!saved) {
-    std::fprintf(stderr, "title_frame: cannot write %s: %s\n", argv[1], IMG_GetError());
+    std::fprintf(stderr, "title_frame: cannot write %s: %s\n", out, IMG_GetError());
     return 1;
   }
   return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: title_frame OUT.png\n");
+    return 2;
+  }
+  try {
+    return write_title_frame(argv[1]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "title_frame: %s\n", e.what());
+    return 1;
+  }
 }
