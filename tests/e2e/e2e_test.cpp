@@ -1169,6 +1169,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A window manager pings its windows and offers to kill one that does not answer within
 // seconds. The music's pause answers, and the game still reads exactly the same events.
+// Another program's window laid over the game and taken away while the game stands still
+// for its music: the game shows its last frame again, not what covered it.
+TEST_F(E2e, AWindowUncoveredDuringTheMusicShowsTheTitleAgain) {
+  baslat();
+  const auto t0 = basliq_gozle();
+  ASSERT_TRUE(t0) << "no title screen";
+  const Sekil frame = son_ekran_;
+  // What the screen shows where the window is, polled until `ok` or a second is over.
+  Sekil seen;
+  const auto screen_shows = [&](const std::function<bool(const Sekil&)>& ok) {
+    for (const double until = indi() + 1; indi() < until; yat(0.03))
+      if (auto s = x_->cek(true)) {
+        seen = std::move(*s);
+        if (ok(seen)) return true;
+      }
+    return false;
+  };
+  const auto magenta = [](const Sekil& s) {
+    return std::all_of(s.px.begin(), s.px.end(),
+                       [](const Piksel& p) { return p.r == 255 && p.g == 0 && p.b == 255; });
+  };
+  const auto title = [&](const Sekil& s) { return alike(s, frame, 0) == 1.0; };
+  yat(std::max(0.0, *t0 + 2 - indi()));
+  ASSERT_TRUE(screen_shows(title));
+  const unsigned long cover = x_->cover(0xff00ff);
+  ASSERT_TRUE(screen_shows(magenta)) << "the cover did not show";
+  x_->uncover(cover);
+  EXPECT_TRUE(screen_shows(title)) << "after 1 s the screen shows " << alike(seen, frame, 0)
+                                   << " of the title frame where the window is";
+  ASSERT_LT(indi(), *t0 + kMusiqi - 1) << "too slow to tell whether it happened during the music";
+  x_->bagla_iste();
+  const auto st = oyun_->gozle(*t0 + kMusiqi + 20);
+  ASSERT_TRUE(st);
+  EXPECT_EQ(*st, 0);
+}
+
 TEST_F(E2e, APingDuringTheMusicIsAnsweredAndTheTitleReadsTheSameEvents) {
   std::string lines[2];
   for (int run = 0; run < 2; ++run) {

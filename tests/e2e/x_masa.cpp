@@ -224,12 +224,13 @@ bool XMusteri::pencere_tap(const std::string& ad) {
   return found;
 }
 
-std::optional<Sekil> XMusteri::cek() {
+std::optional<Sekil> XMusteri::cek(bool screen) {
   if (win_ == 0) return std::nullopt;
   Display* d = D(dpy_);
+  const auto [x, y] = screen ? position() : std::pair<int, int>{0, 0};
   const int before = xeta_sayi;
-  XImage* img = XGetImage(d, win_, 0, 0, static_cast<unsigned>(en_), static_cast<unsigned>(hun_),
-                          AllPlanes, ZPixmap);
+  XImage* img = XGetImage(d, screen ? DefaultRootWindow(d) : win_, x, y, static_cast<unsigned>(en_),
+                          static_cast<unsigned>(hun_), AllPlanes, ZPixmap);
   XSync(d, False);
   if (img == nullptr || xeta_sayi != before) {
     if (img != nullptr) XDestroyImage(img);
@@ -361,6 +362,26 @@ std::pair<int, int> XMusteri::position() {
   Window child = 0;
   XTranslateCoordinates(d, win_, DefaultRootWindow(d), 0, 0, &x, &y, &child);
   return {x, y};
+}
+
+unsigned long XMusteri::cover(unsigned long rgb) {
+  Display* d = D(dpy_);
+  const auto [x, y] = position();
+  XSetWindowAttributes a{};
+  a.override_redirect = True; // placed exactly there, whatever manages the windows
+  a.background_pixel = rgb;   // a TrueColor screen: the pixel is the colour
+  const Window w = XCreateWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(en_),
+                                 static_cast<unsigned>(hun_), 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+  XMapRaised(d, w);
+  XSync(d, False);
+  return w;
+}
+
+void XMusteri::uncover(unsigned long id) {
+  Display* d = D(dpy_);
+  XDestroyWindow(d, id);
+  XSync(d, False);
 }
 
 } // namespace tulmerok::e2e

@@ -81,8 +81,9 @@ public:
   // Size of the window found.
   int en() const { return en_; }
   int hun() const { return hun_; }
-  // The window's pixels, or nothing when it cannot be read (gone, not mapped).
-  std::optional<Sekil> cek();
+  // The window's pixels, or nothing when it cannot be read (gone, not mapped). As the
+  // screen shows them (whatever lies on top) when `screen` is true.
+  std::optional<Sekil> cek(bool screen = false);
   // The real pointer to (x, y) in the window's coordinates.
   void hereket(int x, int y);
   // The left mouse button down or up.
@@ -99,6 +100,10 @@ public:
   std::pair<int, int> icon_size();
   // Where the window stands on the screen.
   std::pair<int, int> position();
+  // Lays a window of one solid colour (0xRRGGBB) over the game's window, as another
+  // program's would, and takes it away again when the returned id is given to uncover().
+  unsigned long cover(unsigned long rgb);
+  void uncover(unsigned long id);
 
 private:
   void* dpy_ = nullptr; // Display*, opaque to the tests
