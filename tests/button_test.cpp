@@ -12,6 +12,7 @@
 
 #include "save/progress.h"
 #include "tests/gecici_qovluq.h"
+#include "tests/pen_log.h"
 #include "tests/skript_host.h"
 
 namespace tulmerok::test {
@@ -29,7 +30,7 @@ void save_yaz(const std::string& s) {
 
 class buttonTest : public ::testing::Test {
 protected:
-  void SetUp() override { h.pen().jurnal = &jurnal; }
+  void SetUp() override { h.pen().watch(&log); }
 
   Duyme duyme(int action, Eded w = 128, Eded hh = 50) const {
     return {"Başla", 136, 350, w, hh, Img::b_but, Img::bb_but, static_cast<Action>(action), &veri};
@@ -44,7 +45,8 @@ protected:
   }
 
   SkriptHost h;
-  std::vector<std::string> jurnal;
+  PenLog log;
+  std::vector<std::string>& jurnal = log.lines;
   Veri veri{9, 10, 4, 10, 3, 17, 2, 35, 0};
   GeciciQovluq qovluq;
 };

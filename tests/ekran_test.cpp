@@ -18,6 +18,7 @@
 #include "app/oyna.h"
 #include "save/progress.h"
 #include "tests/gecici_qovluq.h"
+#include "tests/pen_log.h"
 #include "tests/skript_host.h"
 
 namespace tulmerok::test {
@@ -32,9 +33,9 @@ constexpr double kEps = 1e-9;
 class Izleyici {
 public:
   explicit Izleyici(SkriptHost& h) : h_(h) {
-    h.pen().jurnal = &jurnal_;
+    h.pen().watch(&jurnal_);
     h.her_kadr = [this](SkriptHost& s) {
-      cizilen.push_back(std::exchange(jurnal_, {}));
+      cizilen.push_back(std::exchange(jurnal_.lines, {}));
       vaxt.push_back(s.t);
       gosterilen.push_back(s.gosterilen);
       if (skript) skript(s);
@@ -48,7 +49,7 @@ public:
       status = oyna(h_, k, std::move(ilk));
     } catch (const Dayan&) {
     }
-    cizilen.push_back(std::exchange(jurnal_, {}));
+    cizilen.push_back(std::exchange(jurnal_.lines, {}));
     return status;
   }
 
@@ -59,7 +60,7 @@ public:
 
 private:
   SkriptHost& h_;
-  std::vector<std::string> jurnal_;
+  PenLog jurnal_;
 };
 
 bool basliq_kadri(const std::vector<std::string>& c) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "play/oyun.h"
+#include "tests/gecici_qovluq.h"
 #include "ui/pen.h"
 
 namespace tulmerok {
@@ -33,7 +34,8 @@ bool eyni(SDL_Surface* a, SDL_Surface* b) {
 
 TEST(Pen, PartialRedrawMatchesFullRedraw) {
   Yuzey qismen, tam;
-  tam.pen.tam = true;
+  PenObserver reference; // a watched pen draws every op in order
+  tam.pen.watch(&reference);
   const Olculer olc = qismen.pen.oyun_olculeri();
   tam.pen.oyun_olculeri();
 
@@ -71,6 +73,34 @@ TEST(Pen, PartialRedrawMatchesFullRedraw) {
       }
     }
   }
+}
+
+// The scenery is composed on a surface of its own; a throw half-way (an image that cannot be
+// read) must leave the pen drawing on its own surface, and the next frame drawn in full.
+TEST(Pen, AThrowWhileComposingTheSceneryLeavesThePenOnItsSurface) {
+  test::GeciciQovluq empty("tulmerok-pen"); // no images at all
+  SurfacePtr s = screen_surface();
+  Pen pen(s.get(), empty.yol().string());
+  const auto pixel = [&](int x, int y) {
+    Uint8 r, g, b;
+    SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g,
+               &b);
+    return Reng{r, g, b};
+  };
+  CizimSiyahisi c;
+  c.doldur(Reng{90, 120, 160}, true);
+  c.cubuq_ciz(Cubuq{});
+  c.ops.back().sabit = true; // scenery too: its icons are read while composing
+  EXPECT_THROW(pen.ciz(c), AssetError);
+  pen.doldur(kWhite);
+  EXPECT_EQ(pixel(400, 300), kWhite);
+  CizimSiyahisi plain;
+  plain.doldur(Reng{90, 120, 160}, true);
+  pen.ciz(plain);
+  EXPECT_EQ(pixel(400, 300), (Reng{90, 120, 160}));
+  pen.doldur(kWhite);
+  pen.ciz(plain);
+  EXPECT_EQ(pixel(400, 300), (Reng{90, 120, 160})) << "a frame after a fill is drawn in full";
 }
 
 // A present copies only what the pen says changed: that must be every pixel that did.
@@ -205,7 +235,8 @@ TEST(TextOutline, TextsKeepTheirPlaceAndSize) {
     CizimSiyahisi c;
     c.doldur(Reng{90, 120, 160});
     c.yazi("Evim 12", Font::srift2, reng, 200, 100);
-    y.pen.tam = true;
+    PenObserver reference;
+    y.pen.watch(&reference);
     y.pen.ciz(c);
     int outside = 0;
     for (int j = -kOutline; j < plain->h + kOutline; ++j)

@@ -48,7 +48,7 @@ long rss_kb() {
 constexpr Veri kZengin{5, 6, 0, 9, 1'000'000, 0, 1, 1'000'000, 0};
 
 // The player: tells the screens apart by what they draw and clicks like a person.
-class Oyuncu {
+class Oyuncu : private PenObserver {
 public:
   struct Secim {
     bool basla = false;        // on the title: "Başla" (else "Davam")
@@ -67,13 +67,7 @@ public:
     const Olcu urek = h.pen().yukle(Img::heart);
     urek_w_ = static_cast<int>(urek.w);
     urek_h_ = static_cast<int>(urek.h);
-    h.pen().kuru = true;
-    h.pen().izle = [this](Img img, Eded x, Eded y) {
-      gorulen_.set(static_cast<std::size_t>(img));
-      if (img == Img::blu || img == Img::heart || img == Img::atm) bonus_ = {x, y};
-      if ((img == Img::b_but || img == Img::bb_but) && x == sol_x_ && y == duyme_y_)
-        sol_duyme_goruldu_ = true;
-    };
+    h.pen().watch(this);
     h.her_kadr = [this](SkriptHost& s) { addim(s); };
   }
 
@@ -87,6 +81,15 @@ public:
   std::optional<std::pair<Eded, Eded>> bonus_; // the bonus drawn in the last frame
 
 private:
+  // A dry pen: the images drawn are seen, no pixels are put anywhere.
+  bool wants_pixels() const override { return false; }
+  void drew_image(Img img, Eded x, Eded y) override {
+    gorulen_.set(static_cast<std::size_t>(img));
+    if (img == Img::blu || img == Img::heart || img == Img::atm) bonus_ = {x, y};
+    if ((img == Img::b_but || img == Img::bb_but) && x == sol_x_ && y == duyme_y_)
+      sol_duyme_goruldu_ = true;
+  }
+
   bool gordu(Img img) const { return gorulen_.test(static_cast<std::size_t>(img)); }
 
   void addim(SkriptHost& s) {

@@ -1,0 +1,196 @@
+#include "ui/draw_cache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "os/files.h"
+#include "ui/fontlar.h"
+
+namespace tulmerok {
+
+namespace {
+
+std::string dir_name(const std::string& dir) {
+  return dir.empty() ? os::working_directory() : dir;
+}
+
+std::string path_of(const std::string& dir, std::string_view name) {
+  return dir.empty() ? std::string(name) : dir + "/" + std::string(name);
+}
+
+// An SDL stream over bytes that outlive it.
+SDL_RWops* memory_stream(const std::string& bytes) {
+  return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+// Rendered texts are kept by content; a long game with ever new amounts of money would
+// grow the cache without end, so it starts afresh past this many entries.
+constexpr std::size_t kTextCacheLimit = 512;
+
+} // namespace
+
+SurfacePtr outline_text(SDL_Surface* text) {
+  const int w = text->w, h = text->h, pad = kOutline;
+  SurfacePtr out(
+      SDL_CreateRGBSurfaceWithFormat(0, w + 2 * pad, h + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!out) throw AssetError(std::string("cannot make a surface: ") + SDL_GetError());
+  SDL_SetSurfaceBlendMode(out.get(), SDL_BLENDMODE_BLEND);
+  if (w == 0 || h == 0) return out;
+  SurfacePtr src(SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!src) throw AssetError(std::string("cannot convert a text: ") + SDL_GetError());
+  auto px = [](SDL_Surface* s, int x, int y) {
+    return static_cast<std::uint32_t*>(s->pixels) +
+           static_cast<std::ptrdiff_t>(y) * (s->pitch / 4) + x;
+  };
+  auto alpha_at = [&](int x, int y) -> int {
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    return static_cast<int>(*px(src.get(), x, y) >> 24);
+  };
+  constexpr std::uint32_t kInk = 0x100c18; // the sprites' outline colour
+  for (int y = 0; y < h + 2 * pad; ++y)
+    for (int x = 0; x < w + 2 * pad; ++x) {
+      const int tx = x - pad, ty = y - pad;
+      // The outline: the glyphs grown by a pixel (less on the diagonals, for a round edge),
+      // at twice their coverage so that soft glyph edges still get a solid rim.
+      int grown = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int a = alpha_at(tx + dx, ty + dy);
+          grown = std::max(grown, dx != 0 && dy != 0 ? a * 3 / 4 : a);
+        }
+      const int oa = std::min(255, 2 * grown);
+      const int ta = alpha_at(tx, ty);
+      // The text over its outline, both unpremultiplied.
+      const int a = ta + oa * (255 - ta) / 255;
+      std::uint32_t v = 0;
+      if (a > 0) {
+        const std::uint32_t tc = ta > 0 ? *px(src.get(), tx, ty) : 0;
+        v = static_cast<std::uint32_t>(a) << 24;
+        for (int shift = 0; shift <= 16; shift += 8) {
+          const int t = static_cast<int>((tc >> shift) & 0xFF);
+          const int o = static_cast<int>((kInk >> shift) & 0xFF);
+          const int c = (t * ta + o * oa * (255 - ta) / 255) / a;
+          v |= static_cast<std::uint32_t>(std::min(255, c)) << shift;
+        }
+      }
+      *px(out.get(), x, y) = v;
+    }
+  return out;
+}
+
+std::string read_asset(const std::string& dir, std::string_view name) {
+  std::string why;
+  auto bytes = os::read_regular_file(path_of(dir, name), kMaxAssetBytes, &why);
+  if (!bytes)
+    throw AssetError("cannot read '" + std::string(name) + "' in " + dir_name(dir) + ": " + why);
+  return std::move(*bytes);
+}
+
+DrawCache::DrawCache(std::string dir, const SDL_PixelFormat* screen)
+    : dir_(std::move(dir)), screen_(screen) {
+  if (TTF_WasInit() == 0) TTF_Init();
+}
+
+DrawCache::~DrawCache() {
+  texts_.clear();
+  for (TTF_Font*& f : fonts_) {
+    if (f != nullptr) TTF_CloseFont(f);
+    f = nullptr;
+  }
+}
+
+void DrawCache::open_font(Font f) {
+  auto& slot = fonts_[static_cast<std::size_t>(f)];
+  if (slot != nullptr) return;
+  const FontIstek& ist = font_istek(f);
+  const std::string path = font_yolu(ist);
+  if (path.empty()) throw AssetError(std::string("no font found for \"") + ist.family + "\"");
+  // Read by us, so that nothing under the font's name can block the open.
+  std::string why;
+  auto bytes = os::read_regular_file(path, kMaxAssetBytes, &why);
+  if (!bytes)
+    throw AssetError("cannot open font '" + path + "' for \"" + ist.family + "\": " + why);
+  std::string& kept = font_bytes_[static_cast<std::size_t>(f)];
+  kept = std::move(*bytes);
+  slot = TTF_OpenFontRW(memory_stream(kept), 1, ist.size);
+  if (slot == nullptr)
+    throw AssetError("cannot open font '" + path + "' for \"" + ist.family +
+                     "\": " + TTF_GetError());
+}
+
+SDL_Surface* DrawCache::image(Img img) {
+  auto& slot = images_[static_cast<std::size_t>(img)];
+  if (slot) return slot.get();
+  // The second copy of the background is an image of its own with the same pixels:
+  // copying them saves decoding the large picture twice at start-up.
+  if (img == Img::fon_w) {
+    if (const auto& fon = images_[static_cast<std::size_t>(Img::fon)]) {
+      slot.reset(SDL_DuplicateSurface(fon.get()));
+      if (slot) return slot.get();
+    }
+  }
+  const std::string name(fayl_adi(img));
+  const std::string bytes = read_asset(dir_, name);
+  SurfacePtr raw(IMG_LoadTyped_RW(memory_stream(bytes), 1, name.ends_with(".png") ? "PNG" : "JPG"));
+  if (!raw)
+    throw AssetError("cannot read '" + name + "' in " + dir_name(dir_) + ": " + IMG_GetError());
+  // Convert once to the surface's own layout; keep an alpha channel where the file has one.
+  const bool alpha = SDL_ISPIXELFORMAT_ALPHA(raw->format->format) || raw->format->Amask != 0;
+  SurfacePtr conv(alpha ? SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0)
+                        : SDL_ConvertSurface(raw.get(), screen_, 0));
+  if (!conv) throw AssetError("cannot convert '" + name + "': " + SDL_GetError());
+  SDL_SetSurfaceBlendMode(conv.get(), alpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  // Sprites are mostly fully opaque or fully clear: run-length encoding lets a blit copy
+  // the opaque runs, skip the clear ones and blend only the soft edges.
+  if (alpha) SDL_SetSurfaceRLE(conv.get(), 1);
+  slot = std::move(conv);
+  return slot.get();
+}
+
+void DrawCache::check_images() const {
+  for (std::size_t n = 0; n < kImgCount; ++n) {
+    if (images_[n]) continue; // loaded already
+    const std::string name(fayl_adi(img_at(n)));
+    const std::string bytes = read_asset(dir_, name);
+    SDL_RWops* rw = memory_stream(bytes);
+    const bool png = name.ends_with(".png");
+    const bool right_kind = rw != nullptr && (png ? IMG_isPNG(rw) : IMG_isJPG(rw)) != 0;
+    if (rw != nullptr) SDL_RWclose(rw);
+    if (!right_kind)
+      throw AssetError("cannot read '" + name + "' in " + dir_name(dir_) + ": not a " +
+                       (png ? "PNG" : "JPEG") + " image");
+  }
+}
+
+SDL_Surface* DrawCache::text(Font f, std::string_view s, Reng r, bool outline) {
+  key_.clear();
+  key_.push_back(static_cast<char>(f));
+  key_.push_back(outline ? 'o' : '-');
+  key_.push_back(static_cast<char>(r.r));
+  key_.push_back(static_cast<char>(r.g));
+  key_.push_back(static_cast<char>(r.b));
+  key_.append(s);
+  if (auto it = texts_.find(key_); it != texts_.end()) return it->second.get();
+  if (texts_.size() >= kTextCacheLimit) texts_.clear();
+  SurfacePtr made = render(f, s, r);
+  if (outline) {
+    made = outline_text(made.get());
+    SDL_SetSurfaceRLE(made.get(), 1);
+  }
+  return texts_.emplace(key_, std::move(made)).first->second.get();
+}
+
+SurfacePtr DrawCache::render(Font f, std::string_view s, Reng r) {
+  open_font(f);
+  const std::string line(s);
+  SurfacePtr made(TTF_RenderUTF8_Blended(fonts_[static_cast<std::size_t>(f)], line.c_str(),
+                                         {r.r, r.g, r.b, 255}));
+  if (!made) made.reset(SDL_CreateRGBSurfaceWithFormat(0, 0, 0, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!made) throw AssetError(std::string("cannot render text: ") + SDL_GetError());
+  SDL_SetSurfaceRLE(made.get(), 1);
+  return made;
+}
+
+} // namespace tulmerok

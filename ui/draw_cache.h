@@ -1,0 +1,74 @@
+// What the pen draws, made once: every image converted once to the screen's layout, the
+// game's fonts opened once, every text rendered once per content.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "play/cizim.h"
+#include "play/sekiller.h"
+#include "ui/surface.h"
+
+namespace tulmerok {
+
+// A file the game needs could not be read.
+class AssetError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// The largest image, sound or font file read; far beyond any real one.
+inline constexpr std::size_t kMaxAssetBytes = std::size_t{256} << 20;
+
+// The whole of the asset file `name` in `dir` ("" for the working directory), read without
+// ever blocking: a FIFO or a device under an asset's name is refused at once. Throws
+// AssetError naming the file and the directory.
+std::string read_asset(const std::string& dir, std::string_view name);
+
+// How far the dark outline around the play screen's light texts reaches past their glyphs.
+inline constexpr int kOutline = 1;
+
+// `text` (a rendered text, ARGB8888) with a thin dark outline around its glyphs, on a
+// surface kOutline pixels larger on every side: drawn kOutline up and left of the text's
+// place, the text's own pixels land exactly where they would without it.
+SurfacePtr outline_text(SDL_Surface* text);
+
+class DrawCache {
+public:
+  // `dir`: where the asset files lie ("" for the working directory, like the game);
+  // `screen`: the layout opaque images are converted to, that of the surface drawn on.
+  DrawCache(std::string dir, const SDL_PixelFormat* screen);
+  DrawCache(const DrawCache&) = delete;
+  DrawCache& operator=(const DrawCache&) = delete;
+  ~DrawCache();
+
+  // Opens a font of the game (looked up by family, see fontlar.h); later uses reuse it.
+  void open_font(Font f);
+  // Checks that every image of the game not loaded yet is there, readable and of its kind,
+  // without loading it. Throws AssetError naming the first one that is not.
+  void check_images() const;
+  // The image, loaded on first use. Throws AssetError when it cannot be read.
+  SDL_Surface* image(Img img);
+  // The text rendered, kept by content (with its outline when `outline`).
+  SDL_Surface* text(Font f, std::string_view s, Reng r, bool outline = false);
+  // The text rendered afresh, kept by nobody but the caller.
+  SurfacePtr render(Font f, std::string_view s, Reng r);
+
+private:
+  std::string dir_;
+  const SDL_PixelFormat* screen_;
+  std::array<SurfacePtr, kImgCount> images_{};
+  std::array<TTF_Font*, 3> fonts_{};
+  std::array<std::string, 3> font_bytes_; // the font files, read by us, in use by fonts_
+  std::unordered_map<std::string, SurfacePtr> texts_;
+  std::string key_; // reused key buffer
+};
+
+} // namespace tulmerok

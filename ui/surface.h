@@ -1,0 +1,35 @@
+// SDL surfaces owned by value, the screen's surface, and the copy every drawing ends in.
+#pragma once
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "play/sekiller.h"
+
+namespace tulmerok {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// A surface of the screen's size `olcu` in the layout the window uses, for drawing
+// without a window (replays, tests, benchmarks); empty when SDL cannot make one.
+inline SurfacePtr screen_surface() {
+  return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(
+      0, static_cast<int>(kOlcu.w), static_cast<int>(kOlcu.h), 32, SDL_PIXELFORMAT_RGB888));
+}
+
+// A coordinate far enough outside the window for anything, and safe for SDL's int rectangles.
+inline int clamp_coordinate(Eded v) {
+  return static_cast<int>(std::clamp<Eded>(v, -1000000, 1000000));
+}
+
+// Copies `src` of `from` to `to` at (x, y), clipped to both surfaces, as SDL_BlitSurface
+// would. SDL copies an opaque image of the destination's own pixel format pixel by pixel,
+// some thirty times slower than copying its rows; those rows are copied here.
+void copy_pixels(SDL_Surface* from, SDL_Rect src, SDL_Surface* to, int x, int y);
+
+} // namespace tulmerok
