@@ -2,6 +2,8 @@
 // platform; no SDL.
 #pragma once
 
+#include <algorithm>
+
 namespace tulmerok::os {
 
 // Seconds on a monotonic clock.
@@ -13,5 +15,23 @@ void clock_wait_until(double t);
 
 // Sleeps about `seconds` (later on a busy machine, never earlier), without the final spin.
 void clock_sleep(double seconds);
+
+// How long before a deadline the wait stops sleeping and spins. It follows the 99.5th
+// percentile of how late the machine's wake-ups come (a step up after a wake-up later than
+// the margin, 1/199 of a step down after any other), so about one frame in two hundred
+// ends late while a quiet machine spins next to nothing; never more than 0.3 ms, so a busy
+// machine spins no more than it has to.
+struct SpinMargin {
+  static constexpr double kMin = 0.00005, kMax = 0.0003, kStep = 0.00005;
+  double seconds = 0.0001;
+  // `late`: how long after the time it asked for a sleep woke up.
+  void after_wake(double late) {
+    const double step = late + kSafety > seconds ? kStep : -kStep / 199;
+    seconds = std::clamp(seconds + step, kMin, kMax);
+  }
+
+private:
+  static constexpr double kSafety = 0.00002; // the spin's own first reading of the clock
+};
 
 } // namespace tulmerok::os

@@ -54,12 +54,14 @@ void clock_wait_until(double t) {
     return prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0) == 0;
   }();
   (void)ready;
-  constexpr double kSpin = 0.0003; // sleep up to this close to the deadline, then spin
+  thread_local SpinMargin spin;
   for (;;) {
     const double left = t - clock_now();
     if (left <= 0) return;
-    if (left > kSpin) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(left - kSpin));
+    if (left > spin.seconds) {
+      const double wake = t - spin.seconds;
+      std::this_thread::sleep_for(std::chrono::duration<double>(left - spin.seconds));
+      spin.after_wake(clock_now() - wake);
     }
   }
 }

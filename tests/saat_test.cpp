@@ -48,5 +48,35 @@ TEST(saat, RealWaitNeverReturnsEarly) {
   }
 }
 
+// The spin margin on made-up wake-up delays: small where the machine wakes on time, at its
+// cap where it does not, and about one wake-up in two hundred past the deadline.
+TEST(saat, SpinMarginFollowsHowLateWakeUpsCome) {
+  struct Case {
+    const char* machine;
+    double usual, rare;  // delays in seconds; every hundredth wake-up is the rare one
+    double from, lo, hi; // where the margin starts and where it must end
+  };
+  const Case cases[] = {
+      {"quiet", 0.00007, 0.00007, os::SpinMargin::kMax, 0.00007, 0.00015},
+      {"quiet with a rare slow wake-up", 0.00007, 0.00025, os::SpinMargin::kMin, 0.00025,
+       os::SpinMargin::kMax},
+      {"busy", 0.002, 0.004, os::SpinMargin::kMin, os::SpinMargin::kMax, os::SpinMargin::kMax},
+  };
+  for (const Case& c : cases) {
+    os::SpinMargin m;
+    m.seconds = c.from;
+    int late = 0;
+    const int n = 20000;
+    for (int i = 1; i <= n; ++i) {
+      const double delay = i % 100 == 0 ? c.rare : c.usual;
+      if (delay > m.seconds) ++late;
+      m.after_wake(delay);
+    }
+    EXPECT_GE(m.seconds, c.lo) << c.machine;
+    EXPECT_LE(m.seconds, c.hi) << c.machine;
+    if (c.rare < os::SpinMargin::kMax) EXPECT_LE(late, n / 150) << c.machine;
+  }
+}
+
 } // namespace
 } // namespace tulmerok::test
