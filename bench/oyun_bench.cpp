@@ -85,8 +85,8 @@ void BM_PlayFrameRules(benchmark::State& st) {
   const Oyun start = m.o;
   for (auto _ : st) {
     m.o = start;
-    Kadr k = oyun_kadr(m.o, 420, 200, m.zar, m.cizim);
-    benchmark::DoNotOptimize(k);
+    Kadr result = oyun_kadr(m.o, 420, 200, m.zar, m.cizim);
+    benchmark::DoNotOptimize(result);
     benchmark::DoNotOptimize(m.cizim.ops.data());
   }
 }
@@ -98,9 +98,9 @@ void BM_PlayFrameDrawn(benchmark::State& st) {
   const Oyun start = m.o;
   for (auto _ : st) {
     m.o = start;
-    Kadr k = oyun_kadr(m.o, 420, 200, m.zar, m.cizim);
+    Kadr result = oyun_kadr(m.o, 420, 200, m.zar, m.cizim);
     m.pen.ciz(m.cizim);
-    benchmark::DoNotOptimize(k);
+    benchmark::DoNotOptimize(result);
     benchmark::ClobberMemory();
   }
 }

@@ -40,12 +40,12 @@ void virus_dusmene_deyir(Oyun& o) {
 }
 
 // Counts in every frame of overlap: nothing pushes the two apart.
-void dusmen_toxunur(Oyun& o, Kadr& k) {
+void dusmen_toxunur(Oyun& o, Kadr& result) {
   if (!kesisir(o.evil, o.smi)) return;
   o.k += 1;
   o.l += 1;
   o.b -= 1;
-  k.ses("cry.wav", 0.3);
+  result.ses("cry.wav", 0.3);
   o.vez = 4;
   o.tmr = 1;
 }

@@ -61,9 +61,9 @@ void piyada(Oyun& o, Zar& zar, CizimSiyahisi& c) {
   c.sekil(img, o.qiz_kor, o.qiz2_kor);
 }
 
-void masin_vurur(Oyun& o, Kadr& k) {
+void masin_vurur(Oyun& o, Kadr& result) {
   if (!(kesisir(o.avt, o.smi) && o.avtb)) return;
-  k.ses("horn.wav", 0.5);
+  result.ses("horn.wav", 0.5);
   o.b -= 1;
   o.vez = 4;
   o.muk -= 100;

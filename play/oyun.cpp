@@ -70,20 +70,20 @@ void oyun_basla(Oyun& o, const Veri& veri, const Olculer& olc, Zar& zar) {
 // The loop reads as the list of frame steps, numbered as the game numbers them.
 // clang-format off
 Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, CizimSiyahisi& c) {
-  Kadr k;
+  Kadr result;
   c.temizle();
   c.doldur(kBlack, true);                      // 4
   o.mou_x = mou_x;                             // 5
   o.mou_y = mou_y;
   if (o.tmr == 0) {                            // 6: the level was completed last frame
-    k.son = Son::seviyye;
-    return k;
+    result.son = Son::seviyye;
+    return result;
   }
   if (o.tmr == 1) o.tmr = 30 + o.sev;          // 7: the slow frame after an enemy touch is over
   xal_hesabi(o);                               // 8, 9
   if (!(o.b >= 0 && o.sev < 20)) {             // 10
-    k.son = o.sev >= 20 ? Son::qalib : Son::meglub;
-    return k;
+    result.son = o.sev >= 20 ? Son::qalib : Son::meglub;
+    return result;
   }
   fon(o, c);                                   // 11
   addim::ofis(o, c);                           // 12
@@ -100,20 +100,20 @@ Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, CizimSiyahisi& c) {
   addim::piyada(o, zar, c);                    // 23
   alanlar(o);                                  // 24
   addim::birinci_virus(o, c);                  // 25
-  addim::virus_uze_deyir(o, k);                // 26
+  addim::virus_uze_deyir(o, result);           // 26
   addim::virus_dusmene_deyir(o);               // 27
-  addim::masin_vurur(o, k);                    // 28
+  addim::masin_vurur(o, result);               // 28
   addim::kredit_ver(o);                        // 29
   if (o.kred == 0) {                           // 30
-    addim::virus_eve_deyir(o, k);
+    addim::virus_eve_deyir(o, result);
     addim::evde_xerc(o);
   }
   addim::mescid_ve_ofis(o);                    // 31
-  addim::ikinci_virus(o, k, c);                // 32
-  addim::dusmen_toxunur(o, k);                 // 33
-  addim::bonus_al(o, k);                       // 34
+  addim::ikinci_virus(o, result, c);           // 32
+  addim::dusmen_toxunur(o, result);            // 33
+  addim::bonus_al(o, result);                  // 34
   addim::status_bar(o, c);                     // 35
-  return k;
+  return result;
 }
 // clang-format on
 

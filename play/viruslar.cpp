@@ -33,29 +33,29 @@ void birinci_virus(Oyun& o, CizimSiyahisi& c) {
   c.sekil(Img::virus, o.x, o.y);
 }
 
-void virus_uze_deyir(Oyun& o, Kadr& k) {
+void virus_uze_deyir(Oyun& o, Kadr& result) {
   if (!(kesisir(o.vir, o.smi) && o.virus1)) return;
   bounce(o.xIst, o.yIst, o.vir, o.smi);
-  k.ses("crash.wav", 0.1);
+  result.ses("crash.wav", 0.1);
   o.s += 1;
   o.xes += 1;
   o.vez = 1;
 }
 
-void virus_eve_deyir(Oyun& o, Kadr& k) {
+void virus_eve_deyir(Oyun& o, Kadr& result) {
   if (kesisir(o.vir, o.ev) && o.virus1 && o.muk > 3) {
     bounce(o.xIst, o.yIst, o.vir, o.ev);
-    k.ses("punch.wav", 0.1);
+    result.ses("punch.wav", 0.1);
   }
 }
 
-void ikinci_virus(Oyun& o, Kadr& k, CizimSiyahisi& c) {
+void ikinci_virus(Oyun& o, Kadr& result, CizimSiyahisi& c) {
   if (!(o.b > 5)) return;
   virus_hereketi(o, o.x2, o.y2, o.x2Ist, o.y2Ist);
   c.sekil(Img::virus2, o.x2, o.y2);
   if (kesisir(o.vir2, o.smi)) {
     bounce(o.x2Ist, o.y2Ist, o.vir2, o.smi);
-    k.ses("bite.wav", 0.1);
+    result.ses("bite.wav", 0.1);
     o.s += 1;
     o.xes += 2;
     o.vez = 1;
@@ -65,7 +65,7 @@ void ikinci_virus(Oyun& o, Kadr& k, CizimSiyahisi& c) {
   if (o.kred == 0) {
     if (kesisir(o.vir2, o.ev) && o.muk > 3) {
       bounce(o.x2Ist, o.y2Ist, o.vir2, o.ev);
-      k.ses("punch.wav", 0.1);
+      result.ses("punch.wav", 0.1);
     }
     if (kesisir(o.vir2, o.mes) && o.muk > 2) bounce(o.x2Ist, o.y2Ist, o.vir2, o.mes);
   }

@@ -127,10 +127,10 @@ TEST(Pen, TakeChangesCoversEveryChangedPixel) {
   CizimSiyahisi c;
   std::size_t partial_area = 0;
   for (int n = 0; n < 500; ++n) {
-    const Kadr k = oyun_kadr(o, (n * 37) % 900 - 50, (n * 23) % 700 - 50, zar, c);
+    const Kadr result = oyun_kadr(o, (n * 37) % 900 - 50, (n * 23) % 700 - 50, zar, c);
     y.pen.ciz(c);
     partial_area = std::max(partial_area, present("frame", n));
-    if (k.son != Son::yox) break;
+    if (result.son != Son::yox) break;
     if (n == 100) {
       y.pen.doldur(kWhite);
       y.pen.sekil(Img::bb_but, 100, 100);

@@ -142,8 +142,8 @@ TEST_P(Pickup, FirstRowThatApplies) {
   o.bonus = true;
   o.bon = kuncden(100, 100, 40, 40);
   o.smi = merkezden(130, 130, 64, 64);
-  Kadr k;
-  addim::bonus_al(o, k);
+  Kadr result;
+  addim::bonus_al(o, result);
   EXPECT_FALSE(o.bonus);
   EXPECT_EQ(o.muk, p.muk_sonra);
   EXPECT_EQ(o.kred, p.kred_sonra);
@@ -156,10 +156,10 @@ TEST_P(Pickup, FirstRowThatApplies) {
   EXPECT_EQ(o.sev, 1);
   EXPECT_EQ(o.tmr, 30);
   if (p.ses) {
-    ASSERT_EQ(sesler(k), std::vector<std::string>{"laugh.wav"});
-    EXPECT_EQ(k.sesler[0].vaxt, 0.3);
+    ASSERT_EQ(sesler(result), std::vector<std::string>{"laugh.wav"});
+    EXPECT_EQ(result.sesler[0].vaxt, 0.3);
   } else {
-    EXPECT_EQ(k.ses_sayi, 0u);
+    EXPECT_EQ(result.ses_sayi, 0u);
   }
 }
 
@@ -182,14 +182,14 @@ TEST(play_Pickup, NotWithoutOverlapOrWhenWithdrawn) {
   o.bon = kuncden(100, 100, 40, 40);
   o.smi = merkezden(172, 130, 64, 64); // [140, 204): meets the bonus only at its edge
   o.bonus = true;
-  Kadr k;
-  addim::bonus_al(o, k);
+  Kadr result;
+  addim::bonus_al(o, result);
   EXPECT_TRUE(o.bonus);
   EXPECT_EQ(o.muk, 100);
 
   o.smi = merkezden(130, 130, 64, 64);
   o.bonus = false;
-  addim::bonus_al(o, k);
+  addim::bonus_al(o, result);
   EXPECT_EQ(o.muk, 100);
   EXPECT_EQ(o.vez, 0);
 }
@@ -211,8 +211,8 @@ TEST_P(TenthHeart, CompletesTheLevel) {
   o.bonus = true;
   o.bon = kuncden(100, 100, 40, 40);
   o.smi = merkezden(130, 130, 64, 64);
-  Kadr k;
-  addim::bonus_al(o, k);
+  Kadr result;
+  addim::bonus_al(o, result);
   EXPECT_EQ(o.ur, p.ur + 1);
   EXPECT_EQ(o.b, 3);
   EXPECT_EQ(o.muk, 100 - 20 - p.sev);
@@ -235,8 +235,8 @@ TEST_F(play_Bonus, TouchAndTenthHeartInTheSameFrame) {
   o.urek = Img::heart;
   o.bon_x = 10;
   o.bon_y = 50;
-  const Kadr k = kadr(30, 60); // the enemy at (5, 40) and the heart both meet the face
-  EXPECT_EQ(sesler(k), (std::vector<std::string>{"cry.wav", "laugh.wav"}));
+  const Kadr result = kadr(30, 60); // the enemy at (5, 40) and the heart both meet the face
+  EXPECT_EQ(sesler(result), (std::vector<std::string>{"cry.wav", "laugh.wav"}));
   EXPECT_EQ(o.b, 0);
   EXPECT_EQ(o.tmr, 0);
   EXPECT_EQ(o.sev, 2);

@@ -113,9 +113,9 @@ class play_Touch : public PlayScreen {};
 TEST_F(play_Touch, ThreeFramesOfOverlapCostThreeLives) {
   basla(record(5, 6, 0, 0, 5, 0, 1, 100, 0));
   for (int n = 0; n < 3; ++n) {
-    const Kadr k = kadr(30, 60);
-    ASSERT_EQ(sesler(k), std::vector<std::string>{"cry.wav"}) << "frame " << n;
-    EXPECT_EQ(k.sesler[0].vaxt, 0.3);
+    const Kadr result = kadr(30, 60);
+    ASSERT_EQ(sesler(result), std::vector<std::string>{"cry.wav"}) << "frame " << n;
+    EXPECT_EQ(result.sesler[0].vaxt, 0.3);
     EXPECT_EQ(o.tmr, 1);
   }
   EXPECT_EQ(o.b, 2);

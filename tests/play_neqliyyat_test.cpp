@@ -135,18 +135,18 @@ TEST_P(Hit, CostsALifeAndAHundred) {
   o.avtb = GetParam().avtb;
   o.avt = GetParam().avt;
   o.smi = merkezden(60, 330, 64, 64);
-  Kadr k;
-  addim::masin_vurur(o, k);
+  Kadr result;
+  addim::masin_vurur(o, result);
   if (GetParam().vurur) {
     EXPECT_EQ(o.b, 7);
     EXPECT_EQ(o.muk, 400);
     EXPECT_EQ(o.vez, 4);
-    ASSERT_EQ(sesler(k), std::vector<std::string>{"horn.wav"});
-    EXPECT_EQ(k.sesler[0].vaxt, 0.5);
+    ASSERT_EQ(sesler(result), std::vector<std::string>{"horn.wav"});
+    EXPECT_EQ(result.sesler[0].vaxt, 0.5);
   } else {
     EXPECT_EQ(o.b, 8);
     EXPECT_EQ(o.muk, 500);
-    EXPECT_EQ(k.ses_sayi, 0u);
+    EXPECT_EQ(result.ses_sayi, 0u);
   }
 }
 
@@ -179,8 +179,8 @@ TEST_F(play_Traffic, AHitBelowEightParksTheVehicleFromTheNextFrame) {
   ASSERT_NE(lives, c.ops.end());
   EXPECT_EQ(lives->eded, 8);
   zar.sorgular.clear();
-  const Kadr k = kadr(60, 330);
-  EXPECT_EQ(k.ses_sayi, 0u);
+  const Kadr result = kadr(60, 330);
+  EXPECT_EQ(result.ses_sayi, 0u);
   EXPECT_FALSE(vehicle_drawn(c));
   EXPECT_TRUE(walker_drawn(c));
   EXPECT_EQ(o.av_x, -320);

@@ -60,8 +60,8 @@ TEST_F(play_Loop, HitPointsCostALifeTwoFramesLater) {
   EXPECT_EQ(o.b, 6);
   EXPECT_EQ(o.xes, 13);
   // In F + 2 the second virus stops (b 5) and the first is far away.
-  const Kadr k = kadr(400, 300); // F + 2
-  EXPECT_EQ(k.son, Son::yox);
+  const Kadr result = kadr(400, 300); // F + 2
+  EXPECT_EQ(result.son, Son::yox);
   EXPECT_EQ(o.b, 5);
   EXPECT_EQ(o.xes, 0);
   EXPECT_EQ(o.i, 10);
@@ -71,8 +71,8 @@ TEST_F(play_Loop, HitPointsTakingTheLastLifeLoseInThatFrame) {
   basla(record(5, 6, 0, 0, 0, 0, 1, 100, 0));
   o.xes = 10;
   o.i = 0;
-  const Kadr k = kadr(400, 300);
-  EXPECT_EQ(k.son, Son::meglub);
+  const Kadr result = kadr(400, 300);
+  EXPECT_EQ(result.son, Son::meglub);
   EXPECT_EQ(o.b, -1);
   ASSERT_EQ(c.ops.size(), 1u) << "only the black fill before the hand-over";
   EXPECT_EQ(c.ops[0].nov, Cizim::Nov::doldur);

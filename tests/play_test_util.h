@@ -118,9 +118,9 @@ inline bool walker_drawn(const CizimSiyahisi& c) {
   return false;
 }
 
-inline std::vector<std::string> sesler(const Kadr& k) {
+inline std::vector<std::string> sesler(const Kadr& result) {
   std::vector<std::string> v;
-  for (std::size_t n = 0; n < k.ses_sayi; ++n) v.emplace_back(k.sesler[n].fayl);
+  for (std::size_t n = 0; n < result.ses_sayi; ++n) v.emplace_back(result.sesler[n].fayl);
   return v;
 }
 

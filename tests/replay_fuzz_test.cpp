@@ -128,23 +128,23 @@ TEST(ReplayFuzz, AnyRecordAndPointerRunsThroughTheRules) {
       const auto [mx, my] = fuzz.next_mouse(o, chaser);
       const Veri before = o.veri();
       const Eded tmr_before = o.tmr;
-      const Kadr k = oyun_kadr(o, mx, my, zar, cizim);
+      const Kadr result = oyun_kadr(o, mx, my, zar, cizim);
       ++frames;
       if (draw) pen.ciz(cizim);
-      ASSERT_LE(k.ses_sayi, k.sesler.size());
+      ASSERT_LE(result.ses_sayi, result.sesler.size());
       ASSERT_TRUE(o.t >= 0 && o.t < 1'000'000) << o.t;
-      if (k.son == Son::seviyye) {
+      if (result.son == Son::seviyye) {
         // A completed level hands over in the frame after the tenth heart, with the record
         // the level screen passes on to the next play screen.
         ASSERT_EQ(tmr_before, 0);
         ASSERT_EQ(o.veri(), before);
         ++levels;
         oyun_basla(o, o.veri(), olc, zar);
-      } else if (k.son == Son::qalib) {
+      } else if (result.son == Son::qalib) {
         ASSERT_GE(o.sev, 20);
         ++wins;
         break;
-      } else if (k.son == Son::meglub) {
+      } else if (result.son == Son::meglub) {
         ASSERT_LT(o.b, 0);
         ASSERT_LT(o.sev, 20);
         ++losses;

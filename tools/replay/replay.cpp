@@ -297,7 +297,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
         m = sc.mouse[static_cast<std::size_t>(
             std::min<Eded>(f - 1, static_cast<Eded>(sc.mouse.size()) - 1))];
       const Eded fps = o.fps();
-      const Kadr k = oyun_kadr(o, m.first, m.second, zar, cizim);
+      const Kadr result = oyun_kadr(o, m.first, m.second, zar, cizim);
       const auto shot = sec.screenshots.find(f);
       if (sec.render || shot != sec.screenshots.end()) {
         try {
@@ -312,15 +312,15 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
           << "], \"fps\": " << fps << ", \"rand\": ";
       cekilis_yaz(out, zar.cekilisler);
       out << ", \"sounds\": [";
-      for (std::size_t n = 0; n < k.ses_sayi; ++n) {
+      for (std::size_t n = 0; n < result.ses_sayi; ++n) {
         std::ostringstream v;
-        v << k.sesler[n].vaxt;
-        out << (n ? ", " : "") << "[\"" << k.sesler[n].fayl << "\", " << v.str() << ']';
+        v << result.sesler[n].vaxt;
+        out << (n ? ", " : "") << "[\"" << result.sesler[n].fayl << "\", " << v.str() << ']';
       }
-      out << "], \"end\": " << son_adi(k.son) << ", \"state\": ";
+      out << "], \"end\": " << son_adi(result.son) << ", \"state\": ";
       veziyyet_yaz(out, o);
       out << "}\n";
-      if (k.son != Son::yox) break;
+      if (result.son != Son::yox) break;
     }
     out.flush();
     return 0;
