@@ -43,10 +43,10 @@ public:
   }
 
   // oyna's exit status, or -1 when the script stopped it.
-  int isle(Resources& k, Ekran ilk = GirisEkrani{}) {
+  int isle(Resources& res, Ekran ilk = GirisEkrani{}) {
     int status = -1;
     try {
-      status = oyna(h_, k, std::move(ilk));
+      status = oyna(h_, res, std::move(ilk));
     } catch (const Dayan&) {
     }
     cizilen.push_back(std::exchange(jurnal_.lines, {}));
@@ -85,9 +85,9 @@ std::string sekil(const char* fayl, Eded x, Eded y) {
 }
 
 // The label of a button drawn by the centring rule, measured in the real font.
-std::string etiket(Pen& pen, const char* s, Eded x, const DuymeYerleri& y, const Resources& k) {
+std::string etiket(Pen& pen, const char* s, Eded x, const DuymeYerleri& y, const Resources& res) {
   const Olcu t = pen.yazi_olcusu(Font::srift2, s, kWhite);
-  return yazi(s, x + k.en / 2 - t.w / 2, y.y + k.hun / 2 - t.h / 2);
+  return yazi(s, x + res.en / 2 - t.w / 2, y.y + res.hun / 2 - t.h / 2);
 }
 
 Reng piksel(SDL_Surface* s, int x, int y) {
@@ -107,8 +107,8 @@ Mesaj mesaj(int w, int h) {
 class ekranTest : public ::testing::Test {
 protected:
   SkriptHost h;
-  Resources k = h.resources();
-  DuymeYerleri y = duyme_yerleri(k);
+  Resources res = h.resources();
+  DuymeYerleri y = duyme_yerleri(res);
   Izleyici iz{h};
   double t0 = h.t; // the frame clock starts here
   GeciciQovluq qovluq{"tulmerok-ekran"};
@@ -125,10 +125,10 @@ TEST(ekranYerleri, StandAtTheQuartersAndBelowTheMiddle) {
       {160, 56, {120, 320, 520, 356}},
   };
   for (const Hal& c : hallar) {
-    Resources k;
-    k.en = c.en;
-    k.hun = c.hun;
-    const DuymeYerleri y = duyme_yerleri(k);
+    Resources res;
+    res.en = c.en;
+    res.hun = c.hun;
+    const DuymeYerleri y = duyme_yerleri(res);
     EXPECT_EQ(y.sol, c.yer.sol) << c.en;
     EXPECT_EQ(y.orta, c.yer.orta) << c.en;
     EXPECT_EQ(y.sag, c.yer.sag) << c.en;
@@ -147,7 +147,7 @@ TEST_F(ekranTest, TitleFramesAndTune) {
     if (s.kadr == 4) s.mouse = uzerinde(y.sag, y, false);
     if (s.kadr == 5) throw Dayan{};
   };
-  ASSERT_EQ(iz.isle(k), -1);
+  ASSERT_EQ(iz.isle(res), -1);
 
   Pen& pen = h.pen();
   const Olcu t = pen.yazi_olcusu(Font::basliq, "Tulmerok", kWhite);
@@ -156,11 +156,11 @@ TEST_F(ekranTest, TitleFramesAndTune) {
       "sekil fon.jpg -200 -200",
       yazi("Tulmerok", 400 - t.w / 2, 300 - t.h / 2),
       sekil("b_but.png", y.sol, y.y),
-      etiket(pen, "Başla", y.sol, y, k),
+      etiket(pen, "Başla", y.sol, y, res),
       sekil("g_but.png", y.orta, y.y),
-      etiket(pen, "Davam", y.orta, y, k),
+      etiket(pen, "Davam", y.orta, y, res),
       sekil("r_but.png", y.sag, y.y),
-      etiket(pen, "Bitir", y.sag, y, k),
+      etiket(pen, "Bitir", y.sag, y, res),
   };
   EXPECT_EQ(iz.cizilen[1], ilk);
   const char* sekiller[][3] = {{"bb_but.png", "g_but.png", "r_but.png"},
@@ -214,7 +214,7 @@ TEST_F(ekranTest, HeldButtonStartsThePlayScreen) {
     fs::remove("save.txt");
     if (c.save != nullptr) std::ofstream("save.txt") << c.save;
     SkriptHost h;
-    Resources k = h.resources();
+    Resources res = h.resources();
     Izleyici iz(h);
     std::vector<std::size_t> sesler{0};
     iz.skript = [&](SkriptHost& s) {
@@ -222,7 +222,7 @@ TEST_F(ekranTest, HeldButtonStartsThePlayScreen) {
       if (s.kadr == c.kadr) s.mouse = uzerinde(c.davam ? y.orta : y.sol, y);
       if (s.kadr == c.kadr + 4) throw Dayan{};
     };
-    ASSERT_EQ(iz.isle(k), -1);
+    ASSERT_EQ(iz.isle(res), -1);
 
     const auto& son = iz.cizilen[c.kadr];
     ASSERT_TRUE(basliq_kadri(son));
@@ -255,7 +255,7 @@ TEST_F(ekranTest, ClickDuringTheTuneDoesNothing) {
   iz.skript = [&](SkriptHost& s) {
     if (s.kadr == 5) throw Dayan{};
   };
-  ASSERT_EQ(iz.isle(k), -1);
+  ASSERT_EQ(iz.isle(res), -1);
   for (int n = 1; n <= 4; ++n) EXPECT_TRUE(basliq_kadri(iz.cizilen[n])) << "frame " << n;
   EXPECT_EQ(h.gosterilen, 4);
   EXPECT_EQ(h.setirler,
@@ -274,7 +274,7 @@ TEST_F(ekranTest, TitleWritesOneLinePerEventItTakes) {
     if (s.kadr == 6) s.novbe = {{false, "and another"}};
     if (s.kadr == 7) throw Dayan{};
   };
-  ASSERT_EQ(iz.isle(k), -1);
+  ASSERT_EQ(iz.isle(res), -1);
   ASSERT_TRUE(oyun_kadri(iz.cizilen[5]));
   EXPECT_EQ(h.setirler, (std::vector<std::string>{"motion 1", "motion 2", "key", "button down"}));
 }
@@ -285,7 +285,7 @@ TEST_F(ekranTest, TitleCloseEndsAtTheCloseEvent) {
     if (s.kadr == 1) s.novbe = {{false, "motion"}, {true, "quit"}, {false, "motion after"}};
     if (s.kadr == 2) throw Dayan{};
   };
-  EXPECT_EQ(iz.isle(k), 0);
+  EXPECT_EQ(iz.isle(res), 0);
   EXPECT_TRUE(h.was_shut_down);
   EXPECT_EQ(h.setirler, (std::vector<std::string>{"motion", "quit"}));
   EXPECT_EQ(h.gosterilen, 0);
@@ -298,7 +298,7 @@ TEST_F(ekranTest, CloseDuringTheTuneActsAfterIt) {
   iz.skript = [&](SkriptHost& s) {
     if (s.kadr == 3) throw Dayan{};
   };
-  EXPECT_EQ(iz.isle(k), 0);
+  EXPECT_EQ(iz.isle(res), 0);
   EXPECT_EQ(h.kadr, 2);
   EXPECT_NEAR(h.t, t0 + 1.0 / 30 + 15.5, kEps);
   EXPECT_TRUE(h.was_shut_down);
@@ -325,7 +325,7 @@ TEST_F(ekranTest, ResultScreenTimeUp) {
   for (const Hal& c : hallar) {
     SCOPED_TRACE(c.musiqi);
     SkriptHost h;
-    Resources k = h.resources();
+    Resources res = h.resources();
     Izleyici iz(h);
     const double t0 = h.t;
     SDL_FillRect(h.surface(), nullptr, SDL_MapRGB(h.surface()->format, 10, 20, 30));
@@ -336,7 +336,8 @@ TEST_F(ekranTest, ResultScreenTimeUp) {
     iz.skript = [&](SkriptHost& s) {
       if (s.kadr == c.son + 2) throw Dayan{};
     };
-    ASSERT_EQ(iz.isle(k, NeticeEkrani{mesaj(301, 29), c.sekil, c.musiqi, c.muddet, k.olcu}), -1);
+    ASSERT_EQ(iz.isle(res, NeticeEkrani{mesaj(301, 29), c.sekil, c.musiqi, c.muddet, res.olcu}),
+              -1);
 
     ASSERT_EQ(gosterilen.size(), 2U);
     EXPECT_EQ(gosterilen[0], (Reng{10, 20, 30}));
@@ -360,21 +361,21 @@ TEST_F(ekranTest, ResultScreenTimeUp) {
   }
 }
 
-SeviyyeEkrani seviyye_ekrani(const Resources& k, const Veri& veri) {
-  return SeviyyeEkrani{mesaj(301, 29), Img::fon_w, "tada.wav", 1, k.olcu, veri};
+SeviyyeEkrani seviyye_ekrani(const Resources& res, const Veri& veri) {
+  return SeviyyeEkrani{mesaj(301, 29), Img::fon_w, "tada.wav", 1, res.olcu, veri};
 }
 
 TEST_F(ekranTest, LevelScreenShowsItsButtonsFromFrame61) {
   iz.skript = [&](SkriptHost& s) {
     if (s.kadr == 91) throw Dayan{};
   };
-  ASSERT_EQ(iz.isle(k, seviyye_ekrani(k, kDefaultRecord)), -1);
+  ASSERT_EQ(iz.isle(res, seviyye_ekrani(res, kDefaultRecord)), -1);
   Pen& pen = h.pen();
   const std::vector<std::string> mesaj_kadri = {"sekil fon.jpg 0 0", "mesaj 249 285"};
   std::vector<std::string> duymeli = mesaj_kadri;
-  for (const auto& s : {sekil("b_but.png", y.sol, y.y), etiket(pen, "Davam et", y.sol, y, k),
-                        sekil("g_but.png", y.orta, y.y), etiket(pen, "Saxla", y.orta, y, k),
-                        sekil("r_but.png", y.sag, y.y), etiket(pen, "Bitir", y.sag, y, k)})
+  for (const auto& s : {sekil("b_but.png", y.sol, y.y), etiket(pen, "Davam et", y.sol, y, res),
+                        sekil("g_but.png", y.orta, y.y), etiket(pen, "Saxla", y.orta, y, res),
+                        sekil("r_but.png", y.sag, y.y), etiket(pen, "Bitir", y.sag, y, res)})
     duymeli.push_back(s);
   for (long n = 1; n <= 90; ++n)
     ASSERT_EQ(iz.cizilen[n], n <= 60 ? mesaj_kadri : duymeli) << "frame " << n;
@@ -394,7 +395,7 @@ TEST_F(ekranTest, LevelScreenContinueActsInFrame61) {
     if (s.kadr == 1) s.mouse = uzerinde(y.sol, y);
     if (s.kadr == 63) throw Dayan{};
   };
-  ASSERT_EQ(iz.isle(k, seviyye_ekrani(k, veri)), -1);
+  ASSERT_EQ(iz.isle(res, seviyye_ekrani(res, veri)), -1);
   EXPECT_EQ(iz.cizilen[61].back(), sekil("bb_but.png", y.sol, y.y));
   EXPECT_FALSE(var(iz.cizilen[61], sekil("g_but.png", y.orta, y.y)));
   EXPECT_TRUE(oyun_kadri(iz.cizilen[62]));
@@ -417,7 +418,7 @@ TEST_F(ekranTest, LevelScreenSaveIsWrittenInEveryFrameHeld) {
     if (s.kadr == 70) s.mouse = uzerinde(y.orta, y, false);
     if (s.kadr == 75) throw Dayan{};
   };
-  ASSERT_EQ(iz.isle(k, seviyye_ekrani(k, veri)), -1);
+  ASSERT_EQ(iz.isle(res, seviyye_ekrani(res, veri)), -1);
   EXPECT_EQ(yazilan, 9); // frames 61 to 69
   for (long n = 61; n <= 74; ++n)
     EXPECT_EQ(iz.cizilen[n].size(), 8U) << "frame " << n; // still the level screen
@@ -450,7 +451,7 @@ TEST_F(ekranTest, ExitPaths) {
   for (const Hal& c : hallar) {
     SCOPED_TRACE(c.ad);
     SkriptHost h;
-    Resources k = h.resources();
+    Resources res = h.resources();
     Izleyici iz(h);
     iz.skript = [&](SkriptHost& s) {
       if (s.kadr == c.kadr && c.nece == bagla) s.novbe = {{true, "quit"}};
@@ -460,11 +461,11 @@ TEST_F(ekranTest, ExitPaths) {
     const Ekran ekranlar[] = {
         GirisEkrani{},
         OyunEkrani{kDefaultRecord},
-        seviyye_ekrani(k, kDefaultRecord),
-        NeticeEkrani{mesaj(10, 10), Img::fon_w, "win.wav", 6, k.olcu},
-        NeticeEkrani{mesaj(10, 10), Img::meg, "fail.wav", 7, k.olcu},
+        seviyye_ekrani(res, kDefaultRecord),
+        NeticeEkrani{mesaj(10, 10), Img::fon_w, "win.wav", 6, res.olcu},
+        NeticeEkrani{mesaj(10, 10), Img::meg, "fail.wav", 7, res.olcu},
     };
-    EXPECT_EQ(iz.isle(k, ekranlar[c.ekran]), 0);
+    EXPECT_EQ(iz.isle(res, ekranlar[c.ekran]), 0);
     EXPECT_EQ(h.kadr, c.kadr);
     EXPECT_EQ(h.was_shut_down, c.was_shut_down);
     EXPECT_EQ(h.gosterilen, c.gosterilen);
@@ -488,14 +489,14 @@ TEST_F(ekranTest, PlayScreenEndsInItsFirstFrame) {
   for (const Hal& c : hallar) {
     SCOPED_TRACE(c.musiqi);
     SkriptHost h;
-    Resources k = h.resources();
+    Resources res = h.resources();
     Izleyici iz(h);
     std::vector<Reng> gosterilen;
     h.gosterende = [&](SkriptHost& s) { gosterilen.push_back(piksel(s.surface(), 400, 20)); };
     iz.skript = [&](SkriptHost& s) {
       if (s.kadr == 3) throw Dayan{};
     };
-    ASSERT_EQ(iz.isle(k, OyunEkrani{c.veri}), -1);
+    ASSERT_EQ(iz.isle(res, OyunEkrani{c.veri}), -1);
     EXPECT_EQ(iz.cizilen[1], std::vector<std::string>{"doldur 0 0 0"});
     ASSERT_FALSE(iz.cizilen[2].empty());
     EXPECT_EQ(iz.cizilen[2][0], c.sekil);
@@ -510,13 +511,13 @@ TEST_F(ekranTest, PlayScreenEndsInItsFirstFrame) {
 // Title, play, lose screen and back: the second visit to the title plays its tune again
 // after its own first present.
 TEST_F(ekranTest, LostGameReturnsToTheTitleAndItsTune) {
-  k.veri.b = -1; // the game is lost in its first frame
+  res.veri.b = -1; // the game is lost in its first frame
   iz.skript = [&](SkriptHost& s) {
     if (s.kadr == 2) s.mouse = uzerinde(y.sol, y);
     if (s.kadr == 3) s.mouse = {};
     if (s.kadr == 427) throw Dayan{};
   };
-  ASSERT_EQ(iz.isle(k), -1);
+  ASSERT_EQ(iz.isle(res), -1);
   EXPECT_TRUE(oyun_kadri(iz.cizilen[3]));
   EXPECT_EQ(iz.cizilen[4][0], "sekil meg.jpg 0 0");
   EXPECT_EQ(iz.cizilen[424][0], "sekil meg.jpg 0 0");

@@ -56,10 +56,10 @@ public:
     std::optional<Mouse> park; // where the pointer rests during play
   };
 
-  Oyuncu(SkriptHost& h, Resources& k, Secim secim) : h_(h), secim_(secim) {
-    const DuymeYerleri y = duyme_yerleri(k);
-    const int w = static_cast<int>(k.en / 2);
-    const int hh = static_cast<int>(k.hun / 2);
+  Oyuncu(SkriptHost& h, Resources& res, Secim secim) : h_(h), secim_(secim) {
+    const DuymeYerleri y = duyme_yerleri(res);
+    const int w = static_cast<int>(res.en / 2);
+    const int hh = static_cast<int>(res.hun / 2);
     sol_duyme_ = {static_cast<int>(y.sol) + w, static_cast<int>(y.y) + hh, true};
     orta_duyme_ = {static_cast<int>(y.orta) + w, static_cast<int>(y.y) + hh, true};
     sol_x_ = y.sol;
@@ -136,18 +136,18 @@ private:
 };
 
 // Runs the screens from the title until the script stops them.
-void isle(SkriptHost& h, Resources& k) {
+void isle(SkriptHost& h, Resources& res) {
   try {
-    oyna(h, k);
+    oyna(h, res);
     FAIL() << "the program ended before the script stopped it";
   } catch (const Dayan&) {
   }
 }
 
 Resources resources(SkriptHost& h) {
-  Resources k = h.resources();
-  k.tohum = [n = std::uint64_t{0}]() mutable { return ++n; };
-  return k;
+  Resources res = h.resources();
+  res.tohum = [n = std::uint64_t{0}]() mutable { return ++n; };
+  return res;
 }
 
 TEST(Soak, ThousandLevelsInARow) {
@@ -155,8 +155,8 @@ TEST(Soak, ThousandLevelsInARow) {
   ASSERT_TRUE(saxla(kZengin));
   const std::string saved = save_metni();
   SkriptHost h;
-  Resources k = resources(h);
-  Oyuncu p(h, k, {});
+  Resources res = resources(h);
+  Oyuncu p(h, res, {});
   long rss_first_level = 0;
   long rss_first_game = 0;
   p.sonra = [&] {
@@ -164,7 +164,7 @@ TEST(Soak, ThousandLevelsInARow) {
     if (p.qelebeler == 1 && rss_first_game == 0) rss_first_game = rss_kb();
     if (p.seviyyeler >= kLevels) throw Dayan{};
   };
-  isle(h, k);
+  isle(h, res);
   const long rss_end = rss_kb();
 
   EXPECT_EQ(p.seviyyeler, kLevels);
@@ -187,15 +187,15 @@ TEST(Soak, ThousandLevelsInARow) {
 TEST(Soak, HundredLostGames) {
   GeciciQovluq dir;
   SkriptHost h;
-  Resources k = resources(h);
+  Resources res = resources(h);
   // On the enemy's way along the top border.
-  Oyuncu p(h, k, {.basla = true, .bonus_al = false, .park = Mouse{400, 60, false}});
+  Oyuncu p(h, res, {.basla = true, .bonus_al = false, .park = Mouse{400, 60, false}});
   long rss_first_game = 0;
   p.sonra = [&] {
     if (p.meglubiyyetler == 1 && rss_first_game == 0) rss_first_game = rss_kb();
     if (p.meglubiyyetler >= kGames) throw Dayan{};
   };
-  isle(h, k);
+  isle(h, res);
   const long rss_end = rss_kb();
 
   EXPECT_EQ(p.meglubiyyetler, kGames);
@@ -215,9 +215,9 @@ TEST(Soak, FrameCounterWrapsInOnePlayScreen) {
   GeciciQovluq dir;
   ASSERT_TRUE(saxla(kZengin));
   SkriptHost h;
-  Resources k = resources(h);
+  Resources res = resources(h);
   // Far outside the window nothing reaches the face, so the one play screen runs on.
-  Oyuncu p(h, k, {.basla = false, .bonus_al = false, .park = Mouse{-5000, -5000, false}});
+  Oyuncu p(h, res, {.basla = false, .bonus_al = false, .park = Mouse{-5000, -5000, false}});
   // Play frames in which a bonus appeared; the frame before had none.
   std::vector<long> spawns;
   bool shown_before = false;
@@ -233,7 +233,7 @@ TEST(Soak, FrameCounterWrapsInOnePlayScreen) {
       throw Dayan{};
     if (p.oyun_kadrlari > 1'002'000) throw Dayan{};
   };
-  isle(h, k);
+  isle(h, res);
   const long rss_end = rss_kb();
 
   EXPECT_EQ(p.seviyyeler, 0);
