@@ -55,7 +55,7 @@ struct Secimler {
   std::map<Eded, std::string> screenshots;
 };
 
-Eded tam(const nlohmann::json& j, const char* what) {
+Eded integer(const nlohmann::json& j, const char* what) {
   if (!j.is_number_integer()) throw Xeta{std::string(what) + " must be an integer"};
   if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
     throw Xeta{std::string(what) + " is out of range"};
@@ -79,7 +79,7 @@ Ssenari oxu_ssenari(const std::string& path) {
     throw Xeta{"\"record\" must be a list of nine integers"};
   std::array<Eded, 9> rec{};
   for (std::size_t n = 0; n < 9; ++n) {
-    rec[n] = tam(j["record"][n], "\"record\" entry");
+    rec[n] = integer(j["record"][n], "\"record\" entry");
     if (rec[n] < -kRecordBound || rec[n] > kRecordBound)
       throw Xeta{"\"record\" values must lie within -1000000000 and 1000000000"};
   }
@@ -88,15 +88,15 @@ Ssenari oxu_ssenari(const std::string& path) {
     throw Xeta{"\"seed\" must be an unsigned integer"};
   s.seed = j["seed"].get<std::uint64_t>();
   if (!j.contains("frames")) throw Xeta{"\"frames\" is missing"};
-  s.frames = tam(j["frames"], "\"frames\"");
+  s.frames = integer(j["frames"], "\"frames\"");
   if (s.frames < 0) throw Xeta{"\"frames\" must not be negative"};
   if (!j.contains("mouse") || !j["mouse"].is_array())
     throw Xeta{"\"mouse\" must be a list of [x, y] positions"};
   for (const auto& p : j["mouse"]) {
     if (!p.is_array() || p.size() != 2)
       throw Xeta{"every \"mouse\" entry must be two integers [x, y]"};
-    const Eded x = tam(p[0], "mouse x");
-    const Eded y = tam(p[1], "mouse y");
+    const Eded x = integer(p[0], "mouse x");
+    const Eded y = integer(p[1], "mouse y");
     if (x < -kRecordBound || x > kRecordBound || y < -kRecordBound || y > kRecordBound)
       throw Xeta{"mouse positions must lie within -1000000000 and 1000000000"};
     s.mouse.emplace_back(x, y);
