@@ -17,7 +17,7 @@ namespace tulmerok {
 
 namespace {
 
-struct Xeta {
+struct ReplayError {
   std::string msg;
 };
 
@@ -56,9 +56,9 @@ struct Secimler {
 };
 
 Eded integer(const nlohmann::json& j, const char* what) {
-  if (!j.is_number_integer()) throw Xeta{std::string(what) + " must be an integer"};
+  if (!j.is_number_integer()) throw ReplayError{std::string(what) + " must be an integer"};
   if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
-    throw Xeta{std::string(what) + " is out of range"};
+    throw ReplayError{std::string(what) + " is out of range"};
   return j.get<Eded>();
 }
 
@@ -66,39 +66,39 @@ Ssenari oxu_ssenari(const std::string& path) {
   // Read without blocking: a FIFO or a directory named as the scenario is refused at once.
   std::string why;
   const auto text = os::read_regular_file(path, kMaxScenarioBytes, &why);
-  if (!text) throw Xeta{"cannot read scenario file '" + path + "': " + why};
+  if (!text) throw ReplayError{"cannot read scenario file '" + path + "': " + why};
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(*text);
   } catch (const nlohmann::json::exception& e) {
-    throw Xeta{"scenario '" + path + "' is not valid JSON: " + e.what()};
+    throw ReplayError{"scenario '" + path + "' is not valid JSON: " + e.what()};
   }
-  if (!j.is_object()) throw Xeta{"scenario must be a JSON object"};
+  if (!j.is_object()) throw ReplayError{"scenario must be a JSON object"};
   Ssenari s;
   if (!j.contains("record") || !j["record"].is_array() || j["record"].size() != 9)
-    throw Xeta{"\"record\" must be a list of nine integers"};
+    throw ReplayError{"\"record\" must be a list of nine integers"};
   std::array<Eded, 9> rec{};
   for (std::size_t n = 0; n < 9; ++n) {
     rec[n] = integer(j["record"][n], "\"record\" entry");
     if (rec[n] < -kRecordBound || rec[n] > kRecordBound)
-      throw Xeta{"\"record\" values must lie within -1000000000 and 1000000000"};
+      throw ReplayError{"\"record\" values must lie within -1000000000 and 1000000000"};
   }
   s.veri = Veri::from(rec);
   if (!j.contains("seed") || !j["seed"].is_number_unsigned())
-    throw Xeta{"\"seed\" must be an unsigned integer"};
+    throw ReplayError{"\"seed\" must be an unsigned integer"};
   s.seed = j["seed"].get<std::uint64_t>();
-  if (!j.contains("frames")) throw Xeta{"\"frames\" is missing"};
+  if (!j.contains("frames")) throw ReplayError{"\"frames\" is missing"};
   s.frames = integer(j["frames"], "\"frames\"");
-  if (s.frames < 0) throw Xeta{"\"frames\" must not be negative"};
+  if (s.frames < 0) throw ReplayError{"\"frames\" must not be negative"};
   if (!j.contains("mouse") || !j["mouse"].is_array())
-    throw Xeta{"\"mouse\" must be a list of [x, y] positions"};
+    throw ReplayError{"\"mouse\" must be a list of [x, y] positions"};
   for (const auto& p : j["mouse"]) {
     if (!p.is_array() || p.size() != 2)
-      throw Xeta{"every \"mouse\" entry must be two integers [x, y]"};
+      throw ReplayError{"every \"mouse\" entry must be two integers [x, y]"};
     const Eded x = integer(p[0], "mouse x");
     const Eded y = integer(p[1], "mouse y");
     if (x < -kRecordBound || x > kRecordBound || y < -kRecordBound || y > kRecordBound)
-      throw Xeta{"mouse positions must lie within -1000000000 and 1000000000"};
+      throw ReplayError{"mouse positions must lie within -1000000000 and 1000000000"};
     s.mouse.emplace_back(x, y);
   }
   return s;
@@ -122,7 +122,7 @@ Secimler oxu_secimler(const std::vector<std::string>& args) {
   for (std::size_t n = 0; n < args.size(); ++n) {
     const std::string& a = args[n];
     auto deyer = [&]() -> const std::string& {
-      if (n + 1 >= args.size()) throw Xeta{a + " needs a value"};
+      if (n + 1 >= args.size()) throw ReplayError{a + " needs a value"};
       return args[++n];
     };
     if (a == "--help") {
@@ -137,27 +137,28 @@ Secimler oxu_secimler(const std::vector<std::string>& args) {
       const std::string& v = deyer();
       const auto eq = v.find('=');
       if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
-        throw Xeta{"--screenshot wants N=FILE.png, got '" + v + "'"};
+        throw ReplayError{"--screenshot wants N=FILE.png, got '" + v + "'"};
       Eded frame = 0;
       try {
         std::size_t used = 0;
         frame = std::stoll(v.substr(0, eq), &used);
-        if (used != eq || frame < 0) throw Xeta{};
+        if (used != eq || frame < 0) throw ReplayError{};
       } catch (...) {
-        throw Xeta{"--screenshot wants a frame number before '=', got '" + v + "'"};
+        throw ReplayError{"--screenshot wants a frame number before '=', got '" + v + "'"};
       }
       s.screenshots[frame] = v.substr(eq + 1);
     } else if (!a.empty() && a[0] == '-' && a != "-") {
-      throw Xeta{"unknown option '" + a + "'"};
+      throw ReplayError{"unknown option '" + a + "'"};
     } else if (s.scenario.empty()) {
       s.scenario = a;
     } else {
-      throw Xeta{"only one scenario file, got '" + s.scenario + "' and '" + a + "'"};
+      throw ReplayError{"only one scenario file, got '" + s.scenario + "' and '" + a + "'"};
     }
   }
   if (s.scenario.empty() && !s.help && !s.version)
-    throw Xeta{"usage: tulmerok-replay [--assets DIR] [--render] [--screenshot N=FILE.png]... "
-               "SCENARIO.json"};
+    throw ReplayError{
+        "usage: tulmerok-replay [--assets DIR] [--render] [--screenshot N=FILE.png]... "
+        "SCENARIO.json"};
   return s;
 }
 
@@ -264,13 +265,14 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
     const Ssenari sc = oxu_ssenari(sec.scenario);
 
     const SurfacePtr surface = screen_surface();
-    if (!surface) throw Xeta{std::string("cannot make a drawing surface: ") + SDL_GetError()};
+    if (!surface)
+      throw ReplayError{std::string("cannot make a drawing surface: ") + SDL_GetError()};
     Pen pen(surface.get(), sec.assets);
     Olculer olc;
     try {
       olc = pen.oyun_olculeri();
     } catch (const AssetError& e) {
-      throw Xeta{e.what()};
+      throw ReplayError{e.what()};
     }
 
     YazanZar zar(sc.seed);
@@ -303,11 +305,11 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
         try {
           pen.ciz(cizim);
         } catch (const AssetError& e) {
-          throw Xeta{e.what()};
+          throw ReplayError{e.what()};
         }
       }
       if (shot != sec.screenshots.end() && IMG_SavePNG(surface.get(), shot->second.c_str()) != 0)
-        throw Xeta{"cannot write screenshot '" + shot->second + "': " + IMG_GetError()};
+        throw ReplayError{"cannot write screenshot '" + shot->second + "': " + IMG_GetError()};
       out << "{\"f\": " << f << ", \"mouse\": [" << m.first << ", " << m.second
           << "], \"fps\": " << fps << ", \"rand\": ";
       cekilis_yaz(out, zar.cekilisler);
@@ -324,7 +326,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     out.flush();
     return 0;
-  } catch (const Xeta& e) {
+  } catch (const ReplayError& e) {
     err << "tulmerok-replay: " << e.msg << '\n';
     return 2;
   }
