@@ -39,7 +39,7 @@ private:
   MtZar zar_;
 };
 
-struct Ssenari {
+struct Scenario {
   Veri veri;
   std::uint64_t seed = 0;
   Eded frames = 0;
@@ -62,7 +62,7 @@ Eded integer(const nlohmann::json& j, const char* what) {
   return j.get<Eded>();
 }
 
-Ssenari oxu_ssenari(const std::string& path) {
+Scenario read_scenario(const std::string& path) {
   // Read without blocking: a FIFO or a directory named as the scenario is refused at once.
   std::string why;
   const auto text = os::read_regular_file(path, kMaxScenarioBytes, &why);
@@ -74,7 +74,7 @@ Ssenari oxu_ssenari(const std::string& path) {
     throw ReplayError{"scenario '" + path + "' is not valid JSON: " + e.what()};
   }
   if (!j.is_object()) throw ReplayError{"scenario must be a JSON object"};
-  Ssenari s;
+  Scenario s;
   if (!j.contains("record") || !j["record"].is_array() || j["record"].size() != 9)
     throw ReplayError{"\"record\" must be a list of nine integers"};
   std::array<Eded, 9> rec{};
@@ -262,7 +262,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
       out << "tulmerok-replay " TULMEROK_VERSION "\n";
       return 0;
     }
-    const Ssenari sc = oxu_ssenari(sec.scenario);
+    const Scenario sc = read_scenario(sec.scenario);
 
     const SurfacePtr surface = screen_surface();
     if (!surface)
