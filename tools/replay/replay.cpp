@@ -46,7 +46,7 @@ struct Scenario {
   std::vector<std::pair<Eded, Eded>> mouse;
 };
 
-struct Secimler {
+struct Options {
   bool help = false;
   bool version = false;
   std::string assets;
@@ -117,8 +117,8 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 when the run is done, 2 for a bad scenario, option or file.\n";
 
-Secimler oxu_secimler(const std::vector<std::string>& args) {
-  Secimler s;
+Options read_options(const std::vector<std::string>& args) {
+  Options s;
   for (std::size_t n = 0; n < args.size(); ++n) {
     const std::string& a = args[n];
     auto deyer = [&]() -> const std::string& {
@@ -253,7 +253,7 @@ const char* son_adi(Son s) {
 
 int replay_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
-    const Secimler sec = oxu_secimler(args);
+    const Options sec = read_options(args);
     if (sec.help) {
       out << kUsage;
       return 0;
