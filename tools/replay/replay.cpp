@@ -30,10 +30,10 @@ public:
   explicit RecordingZar(std::uint64_t seed) : zar_(seed) {}
   Eded ededi(Eded lo, Eded hi) override {
     const Eded v = zar_.ededi(lo, hi);
-    cekilisler.push_back({lo, hi, v});
+    draws.push_back({lo, hi, v});
     return v;
   }
-  std::vector<std::array<Eded, 3>> cekilisler;
+  std::vector<std::array<Eded, 3>> draws;
 
 private:
   MtZar zar_;
@@ -286,7 +286,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
     olculer_yaz(out, olc);
     out << "}}\n";
     out << "{\"f\": 0, \"rand\": ";
-    cekilis_yaz(out, zar.cekilisler);
+    cekilis_yaz(out, zar.draws);
     out << ", \"state\": ";
     veziyyet_yaz(out, o);
     out << "}\n";
@@ -312,7 +312,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
         throw ReplayError{"cannot write screenshot '" + shot->second + "': " + IMG_GetError()};
       out << "{\"f\": " << f << ", \"mouse\": [" << m.first << ", " << m.second
           << "], \"fps\": " << fps << ", \"rand\": ";
-      cekilis_yaz(out, zar.cekilisler);
+      cekilis_yaz(out, zar.draws);
       out << ", \"sounds\": [";
       for (std::size_t n = 0; n < result.ses_sayi; ++n) {
         std::ostringstream v;
