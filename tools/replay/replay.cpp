@@ -203,7 +203,7 @@ const char* bool_s(bool b) {
   return b ? "true" : "false";
 }
 
-void veziyyet_yaz(std::ostream& o, const Oyun& s) {
+void write_state(std::ostream& o, const Oyun& s) {
   o << "{\"k\": " << s.k << ", \"l\": " << s.l << ", \"j\": " << s.j << ", \"ur\": " << s.ur
     << ", \"b\": " << s.b << ", \"s\": " << s.s << ", \"sev\": " << s.sev << ", \"muk\": " << s.muk
     << ", \"kred\": " << s.kred << ", \"tmr\": " << s.tmr << ", \"t\": " << s.t
@@ -288,7 +288,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
     out << "{\"f\": 0, \"rand\": ";
     cekilis_yaz(out, zar.draws);
     out << ", \"state\": ";
-    veziyyet_yaz(out, o);
+    write_state(out, o);
     out << "}\n";
 
     CizimSiyahisi cizim;
@@ -320,7 +320,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
         out << (n ? ", " : "") << "[\"" << result.sesler[n].fayl << "\", " << v.str() << ']';
       }
       out << "], \"end\": " << son_adi(result.son) << ", \"state\": ";
-      veziyyet_yaz(out, o);
+      write_state(out, o);
       out << "}\n";
       if (result.son != Son::yox) break;
     }
