@@ -227,7 +227,7 @@ void write_state(std::ostream& o, const Oyun& s) {
     << ", \"qiz_y\": " << s.qiz_y << ", \"qiz_dey\": " << s.qiz_dey << '}';
 }
 
-void cekilis_yaz(std::ostream& o, std::vector<std::array<Eded, 3>>& c) {
+void write_draws(std::ostream& o, std::vector<std::array<Eded, 3>>& c) {
   o << '[';
   for (std::size_t n = 0; n < c.size(); ++n)
     o << (n ? ", " : "") << '[' << c[n][0] << ", " << c[n][1] << ", " << c[n][2] << ']';
@@ -286,7 +286,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
     olculer_yaz(out, olc);
     out << "}}\n";
     out << "{\"f\": 0, \"rand\": ";
-    cekilis_yaz(out, zar.draws);
+    write_draws(out, zar.draws);
     out << ", \"state\": ";
     write_state(out, o);
     out << "}\n";
@@ -312,7 +312,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
         throw ReplayError{"cannot write screenshot '" + shot->second + "': " + IMG_GetError()};
       out << "{\"f\": " << f << ", \"mouse\": [" << m.first << ", " << m.second
           << "], \"fps\": " << fps << ", \"rand\": ";
-      cekilis_yaz(out, zar.draws);
+      write_draws(out, zar.draws);
       out << ", \"sounds\": [";
       for (std::size_t n = 0; n < result.ses_sayi; ++n) {
         std::ostringstream v;
