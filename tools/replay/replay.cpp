@@ -235,7 +235,7 @@ void write_draws(std::ostream& o, std::vector<std::array<Eded, 3>>& c) {
   c.clear();
 }
 
-const char* son_adi(Son s) {
+const char* end_name(Son s) {
   switch (s) {
   case Son::seviyye:
     return "\"level\"";
@@ -319,7 +319,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
         v << result.sesler[n].vaxt;
         out << (n ? ", " : "") << "[\"" << result.sesler[n].fayl << "\", " << v.str() << ']';
       }
-      out << "], \"end\": " << son_adi(result.son) << ", \"state\": ";
+      out << "], \"end\": " << end_name(result.son) << ", \"state\": ";
       write_state(out, o);
       out << "}\n";
       if (result.son != Son::yox) break;
