@@ -166,7 +166,7 @@ void cut(std::ostream& o, const char* key, Eded a, Eded b) {
   o << '"' << key << "\": [" << a << ", " << b << ']';
 }
 
-void olculer_yaz(std::ostream& o, const Olculer& olc) {
+void write_sizes(std::ostream& o, const Olculer& olc) {
   static constexpr std::pair<const char*, Img> tek[] = {
       {"virus", Img::virus},   {"virus2", Img::virus2}, {"evil", Img::evil},
       {"mescid", Img::mescid}, {"heart", Img::heart},   {"bell", Img::bell},
@@ -283,7 +283,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
     const auto rec = sc.veri.fields();
     for (std::size_t n = 0; n < 9; ++n) out << (n ? ", " : "") << rec[n];
     out << "], \"seed\": " << sc.seed << ", \"sizes\": ";
-    olculer_yaz(out, olc);
+    write_sizes(out, olc);
     out << "}}\n";
     out << "{\"f\": 0, \"rand\": ";
     write_draws(out, zar.draws);
