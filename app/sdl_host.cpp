@@ -375,8 +375,9 @@ void SdlHost::present() {
     SDL_Rect in{0, 0, 0, 0};
     if (SDL_IntersectRect(&r, &all, &in) == SDL_FALSE) in = {0, 0, 0, 0};
     r = in;
-    copy_area(canvas_.get(), r, shown_.get(), r.x, r.y);
   }
+  merge_rects(changes_);
+  for (const SDL_Rect& r : changes_) copy_area(canvas_.get(), r, shown_.get(), r.x, r.y);
   follow_the_window();
   SDL_Surface* win = SDL_GetWindowSurface(window_.get());
   if (win == nullptr) return;

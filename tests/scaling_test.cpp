@@ -163,5 +163,41 @@ TEST(ChangedAreas, FindEveryChangedPixelAndNothingElse) {
   EXPECT_LT(area, 800U * 16U * 3U) << "only the bands with a change, only their changed columns";
 }
 
+TEST(MergeRects, CoversEveryPixelWithNoMoreAreaAndJoinsWhatBelongsTogether) {
+  struct Case {
+    const char* what;
+    std::vector<SDL_Rect> in;
+    std::size_t count; // rectangles left
+  };
+  const Case cases[] = {
+      {"nothing", {}, 0},
+      {"one sprite drawn twice", {{10, 10, 40, 40}, {10, 10, 40, 40}}, 1},
+      {"a sprite and its old place", {{100, 100, 40, 40}, {103, 102, 40, 40}}, 1},
+      {"side by side", {{0, 0, 10, 20}, {10, 0, 10, 20}}, 1},
+      {"far apart", {{0, 0, 10, 10}, {700, 500, 10, 10}}, 2},
+      {"a corner each", {{0, 0, 30, 30}, {20, 20, 30, 30}}, 2},
+      {"empty ones dropped", {{5, 5, 0, 9}, {1, 1, 3, 3}, {7, 7, 4, -1}}, 1},
+      {"a chain", {{0, 0, 10, 10}, {9, 0, 10, 10}, {18, 0, 10, 10}, {300, 300, 5, 5}}, 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<SDL_Rect> out = c.in;
+    merge_rects(out);
+    EXPECT_EQ(out.size(), c.count) << c.what;
+    long before = 0, after = 0;
+    for (const SDL_Rect& r : c.in)
+      if (r.w > 0 && r.h > 0) before += static_cast<long>(r.w) * r.h;
+    for (const SDL_Rect& r : out) after += static_cast<long>(r.w) * r.h;
+    EXPECT_LE(after, before) << c.what;
+    for (const SDL_Rect& r : c.in)
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+          const SDL_Point p{x, y};
+          bool in = false;
+          for (const SDL_Rect& o : out) in = in || SDL_PointInRect(&p, &o) == SDL_TRUE;
+          ASSERT_TRUE(in) << c.what << ": " << x << "," << y;
+        }
+  }
+}
+
 } // namespace
 } // namespace tulmerok
