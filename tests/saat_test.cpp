@@ -74,7 +74,9 @@ TEST(saat, SpinMarginFollowsHowLateWakeUpsCome) {
     }
     EXPECT_GE(m.seconds, c.lo) << c.machine;
     EXPECT_LE(m.seconds, c.hi) << c.machine;
-    if (c.rare < os::SpinMargin::kMax) EXPECT_LE(late, n / 150) << c.machine;
+    if (c.rare < os::SpinMargin::kMax) {
+      EXPECT_LE(late, n / 150) << c.machine;
+    }
   }
 }
 
