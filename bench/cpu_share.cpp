@@ -100,8 +100,8 @@ double measure(const Setup& s, double seconds, const std::string& binary) {
     env.push_back("XDG_RUNTIME_DIR=" + (root / "run").string());
     Proses game(binary, s.args, dir.string(), env, (root / "stdout").string(),
                 (root / "stderr").string());
-    const double until = indi() + 60;
-    while (!c.pencere_tap("Tulmerok") && indi() < until) yat(0.1);
+    const double until = steady_seconds() + 60;
+    while (!c.pencere_tap("Tulmerok") && steady_seconds() < until) yat(0.1);
     yat(1.5); // the window settles (full screen) and shows the title's first frame
     c.pencere_tap("Tulmerok");
     const int hun = png_height(fs::path(TULMEROK_ASSETS) / "bb_but.png");
@@ -116,9 +116,9 @@ double measure(const Setup& s, double seconds, const std::string& binary) {
     yat(2);
     if (game.isleyir() &&
         read_all(root / "stdout").find("mouse button down left") != std::string::npos) {
-      const double t0 = indi(), c0 = cpu_seconds(game.pid());
+      const double t0 = steady_seconds(), c0 = cpu_seconds(game.pid());
       yat(seconds);
-      const double c1 = cpu_seconds(game.pid()), t1 = indi();
+      const double c1 = cpu_seconds(game.pid()), t1 = steady_seconds();
       if (game.isleyir()) share = (c1 - c0) / (t1 - t0) * 100.0;
     }
     std::printf("%-44s window %4d x %-4d  ", s.name, c.en(), c.hun());

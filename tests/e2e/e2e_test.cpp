@@ -420,12 +420,12 @@ protected:
   // Polls the window until `ok` holds for a screenshot, the game ends or `san` seconds
   // pass. Gives the time of the screenshot that held.
   std::optional<double> ekran_gozle(const std::function<bool(const Sekil&)>& ok, double san) {
-    const double son = indi() + san;
-    while (indi() < son) {
+    const double son = steady_seconds() + san;
+    while (steady_seconds() < son) {
       if (!oyun_->isleyir()) return std::nullopt;
       if (x_->pencere_tap("Tulmerok")) {
         if (auto s = x_->cek()) {
-          const double t = indi();
+          const double t = steady_seconds();
           son_ekran_ = std::move(*s);
           if (ok(son_ekran_)) return t;
         }
@@ -440,8 +440,8 @@ protected:
 
   // Until the game has written a line containing `metn`.
   bool setir_gozle(const std::string& metn, double san) {
-    const double son = indi() + san;
-    while (indi() < son) {
+    const double son = steady_seconds() + san;
+    while (steady_seconds() < son) {
       if (cixis().find(metn) != std::string::npos) return true;
       if (!oyun_->isleyir()) return cixis().find(metn) != std::string::npos;
       yat(0.02);
@@ -462,8 +462,8 @@ protected:
   std::optional<double> davam_bas(double t0) {
     x_->hereket(duyme(1).x + 20, orta_y());
     x_->sol(true);
-    const auto t =
-        ekran_gozle([](const Sekil& s) { return !basliq_ekrani(s); }, t0 + kMusiqi + 30 - indi());
+    const auto t = ekran_gozle([](const Sekil& s) { return !basliq_ekrani(s); },
+                               t0 + kMusiqi + 30 - steady_seconds());
     x_->sol(false);
     return t;
   }
@@ -512,7 +512,7 @@ TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving
   // written then.
   x_->hereket(orta_x(0), orta_y());
   const auto hovered = ekran_gozle([](const Sekil& s) { return duyme_hali(s, 0) == 1; },
-                                   *t0 + kMusiqi + 30 - indi());
+                                   *t0 + kMusiqi + 30 - steady_seconds());
   ASSERT_TRUE(hovered) << "Başla never hovered";
   EXPECT_GE(*hovered - *t0, kMusiqi - 1.5) << "the title screen moved during its music";
   EXPECT_EQ(duyme_hali(son_ekran_, 1), 0);
@@ -550,7 +550,7 @@ TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving
   x_->hereket(orta_x(2), orta_y());
   ASSERT_TRUE(ekran_gozle([](const Sekil& s) { return duyme_hali(s, 2) == 1; }, 10));
   x_->sol(true);
-  const auto st = oyun_->gozle(indi() + 10);
+  const auto st = oyun_->gozle(steady_seconds() + 10);
   ASSERT_TRUE(st) << "Bitir did not end the game";
   EXPECT_EQ(*st, 0);
   EXPECT_FALSE(fs::exists(dir_ / "save.txt"));
@@ -580,13 +580,13 @@ TEST_F(E2e, AReaderLeavingStandardOutputDoesNotEndTheGame) {
   // The motion is written after the music, into a pipe nobody reads any more.
   x_->hereket(orta_x(0), orta_y());
   const auto hovered = ekran_gozle([](const Sekil& s) { return duyme_hali(s, 0) == 1; },
-                                   *t0 + kMusiqi + 30 - indi());
-  ASSERT_TRUE(hovered) << "the game ended, status " << oyun_->gozle(indi()).value_or(-1);
+                                   *t0 + kMusiqi + 30 - steady_seconds());
+  ASSERT_TRUE(hovered) << "the game ended, status " << oyun_->gozle(steady_seconds()).value_or(-1);
   x_->hereket(orta_x(2), orta_y());
   ASSERT_TRUE(ekran_gozle([](const Sekil& s) { return duyme_hali(s, 2) == 1; }, 10))
-      << "the game ended, status " << oyun_->gozle(indi()).value_or(-1);
+      << "the game ended, status " << oyun_->gozle(steady_seconds()).value_or(-1);
   x_->sol(true);
-  const auto st = oyun_->gozle(indi() + 10);
+  const auto st = oyun_->gozle(steady_seconds() + 10);
   ASSERT_TRUE(st) << "Bitir did not end the game";
   EXPECT_EQ(*st, 0);
   EXPECT_EQ(xeta(), "");
@@ -603,10 +603,11 @@ TEST_P(MusiqiGozledir, BitirHeldDuringTheMusicActsOnlyAfterIt) {
   x_->hereket(orta_x(2), orta_y());
   x_->sol(true);
   const auto erken = oyun_->gozle(*t0 + kMusiqi - 1.5);
-  ASSERT_FALSE(erken) << "ended " << indi() - *t0 << " s after the first frame, status " << *erken;
+  ASSERT_FALSE(erken) << "ended " << steady_seconds() - *t0 << " s after the first frame, status "
+                      << *erken;
   const auto st = oyun_->gozle(*t0 + kMusiqi + kPay);
-  ASSERT_TRUE(st) << "still running " << indi() - *t0 << " s after the first frame";
-  const double t = indi() - *t0;
+  ASSERT_TRUE(st) << "still running " << steady_seconds() - *t0 << " s after the first frame";
+  const double t = steady_seconds() - *t0;
   EXPECT_EQ(*st, 0);
   EXPECT_GE(t, kMusiqi - 1.5);
   EXPECT_NE(cixis().find("mouse button down left"), std::string::npos) << cixis();
@@ -628,8 +629,8 @@ TEST_F(E2e, BaslaHeldAfterTheMusicStartsANewGameAtLevelOne) {
   ASSERT_TRUE(t0) << "no title screen";
   x_->hereket(orta_x(0), orta_y());
   x_->sol(true);
-  const auto t =
-      ekran_gozle([](const Sekil& s) { return !basliq_ekrani(s); }, *t0 + kMusiqi + 30 - indi());
+  const auto t = ekran_gozle([](const Sekil& s) { return !basliq_ekrani(s); },
+                             *t0 + kMusiqi + 30 - steady_seconds());
   x_->sol(false);
   ASSERT_TRUE(t) << "no play screen";
   EXPECT_GE(*t - *t0, kMusiqi - 1.5) << "the title screen moved during its music";
@@ -661,7 +662,8 @@ TEST_F(E2e, WindowsTitleFrameMatchesTheLinuxBuild) {
               muhit({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb.display()}),
               (kok_ / "linux.out").string(), (kok_ / "linux.err").string());
   std::optional<Sekil> linux_frame;
-  for (const double end = indi() + 60; indi() < end && game.isleyir(); yat(0.03)) {
+  for (const double end = steady_seconds() + 60; steady_seconds() < end && game.isleyir();
+       yat(0.03)) {
     if (!x.pencere_tap("Tulmerok")) continue;
     if (auto s = x.cek(); s && basliq_ekrani(*s)) {
       linux_frame = std::move(*s);
@@ -695,7 +697,7 @@ TEST_F(E2e, WindowClosedDuringTheMusicEndsTheGameAfterIt) {
   ASSERT_TRUE(t0) << "no title screen";
   x_->bagla_iste();
   const auto erken = oyun_->gozle(*t0 + kMusiqi - 1.5);
-  ASSERT_FALSE(erken) << "ended " << indi() - *t0 << " s after the first frame";
+  ASSERT_FALSE(erken) << "ended " << steady_seconds() - *t0 << " s after the first frame";
   const auto st = oyun_->gozle(*t0 + kMusiqi + kPay);
   ASSERT_TRUE(st) << "the close request was never taken";
   EXPECT_EQ(*st, 0);
@@ -737,14 +739,14 @@ TEST_F(E2e, ContinuingASaveAtLevel20ShowsTheWinScreenThenTheTitleWithItsMusic) {
   x_->hereket(orta_x(1), orta_y());
   x_->sol(true);
   const auto tw = ekran_gozle([](const Sekil& s) { return mesaj_ekrani(s, "fon.jpg"); },
-                              *t0 + kMusiqi + 30 - indi());
+                              *t0 + kMusiqi + 30 - steady_seconds());
   // Let go before the title comes back, and away from its buttons.
   x_->sol(false);
   x_->hereket(400, 100);
   ASSERT_TRUE(tw) << "no win screen";
   EXPECT_TRUE(mesaj_ortada(son_ekran_, "fon.jpg", {255, 255, 255, 255}));
   // A result screen has no buttons, whatever the time.
-  yat(std::max(0.0, *tw + 2 - indi()));
+  yat(std::max(0.0, *tw + 2 - steady_seconds()));
   ASSERT_TRUE(ekran_gozle([](const Sekil&) { return true; }, 5));
   if (mesaj_ekrani(son_ekran_, "fon.jpg")) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(duyme_hali(son_ekran_, i), -1) << "button " << i;
@@ -790,8 +792,8 @@ TEST_F(E2e, TheTenthHeartCompletesTheLevelWhichSavesAndGoesOn) {
 
   // The bonus is on the screen for 89 frames, about three seconds.
   std::optional<std::pair<int, int>> bonus;
-  const double son = indi() + 2.5;
-  while (!bonus && indi() < son) {
+  const double son = steady_seconds() + 2.5;
+  while (!bonus && steady_seconds() < son) {
     const auto s = x_->cek();
     if (!s) break;
     son_ekran_ = *s;
@@ -816,8 +818,8 @@ TEST_F(E2e, TheTenthHeartCompletesTheLevelWhichSavesAndGoesOn) {
   EXPECT_FALSE(fs::exists(dir_ / "save.txt.tmp"));
   const std::string evvel = oxu(dir_ / "save.txt");
   x_->sol(true);
-  const double son_save = indi() + 10;
-  while (oxu(dir_ / "save.txt") == evvel && indi() < son_save) yat(0.02);
+  const double son_save = steady_seconds() + 10;
+  while (oxu(dir_ / "save.txt") == evvel && steady_seconds() < son_save) yat(0.02);
   yat(0.3);
   x_->sol(false);
   const std::string save = oxu(dir_ / "save.txt");
@@ -867,7 +869,7 @@ class EksikFayl : public E2e, public ::testing::WithParamInterface<const char*> 
 TEST_P(EksikFayl, EndsAtStartUpWithOneLineNamingIt) {
   fs::remove(dir_ / GetParam());
   baslat();
-  const auto st = oyun_->gozle(indi() + 30);
+  const auto st = oyun_->gozle(steady_seconds() + 30);
   ASSERT_TRUE(st) << "still running without " << GetParam();
   EXPECT_EQ(*st, 1);
   const std::string err = xeta();
@@ -900,7 +902,7 @@ class BozukSekilTest : public E2e, public ::testing::WithParamInterface<BozukSek
 TEST_P(BozukSekilTest, EndsTheGameAtStartUpWithOneLine) {
   GetParam().qur(dir_ / "virus.png");
   baslat();
-  const auto st = oyun_->gozle(indi() + 20 + kPay);
+  const auto st = oyun_->gozle(steady_seconds() + 20 + kPay);
   ASSERT_TRUE(st) << "still running with a spoilt virus.png";
   EXPECT_EQ(*st, 1);
   const std::string err = xeta();
@@ -990,7 +992,7 @@ TEST_P(EkranYox, EndsWithOneLineOnStandardError) {
     env.push_back("DISPLAY=:" + std::to_string(n));
   }
   baslat_ekransiz(env);
-  const auto st = oyun_->gozle(indi() + 20);
+  const auto st = oyun_->gozle(steady_seconds() + 20);
   ASSERT_TRUE(st) << "still running without a display";
   EXPECT_EQ(*st, 1);
   const std::string err = xeta();
@@ -1008,7 +1010,7 @@ TEST_F(E2e, F11CoversTheScreenAtOnceWithTheTitleScaledAndBitirActsWhereItIsShown
   ASSERT_TRUE(t0) << "no title screen";
   const Sekil frame = son_ekran_; // the title's first frame, 800 x 600
   const auto size_is = [this](int w, int h, double until) {
-    while (indi() < until) {
+    while (steady_seconds() < until) {
       if (x_->pencere_tap("Tulmerok") && x_->en() == w && x_->hun() == h) return true;
       yat(0.05);
     }
@@ -1023,14 +1025,15 @@ TEST_F(E2e, F11CoversTheScreenAtOnceWithTheTitleScaledAndBitirActsWhereItIsShown
   const Sekil want = scaled(frame, 1920, 1080);
   const auto seen =
       ekran_gozle([&](const Sekil& s) { return s.w == 1920 && alike(s, want, 2) >= 0.995; },
-                  music_end - indi());
+                  music_end - steady_seconds());
   EXPECT_TRUE(seen) << "the title is not shown scaled between bars: " << alike(son_ekran_, want, 2)
                     << " alike";
   x_->keys({"Alt_L", "Return"});
   ASSERT_TRUE(size_is(800, 600, music_end)) << "Alt+Enter did not give the window back";
   x_->keys({"F11"});
   ASSERT_TRUE(size_is(1920, 1080, music_end));
-  ASSERT_LT(indi(), *t0 + kMusiqi - 1) << "too slow to tell whether it happened during the music";
+  ASSERT_LT(steady_seconds(), *t0 + kMusiqi - 1)
+      << "too slow to tell whether it happened during the music";
 
   // "Bitir" where it is shown: held, it ends the game after the music.
   const auto [bx, by] = window_point(1920, 1080, orta_x(2), orta_y());
@@ -1050,7 +1053,7 @@ TEST_F(E2e, F11CoversTheScreenAtOnceWithTheTitleScaledAndBitirActsWhereItIsShown
   // Remembered: the next game starts full screen.
   EXPECT_EQ(oxu(kok_ / "config/tulmerok/window.txt"), "fullscreen 1\nwidth 800\nheight 600\n");
   baslat_ekransiz({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()});
-  EXPECT_TRUE(size_is(1920, 1080, indi() + 30)) << "not full screen the next time";
+  EXPECT_TRUE(size_is(1920, 1080, steady_seconds() + 30)) << "not full screen the next time";
   EXPECT_EQ(xeta(), "");
 }
 
@@ -1072,7 +1075,7 @@ TEST_F(E2e, Scale2GivesADoubleWindowWhoseBaslaActsAtItsScaledPlace) {
   x_->hereket(bx, by);
   // Written after the music, in the game's own coordinates.
   ASSERT_TRUE(setir_gozle(motion_line(orta_x(0), orta_y()), kMusiqi + 30)) << cixis();
-  EXPECT_GE(indi() - *t0, kMusiqi - 1.5) << "the title moved during its music";
+  EXPECT_GE(steady_seconds() - *t0, kMusiqi - 1.5) << "the title moved during its music";
   ASSERT_TRUE(ekran_gozle([](const Sekil&) { return true; }, 5));
   const Sekil title = son_ekran_;
   x_->sol(true);
@@ -1113,8 +1116,8 @@ TEST_P(WindowSize, FollowsTheOptionsAndTheSettingsAndFitsTheScreen) {
   baslat();
   const auto t = ekran_gozle([](const Sekil&) { return true; }, 60);
   ASSERT_TRUE(t) << "no window";
-  const double until = indi() + 5;
-  while (!(x_->en() == c.w && x_->hun() == c.h) && indi() < until) {
+  const double until = steady_seconds() + 5;
+  while (!(x_->en() == c.w && x_->hun() == c.h) && steady_seconds() < until) {
     yat(0.05);
     x_->pencere_tap("Tulmerok");
   }
@@ -1179,7 +1182,7 @@ TEST_F(E2e, AWindowUncoveredDuringTheMusicShowsTheTitleAgain) {
   // What the screen shows where the window is, polled until `ok` or a second is over.
   Sekil seen;
   const auto screen_shows = [&](const std::function<bool(const Sekil&)>& ok) {
-    for (const double until = indi() + 1; indi() < until; yat(0.03))
+    for (const double until = steady_seconds() + 1; steady_seconds() < until; yat(0.03))
       if (auto s = x_->cek(true)) {
         seen = std::move(*s);
         if (ok(seen)) return true;
@@ -1191,14 +1194,15 @@ TEST_F(E2e, AWindowUncoveredDuringTheMusicShowsTheTitleAgain) {
                        [](const Piksel& p) { return p.r == 255 && p.g == 0 && p.b == 255; });
   };
   const auto title = [&](const Sekil& s) { return alike(s, frame, 0) == 1.0; };
-  yat(std::max(0.0, *t0 + 2 - indi()));
+  yat(std::max(0.0, *t0 + 2 - steady_seconds()));
   ASSERT_TRUE(screen_shows(title));
   const unsigned long cover = x_->cover(0xff00ff);
   ASSERT_TRUE(screen_shows(magenta)) << "the cover did not show";
   x_->uncover(cover);
   EXPECT_TRUE(screen_shows(title)) << "after 1 s the screen shows " << alike(seen, frame, 0)
                                    << " of the title frame where the window is";
-  ASSERT_LT(indi(), *t0 + kMusiqi - 1) << "too slow to tell whether it happened during the music";
+  ASSERT_LT(steady_seconds(), *t0 + kMusiqi - 1)
+      << "too slow to tell whether it happened during the music";
   x_->bagla_iste();
   const auto st = oyun_->gozle(*t0 + kMusiqi + 20);
   ASSERT_TRUE(st);
@@ -1217,7 +1221,7 @@ TEST_F(E2e, APingDuringTheMusicIsAnsweredAndTheTitleReadsTheSameEvents) {
     const auto t0 = basliq_gozle();
     ASSERT_TRUE(t0) << "no title screen";
     const std::string first_frame = cixis();
-    yat(std::max(0.0, *t0 + 3 - indi()));
+    yat(std::max(0.0, *t0 + 3 - steady_seconds()));
     x_->hereket(100, 100);
     if (ping) {
       const auto answer = x_->ping(1.0);
@@ -1228,7 +1232,7 @@ TEST_F(E2e, APingDuringTheMusicIsAnsweredAndTheTitleReadsTheSameEvents) {
     EXPECT_EQ(cixis(), first_frame) << "a line during the music";
     ASSERT_TRUE(setir_gozle(motion_line(130, 110), kMusiqi + kPay)) << cixis();
     x_->bagla_iste();
-    const auto st = oyun_->gozle(indi() + 20);
+    const auto st = oyun_->gozle(steady_seconds() + 20);
     ASSERT_TRUE(st);
     EXPECT_EQ(*st, 0);
     lines[run] = cixis();
@@ -1261,7 +1265,7 @@ TEST_P(CommandLineTest, AnsweredWithoutAWindow) {
   const Invocation& c = GetParam();
   args_ = c.args;
   baslat_ekransiz({"SDL_AUDIODRIVER=dummy"});
-  const auto st = oyun_->gozle(indi() + 20);
+  const auto st = oyun_->gozle(steady_seconds() + 20);
   ASSERT_TRUE(st) << "still running";
   EXPECT_EQ(*st, c.status);
   const std::string out = cixis(), err = xeta();

@@ -21,7 +21,7 @@
 
 namespace tulmerok::e2e {
 
-double indi() {
+double steady_seconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
@@ -64,7 +64,7 @@ std::optional<int> bekle(pid_t pid, double son) {
     } else if (r < 0 && errno != EINTR) {
       return -1; // not our child any more
     }
-    const double left = son - indi();
+    const double left = son - steady_seconds();
     if (left <= 0) return std::nullopt;
     yat(left < 0.01 ? left : 0.01);
   }
@@ -73,9 +73,9 @@ std::optional<int> bekle(pid_t pid, double son) {
 void oldur(pid_t pid, double san) {
   if (pid <= 0) return;
   ::kill(pid, SIGTERM);
-  if (bekle(pid, indi() + san)) return;
+  if (bekle(pid, steady_seconds() + san)) return;
   ::kill(pid, SIGKILL);
-  bekle(pid, indi() + 10);
+  bekle(pid, steady_seconds() + 10);
 }
 
 int xeta_sayi = 0;
@@ -159,10 +159,10 @@ Xvfb::Xvfb(const std::string& log, const std::string& screen) {
   ::close(p[1]);
   // The number comes once the server accepts connections; a loaded machine may take a while.
   std::string num;
-  const double son = indi() + 60;
+  const double son = steady_seconds() + 60;
   while (num.find('\n') == std::string::npos) {
     pollfd pf{p[0], POLLIN, 0};
-    const double left = son - indi();
+    const double left = son - steady_seconds();
     if (left <= 0) break;
     const int r = ::poll(&pf, 1, static_cast<int>(left * 1000) + 1);
     if (r < 0 && errno == EINTR) continue;
@@ -314,18 +314,18 @@ std::optional<double> XMusteri::ping(double seconds) {
   ev.xclient.data.l[0] = static_cast<long>(ping_atom);
   ev.xclient.data.l[1] = stamp;
   ev.xclient.data.l[2] = static_cast<long>(win_);
-  const double t0 = indi();
+  const double t0 = steady_seconds();
   XSendEvent(d, win_, False, NoEventMask, &ev);
   XSync(d, False);
   std::optional<double> out;
-  while (!out && indi() < t0 + seconds) {
+  while (!out && steady_seconds() < t0 + seconds) {
     while (!out && XPending(d) > 0) {
       XEvent got;
       XNextEvent(d, &got);
       if (got.type == ClientMessage && got.xclient.message_type == protocols &&
           static_cast<Atom>(got.xclient.data.l[0]) == ping_atom && got.xclient.data.l[1] == stamp &&
           static_cast<Window>(got.xclient.data.l[2]) == win_)
-        out = indi() - t0;
+        out = steady_seconds() - t0;
     }
     if (!out) yat(0.005);
   }

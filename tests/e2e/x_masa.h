@@ -28,7 +28,7 @@ struct Sekil {
 };
 
 // Seconds on a monotonic clock.
-double indi();
+double steady_seconds();
 // Sleeps `san` seconds (short naps between polls).
 void yat(double san);
 
@@ -42,7 +42,7 @@ public:
   Proses(const Proses&) = delete;
   Proses& operator=(const Proses&) = delete;
 
-  // Waits until the process ends or `son` (indi() seconds) passes. Gives the exit status
+  // Waits until the process ends or `son` (steady_seconds() seconds) passes. Gives the exit status
   // (128 + signal for a killed one) once it has ended.
   std::optional<int> gozle(double son);
   bool isleyir() { return !gozle(0).has_value(); }
