@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "app/window_flags.h"
 #include "os/files.h"
 #include "window_icon.h"
 
@@ -120,11 +121,13 @@ std::string tesvir(const SDL_Event& e, const PictureFit& fit) {
 // window that leaves its ping unanswered for seconds for a hung one).
 constexpr double kPumpEvery = 0.04;
 
-// The picture's size and pixel layout; the window's framebuffer has the same on X11.
+// The picture's size.
 constexpr int kWidth = static_cast<int>(kOlcu.w), kHeight = static_cast<int>(kOlcu.h);
 
-SurfacePtr picture_surface() {
-  SurfacePtr s = screen_surface();
+// A picture in the pixel layout of the window's framebuffer (RGB888 on X11 and Windows,
+// BGR888 in the browser), so that a frame reaches the window by plain copies.
+SurfacePtr picture_surface(Uint32 format) {
+  SurfacePtr s = screen_surface(format);
   if (!s) throw std::runtime_error(std::string("cannot make a surface: ") + SDL_GetError());
   SDL_FillRect(s.get(), nullptr, 0);
   return s;
@@ -168,8 +171,9 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // 2 to 5: size, the two shared fonts, the window.
   res.olcu = kOlcu;
   open_window(options);
-  canvas_ = picture_surface();
-  shown_ = picture_surface();
+  const Uint32 format = SDL_GetWindowSurface(window_.get())->format->format; // checked there
+  canvas_ = picture_surface(format);
+  shown_ = picture_surface(format);
   pen_ = std::make_unique<Pen>(canvas_.get());
   pen_->font_ac(Font::srift);
   pen_->font_ac(Font::srift2);
@@ -216,7 +220,7 @@ void SdlHost::open_window(const CommandLine& options) {
   want.width = std::clamp(want.width, kMinWindowWidth, std::max(usable.w, kMinWindowWidth));
   want.height = std::clamp(want.height, kMinWindowHeight, std::max(usable.h, kMinWindowHeight));
   window_.reset(SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, want.width,
-                                 want.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
+                                 want.height, SDL_WINDOW_SHOWN | window_flags()));
   if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
   now_ = want;
   SDL_SetWindowMinimumSize(window_.get(), kMinWindowWidth, kMinWindowHeight);

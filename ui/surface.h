@@ -15,11 +15,12 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// A surface of the screen's size `olcu` in the layout the window uses, for drawing
-// without a window (replays, tests, benchmarks); empty when SDL cannot make one.
-inline SurfacePtr screen_surface() {
-  return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(
-      0, static_cast<int>(kOlcu.w), static_cast<int>(kOlcu.h), 32, SDL_PIXELFORMAT_RGB888));
+// A surface of the screen's size `olcu`, by default in the layout the window uses on X11
+// and Windows, for drawing without a window (replays, tests, benchmarks); empty when SDL
+// cannot make one.
+inline SurfacePtr screen_surface(Uint32 format = SDL_PIXELFORMAT_RGB888) {
+  return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kOlcu.w),
+                                                   static_cast<int>(kOlcu.h), 32, format));
 }
 
 // A coordinate far enough outside the window for anything, and safe for SDL's int rectangles.
