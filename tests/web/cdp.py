@@ -151,9 +151,17 @@ class Browser:
                 return value
             self.pump(step)
 
-    def open(self, url):
-        self.console.clear()
+    def open(self, url, timeout=60):
+        """Loads `url` and returns once its document has fired its load event, so that what
+        follows never looks at the page that was there before."""
+        self.events.clear()
         self.call("Page.navigate", url=url)
+        deadline = time.monotonic() + timeout
+        while not any(e.get("method") == "Page.loadEventFired" for e in self.events):
+            if time.monotonic() > deadline:
+                raise RuntimeError("%s did not load in %d s" % (url, timeout))
+            self.pump(0.1)
+        self.console.clear()
 
     def canvas_png(self):
         """The game's 800 x 600 canvas as PNG bytes, at its own size."""

@@ -43,7 +43,8 @@ def far_fraction(a, b, tolerance=48):
 
 def button_centre(index):
     """Centre of the title screen's button 0 ("Başla"), 1 ("Davam") or 2 ("Bitir")."""
-    en, hun = Image.open(os.path.join(ASSETS, "bb_but.png")).size
+    with Image.open(os.path.join(ASSETS, "bb_but.png")) as image:
+        en, hun = image.size
     x = [800 // 4 - en // 2, (800 - en) // 2, (800 * 3) // 4 - en // 2][index]
     return x + en // 2, 300 + hun + hun // 2
 
@@ -164,15 +165,17 @@ class WebBuild(unittest.TestCase):
             package = os.path.join(tmp, "package")
             shutil.copytree(os.path.join(WEB_BUILD, "package"), package)
             os.remove(os.path.join(package, "tulmerok", "meg.jpg"))
+            # Its reminder to build with a file system goes to stderr; the build has one.
             subprocess.run([sys.executable, FILE_PACKAGER, "tulmerok.data", "--preload",
                             package + "@/", "--js-output=tulmerok.data.js"], cwd=site, check=True,
-                           stdout=subprocess.DEVNULL)
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             server = StaticServer(site)
             try:
                 self.browser.open(server.url + "tulmerok.html")
                 text = self.browser.wait_for(
-                    "getComputedStyle(document.getElementById('error')).display !== 'none'"
-                    " && document.getElementById('error').textContent", timeout=60)
+                    "(() => { const e = document.getElementById('error');"
+                    " return !!e && getComputedStyle(e).display !== 'none' && e.textContent; })()",
+                    timeout=60)
             finally:
                 server.close()
         self.assertTrue(text, "no error shown on the page")
