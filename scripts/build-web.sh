@@ -11,6 +11,6 @@ unset EM_CACHE # Debian's emscripten keeps its prebuilt system libraries in its 
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 deps=$(bash scripts/build-cross-deps.sh web)
 emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DTULMEROK_WEB_DEPS="$deps" -DTULMEROK_TESTS=OFF -DTULMEROK_BENCH=OFF >/dev/null
+  -DTULMEROK_WEB_DEPS="$deps" -DTULMEROK_TESTS=OFF -DTULMEROK_BENCH=OFF -DTULMEROK_WERROR=ON >/dev/null
 cmake --build build/web -j "${JOBS:-$(nproc)}"
 echo "build/web/site"
