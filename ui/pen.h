@@ -35,7 +35,7 @@ public:
   virtual bool wants_pixels() const { return true; }
 };
 
-class Pen : private SceneryCompositor::Painter {
+class Pen final : private SceneryCompositor::Painter {
 public:
   // `dir`: where the asset files lie ("" for the working directory, like the game).
   explicit Pen(SDL_Surface* hedef, std::string dir = "");
