@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test: code style, the release build
-# with its tests and benchmarks' build, the Windows zip and its tests under Wine, the
-# AddressSanitizer + UBSan build with its tests, clang-tidy, a short fuzz run of the
-# progress-file reader, and the Debian package (built from a clean copy of the tree, lintian,
-# and its installed files checked and started).
+# with its tests and benchmarks' build, the Windows zip and its tests under Wine, the browser
+# build checked in headless Chromium, the AddressSanitizer + UBSan build with its tests,
+# clang-tidy, a short fuzz run of the progress-file reader, and the Debian package (built
+# from a clean copy of the tree, lintian, and its installed files checked and started).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,6 +17,9 @@ ctest --test-dir build/release --output-on-failure -j "$(nproc)"
 
 echo "== Windows: the zip, its DLLs, and the game and its unit tests under Wine"
 bash tests/windows/run.sh build/release
+
+echo "== browser: the WebAssembly build, checked in headless Chromium"
+bash tests/web/run.sh build/release
 
 echo "== sanitizer build and tests"
 bash scripts/build.sh asan
