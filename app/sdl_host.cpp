@@ -16,7 +16,7 @@ namespace tulmerok {
 
 namespace {
 
-const char* dugme(Uint8 b) {
+const char* button_name(Uint8 b) {
   switch (b) {
   case SDL_BUTTON_LEFT:
     return "left";
@@ -29,7 +29,7 @@ const char* dugme(Uint8 b) {
   }
 }
 
-const char* pencere(Uint8 ev) {
+const char* window_event_name(Uint8 ev) {
   switch (ev) {
   case SDL_WINDOWEVENT_SHOWN:
     return "shown";
@@ -67,7 +67,7 @@ const char* pencere(Uint8 ev) {
 }
 
 // Pointer positions are given in the picture's coordinates, as the game sees them.
-std::string tesvir(const SDL_Event& e, const PictureFit& fit) {
+std::string describe_event(const SDL_Event& e, const PictureFit& fit) {
   char buf[160];
   switch (e.type) {
   case SDL_QUIT:
@@ -82,7 +82,8 @@ std::string tesvir(const SDL_Event& e, const PictureFit& fit) {
   case SDL_MOUSEBUTTONUP: {
     const SDL_Point p = fit.to_picture(e.button.x, e.button.y);
     std::snprintf(buf, sizeof buf, "mouse button %s %s pos=(%d, %d)",
-                  e.type == SDL_MOUSEBUTTONDOWN ? "down" : "up", dugme(e.button.button), p.x, p.y);
+                  e.type == SDL_MOUSEBUTTONDOWN ? "down" : "up", button_name(e.button.button), p.x,
+                  p.y);
     return buf;
   }
   case SDL_MOUSEWHEEL:
@@ -97,7 +98,7 @@ std::string tesvir(const SDL_Event& e, const PictureFit& fit) {
     std::snprintf(buf, sizeof buf, "text input \"%s\"", e.text.text);
     return buf;
   case SDL_WINDOWEVENT:
-    std::snprintf(buf, sizeof buf, "window %s data=(%d, %d)", pencere(e.window.event),
+    std::snprintf(buf, sizeof buf, "window %s data=(%d, %d)", window_event_name(e.window.event),
                   e.window.data1, e.window.data2);
     return buf;
   case SDL_KEYMAPCHANGED:
@@ -347,7 +348,7 @@ std::vector<Event> SdlHost::events() {
   while (SDL_PollEvent(&e) != 0) {
     const bool close = e.type == SDL_QUIT ||
                        (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
-    out.push_back({close, tesvir(e, fit_)});
+    out.push_back({close, describe_event(e, fit_)});
   }
   follow_the_window();
   return out;
