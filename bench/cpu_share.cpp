@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/scaling.h"
-#include "tests/e2e/x_masa.h"
+#include "tests/e2e/x_harness.h"
 
 extern char** environ;
 
@@ -83,7 +83,7 @@ double measure(const Setup& s, double seconds, const std::string& binary) {
   double share = -1;
   {
     Xvfb x((root / "xvfb.log").string(), s.screen);
-    XMusteri c(x.display());
+    XClient c(x.display());
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string v = *e;
@@ -98,30 +98,30 @@ double measure(const Setup& s, double seconds, const std::string& binary) {
     env.push_back("HOME=" + (root / "home").string());
     env.push_back("XDG_CONFIG_HOME=" + (root / "home/.config").string());
     env.push_back("XDG_RUNTIME_DIR=" + (root / "run").string());
-    Proses game(binary, s.args, dir.string(), env, (root / "stdout").string(),
-                (root / "stderr").string());
+    Process game(binary, s.args, dir.string(), env, (root / "stdout").string(),
+                 (root / "stderr").string());
     const double until = steady_seconds() + 60;
-    while (!c.pencere_tap("Tulmerok") && steady_seconds() < until) yat(0.1);
-    yat(1.5); // the window settles (full screen) and shows the title's first frame
-    c.pencere_tap("Tulmerok");
+    while (!c.find_window("Tulmerok") && steady_seconds() < until) nap(0.1);
+    nap(1.5); // the window settles (full screen) and shows the title's first frame
+    c.find_window("Tulmerok");
     const int hun = png_height(fs::path(TULMEROK_ASSETS) / "bb_but.png");
     // "Davam" held until the music is over and the play screen has begun.
-    const auto [dx, dy] = window_point(c.en(), c.hun(), 400, 300 + hun + hun / 2);
-    c.hereket(dx, dy);
-    c.sol(true);
-    yat(17);
-    c.sol(false);
-    const auto [rx, ry] = window_point(c.en(), c.hun(), 400, 470);
-    c.hereket(rx, ry);
-    yat(2);
-    if (game.isleyir() &&
+    const auto [dx, dy] = window_point(c.width(), c.height(), 400, 300 + hun + hun / 2);
+    c.move_pointer(dx, dy);
+    c.left_button(true);
+    nap(17);
+    c.left_button(false);
+    const auto [rx, ry] = window_point(c.width(), c.height(), 400, 470);
+    c.move_pointer(rx, ry);
+    nap(2);
+    if (game.running() &&
         read_all(root / "stdout").find("mouse button down left") != std::string::npos) {
       const double t0 = steady_seconds(), c0 = cpu_seconds(game.pid());
-      yat(seconds);
+      nap(seconds);
       const double c1 = cpu_seconds(game.pid()), t1 = steady_seconds();
-      if (game.isleyir()) share = (c1 - c0) / (t1 - t0) * 100.0;
+      if (game.running()) share = (c1 - c0) / (t1 - t0) * 100.0;
     }
-    std::printf("%-44s window %4d x %-4d  ", s.name, c.en(), c.hun());
+    std::printf("%-44s window %4d x %-4d  ", s.name, c.width(), c.height());
   }
   std::error_code ec;
   fs::remove_all(root, ec);

@@ -29,7 +29,7 @@
 #include <unistd.h>
 
 #include "app/scaling.h"
-#include "tests/e2e/x_masa.h"
+#include "tests/e2e/x_harness.h"
 
 extern char** environ;
 
@@ -50,14 +50,14 @@ constexpr double kUzanir = 4;
 constexpr double kUzanir = 1.5;
 #endif
 
-Sekil yukle(const std::string& ad) {
+Image yukle(const std::string& ad) {
   const std::string path = std::string(TULMEROK_ASSETS) + "/" + ad;
   SDL_Surface* raw = IMG_Load(path.c_str());
   if (raw == nullptr) throw std::runtime_error("cannot load " + path + ": " + IMG_GetError());
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);
   if (s == nullptr) throw std::runtime_error("cannot convert " + path);
-  Sekil out;
+  Image out;
   out.w = s->w;
   out.h = s->h;
   out.px.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
@@ -76,14 +76,14 @@ Sekil yukle(const std::string& ad) {
 }
 
 // The asset images, loaded once for all tests.
-const Sekil& asset(const std::string& ad) {
-  static std::map<std::string, Sekil> cache;
+const Image& asset(const std::string& ad) {
+  static std::map<std::string, Image> cache;
   auto it = cache.find(ad);
   if (it == cache.end()) it = cache.emplace(ad, yukle(ad)).first;
   return it->second;
 }
 
-bool yaxin(const Piksel& a, const Piksel& b, int tol) {
+bool yaxin(const Pixel& a, const Pixel& b, int tol) {
   return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
@@ -94,7 +94,7 @@ struct Duz {
 
 // Share of the opaque pixels of `img`, drawn at (x, y), that the screen shows; pixels in
 // `skip` (image coordinates) and off the screen are not counted.
-double uygunluq(const Sekil& ekran, const Sekil& img, int x, int y, Duz skip = {}, int tol = 12) {
+double uygunluq(const Image& ekran, const Image& img, int x, int y, Duz skip = {}, int tol = 12) {
   long hamisi = 0, duz = 0;
   for (int iy = 0; iy < img.h; ++iy)
     for (int ix = 0; ix < img.w; ++ix) {
@@ -108,9 +108,9 @@ double uygunluq(const Sekil& ekran, const Sekil& img, int x, int y, Duz skip = {
 }
 
 // Share of the pixels in `area` that show the background `fon` drawn at (-ox, -oy) on white.
-double fon_uygunlugu(const Sekil& ekran, const Sekil& fon, int ox, int oy, Duz area) {
+double fon_uygunlugu(const Image& ekran, const Image& fon, int ox, int oy, Duz area) {
   long hamisi = 0, duz = 0;
-  const Piksel ag{255, 255, 255, 255};
+  const Pixel ag{255, 255, 255, 255};
   for (int y = area.y; y < area.y + area.h; ++y)
     for (int x = area.x; x < area.x + area.w; ++x) {
       const int fx = x + ox, fy = y + oy;
@@ -154,7 +154,7 @@ int orta_y() {
 
 // 0: button i shows its idle image, 1: its hovered image, -1: neither. The label in the
 // middle is left out.
-int duyme_hali(const Sekil& s, int i) {
+int duyme_hali(const Image& s, int i) {
   const DuymeYeri d = duyme(i);
   const Duz label{en() / 2 - 50, hun() / 2 - 16, 100, 32};
   const double a = uygunluq(s, asset(d.idle), d.x, d.y, label);
@@ -164,21 +164,21 @@ int duyme_hali(const Sekil& s, int i) {
   return -1;
 }
 
-bool duymeler_gorunur(const Sekil& s) {
+bool duymeler_gorunur(const Image& s) {
   for (int i = 0; i < 3; ++i)
     if (duyme_hali(s, i) < 0) return false;
   return true;
 }
 
 // The title screen: "fon.jpg" from (200, 200) on, and the three buttons.
-bool basliq_ekrani(const Sekil& s) {
+bool basliq_ekrani(const Image& s) {
   return fon_uygunlugu(s, asset("fon.jpg"), 200, 200, {0, 0, 120, 120}) >= 0.97 &&
          duymeler_gorunur(s);
 }
 
 // A message screen over `fon`: its top-left 800 x 600 pixels in all four corners.
-bool mesaj_ekrani(const Sekil& s, const char* fon) {
-  const Sekil& f = asset(fon);
+bool mesaj_ekrani(const Image& s, const char* fon) {
+  const Image& f = asset(fon);
   for (const Duz c :
        {Duz{0, 0, 150, 150}, Duz{650, 0, 150, 150}, Duz{0, 450, 110, 150}, Duz{690, 450, 110, 150}})
     if (fon_uygunlugu(s, f, 0, 0, c) < 0.97) return false;
@@ -193,12 +193,12 @@ struct Yazi {
   double my() const { return (y0 + y1 + 1) / 2.0; }
 };
 // `fon` is drawn at (-ox, -oy).
-Yazi yazi_tap(const Sekil& s, const char* fon, int ox, int oy, Piksel reng, Duz band) {
-  const Sekil& f = asset(fon);
+Yazi yazi_tap(const Image& s, const char* fon, int ox, int oy, Pixel reng, Duz band) {
+  const Image& f = asset(fon);
   Yazi y;
   for (int py = band.y; py < band.y + band.h; ++py)
     for (int px = band.x; px < band.x + band.w; ++px) {
-      const Piksel& p = s.at(px, py);
+      const Pixel& p = s.at(px, py);
       if (yaxin(p, f.at(px + ox, py + oy), 60)) continue;
       y.x0 = std::min(y.x0, px);
       y.x1 = std::max(y.x1, px);
@@ -211,7 +211,7 @@ Yazi yazi_tap(const Sekil& s, const char* fon, int ox, int oy, Piksel reng, Duz 
 
 // The message of a result or level screen: in the colour asked, centred on (400, 300).
 // The ink is centred across exactly; up and down only roughly, as letters hang below.
-::testing::AssertionResult mesaj_ortada(const Sekil& s, const char* fon, Piksel reng) {
+::testing::AssertionResult mesaj_ortada(const Image& s, const char* fon, Pixel reng) {
   const Yazi y = yazi_tap(s, fon, 0, 0, reng, {0, 230, 800, 120});
   if (y.x1 < 0) return ::testing::AssertionFailure() << "no message drawn";
   std::ostringstream o;
@@ -223,7 +223,7 @@ Yazi yazi_tap(const Sekil& s, const char* fon, int ox, int oy, Piksel reng, Duz 
 }
 
 // Where a bonus stands: the top-left corner at which `img` matches, searched in `area`.
-std::optional<std::pair<int, int>> sekil_tap(const Sekil& s, const Sekil& img, Duz area) {
+std::optional<std::pair<int, int>> sekil_tap(const Image& s, const Image& img, Duz area) {
   std::vector<std::pair<int, int>> opaque;
   for (int y = 0; y < img.h; ++y)
     for (int x = 0; x < img.w; ++x)
@@ -244,12 +244,12 @@ std::optional<std::pair<int, int>> sekil_tap(const Sekil& s, const Sekil& img, D
 
 using SurfaceHandle = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 
-SurfaceHandle surface_of(const Sekil& s) {
+SurfaceHandle surface_of(const Image& s) {
   SurfaceHandle out(SDL_CreateRGBSurfaceWithFormat(0, s.w, s.h, 32, SDL_PIXELFORMAT_RGB888),
                     SDL_FreeSurface);
   for (int y = 0; y < s.h; ++y)
     for (int x = 0; x < s.w; ++x) {
-      const Piksel& p = s.at(x, y);
+      const Pixel& p = s.at(x, y);
       static_cast<std::uint32_t*>(out->pixels)[y * out->pitch / 4 + x] =
           (std::uint32_t{p.r} << 16) | (std::uint32_t{p.g} << 8) | p.b;
     }
@@ -257,12 +257,12 @@ SurfaceHandle surface_of(const Sekil& s) {
 }
 
 // An 800 x 600 frame as the game shows it in a window of w x h.
-Sekil scaled(const Sekil& frame, int w, int h) {
+Image scaled(const Image& frame, int w, int h) {
   const SurfaceHandle from = surface_of(frame);
   SurfaceHandle to(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888),
                    SDL_FreeSurface);
   PictureFit(800, 600, w, h).draw_all(from.get(), to.get());
-  Sekil out;
+  Image out;
   out.w = w;
   out.h = h;
   out.px.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
@@ -278,7 +278,7 @@ Sekil scaled(const Sekil& frame, int w, int h) {
 }
 
 // Share of the pixels of two pictures of one size that are alike.
-double alike(const Sekil& a, const Sekil& b, int tol) {
+double alike(const Image& a, const Image& b, int tol) {
   if (a.w != b.w || a.h != b.h) return 0;
   long same = 0;
   for (std::size_t i = 0; i < a.px.size(); ++i) same += yaxin(a.px[i], b.px[i], tol) ? 1 : 0;
@@ -361,7 +361,7 @@ protected:
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormat(0, son_ekran_.w, son_ekran_.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (s == nullptr) return;
-    std::memcpy(s->pixels, son_ekran_.px.data(), son_ekran_.px.size() * sizeof(Piksel));
+    std::memcpy(s->pixels, son_ekran_.px.data(), son_ekran_.px.size() * sizeof(Pixel));
     if (IMG_SavePNG(s, png.c_str()) == 0) std::cerr << "last screen: " << png << "\n";
     SDL_FreeSurface(s);
   }
@@ -403,15 +403,15 @@ protected:
   // Starts an X server of our own and the game on it.
   void baslat(std::vector<std::string> elave = {"SDL_AUDIODRIVER=dummy"}) {
     xvfb_ = std::make_unique<Xvfb>((kok_ / "xvfb.log").string(), ekran_);
-    x_ = std::make_unique<XMusteri>(xvfb_->display());
+    x_ = std::make_unique<XClient>(xvfb_->display());
     elave.push_back("DISPLAY=" + xvfb_->display());
     baslat_ekransiz(elave);
   }
 
   // Starts the game with exactly this environment added, and no X server of ours.
   void baslat_ekransiz(const std::vector<std::string>& elave) {
-    oyun_ = std::make_unique<Proses>(exe_, args_, dir_.string(), muhit(elave),
-                                     (kok_ / "stdout").string(), (kok_ / "stderr").string());
+    oyun_ = std::make_unique<Process>(exe_, args_, dir_.string(), muhit(elave),
+                                      (kok_ / "stdout").string(), (kok_ / "stderr").string());
   }
 
   std::string cixis() const { return oxu(kok_ / "stdout"); }
@@ -419,18 +419,18 @@ protected:
 
   // Polls the window until `ok` holds for a screenshot, the game ends or `san` seconds
   // pass. Gives the time of the screenshot that held.
-  std::optional<double> ekran_gozle(const std::function<bool(const Sekil&)>& ok, double san) {
+  std::optional<double> ekran_gozle(const std::function<bool(const Image&)>& ok, double san) {
     const double son = steady_seconds() + san;
     while (steady_seconds() < son) {
-      if (!oyun_->isleyir()) return std::nullopt;
-      if (x_->pencere_tap("Tulmerok")) {
-        if (auto s = x_->cek()) {
+      if (!oyun_->running()) return std::nullopt;
+      if (x_->find_window("Tulmerok")) {
+        if (auto s = x_->capture()) {
           const double t = steady_seconds();
           son_ekran_ = std::move(*s);
           if (ok(son_ekran_)) return t;
         }
       }
-      yat(0.03);
+      nap(0.03);
     }
     return std::nullopt;
   }
@@ -443,8 +443,8 @@ protected:
     const double son = steady_seconds() + san;
     while (steady_seconds() < son) {
       if (cixis().find(metn) != std::string::npos) return true;
-      if (!oyun_->isleyir()) return cixis().find(metn) != std::string::npos;
-      yat(0.02);
+      if (!oyun_->running()) return cixis().find(metn) != std::string::npos;
+      nap(0.02);
     }
     return false;
   }
@@ -460,20 +460,20 @@ protected:
   // bonus of the game comes on the right (and above, as the pointer is below the middle).
   // Gives the time the play screen was first seen; the button is up again then.
   std::optional<double> davam_bas(double t0) {
-    x_->hereket(duyme(1).x + 20, orta_y());
-    x_->sol(true);
-    const auto t = ekran_gozle([](const Sekil& s) { return !basliq_ekrani(s); },
+    x_->move_pointer(duyme(1).x + 20, orta_y());
+    x_->left_button(true);
+    const auto t = ekran_gozle([](const Image& s) { return !basliq_ekrani(s); },
                                t0 + kMusiqi + 30 - steady_seconds());
-    x_->sol(false);
+    x_->left_button(false);
     return t;
   }
 
   // A play screen just begun, a second later with the pointer away from the buttons: level
   // 1 shows the background from row 100, level 2 (or the title) from row 200.
   ::testing::AssertionResult birinci_seviyye() {
-    x_->hereket(700, 500);
-    yat(1.0);
-    if (!ekran_gozle([](const Sekil&) { return true; }, 5))
+    x_->move_pointer(700, 500);
+    nap(1.0);
+    if (!ekran_gozle([](const Image&) { return true; }, 5))
       return ::testing::AssertionFailure() << "the game ended";
     const Duz hamisi{0, 0, 800, 600};
     const double sev1 = fon_uygunlugu(son_ekran_, asset("fon.jpg"), 200, 100, hamisi);
@@ -488,17 +488,17 @@ protected:
   std::string ekran_ = "1024x768x24"; // the X server's screen
   std::vector<std::string> args_;     // the game's command line
   std::unique_ptr<Xvfb> xvfb_;
-  std::unique_ptr<XMusteri> x_;
-  std::unique_ptr<Proses> oyun_;
-  Sekil son_ekran_;
+  std::unique_ptr<XClient> x_;
+  std::unique_ptr<Process> oyun_;
+  Image son_ekran_;
 };
 
 TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving) {
   baslat();
   const auto t0 = basliq_gozle();
   ASSERT_TRUE(t0) << "no title screen";
-  EXPECT_EQ(x_->en(), 800);
-  EXPECT_EQ(x_->hun(), 600);
+  EXPECT_EQ(x_->width(), 800);
+  EXPECT_EQ(x_->height(), 600);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(duyme_hali(son_ekran_, i), 0) << "button " << i;
   // The title: white ink centred on (400, 300).
   const Yazi t =
@@ -510,8 +510,8 @@ TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving
 
   // Moved during the music: the first hovered image comes only after it, with the motion
   // written then.
-  x_->hereket(orta_x(0), orta_y());
-  const auto hovered = ekran_gozle([](const Sekil& s) { return duyme_hali(s, 0) == 1; },
+  x_->move_pointer(orta_x(0), orta_y());
+  const auto hovered = ekran_gozle([](const Image& s) { return duyme_hali(s, 0) == 1; },
                                    *t0 + kMusiqi + 30 - steady_seconds());
   ASSERT_TRUE(hovered) << "Başla never hovered";
   EXPECT_GE(*hovered - *t0, kMusiqi - 1.5) << "the title screen moved during its music";
@@ -529,14 +529,14 @@ TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving
   };
   for (const Hal h : {Hal{b.x, b.y + 20, 0}, Hal{b.x + 1, b.y + 1, 1}, Hal{b.x + 70, b.y, 0},
                       Hal{b.x + en() - 1, b.y + hun() - 1, 1}, Hal{b.x + en(), b.y + 20, 0}}) {
-    x_->hereket(h.x, h.y);
+    x_->move_pointer(h.x, h.y);
     const std::string line =
         "mouse motion pos=(" + std::to_string(h.x) + ", " + std::to_string(h.y) + ")";
     ASSERT_TRUE(setir_gozle(line, 20)) << line;
     // The frame that wrote the line draws and presents with that pointer.
     const int want = h.bitir;
     const auto seen = ekran_gozle(
-        [want](const Sekil& s) {
+        [want](const Image& s) {
           return duyme_hali(s, 2) == want && duyme_hali(s, 0) == 0 && duyme_hali(s, 1) == 0;
         },
         10);
@@ -545,12 +545,12 @@ TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving
   }
 
   // "Davam" hovered, then "Bitir" held: the program ends at once, status 0, nothing saved.
-  x_->hereket(orta_x(1), orta_y());
-  EXPECT_TRUE(ekran_gozle([](const Sekil& s) { return duyme_hali(s, 1) == 1; }, 10));
-  x_->hereket(orta_x(2), orta_y());
-  ASSERT_TRUE(ekran_gozle([](const Sekil& s) { return duyme_hali(s, 2) == 1; }, 10));
-  x_->sol(true);
-  const auto st = oyun_->gozle(steady_seconds() + 10);
+  x_->move_pointer(orta_x(1), orta_y());
+  EXPECT_TRUE(ekran_gozle([](const Image& s) { return duyme_hali(s, 1) == 1; }, 10));
+  x_->move_pointer(orta_x(2), orta_y());
+  ASSERT_TRUE(ekran_gozle([](const Image& s) { return duyme_hali(s, 2) == 1; }, 10));
+  x_->left_button(true);
+  const auto st = oyun_->wait_until(steady_seconds() + 10);
   ASSERT_TRUE(st) << "Bitir did not end the game";
   EXPECT_EQ(*st, 0);
   EXPECT_FALSE(fs::exists(dir_ / "save.txt"));
@@ -578,15 +578,16 @@ TEST_F(E2e, AReaderLeavingStandardOutputDoesNotEndTheGame) {
   ::close(reader);
   ASSERT_TRUE(t0) << "no title screen";
   // The motion is written after the music, into a pipe nobody reads any more.
-  x_->hereket(orta_x(0), orta_y());
-  const auto hovered = ekran_gozle([](const Sekil& s) { return duyme_hali(s, 0) == 1; },
+  x_->move_pointer(orta_x(0), orta_y());
+  const auto hovered = ekran_gozle([](const Image& s) { return duyme_hali(s, 0) == 1; },
                                    *t0 + kMusiqi + 30 - steady_seconds());
-  ASSERT_TRUE(hovered) << "the game ended, status " << oyun_->gozle(steady_seconds()).value_or(-1);
-  x_->hereket(orta_x(2), orta_y());
-  ASSERT_TRUE(ekran_gozle([](const Sekil& s) { return duyme_hali(s, 2) == 1; }, 10))
-      << "the game ended, status " << oyun_->gozle(steady_seconds()).value_or(-1);
-  x_->sol(true);
-  const auto st = oyun_->gozle(steady_seconds() + 10);
+  ASSERT_TRUE(hovered) << "the game ended, status "
+                       << oyun_->wait_until(steady_seconds()).value_or(-1);
+  x_->move_pointer(orta_x(2), orta_y());
+  ASSERT_TRUE(ekran_gozle([](const Image& s) { return duyme_hali(s, 2) == 1; }, 10))
+      << "the game ended, status " << oyun_->wait_until(steady_seconds()).value_or(-1);
+  x_->left_button(true);
+  const auto st = oyun_->wait_until(steady_seconds() + 10);
   ASSERT_TRUE(st) << "Bitir did not end the game";
   EXPECT_EQ(*st, 0);
   EXPECT_EQ(xeta(), "");
@@ -600,12 +601,12 @@ TEST_P(MusiqiGozledir, BitirHeldDuringTheMusicActsOnlyAfterIt) {
   baslat({GetParam()});
   const auto t0 = basliq_gozle();
   ASSERT_TRUE(t0) << "no title screen";
-  x_->hereket(orta_x(2), orta_y());
-  x_->sol(true);
-  const auto erken = oyun_->gozle(*t0 + kMusiqi - 1.5);
+  x_->move_pointer(orta_x(2), orta_y());
+  x_->left_button(true);
+  const auto erken = oyun_->wait_until(*t0 + kMusiqi - 1.5);
   ASSERT_FALSE(erken) << "ended " << steady_seconds() - *t0 << " s after the first frame, status "
                       << *erken;
-  const auto st = oyun_->gozle(*t0 + kMusiqi + kPay);
+  const auto st = oyun_->wait_until(*t0 + kMusiqi + kPay);
   ASSERT_TRUE(st) << "still running " << steady_seconds() - *t0 << " s after the first frame";
   const double t = steady_seconds() - *t0;
   EXPECT_EQ(*st, 0);
@@ -627,15 +628,15 @@ TEST_F(E2e, BaslaHeldAfterTheMusicStartsANewGameAtLevelOne) {
   baslat();
   const auto t0 = basliq_gozle();
   ASSERT_TRUE(t0) << "no title screen";
-  x_->hereket(orta_x(0), orta_y());
-  x_->sol(true);
-  const auto t = ekran_gozle([](const Sekil& s) { return !basliq_ekrani(s); },
+  x_->move_pointer(orta_x(0), orta_y());
+  x_->left_button(true);
+  const auto t = ekran_gozle([](const Image& s) { return !basliq_ekrani(s); },
                              *t0 + kMusiqi + 30 - steady_seconds());
-  x_->sol(false);
+  x_->left_button(false);
   ASSERT_TRUE(t) << "no play screen";
   EXPECT_GE(*t - *t0, kMusiqi - 1.5) << "the title screen moved during its music";
   EXPECT_TRUE(birinci_seviyye());
-  EXPECT_TRUE(oyun_->isleyir());
+  EXPECT_TRUE(oyun_->running());
   EXPECT_EQ(xeta(), "");
 }
 
@@ -647,7 +648,7 @@ TEST_F(E2e, WindowsTitleFrameMatchesTheLinuxBuild) {
   if (windows_folder() == nullptr) GTEST_SKIP() << "compares the Windows build (under Wine)";
   baslat();
   ASSERT_TRUE(basliq_gozle()) << "no title screen under Wine";
-  const Sekil windows = son_ekran_;
+  const Image windows = son_ekran_;
 
   const fs::path linux_dir = kok_ / "linux";
   fs::create_directory(linux_dir);
@@ -657,15 +658,15 @@ TEST_F(E2e, WindowsTitleFrameMatchesTheLinuxBuild) {
       fs::copy_file(e.path(), linux_dir / e.path().filename());
   }
   Xvfb xvfb((kok_ / "xvfb-linux.log").string());
-  XMusteri x(xvfb.display());
-  Proses game(TULMEROK_GAME, {}, linux_dir.string(),
-              muhit({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb.display()}),
-              (kok_ / "linux.out").string(), (kok_ / "linux.err").string());
-  std::optional<Sekil> linux_frame;
-  for (const double end = steady_seconds() + 60; steady_seconds() < end && game.isleyir();
-       yat(0.03)) {
-    if (!x.pencere_tap("Tulmerok")) continue;
-    if (auto s = x.cek(); s && basliq_ekrani(*s)) {
+  XClient x(xvfb.display());
+  Process game(TULMEROK_GAME, {}, linux_dir.string(),
+               muhit({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb.display()}),
+               (kok_ / "linux.out").string(), (kok_ / "linux.err").string());
+  std::optional<Image> linux_frame;
+  for (const double end = steady_seconds() + 60; steady_seconds() < end && game.running();
+       nap(0.03)) {
+    if (!x.find_window("Tulmerok")) continue;
+    if (auto s = x.capture(); s && basliq_ekrani(*s)) {
       linux_frame = std::move(*s);
       break;
     }
@@ -677,8 +678,8 @@ TEST_F(E2e, WindowsTitleFrameMatchesTheLinuxBuild) {
   long off = 0;
   double sum = 0;
   for (std::size_t i = 0; i < windows.px.size(); ++i) {
-    const Piksel& a = windows.px[i];
-    const Piksel& b = linux_frame->px[i];
+    const Pixel& a = windows.px[i];
+    const Pixel& b = linux_frame->px[i];
     const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
     sum += d;
     off += d > 24 ? 1 : 0;
@@ -695,10 +696,10 @@ TEST_F(E2e, WindowClosedDuringTheMusicEndsTheGameAfterIt) {
   baslat();
   const auto t0 = basliq_gozle();
   ASSERT_TRUE(t0) << "no title screen";
-  x_->bagla_iste();
-  const auto erken = oyun_->gozle(*t0 + kMusiqi - 1.5);
+  x_->request_close();
+  const auto erken = oyun_->wait_until(*t0 + kMusiqi - 1.5);
   ASSERT_FALSE(erken) << "ended " << steady_seconds() - *t0 << " s after the first frame";
-  const auto st = oyun_->gozle(*t0 + kMusiqi + kPay);
+  const auto st = oyun_->wait_until(*t0 + kMusiqi + kPay);
   ASSERT_TRUE(st) << "the close request was never taken";
   EXPECT_EQ(*st, 0);
   // The game ends at the close request itself, so its line is the last one.
@@ -722,8 +723,8 @@ TEST_F(E2e, InstalledLauncherShowsTheTitleScreenAndEndsWithStatus0OnAClose) {
   baslat({"SDL_AUDIODRIVER=dummy", "HOME=" + home.string(), "XDG_DATA_HOME=", "XDG_CONFIG_HOME="});
   const auto t0 = basliq_gozle();
   ASSERT_TRUE(t0) << "no title screen";
-  x_->bagla_iste();
-  const auto st = oyun_->gozle(*t0 + kMusiqi + kPay);
+  x_->request_close();
+  const auto st = oyun_->wait_until(*t0 + kMusiqi + kPay);
   ASSERT_TRUE(st) << "the close request was never taken";
   EXPECT_EQ(*st, 0);
   const fs::path data = home / ".local/share/tulmerok";
@@ -736,18 +737,18 @@ TEST_F(E2e, ContinuingASaveAtLevel20ShowsTheWinScreenThenTheTitleWithItsMusic) {
   baslat();
   const auto t0 = basliq_gozle();
   ASSERT_TRUE(t0) << "no title screen";
-  x_->hereket(orta_x(1), orta_y());
-  x_->sol(true);
-  const auto tw = ekran_gozle([](const Sekil& s) { return mesaj_ekrani(s, "fon.jpg"); },
+  x_->move_pointer(orta_x(1), orta_y());
+  x_->left_button(true);
+  const auto tw = ekran_gozle([](const Image& s) { return mesaj_ekrani(s, "fon.jpg"); },
                               *t0 + kMusiqi + 30 - steady_seconds());
   // Let go before the title comes back, and away from its buttons.
-  x_->sol(false);
-  x_->hereket(400, 100);
+  x_->left_button(false);
+  x_->move_pointer(400, 100);
   ASSERT_TRUE(tw) << "no win screen";
   EXPECT_TRUE(mesaj_ortada(son_ekran_, "fon.jpg", {255, 255, 255, 255}));
   // A result screen has no buttons, whatever the time.
-  yat(std::max(0.0, *tw + 2 - steady_seconds()));
-  ASSERT_TRUE(ekran_gozle([](const Sekil&) { return true; }, 5));
+  nap(std::max(0.0, *tw + 2 - steady_seconds()));
+  ASSERT_TRUE(ekran_gozle([](const Image&) { return true; }, 5));
   if (mesaj_ekrani(son_ekran_, "fon.jpg")) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(duyme_hali(son_ekran_, i), -1) << "button " << i;
   }
@@ -757,10 +758,10 @@ TEST_F(E2e, ContinuingASaveAtLevel20ShowsTheWinScreenThenTheTitleWithItsMusic) {
   EXPECT_GE(*tt - *tw, 6 - 1.0);
   EXPECT_LE(*tt - *tw, 6 * kUzanir + kPay);
   // The title plays its music again: a pointer moved over "Başla" is not seen for a while.
-  x_->hereket(orta_x(0), orta_y());
-  const auto hovered = ekran_gozle([](const Sekil& s) { return duyme_hali(s, 0) == 1; }, 3);
+  x_->move_pointer(orta_x(0), orta_y());
+  const auto hovered = ekran_gozle([](const Image& s) { return duyme_hali(s, 0) == 1; }, 3);
   EXPECT_FALSE(hovered) << "the title screen ran during its music";
-  EXPECT_TRUE(oyun_->isleyir());
+  EXPECT_TRUE(oyun_->running());
 }
 
 TEST_F(E2e, ALostGameShowsTheLoseScreenThenTheTitle) {
@@ -770,9 +771,9 @@ TEST_F(E2e, ALostGameShowsTheLoseScreenThenTheTitle) {
   ASSERT_TRUE(t0) << "no title screen";
   ASSERT_TRUE(davam_bas(*t0)) << "no play screen";
   // The enemy runs right along the top from (0, 32): stand in its way with no life left.
-  x_->hereket(300, 60);
-  const auto tl = ekran_gozle([](const Sekil& s) { return mesaj_ekrani(s, "meg.jpg"); }, 60);
-  x_->hereket(400, 100);
+  x_->move_pointer(300, 60);
+  const auto tl = ekran_gozle([](const Image& s) { return mesaj_ekrani(s, "meg.jpg"); }, 60);
+  x_->move_pointer(400, 100);
   ASSERT_TRUE(tl) << "no lose screen";
   EXPECT_TRUE(mesaj_ortada(son_ekran_, "meg.jpg", {255, 255, 0, 255}));
   const auto tt = basliq_gozle(60);
@@ -794,7 +795,7 @@ TEST_F(E2e, TheTenthHeartCompletesTheLevelWhichSavesAndGoesOn) {
   std::optional<std::pair<int, int>> bonus;
   const double son = steady_seconds() + 2.5;
   while (!bonus && steady_seconds() < son) {
-    const auto s = x_->cek();
+    const auto s = x_->capture();
     if (!s) break;
     son_ekran_ = *s;
     for (const char* ad : {"heart.png", "blu.png"}) {
@@ -802,26 +803,27 @@ TEST_F(E2e, TheTenthHeartCompletesTheLevelWhichSavesAndGoesOn) {
     }
   }
   ASSERT_TRUE(bonus) << "no bonus found in the upper right quarter";
-  x_->hereket(bonus->first + asset("heart.png").w / 2, bonus->second + asset("heart.png").h / 2);
+  x_->move_pointer(bonus->first + asset("heart.png").w / 2,
+                   bonus->second + asset("heart.png").h / 2);
 
-  const auto tl = ekran_gozle([](const Sekil& s) { return mesaj_ekrani(s, "fon.jpg"); }, 20);
+  const auto tl = ekran_gozle([](const Image& s) { return mesaj_ekrani(s, "fon.jpg"); }, 20);
   ASSERT_TRUE(tl) << "no level screen";
   EXPECT_TRUE(mesaj_ortada(son_ekran_, "fon.jpg", {255, 255, 255, 255}));
 
   // The buttons come after a second; "Saxla" held writes the record.
-  x_->hereket(orta_x(1), orta_y());
-  const auto tb = ekran_gozle([](const Sekil& s) { return duyme_hali(s, 1) == 1; }, 20);
+  x_->move_pointer(orta_x(1), orta_y());
+  const auto tb = ekran_gozle([](const Image& s) { return duyme_hali(s, 1) == 1; }, 20);
   ASSERT_TRUE(tb) << "no buttons on the level screen";
   EXPECT_GE(*tb - *tl, 1 - 0.5);
   EXPECT_EQ(duyme_hali(son_ekran_, 0), 0);
   EXPECT_EQ(duyme_hali(son_ekran_, 2), 0);
   EXPECT_FALSE(fs::exists(dir_ / "save.txt.tmp"));
   const std::string evvel = oxu(dir_ / "save.txt");
-  x_->sol(true);
+  x_->left_button(true);
   const double son_save = steady_seconds() + 10;
-  while (oxu(dir_ / "save.txt") == evvel && steady_seconds() < son_save) yat(0.02);
-  yat(0.3);
-  x_->sol(false);
+  while (oxu(dir_ / "save.txt") == evvel && steady_seconds() < son_save) nap(0.02);
+  nap(0.3);
+  x_->left_button(false);
   const std::string save = oxu(dir_ / "save.txt");
   ASSERT_TRUE(std::regex_match(save, std::regex("([0-9]|[1-9][0-9]+)(-([0-9]|[1-9][0-9]+)){8}-")))
       << "'" << save << "'";
@@ -838,26 +840,26 @@ TEST_F(E2e, TheTenthHeartCompletesTheLevelWhichSavesAndGoesOn) {
   EXPECT_EQ(v[6], 2) << save;      // sev
   EXPECT_LE(v[7], 21 + 5) << save; // muk: the heart took 21; the office may have paid once
   EXPECT_EQ(v[8], 0) << save;      // kred
-  EXPECT_TRUE(oyun_->isleyir());
+  EXPECT_TRUE(oyun_->running());
   EXPECT_EQ(cixis().find("Saxla"), std::string::npos);
 
   // "Davam et": level 2, whose background stands 100 pixels further down.
-  x_->hereket(orta_x(0), orta_y());
-  ASSERT_TRUE(ekran_gozle([](const Sekil& s) { return duyme_hali(s, 0) == 1; }, 10));
-  x_->sol(true);
+  x_->move_pointer(orta_x(0), orta_y());
+  ASSERT_TRUE(ekran_gozle([](const Image& s) { return duyme_hali(s, 0) == 1; }, 10));
+  x_->left_button(true);
   const auto tp = ekran_gozle(
-      [](const Sekil& s) { return !mesaj_ekrani(s, "fon.jpg") && !duymeler_gorunur(s); }, 20);
-  x_->sol(false);
+      [](const Image& s) { return !mesaj_ekrani(s, "fon.jpg") && !duymeler_gorunur(s); }, 20);
+  x_->left_button(false);
   ASSERT_TRUE(tp) << "Davam et did not start the next level";
-  x_->hereket(700, 500);
-  yat(0.5);
-  ASSERT_TRUE(ekran_gozle([](const Sekil&) { return true; }, 5));
+  x_->move_pointer(700, 500);
+  nap(0.5);
+  ASSERT_TRUE(ekran_gozle([](const Image&) { return true; }, 5));
   const Duz hamisi{0, 0, 800, 600};
   const double sev2 = fon_uygunlugu(son_ekran_, asset("fon.jpg"), 200, 200, hamisi);
   const double sev1 = fon_uygunlugu(son_ekran_, asset("fon.jpg"), 200, 100, hamisi);
   EXPECT_GT(sev2, 0.3) << sev2 << " vs " << sev1;
   EXPECT_GT(sev2, sev1 + 0.2);
-  EXPECT_TRUE(oyun_->isleyir());
+  EXPECT_TRUE(oyun_->running());
   EXPECT_EQ(xeta(), "");
 }
 
@@ -869,7 +871,7 @@ class EksikFayl : public E2e, public ::testing::WithParamInterface<const char*> 
 TEST_P(EksikFayl, EndsAtStartUpWithOneLineNamingIt) {
   fs::remove(dir_ / GetParam());
   baslat();
-  const auto st = oyun_->gozle(steady_seconds() + 30);
+  const auto st = oyun_->wait_until(steady_seconds() + 30);
   ASSERT_TRUE(st) << "still running without " << GetParam();
   EXPECT_EQ(*st, 1);
   const std::string err = xeta();
@@ -902,7 +904,7 @@ class BozukSekilTest : public E2e, public ::testing::WithParamInterface<BozukSek
 TEST_P(BozukSekilTest, EndsTheGameAtStartUpWithOneLine) {
   GetParam().qur(dir_ / "virus.png");
   baslat();
-  const auto st = oyun_->gozle(steady_seconds() + 20 + kPay);
+  const auto st = oyun_->wait_until(steady_seconds() + 20 + kPay);
   ASSERT_TRUE(st) << "still running with a spoilt virus.png";
   EXPECT_EQ(*st, 1);
   const std::string err = xeta();
@@ -953,7 +955,7 @@ TEST_P(BozukSaveTest, DavamStartsANewGameAtLevelOne) {
   ASSERT_TRUE(t0) << "no title screen";
   ASSERT_TRUE(davam_bas(*t0)) << "no play screen";
   EXPECT_TRUE(birinci_seviyye());
-  EXPECT_TRUE(oyun_->isleyir());
+  EXPECT_TRUE(oyun_->running());
   EXPECT_EQ(xeta(), "");
 }
 
@@ -992,7 +994,7 @@ TEST_P(EkranYox, EndsWithOneLineOnStandardError) {
     env.push_back("DISPLAY=:" + std::to_string(n));
   }
   baslat_ekransiz(env);
-  const auto st = oyun_->gozle(steady_seconds() + 20);
+  const auto st = oyun_->wait_until(steady_seconds() + 20);
   ASSERT_TRUE(st) << "still running without a display";
   EXPECT_EQ(*st, 1);
   const std::string err = xeta();
@@ -1008,11 +1010,11 @@ TEST_F(E2e, F11CoversTheScreenAtOnceWithTheTitleScaledAndBitirActsWhereItIsShown
   baslat();
   const auto t0 = basliq_gozle();
   ASSERT_TRUE(t0) << "no title screen";
-  const Sekil frame = son_ekran_; // the title's first frame, 800 x 600
+  const Image frame = son_ekran_; // the title's first frame, 800 x 600
   const auto size_is = [this](int w, int h, double until) {
     while (steady_seconds() < until) {
-      if (x_->pencere_tap("Tulmerok") && x_->en() == w && x_->hun() == h) return true;
-      yat(0.05);
+      if (x_->find_window("Tulmerok") && x_->width() == w && x_->height() == h) return true;
+      nap(0.05);
     }
     return false;
   };
@@ -1022,9 +1024,9 @@ TEST_F(E2e, F11CoversTheScreenAtOnceWithTheTitleScaledAndBitirActsWhereItIsShown
   x_->keys({"F11"});
   ASSERT_TRUE(size_is(1920, 1080, music_end)) << "F11 did not cover the screen during the music";
   EXPECT_EQ(x_->position(), std::make_pair(0, 0));
-  const Sekil want = scaled(frame, 1920, 1080);
+  const Image want = scaled(frame, 1920, 1080);
   const auto seen =
-      ekran_gozle([&](const Sekil& s) { return s.w == 1920 && alike(s, want, 2) >= 0.995; },
+      ekran_gozle([&](const Image& s) { return s.w == 1920 && alike(s, want, 2) >= 0.995; },
                   music_end - steady_seconds());
   EXPECT_TRUE(seen) << "the title is not shown scaled between bars: " << alike(son_ekran_, want, 2)
                     << " alike";
@@ -1037,10 +1039,10 @@ TEST_F(E2e, F11CoversTheScreenAtOnceWithTheTitleScaledAndBitirActsWhereItIsShown
 
   // "Bitir" where it is shown: held, it ends the game after the music.
   const auto [bx, by] = window_point(1920, 1080, orta_x(2), orta_y());
-  x_->hereket(bx, by);
-  x_->sol(true);
-  const auto st = oyun_->gozle(*t0 + kMusiqi + kPay);
-  x_->sol(false);
+  x_->move_pointer(bx, by);
+  x_->left_button(true);
+  const auto st = oyun_->wait_until(*t0 + kMusiqi + kPay);
+  x_->left_button(false);
   ASSERT_TRUE(st) << "Bitir did not end the game";
   EXPECT_EQ(*st, 0);
   EXPECT_NE(cixis().find("mouse button down left pos=(" + std::to_string(orta_x(2)) + ", " +
@@ -1063,31 +1065,31 @@ TEST_F(E2e, Scale2GivesADoubleWindowWhoseBaslaActsAtItsScaledPlace) {
   baslat();
   // The title's first frame, right after which the music starts: the window is no longer
   // black.
-  const auto drawn = [](const Sekil& s) {
+  const auto drawn = [](const Image& s) {
     long lit = 0;
-    for (const Piksel& p : s.px) lit += p.r + p.g + p.b > 30 ? 1 : 0;
+    for (const Pixel& p : s.px) lit += p.r + p.g + p.b > 30 ? 1 : 0;
     return lit * 2 > static_cast<long>(s.px.size());
   };
   const auto t0 =
-      ekran_gozle([&](const Sekil& s) { return s.w == 1600 && s.h == 1200 && drawn(s); }, 60);
+      ekran_gozle([&](const Image& s) { return s.w == 1600 && s.h == 1200 && drawn(s); }, 60);
   ASSERT_TRUE(t0) << "no 1600 x 1200 window with the title";
   const auto [bx, by] = window_point(1600, 1200, orta_x(0), orta_y());
-  x_->hereket(bx, by);
+  x_->move_pointer(bx, by);
   // Written after the music, in the game's own coordinates.
   ASSERT_TRUE(setir_gozle(motion_line(orta_x(0), orta_y()), kMusiqi + 30)) << cixis();
   EXPECT_GE(steady_seconds() - *t0, kMusiqi - 1.5) << "the title moved during its music";
-  ASSERT_TRUE(ekran_gozle([](const Sekil&) { return true; }, 5));
-  const Sekil title = son_ekran_;
-  x_->sol(true);
-  const auto gone = ekran_gozle([&](const Sekil& s) { return alike(s, title, 2) < 0.9; }, 10);
-  x_->sol(false);
+  ASSERT_TRUE(ekran_gozle([](const Image&) { return true; }, 5));
+  const Image title = son_ekran_;
+  x_->left_button(true);
+  const auto gone = ekran_gozle([&](const Image& s) { return alike(s, title, 2) < 0.9; }, 10);
+  x_->left_button(false);
   ASSERT_TRUE(gone) << "Başla did not start the game: " << alike(son_ekran_, title, 2)
                     << " of the title still alike";
   EXPECT_NE(cixis().find("mouse button down left pos=(" + std::to_string(orta_x(0)) + ", " +
                          std::to_string(orta_y()) + ")"),
             std::string::npos);
-  EXPECT_TRUE(oyun_->isleyir());
-  EXPECT_EQ(x_->en(), 1600);
+  EXPECT_TRUE(oyun_->running());
+  EXPECT_EQ(x_->width(), 1600);
 }
 
 // The window's size from the command line and the remembered settings, never more than
@@ -1114,19 +1116,19 @@ TEST_P(WindowSize, FollowsTheOptionsAndTheSettingsAndFitsTheScreen) {
     std::ofstream(kok_ / "config/tulmerok/window.txt", std::ios::binary) << *c.settings;
   }
   baslat();
-  const auto t = ekran_gozle([](const Sekil&) { return true; }, 60);
+  const auto t = ekran_gozle([](const Image&) { return true; }, 60);
   ASSERT_TRUE(t) << "no window";
   const double until = steady_seconds() + 5;
-  while (!(x_->en() == c.w && x_->hun() == c.h) && steady_seconds() < until) {
-    yat(0.05);
-    x_->pencere_tap("Tulmerok");
+  while (!(x_->width() == c.w && x_->height() == c.h) && steady_seconds() < until) {
+    nap(0.05);
+    x_->find_window("Tulmerok");
   }
-  EXPECT_EQ(x_->en(), c.w);
-  EXPECT_EQ(x_->hun(), c.h);
+  EXPECT_EQ(x_->width(), c.w);
+  EXPECT_EQ(x_->height(), c.h);
   const auto icon = x_->icon_size();
   EXPECT_GE(icon.first, 16) << "no icon";
   EXPECT_EQ(icon.first, icon.second);
-  EXPECT_TRUE(oyun_->isleyir());
+  EXPECT_TRUE(oyun_->running());
   EXPECT_EQ(xeta(), "");
 }
 
@@ -1178,23 +1180,23 @@ TEST_F(E2e, AWindowUncoveredDuringTheMusicShowsTheTitleAgain) {
   baslat();
   const auto t0 = basliq_gozle();
   ASSERT_TRUE(t0) << "no title screen";
-  const Sekil frame = son_ekran_;
+  const Image frame = son_ekran_;
   // What the screen shows where the window is, polled until `ok` or a second is over.
-  Sekil seen;
-  const auto screen_shows = [&](const std::function<bool(const Sekil&)>& ok) {
-    for (const double until = steady_seconds() + 1; steady_seconds() < until; yat(0.03))
-      if (auto s = x_->cek(true)) {
+  Image seen;
+  const auto screen_shows = [&](const std::function<bool(const Image&)>& ok) {
+    for (const double until = steady_seconds() + 1; steady_seconds() < until; nap(0.03))
+      if (auto s = x_->capture(true)) {
         seen = std::move(*s);
         if (ok(seen)) return true;
       }
     return false;
   };
-  const auto magenta = [](const Sekil& s) {
+  const auto magenta = [](const Image& s) {
     return std::all_of(s.px.begin(), s.px.end(),
-                       [](const Piksel& p) { return p.r == 255 && p.g == 0 && p.b == 255; });
+                       [](const Pixel& p) { return p.r == 255 && p.g == 0 && p.b == 255; });
   };
-  const auto title = [&](const Sekil& s) { return alike(s, frame, 0) == 1.0; };
-  yat(std::max(0.0, *t0 + 2 - steady_seconds()));
+  const auto title = [&](const Image& s) { return alike(s, frame, 0) == 1.0; };
+  nap(std::max(0.0, *t0 + 2 - steady_seconds()));
   ASSERT_TRUE(screen_shows(title));
   const unsigned long cover = x_->cover(0xff00ff);
   ASSERT_TRUE(screen_shows(magenta)) << "the cover did not show";
@@ -1203,8 +1205,8 @@ TEST_F(E2e, AWindowUncoveredDuringTheMusicShowsTheTitleAgain) {
                                    << " of the title frame where the window is";
   ASSERT_LT(steady_seconds(), *t0 + kMusiqi - 1)
       << "too slow to tell whether it happened during the music";
-  x_->bagla_iste();
-  const auto st = oyun_->gozle(*t0 + kMusiqi + 20);
+  x_->request_close();
+  const auto st = oyun_->wait_until(*t0 + kMusiqi + 20);
   ASSERT_TRUE(st);
   EXPECT_EQ(*st, 0);
 }
@@ -1221,18 +1223,18 @@ TEST_F(E2e, APingDuringTheMusicIsAnsweredAndTheTitleReadsTheSameEvents) {
     const auto t0 = basliq_gozle();
     ASSERT_TRUE(t0) << "no title screen";
     const std::string first_frame = cixis();
-    yat(std::max(0.0, *t0 + 3 - steady_seconds()));
-    x_->hereket(100, 100);
+    nap(std::max(0.0, *t0 + 3 - steady_seconds()));
+    x_->move_pointer(100, 100);
     if (ping) {
       const auto answer = x_->ping(1.0);
       ASSERT_TRUE(answer) << "no answer within 1 s";
     }
-    x_->hereket(130, 110);
-    yat(0.5);
+    x_->move_pointer(130, 110);
+    nap(0.5);
     EXPECT_EQ(cixis(), first_frame) << "a line during the music";
     ASSERT_TRUE(setir_gozle(motion_line(130, 110), kMusiqi + kPay)) << cixis();
-    x_->bagla_iste();
-    const auto st = oyun_->gozle(steady_seconds() + 20);
+    x_->request_close();
+    const auto st = oyun_->wait_until(steady_seconds() + 20);
     ASSERT_TRUE(st);
     EXPECT_EQ(*st, 0);
     lines[run] = cixis();
@@ -1265,7 +1267,7 @@ TEST_P(CommandLineTest, AnsweredWithoutAWindow) {
   const Invocation& c = GetParam();
   args_ = c.args;
   baslat_ekransiz({"SDL_AUDIODRIVER=dummy"});
-  const auto st = oyun_->gozle(steady_seconds() + 20);
+  const auto st = oyun_->wait_until(steady_seconds() + 20);
   ASSERT_TRUE(st) << "still running";
   EXPECT_EQ(*st, c.status);
   const std::string out = cixis(), err = xeta();

@@ -13,15 +13,15 @@
 
 namespace tulmerok::e2e {
 
-struct Piksel {
+struct Pixel {
   std::uint8_t r = 0, g = 0, b = 0, a = 255;
 };
 
 // An image in memory, row by row; screenshots are opaque.
-struct Sekil {
+struct Image {
   int w = 0, h = 0;
-  std::vector<Piksel> px;
-  const Piksel& at(int x, int y) const {
+  std::vector<Pixel> px;
+  const Pixel& at(int x, int y) const {
     return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
               static_cast<std::size_t>(x)];
   }
@@ -29,23 +29,23 @@ struct Sekil {
 
 // Seconds on a monotonic clock.
 double steady_seconds();
-// Sleeps `san` seconds (short naps between polls).
-void yat(double san);
+// Sleeps `seconds` seconds (short naps between polls).
+void nap(double seconds);
 
 // A child process with its own working directory and environment; standard input is
 // /dev/null, standard output and error go to files. It dies with the test process.
-class Proses {
+class Process {
 public:
-  Proses(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd,
-         const std::vector<std::string>& env, const std::string& out, const std::string& err);
-  ~Proses(); // kills it if still running, and reaps it
-  Proses(const Proses&) = delete;
-  Proses& operator=(const Proses&) = delete;
+  Process(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd,
+          const std::vector<std::string>& env, const std::string& out, const std::string& err);
+  ~Process(); // kills it if still running, and reaps it
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
 
-  // Waits until the process ends or `son` (steady_seconds() seconds) passes. Gives the exit status
-  // (128 + signal for a killed one) once it has ended.
-  std::optional<int> gozle(double son);
-  bool isleyir() { return !gozle(0).has_value(); }
+  // Waits until the process ends or `deadline` (steady_seconds() seconds) passes. Gives the exit
+  // status (128 + signal for a killed one) once it has ended.
+  std::optional<int> wait_until(double deadline);
+  bool running() { return !wait_until(0).has_value(); }
   pid_t pid() const { return pid_; }
 
 private:
@@ -69,27 +69,27 @@ private:
 };
 
 // One client connection to an X server.
-class XMusteri {
+class XClient {
 public:
-  explicit XMusteri(const std::string& display); // throws when it cannot connect
-  ~XMusteri();
-  XMusteri(const XMusteri&) = delete;
-  XMusteri& operator=(const XMusteri&) = delete;
+  explicit XClient(const std::string& display); // throws when it cannot connect
+  ~XClient();
+  XClient(const XClient&) = delete;
+  XClient& operator=(const XClient&) = delete;
 
   // Looks for a mapped top-level window with this title; remembers it when found.
-  bool pencere_tap(const std::string& ad);
+  bool find_window(const std::string& title);
   // Size of the window found.
-  int en() const { return en_; }
-  int hun() const { return hun_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
   // The window's pixels, or nothing when it cannot be read (gone, not mapped). As the
   // screen shows them (whatever lies on top) when `screen` is true.
-  std::optional<Sekil> cek(bool screen = false);
+  std::optional<Image> capture(bool screen = false);
   // The real pointer to (x, y) in the window's coordinates.
-  void hereket(int x, int y);
+  void move_pointer(int x, int y);
   // The left mouse button down or up.
-  void sol(bool basili);
+  void left_button(bool down);
   // What a window manager sends when the user closes the window.
-  void bagla_iste();
+  void request_close();
   // Presses and lets go of keys named as X names them ("F11", "Alt_L", "Return"): all
   // down in order, then up in reverse.
   void keys(const std::vector<std::string>& names);
@@ -108,7 +108,7 @@ public:
 private:
   void* dpy_ = nullptr; // Display*, opaque to the tests
   unsigned long win_ = 0;
-  int en_ = 0, hun_ = 0;
+  int width_ = 0, height_ = 0;
 };
 
 } // namespace tulmerok::e2e

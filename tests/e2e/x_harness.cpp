@@ -1,4 +1,4 @@
-#include "tests/e2e/x_masa.h"
+#include "tests/e2e/x_harness.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -26,8 +26,8 @@ double steady_seconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void yat(double san) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(san));
+void nap(double seconds) {
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 namespace {
@@ -42,7 +42,7 @@ struct ArgV {
   }
 };
 
-[[noreturn]] void cocuq_xetasi(const char* msg) {
+[[noreturn]] void child_failed(const char* msg) {
   const ssize_t n = ::write(2, msg, std::strlen(msg));
   (void)n;
   _exit(127);
@@ -54,8 +54,8 @@ std::optional<int> status_of(int st) {
   return std::nullopt;
 }
 
-// Reaps `pid` until `son`; gives its status once it has ended.
-std::optional<int> bekle(pid_t pid, double son) {
+// Reaps `pid` until `deadline`; gives its status once it has ended.
+std::optional<int> reap_until(pid_t pid, double deadline) {
   for (;;) {
     int st = 0;
     const pid_t r = ::waitpid(pid, &st, WNOHANG);
@@ -64,23 +64,23 @@ std::optional<int> bekle(pid_t pid, double son) {
     } else if (r < 0 && errno != EINTR) {
       return -1; // not our child any more
     }
-    const double left = son - steady_seconds();
+    const double left = deadline - steady_seconds();
     if (left <= 0) return std::nullopt;
-    yat(left < 0.01 ? left : 0.01);
+    nap(left < 0.01 ? left : 0.01);
   }
 }
 
-void oldur(pid_t pid, double san) {
+void kill_process(pid_t pid, double seconds) {
   if (pid <= 0) return;
   ::kill(pid, SIGTERM);
-  if (bekle(pid, steady_seconds() + san)) return;
+  if (reap_until(pid, steady_seconds() + seconds)) return;
   ::kill(pid, SIGKILL);
-  bekle(pid, steady_seconds() + 10);
+  reap_until(pid, steady_seconds() + 10);
 }
 
-int xeta_sayi = 0;
-int xeta_tut(Display*, XErrorEvent*) {
-  ++xeta_sayi;
+int x_error_count = 0;
+int count_x_error(Display*, XErrorEvent*) {
+  ++x_error_count;
   return 0;
 }
 
@@ -88,7 +88,7 @@ Display* D(void* p) {
   return static_cast<Display*>(p);
 }
 
-int surusme(unsigned long mask) {
+int mask_shift(unsigned long mask) {
   int s = 0;
   while (mask != 0 && (mask & 1UL) == 0) {
     mask >>= 1;
@@ -99,9 +99,9 @@ int surusme(unsigned long mask) {
 
 } // namespace
 
-Proses::Proses(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd,
-               const std::vector<std::string>& env, const std::string& out,
-               const std::string& err) {
+Process::Process(const std::string& exe, const std::vector<std::string>& args,
+                 const std::string& cwd, const std::vector<std::string>& env,
+                 const std::string& out, const std::string& err) {
   std::vector<std::string> a{exe};
   a.insert(a.end(), args.begin(), args.end());
   ArgV argv(a);
@@ -116,22 +116,22 @@ Proses::Proses(const std::string& exe, const std::vector<std::string>& args, con
     const int in = ::open("/dev/null", O_RDONLY);
     const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || o < 0 || e < 0) cocuq_xetasi("cannot open the output files\n");
+    if (in < 0 || o < 0 || e < 0) child_failed("cannot open the output files\n");
     ::dup2(in, 0);
     ::dup2(o, 1);
     ::dup2(e, 2);
-    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) cocuq_xetasi("cannot enter the directory\n");
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) child_failed("cannot enter the directory\n");
     ::execve(argv.ptrs[0], argv.ptrs.data(), envp.ptrs.data());
-    cocuq_xetasi("exec failed\n");
+    child_failed("exec failed\n");
   }
 }
 
-Proses::~Proses() {
-  if (!status_) oldur(pid_, 0.5);
+Process::~Process() {
+  if (!status_) kill_process(pid_, 0.5);
 }
 
-std::optional<int> Proses::gozle(double son) {
-  if (!status_) status_ = bekle(pid_, son);
+std::optional<int> Process::wait_until(double deadline) {
+  if (!status_) status_ = reap_until(pid_, deadline);
   return status_;
 }
 
@@ -149,20 +149,20 @@ Xvfb::Xvfb(const std::string& log, const std::string& screen) {
     ::fcntl(p[1], F_SETFD, 0); // the server writes its display number here
     const int in = ::open("/dev/null", O_RDONLY);
     const int l = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || l < 0) cocuq_xetasi("cannot open the Xvfb log\n");
+    if (in < 0 || l < 0) child_failed("cannot open the Xvfb log\n");
     ::dup2(in, 0);
     ::dup2(l, 1);
     ::dup2(l, 2);
     ::execvp("Xvfb", argv.ptrs.data());
-    cocuq_xetasi("cannot start Xvfb\n");
+    child_failed("cannot start Xvfb\n");
   }
   ::close(p[1]);
   // The number comes once the server accepts connections; a loaded machine may take a while.
   std::string num;
-  const double son = steady_seconds() + 60;
+  const double deadline = steady_seconds() + 60;
   while (num.find('\n') == std::string::npos) {
     pollfd pf{p[0], POLLIN, 0};
-    const double left = son - steady_seconds();
+    const double left = deadline - steady_seconds();
     if (left <= 0) break;
     const int r = ::poll(&pf, 1, static_cast<int>(left * 1000) + 1);
     if (r < 0 && errno == EINTR) continue;
@@ -174,7 +174,7 @@ Xvfb::Xvfb(const std::string& log, const std::string& screen) {
   }
   ::close(p[0]);
   if (num.find('\n') == std::string::npos) {
-    oldur(pid_, 2);
+    kill_process(pid_, 2);
     pid_ = -1;
     throw std::runtime_error("Xvfb gave no display number (see " + log + ")");
   }
@@ -184,20 +184,20 @@ Xvfb::Xvfb(const std::string& log, const std::string& screen) {
 }
 
 Xvfb::~Xvfb() {
-  oldur(pid_, 5);
+  kill_process(pid_, 5);
 }
 
-XMusteri::XMusteri(const std::string& display) {
-  XSetErrorHandler(xeta_tut);
+XClient::XClient(const std::string& display) {
+  XSetErrorHandler(count_x_error);
   dpy_ = XOpenDisplay(display.c_str());
   if (dpy_ == nullptr) throw std::runtime_error("cannot connect to " + display);
 }
 
-XMusteri::~XMusteri() {
+XClient::~XClient() {
   if (dpy_ != nullptr) XCloseDisplay(D(dpy_));
 }
 
-bool XMusteri::pencere_tap(const std::string& ad) {
+bool XClient::find_window(const std::string& title) {
   Display* d = D(dpy_);
   Window root = DefaultRootWindow(d);
   Window r = 0, parent = 0;
@@ -207,14 +207,14 @@ bool XMusteri::pencere_tap(const std::string& ad) {
   bool found = false;
   for (unsigned int i = 0; i < n && !found; ++i) {
     char* name = nullptr;
-    const int before = xeta_sayi;
+    const int before = x_error_count;
     if (XFetchName(d, children[i], &name) != 0 && name != nullptr) {
       XWindowAttributes wa;
-      if (ad == name && XGetWindowAttributes(d, children[i], &wa) != 0 &&
-          wa.map_state == IsViewable && xeta_sayi == before) {
+      if (title == name && XGetWindowAttributes(d, children[i], &wa) != 0 &&
+          wa.map_state == IsViewable && x_error_count == before) {
         win_ = children[i];
-        en_ = wa.width;
-        hun_ = wa.height;
+        width_ = wa.width;
+        height_ = wa.height;
         found = true;
       }
       XFree(name);
@@ -224,29 +224,30 @@ bool XMusteri::pencere_tap(const std::string& ad) {
   return found;
 }
 
-std::optional<Sekil> XMusteri::cek(bool screen) {
+std::optional<Image> XClient::capture(bool screen) {
   if (win_ == 0) return std::nullopt;
   Display* d = D(dpy_);
   const auto [x, y] = screen ? position() : std::pair<int, int>{0, 0};
-  const int before = xeta_sayi;
-  XImage* img = XGetImage(d, screen ? DefaultRootWindow(d) : win_, x, y, static_cast<unsigned>(en_),
-                          static_cast<unsigned>(hun_), AllPlanes, ZPixmap);
+  const int before = x_error_count;
+  XImage* img =
+      XGetImage(d, screen ? DefaultRootWindow(d) : win_, x, y, static_cast<unsigned>(width_),
+                static_cast<unsigned>(height_), AllPlanes, ZPixmap);
   XSync(d, False);
-  if (img == nullptr || xeta_sayi != before) {
+  if (img == nullptr || x_error_count != before) {
     if (img != nullptr) XDestroyImage(img);
     return std::nullopt;
   }
-  Sekil s;
-  s.w = en_;
-  s.h = hun_;
-  s.px.resize(static_cast<std::size_t>(en_) * static_cast<std::size_t>(hun_));
-  const int rs = surusme(img->red_mask), gs = surusme(img->green_mask),
-            bs = surusme(img->blue_mask);
-  for (int y = 0; y < hun_; ++y)
-    for (int x = 0; x < en_; ++x) {
+  Image s;
+  s.w = width_;
+  s.h = height_;
+  s.px.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  const int rs = mask_shift(img->red_mask), gs = mask_shift(img->green_mask),
+            bs = mask_shift(img->blue_mask);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
       const unsigned long v = XGetPixel(img, x, y);
-      Piksel& p = s.px[static_cast<std::size_t>(y) * static_cast<std::size_t>(en_) +
-                       static_cast<std::size_t>(x)];
+      Pixel& p = s.px[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                      static_cast<std::size_t>(x)];
       p.r = static_cast<std::uint8_t>((v & img->red_mask) >> rs);
       p.g = static_cast<std::uint8_t>((v & img->green_mask) >> gs);
       p.b = static_cast<std::uint8_t>((v & img->blue_mask) >> bs);
@@ -255,7 +256,7 @@ std::optional<Sekil> XMusteri::cek(bool screen) {
   return s;
 }
 
-void XMusteri::hereket(int x, int y) {
+void XClient::move_pointer(int x, int y) {
   Display* d = D(dpy_);
   int rx = x, ry = y;
   Window child = 0;
@@ -264,13 +265,13 @@ void XMusteri::hereket(int x, int y) {
   XSync(d, False);
 }
 
-void XMusteri::sol(bool basili) {
+void XClient::left_button(bool down) {
   Display* d = D(dpy_);
-  XTestFakeButtonEvent(d, 1, basili ? True : False, CurrentTime);
+  XTestFakeButtonEvent(d, 1, down ? True : False, CurrentTime);
   XSync(d, False);
 }
 
-void XMusteri::bagla_iste() {
+void XClient::request_close() {
   Display* d = D(dpy_);
   XEvent ev{};
   ev.xclient.type = ClientMessage;
@@ -283,7 +284,7 @@ void XMusteri::bagla_iste() {
   XSync(d, False);
 }
 
-void XMusteri::keys(const std::vector<std::string>& names) {
+void XClient::keys(const std::vector<std::string>& names) {
   Display* d = D(dpy_);
   std::vector<unsigned int> codes;
   for (const std::string& n : names) {
@@ -297,7 +298,7 @@ void XMusteri::keys(const std::vector<std::string>& names) {
   XSync(d, False);
 }
 
-std::optional<double> XMusteri::ping(double seconds) {
+std::optional<double> XClient::ping(double seconds) {
   Display* d = D(dpy_);
   const Window root = DefaultRootWindow(d);
   const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
@@ -327,13 +328,13 @@ std::optional<double> XMusteri::ping(double seconds) {
           static_cast<Window>(got.xclient.data.l[2]) == win_)
         out = steady_seconds() - t0;
     }
-    if (!out) yat(0.005);
+    if (!out) nap(0.005);
   }
   XSelectInput(d, root, NoEventMask);
   return out;
 }
 
-std::pair<int, int> XMusteri::icon_size() {
+std::pair<int, int> XClient::icon_size() {
   Display* d = D(dpy_);
   Atom type = 0;
   int format = 0;
@@ -356,7 +357,7 @@ std::pair<int, int> XMusteri::icon_size() {
   return best;
 }
 
-std::pair<int, int> XMusteri::position() {
+std::pair<int, int> XClient::position() {
   Display* d = D(dpy_);
   int x = 0, y = 0;
   Window child = 0;
@@ -364,21 +365,21 @@ std::pair<int, int> XMusteri::position() {
   return {x, y};
 }
 
-unsigned long XMusteri::cover(unsigned long rgb) {
+unsigned long XClient::cover(unsigned long rgb) {
   Display* d = D(dpy_);
   const auto [x, y] = position();
   XSetWindowAttributes a{};
   a.override_redirect = True; // placed exactly there, whatever manages the windows
   a.background_pixel = rgb;   // a TrueColor screen: the pixel is the colour
-  const Window w = XCreateWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(en_),
-                                 static_cast<unsigned>(hun_), 0, CopyFromParent, InputOutput,
+  const Window w = XCreateWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width_),
+                                 static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput,
                                  CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
   XMapRaised(d, w);
   XSync(d, False);
   return w;
 }
 
-void XMusteri::uncover(unsigned long id) {
+void XClient::uncover(unsigned long id) {
   Display* d = D(dpy_);
   XDestroyWindow(d, id);
   XSync(d, False);
