@@ -41,17 +41,17 @@ namespace fs = std::filesystem;
 // The title music holds the title screen still this long after its first frame.
 constexpr double kMusiqi = 15.5;
 // Room for a loaded machine on top of every expected time.
-constexpr double kPay = 8;
+constexpr double kSlack = 8;
 // The message screens count frames at 60 a second, and frames that fall behind are not made
 // up: a sanitizer build on a busy machine stretches their seconds a lot.
 #ifdef TULMEROK_SANITIZE
-constexpr double kUzanir = 4;
+constexpr double kStretch = 4;
 #else
-constexpr double kUzanir = 1.5;
+constexpr double kStretch = 1.5;
 #endif
 
-Image yukle(const std::string& ad) {
-  const std::string path = std::string(TULMEROK_ASSETS) + "/" + ad;
+Image load_asset(const std::string& name) {
+  const std::string path = std::string(TULMEROK_ASSETS) + "/" + name;
   SDL_Surface* raw = IMG_Load(path.c_str());
   if (raw == nullptr) throw std::runtime_error("cannot load " + path + ": " + IMG_GetError());
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -76,53 +76,54 @@ Image yukle(const std::string& ad) {
 }
 
 // The asset images, loaded once for all tests.
-const Image& asset(const std::string& ad) {
+const Image& asset(const std::string& name) {
   static std::map<std::string, Image> cache;
-  auto it = cache.find(ad);
-  if (it == cache.end()) it = cache.emplace(ad, yukle(ad)).first;
+  auto it = cache.find(name);
+  if (it == cache.end()) it = cache.emplace(name, load_asset(name)).first;
   return it->second;
 }
 
-bool yaxin(const Pixel& a, const Pixel& b, int tol) {
+bool close_to(const Pixel& a, const Pixel& b, int tol) {
   return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
-struct Duz {
+struct Box {
   int x = 0, y = 0, w = 0, h = 0;
-  bool icinde(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+  bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 
 // Share of the opaque pixels of `img`, drawn at (x, y), that the screen shows; pixels in
 // `skip` (image coordinates) and off the screen are not counted.
-double uygunluq(const Image& ekran, const Image& img, int x, int y, Duz skip = {}, int tol = 12) {
-  long hamisi = 0, duz = 0;
+double match_share(const Image& screen, const Image& img, int x, int y, Box skip = {},
+                   int tol = 12) {
+  long whole = 0, matching = 0;
   for (int iy = 0; iy < img.h; ++iy)
     for (int ix = 0; ix < img.w; ++ix) {
       const int sx = x + ix, sy = y + iy;
-      if (sx < 0 || sy < 0 || sx >= ekran.w || sy >= ekran.h) continue;
-      if (img.at(ix, iy).a != 255 || skip.icinde(ix, iy)) continue;
-      ++hamisi;
-      duz += yaxin(ekran.at(sx, sy), img.at(ix, iy), tol) ? 1 : 0;
+      if (sx < 0 || sy < 0 || sx >= screen.w || sy >= screen.h) continue;
+      if (img.at(ix, iy).a != 255 || skip.contains(ix, iy)) continue;
+      ++whole;
+      matching += close_to(screen.at(sx, sy), img.at(ix, iy), tol) ? 1 : 0;
     }
-  return hamisi == 0 ? 0.0 : static_cast<double>(duz) / static_cast<double>(hamisi);
+  return whole == 0 ? 0.0 : static_cast<double>(matching) / static_cast<double>(whole);
 }
 
 // Share of the pixels in `area` that show the background `fon` drawn at (-ox, -oy) on white.
-double fon_uygunlugu(const Image& ekran, const Image& fon, int ox, int oy, Duz area) {
-  long hamisi = 0, duz = 0;
-  const Pixel ag{255, 255, 255, 255};
+double background_share(const Image& screen, const Image& fon, int ox, int oy, Box area) {
+  long whole = 0, matching = 0;
+  const Pixel white{255, 255, 255, 255};
   for (int y = area.y; y < area.y + area.h; ++y)
     for (int x = area.x; x < area.x + area.w; ++x) {
       const int fx = x + ox, fy = y + oy;
-      const bool ici = fx >= 0 && fy >= 0 && fx < fon.w && fy < fon.h;
-      ++hamisi;
-      duz += yaxin(ekran.at(x, y), ici ? fon.at(fx, fy) : ag, 6) ? 1 : 0;
+      const bool inside = fx >= 0 && fy >= 0 && fx < fon.w && fy < fon.h;
+      ++whole;
+      matching += close_to(screen.at(x, y), inside ? fon.at(fx, fy) : white, 6) ? 1 : 0;
     }
-  return hamisi == 0 ? 0.0 : static_cast<double>(duz) / static_cast<double>(hamisi);
+  return whole == 0 ? 0.0 : static_cast<double>(matching) / static_cast<double>(whole);
 }
 
 // The buttons of the title and level screens: the size of "bb_but.png", at the quarters.
-struct DuymeYeri {
+struct ButtonSpot {
   int x, y;
   const char* idle;
   const char* hovered;
@@ -133,7 +134,7 @@ int en() {
 int hun() {
   return asset("bb_but.png").h;
 }
-DuymeYeri duyme(int i) {
+ButtonSpot button_spot(int i) {
   const int y = 300 + hun();
   switch (i) {
   case 0:
@@ -145,85 +146,85 @@ DuymeYeri duyme(int i) {
   }
 }
 // A point well inside button i.
-int orta_x(int i) {
-  return duyme(i).x + en() / 2;
+int button_middle_x(int i) {
+  return button_spot(i).x + en() / 2;
 }
-int orta_y() {
-  return duyme(0).y + hun() / 2;
+int button_middle_y() {
+  return button_spot(0).y + hun() / 2;
 }
 
 // 0: button i shows its idle image, 1: its hovered image, -1: neither. The label in the
 // middle is left out.
-int duyme_hali(const Image& s, int i) {
-  const DuymeYeri d = duyme(i);
-  const Duz label{en() / 2 - 50, hun() / 2 - 16, 100, 32};
-  const double a = uygunluq(s, asset(d.idle), d.x, d.y, label);
-  const double b = uygunluq(s, asset(d.hovered), d.x, d.y, label);
+int button_state(const Image& s, int i) {
+  const ButtonSpot d = button_spot(i);
+  const Box label{en() / 2 - 50, hun() / 2 - 16, 100, 32};
+  const double a = match_share(s, asset(d.idle), d.x, d.y, label);
+  const double b = match_share(s, asset(d.hovered), d.x, d.y, label);
   if (a >= 0.97 && a > b) return 0;
   if (b >= 0.97 && b > a) return 1;
   return -1;
 }
 
-bool duymeler_gorunur(const Image& s) {
+bool buttons_shown(const Image& s) {
   for (int i = 0; i < 3; ++i)
-    if (duyme_hali(s, i) < 0) return false;
+    if (button_state(s, i) < 0) return false;
   return true;
 }
 
 // The title screen: "fon.jpg" from (200, 200) on, and the three buttons.
-bool basliq_ekrani(const Image& s) {
-  return fon_uygunlugu(s, asset("fon.jpg"), 200, 200, {0, 0, 120, 120}) >= 0.97 &&
-         duymeler_gorunur(s);
+bool is_title_screen(const Image& s) {
+  return background_share(s, asset("fon.jpg"), 200, 200, {0, 0, 120, 120}) >= 0.97 &&
+         buttons_shown(s);
 }
 
 // A message screen over `fon`: its top-left 800 x 600 pixels in all four corners.
-bool mesaj_ekrani(const Image& s, const char* fon) {
+bool is_message_screen(const Image& s, const char* fon) {
   const Image& f = asset(fon);
-  for (const Duz c :
-       {Duz{0, 0, 150, 150}, Duz{650, 0, 150, 150}, Duz{0, 450, 110, 150}, Duz{690, 450, 110, 150}})
-    if (fon_uygunlugu(s, f, 0, 0, c) < 0.97) return false;
+  for (const Box c :
+       {Box{0, 0, 150, 150}, Box{650, 0, 150, 150}, Box{0, 450, 110, 150}, Box{690, 450, 110, 150}})
+    if (background_share(s, f, 0, 0, c) < 0.97) return false;
   return true;
 }
 
 // What a message screen draws over its background in the band of the message.
-struct Yazi {
+struct Ink {
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-  long reng_sayi = 0; // pixels of exactly the message's colour
+  long colour_pixels = 0; // pixels of exactly the message's colour
   double mx() const { return (x0 + x1 + 1) / 2.0; }
   double my() const { return (y0 + y1 + 1) / 2.0; }
 };
 // `fon` is drawn at (-ox, -oy).
-Yazi yazi_tap(const Image& s, const char* fon, int ox, int oy, Pixel reng, Duz band) {
+Ink find_ink(const Image& s, const char* fon, int ox, int oy, Pixel colour, Box band) {
   const Image& f = asset(fon);
-  Yazi y;
+  Ink y;
   for (int py = band.y; py < band.y + band.h; ++py)
     for (int px = band.x; px < band.x + band.w; ++px) {
       const Pixel& p = s.at(px, py);
-      if (yaxin(p, f.at(px + ox, py + oy), 60)) continue;
+      if (close_to(p, f.at(px + ox, py + oy), 60)) continue;
       y.x0 = std::min(y.x0, px);
       y.x1 = std::max(y.x1, px);
       y.y0 = std::min(y.y0, py);
       y.y1 = std::max(y.y1, py);
-      y.reng_sayi += yaxin(p, reng, 8) ? 1 : 0;
+      y.colour_pixels += close_to(p, colour, 8) ? 1 : 0;
     }
   return y;
 }
 
 // The message of a result or level screen: in the colour asked, centred on (400, 300).
 // The ink is centred across exactly; up and down only roughly, as letters hang below.
-::testing::AssertionResult mesaj_ortada(const Image& s, const char* fon, Pixel reng) {
-  const Yazi y = yazi_tap(s, fon, 0, 0, reng, {0, 230, 800, 120});
+::testing::AssertionResult message_centred(const Image& s, const char* fon, Pixel colour) {
+  const Ink y = find_ink(s, fon, 0, 0, colour, {0, 230, 800, 120});
   if (y.x1 < 0) return ::testing::AssertionFailure() << "no message drawn";
   std::ostringstream o;
   o << "message ink at x " << y.x0 << ".." << y.x1 << ", y " << y.y0 << ".." << y.y1 << ", "
-    << y.reng_sayi << " pixels of its colour";
-  if (std::abs(y.mx() - 400) > 4 || std::abs(y.my() - 300) > 12 || y.reng_sayi < 20)
+    << y.colour_pixels << " pixels of its colour";
+  if (std::abs(y.mx() - 400) > 4 || std::abs(y.my() - 300) > 12 || y.colour_pixels < 20)
     return ::testing::AssertionFailure() << o.str();
   return ::testing::AssertionSuccess() << o.str();
 }
 
 // Where a bonus stands: the top-left corner at which `img` matches, searched in `area`.
-std::optional<std::pair<int, int>> sekil_tap(const Image& s, const Image& img, Duz area) {
+std::optional<std::pair<int, int>> find_image(const Image& s, const Image& img, Box area) {
   std::vector<std::pair<int, int>> opaque;
   for (int y = 0; y < img.h; ++y)
     for (int x = 0; x < img.w; ++x)
@@ -231,11 +232,11 @@ std::optional<std::pair<int, int>> sekil_tap(const Image& s, const Image& img, D
   const long limit = static_cast<long>(opaque.size()) / 10; // a virus may cross it
   for (int y = area.y; y + img.h <= area.y + area.h && y + img.h <= s.h; ++y)
     for (int x = area.x; x + img.w <= area.x + area.w && x + img.w <= s.w; ++x) {
-      long yox = 0;
+      long misses = 0;
       for (const auto& [ix, iy] : opaque) {
-        if (!yaxin(s.at(x + ix, y + iy), img.at(ix, iy), 12) && ++yox > limit) break;
+        if (!close_to(s.at(x + ix, y + iy), img.at(ix, iy), 12) && ++misses > limit) break;
       }
-      if (yox <= limit) return std::make_pair(x, y);
+      if (misses <= limit) return std::make_pair(x, y);
     }
   return std::nullopt;
 }
@@ -281,7 +282,7 @@ Image scaled(const Image& frame, int w, int h) {
 double alike(const Image& a, const Image& b, int tol) {
   if (a.w != b.w || a.h != b.h) return 0;
   long same = 0;
-  for (std::size_t i = 0; i < a.px.size(); ++i) same += yaxin(a.px[i], b.px[i], tol) ? 1 : 0;
+  for (std::size_t i = 0; i < a.px.size(); ++i) same += close_to(a.px[i], b.px[i], tol) ? 1 : 0;
   return static_cast<double>(same) / static_cast<double>(a.px.size());
 }
 
@@ -295,12 +296,12 @@ std::string motion_line(int x, int y) {
   return "mouse motion pos=(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
-std::string oxu(const fs::path& p) {
+std::string read_file(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-long setir_sayi(const std::string& s) {
+long count_lines(const std::string& s) {
   return std::count(s.begin(), s.end(), '\n');
 }
 
@@ -310,25 +311,25 @@ protected:
   void SetUp() override {
     std::string tmpl = (fs::temp_directory_path() / "tulmerok-e2e-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    kok_ = tmpl;
-    dir_ = kok_ / "oyun";
-    fs::create_directory(dir_);
-    fs::create_directory(kok_ / "run");
-    fs::create_directory(kok_ / "home");
-    fs::permissions(kok_ / "run", fs::perms::owner_all);
+    root_ = tmpl;
+    game_dir_ = root_ / "oyun";
+    fs::create_directory(game_dir_);
+    fs::create_directory(root_ / "run");
+    fs::create_directory(root_ / "home");
+    fs::permissions(root_ / "run", fs::perms::owner_all);
     // The Windows build: the whole unzipped folder, as a player has it.
     if (windows_folder() != nullptr) {
-      fs::copy(windows_folder(), dir_, fs::copy_options::recursive);
+      fs::copy(windows_folder(), game_dir_, fs::copy_options::recursive);
       const char* wine = std::getenv("TULMEROK_E2E_WINE");
       exe_ = wine != nullptr ? wine : "/usr/lib/wine/wine64";
-      args_ = {(dir_ / "tulmerok.exe").string()};
+      args_ = {(game_dir_ / "tulmerok.exe").string()};
       return;
     }
     // Only the game's own files: never a save.txt left in assets/ by someone playing there.
     for (const auto& e : fs::directory_iterator(TULMEROK_ASSETS)) {
       const std::string ext = e.path().extension().string();
       if (e.is_regular_file() && (ext == ".png" || ext == ".jpg" || ext == ".wav"))
-        fs::copy_file(e.path(), dir_ / e.path().filename());
+        fs::copy_file(e.path(), game_dir_ / e.path().filename());
     }
   }
 
@@ -337,97 +338,98 @@ protected:
   static const char* windows_folder() { return std::getenv("TULMEROK_E2E_WINDOWS"); }
 
   void TearDown() override {
-    if (HasFailure()) hesabat();
-    oyun_.reset();
+    if (HasFailure()) report_failure();
+    game_.reset();
     x_.reset();
     xvfb_.reset();
     std::error_code ec;
-    fs::remove_all(kok_, ec);
+    fs::remove_all(root_, ec);
   }
 
   // What a failed test leaves for a person: the game's output and its last screen.
-  void hesabat() {
+  void report_failure() {
     std::cerr << "--- game stdout (last lines):\n";
-    const std::string out = cixis();
+    const std::string out = game_stdout();
     std::cerr << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
-    std::cerr << "--- game stderr:\n" << xeta() << "---\n";
-    if (son_ekran_.w == 0) return;
+    std::cerr << "--- game stderr:\n" << game_stderr() << "---\n";
+    if (last_screen_.w == 0) return;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string ad = std::string(info->test_suite_name()) + "." + info->name();
-    std::replace(ad.begin(), ad.end(), '/', '_');
-    const fs::path png = fs::path(TULMEROK_E2E_OUT) / (ad + ".png");
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    const fs::path png = fs::path(TULMEROK_E2E_OUT) / (name + ".png");
     std::error_code ec;
     fs::create_directories(png.parent_path(), ec);
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormat(0, son_ekran_.w, son_ekran_.h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, last_screen_.w, last_screen_.h, 32,
+                                                    SDL_PIXELFORMAT_RGBA32);
     if (s == nullptr) return;
-    std::memcpy(s->pixels, son_ekran_.px.data(), son_ekran_.px.size() * sizeof(Pixel));
+    std::memcpy(s->pixels, last_screen_.px.data(), last_screen_.px.size() * sizeof(Pixel));
     if (IMG_SavePNG(s, png.c_str()) == 0) std::cerr << "last screen: " << png << "\n";
     SDL_FreeSurface(s);
   }
 
   // The environment of the game: ours without any display, video or audio choice, plus
-  // `elave`, whose variables replace ours of the same name.
-  std::vector<std::string> muhit(const std::vector<std::string>& elave) {
+  // `extra`, whose variables replace ours of the same name.
+  std::vector<std::string> environment(const std::vector<std::string>& extra) {
     std::vector<std::string> env;
-    const auto given = [&](const std::string& ad) {
-      return std::any_of(elave.begin(), elave.end(),
-                         [&](const std::string& v) { return v.substr(0, v.find('=')) == ad; });
+    const auto given = [&](const std::string& name) {
+      return std::any_of(extra.begin(), extra.end(),
+                         [&](const std::string& v) { return v.substr(0, v.find('=')) == name; });
     };
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string s = *e;
-      const std::string ad = s.substr(0, s.find('='));
-      if (given(ad)) continue;
-      if (ad == "DISPLAY" || ad == "WAYLAND_DISPLAY" || ad == "SDL_VIDEODRIVER" ||
-          ad == "SDL_AUDIODRIVER" || ad == "XAUTHORITY" || ad == "XDG_RUNTIME_DIR" ||
-          ad == "HOME" || ad == "XDG_CONFIG_HOME")
+      const std::string name = s.substr(0, s.find('='));
+      if (given(name)) continue;
+      if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "SDL_VIDEODRIVER" ||
+          name == "SDL_AUDIODRIVER" || name == "XAUTHORITY" || name == "XDG_RUNTIME_DIR" ||
+          name == "HOME" || name == "XDG_CONFIG_HOME")
         continue;
       // With the real X11 driver SDL unloads libraries it loaded itself, and what they keep
       // for the life of the process shows as leaks of an unknown module. The sanitizer build
       // still checks everything else; leaks are the unit tests' business.
-      if (ad == "ASAN_OPTIONS") {
+      if (name == "ASAN_OPTIONS") {
         env.push_back(s + ":detect_leaks=0");
         continue;
       }
       env.push_back(s);
     }
     // As in any desktop session; without it the Wayland client library complains on stderr.
-    env.push_back("XDG_RUNTIME_DIR=" + (kok_ / "run").string());
+    env.push_back("XDG_RUNTIME_DIR=" + (root_ / "run").string());
     // The window settings the game remembers are the test's own, unless a test says.
-    if (!given("HOME")) env.push_back("HOME=" + (kok_ / "home").string());
-    if (!given("XDG_CONFIG_HOME")) env.push_back("XDG_CONFIG_HOME=" + (kok_ / "config").string());
-    env.insert(env.end(), elave.begin(), elave.end());
+    if (!given("HOME")) env.push_back("HOME=" + (root_ / "home").string());
+    if (!given("XDG_CONFIG_HOME")) env.push_back("XDG_CONFIG_HOME=" + (root_ / "config").string());
+    env.insert(env.end(), extra.begin(), extra.end());
     return env;
   }
 
   // Starts an X server of our own and the game on it.
-  void baslat(std::vector<std::string> elave = {"SDL_AUDIODRIVER=dummy"}) {
-    xvfb_ = std::make_unique<Xvfb>((kok_ / "xvfb.log").string(), ekran_);
+  void start(std::vector<std::string> extra = {"SDL_AUDIODRIVER=dummy"}) {
+    xvfb_ = std::make_unique<Xvfb>((root_ / "xvfb.log").string(), screen_);
     x_ = std::make_unique<XClient>(xvfb_->display());
-    elave.push_back("DISPLAY=" + xvfb_->display());
-    baslat_ekransiz(elave);
+    extra.push_back("DISPLAY=" + xvfb_->display());
+    start_without_display(extra);
   }
 
   // Starts the game with exactly this environment added, and no X server of ours.
-  void baslat_ekransiz(const std::vector<std::string>& elave) {
-    oyun_ = std::make_unique<Process>(exe_, args_, dir_.string(), muhit(elave),
-                                      (kok_ / "stdout").string(), (kok_ / "stderr").string());
+  void start_without_display(const std::vector<std::string>& extra) {
+    game_ = std::make_unique<Process>(exe_, args_, game_dir_.string(), environment(extra),
+                                      (root_ / "stdout").string(), (root_ / "stderr").string());
   }
 
-  std::string cixis() const { return oxu(kok_ / "stdout"); }
-  std::string xeta() const { return oxu(kok_ / "stderr"); }
+  std::string game_stdout() const { return read_file(root_ / "stdout"); }
+  std::string game_stderr() const { return read_file(root_ / "stderr"); }
 
-  // Polls the window until `ok` holds for a screenshot, the game ends or `san` seconds
+  // Polls the window until `ok` holds for a screenshot, the game ends or `seconds` seconds
   // pass. Gives the time of the screenshot that held.
-  std::optional<double> ekran_gozle(const std::function<bool(const Image&)>& ok, double san) {
-    const double son = steady_seconds() + san;
-    while (steady_seconds() < son) {
-      if (!oyun_->running()) return std::nullopt;
+  std::optional<double> wait_for_screen(const std::function<bool(const Image&)>& ok,
+                                        double seconds) {
+    const double deadline = steady_seconds() + seconds;
+    while (steady_seconds() < deadline) {
+      if (!game_->running()) return std::nullopt;
       if (x_->find_window("Tulmerok")) {
         if (auto s = x_->capture()) {
           const double t = steady_seconds();
-          son_ekran_ = std::move(*s);
-          if (ok(son_ekran_)) return t;
+          last_screen_ = std::move(*s);
+          if (ok(last_screen_)) return t;
         }
       }
       nap(0.03);
@@ -436,93 +438,97 @@ protected:
   }
 
   // The window and the title screen's first frame, right after which the music starts.
-  std::optional<double> basliq_gozle(double san = 60) { return ekran_gozle(basliq_ekrani, san); }
+  std::optional<double> wait_for_title(double seconds = 60) {
+    return wait_for_screen(is_title_screen, seconds);
+  }
 
-  // Until the game has written a line containing `metn`.
-  bool setir_gozle(const std::string& metn, double san) {
-    const double son = steady_seconds() + san;
-    while (steady_seconds() < son) {
-      if (cixis().find(metn) != std::string::npos) return true;
-      if (!oyun_->running()) return cixis().find(metn) != std::string::npos;
+  // Until the game has written a line containing `text`.
+  bool wait_for_line(const std::string& text, double seconds) {
+    const double deadline = steady_seconds() + seconds;
+    while (steady_seconds() < deadline) {
+      if (game_stdout().find(text) != std::string::npos) return true;
+      if (!game_->running()) return game_stdout().find(text) != std::string::npos;
       nap(0.02);
     }
     return false;
   }
 
   // Writes save.txt in the game's directory.
-  void save_yaz(const std::string& metn) {
-    std::ofstream f(dir_ / "save.txt", std::ios::binary);
-    f << metn;
+  void write_save(const std::string& text) {
+    std::ofstream f(game_dir_ / "save.txt", std::ios::binary);
+    f << text;
   }
 
   // Holds the left button over "Davam" of a title screen just seen: it acts in the first
   // frame after the music. The pointer stays in the left half of the screen, so the first
   // bonus of the game comes on the right (and above, as the pointer is below the middle).
   // Gives the time the play screen was first seen; the button is up again then.
-  std::optional<double> davam_bas(double t0) {
-    x_->move_pointer(duyme(1).x + 20, orta_y());
+  std::optional<double> press_davam(double t0) {
+    x_->move_pointer(button_spot(1).x + 20, button_middle_y());
     x_->left_button(true);
-    const auto t = ekran_gozle([](const Image& s) { return !basliq_ekrani(s); },
-                               t0 + kMusiqi + 30 - steady_seconds());
+    const auto t = wait_for_screen([](const Image& s) { return !is_title_screen(s); },
+                                   t0 + kMusiqi + 30 - steady_seconds());
     x_->left_button(false);
     return t;
   }
 
   // A play screen just begun, a second later with the pointer away from the buttons: level
   // 1 shows the background from row 100, level 2 (or the title) from row 200.
-  ::testing::AssertionResult birinci_seviyye() {
+  ::testing::AssertionResult shows_level_one() {
     x_->move_pointer(700, 500);
     nap(1.0);
-    if (!ekran_gozle([](const Image&) { return true; }, 5))
+    if (!wait_for_screen([](const Image&) { return true; }, 5))
       return ::testing::AssertionFailure() << "the game ended";
-    const Duz hamisi{0, 0, 800, 600};
-    const double sev1 = fon_uygunlugu(son_ekran_, asset("fon.jpg"), 200, 100, hamisi);
-    const double sev2 = fon_uygunlugu(son_ekran_, asset("fon.jpg"), 200, 200, hamisi);
-    if (sev1 > 0.3 && sev1 > sev2 + 0.2) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "background matches from row 100: " << sev1 << ", from row 200: " << sev2;
+    const Box whole{0, 0, 800, 600};
+    const double from_row_100 = background_share(last_screen_, asset("fon.jpg"), 200, 100, whole);
+    const double from_row_200 = background_share(last_screen_, asset("fon.jpg"), 200, 200, whole);
+    if (from_row_100 > 0.3 && from_row_100 > from_row_200 + 0.2)
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "background matches from row 100: " << from_row_100
+                                         << ", from row 200: " << from_row_200;
   }
 
-  fs::path kok_, dir_;
+  fs::path root_, game_dir_;
   std::string exe_ = TULMEROK_GAME;
-  std::string ekran_ = "1024x768x24"; // the X server's screen
-  std::vector<std::string> args_;     // the game's command line
+  std::string screen_ = "1024x768x24"; // the X server's screen
+  std::vector<std::string> args_;      // the game's command line
   std::unique_ptr<Xvfb> xvfb_;
   std::unique_ptr<XClient> x_;
-  std::unique_ptr<Process> oyun_;
-  Image son_ekran_;
+  std::unique_ptr<Process> game_;
+  Image last_screen_;
 };
 
 TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving) {
-  baslat();
-  const auto t0 = basliq_gozle();
+  start();
+  const auto t0 = wait_for_title();
   ASSERT_TRUE(t0) << "no title screen";
   EXPECT_EQ(x_->width(), 800);
   EXPECT_EQ(x_->height(), 600);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(duyme_hali(son_ekran_, i), 0) << "button " << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(button_state(last_screen_, i), 0) << "button " << i;
   // The title: white ink centred on (400, 300).
-  const Yazi t =
-      yazi_tap(son_ekran_, "fon.jpg", 200, 200, {255, 255, 255, 255}, {0, 200, 800, 140});
+  const Ink t =
+      find_ink(last_screen_, "fon.jpg", 200, 200, {255, 255, 255, 255}, {0, 200, 800, 140});
   ASSERT_GE(t.x1, 0) << "no title drawn";
   EXPECT_NEAR(t.mx(), 400, 4) << t.x0 << ".." << t.x1;
   EXPECT_NEAR(t.my(), 300, 12) << t.y0 << ".." << t.y1;
-  EXPECT_GT(t.reng_sayi, 50);
+  EXPECT_GT(t.colour_pixels, 50);
 
   // Moved during the music: the first hovered image comes only after it, with the motion
   // written then.
-  x_->move_pointer(orta_x(0), orta_y());
-  const auto hovered = ekran_gozle([](const Image& s) { return duyme_hali(s, 0) == 1; },
-                                   *t0 + kMusiqi + 30 - steady_seconds());
+  x_->move_pointer(button_middle_x(0), button_middle_y());
+  const auto hovered = wait_for_screen([](const Image& s) { return button_state(s, 0) == 1; },
+                                       *t0 + kMusiqi + 30 - steady_seconds());
   ASSERT_TRUE(hovered) << "Başla never hovered";
   EXPECT_GE(*hovered - *t0, kMusiqi - 1.5) << "the title screen moved during its music";
-  EXPECT_EQ(duyme_hali(son_ekran_, 1), 0);
-  EXPECT_EQ(duyme_hali(son_ekran_, 2), 0);
-  const std::string pos = "pos=(" + std::to_string(orta_x(0)) + ", " + std::to_string(orta_y());
-  EXPECT_NE(cixis().find("mouse motion " + pos), std::string::npos) << cixis();
+  EXPECT_EQ(button_state(last_screen_, 1), 0);
+  EXPECT_EQ(button_state(last_screen_, 2), 0);
+  const std::string pos =
+      "pos=(" + std::to_string(button_middle_x(0)) + ", " + std::to_string(button_middle_y());
+  EXPECT_NE(game_stdout().find("mouse motion " + pos), std::string::npos) << game_stdout();
 
   // The pointer area is strictly inside: the first column and row are outside, the last
   // column and row inside.
-  const DuymeYeri b = duyme(2);
+  const ButtonSpot b = button_spot(2);
   struct Hal {
     int x, y;
     int bitir; // expected state of "Bitir"
@@ -532,90 +538,90 @@ TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving
     x_->move_pointer(h.x, h.y);
     const std::string line =
         "mouse motion pos=(" + std::to_string(h.x) + ", " + std::to_string(h.y) + ")";
-    ASSERT_TRUE(setir_gozle(line, 20)) << line;
+    ASSERT_TRUE(wait_for_line(line, 20)) << line;
     // The frame that wrote the line draws and presents with that pointer.
     const int want = h.bitir;
-    const auto seen = ekran_gozle(
+    const auto seen = wait_for_screen(
         [want](const Image& s) {
-          return duyme_hali(s, 2) == want && duyme_hali(s, 0) == 0 && duyme_hali(s, 1) == 0;
+          return button_state(s, 2) == want && button_state(s, 0) == 0 && button_state(s, 1) == 0;
         },
         10);
     EXPECT_TRUE(seen) << "pointer at (" << h.x << ", " << h.y << "): Bitir state "
-                      << duyme_hali(son_ekran_, 2) << ", expected " << want;
+                      << button_state(last_screen_, 2) << ", expected " << want;
   }
 
   // "Davam" hovered, then "Bitir" held: the program ends at once, status 0, nothing saved.
-  x_->move_pointer(orta_x(1), orta_y());
-  EXPECT_TRUE(ekran_gozle([](const Image& s) { return duyme_hali(s, 1) == 1; }, 10));
-  x_->move_pointer(orta_x(2), orta_y());
-  ASSERT_TRUE(ekran_gozle([](const Image& s) { return duyme_hali(s, 2) == 1; }, 10));
+  x_->move_pointer(button_middle_x(1), button_middle_y());
+  EXPECT_TRUE(wait_for_screen([](const Image& s) { return button_state(s, 1) == 1; }, 10));
+  x_->move_pointer(button_middle_x(2), button_middle_y());
+  ASSERT_TRUE(wait_for_screen([](const Image& s) { return button_state(s, 2) == 1; }, 10));
   x_->left_button(true);
-  const auto st = oyun_->wait_until(steady_seconds() + 10);
+  const auto st = game_->wait_until(steady_seconds() + 10);
   ASSERT_TRUE(st) << "Bitir did not end the game";
   EXPECT_EQ(*st, 0);
-  EXPECT_FALSE(fs::exists(dir_ / "save.txt"));
-  EXPECT_NE(cixis().find("mouse button down left"), std::string::npos);
-  EXPECT_EQ(xeta(), "");
+  EXPECT_FALSE(fs::exists(game_dir_ / "save.txt"));
+  EXPECT_NE(game_stdout().find("mouse button down left"), std::string::npos);
+  EXPECT_EQ(game_stderr(), "");
 }
 
 // Standard output read by a program that goes away (`tulmerok | head -1`): the game plays
 // on, and ends as usual with status 0.
 TEST_F(E2e, AReaderLeavingStandardOutputDoesNotEndTheGame) {
-  const fs::path out = kok_ / "stdout";
+  const fs::path out = root_ / "stdout";
   ASSERT_EQ(::mkfifo(out.c_str(), 0644), 0);
   const int reader = ::open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
   // A report of a failure reads that file: a plain one then, not the pipe.
-  struct Duzelt {
+  struct PlainFileAgain {
     fs::path p;
-    ~Duzelt() {
+    ~PlainFileAgain() {
       fs::remove(p);
       std::ofstream{p};
     }
-  } duzelt{out};
-  baslat();
-  const auto t0 = basliq_gozle();
+  } plain_file_again{out};
+  start();
+  const auto t0 = wait_for_title();
   ::close(reader);
   ASSERT_TRUE(t0) << "no title screen";
   // The motion is written after the music, into a pipe nobody reads any more.
-  x_->move_pointer(orta_x(0), orta_y());
-  const auto hovered = ekran_gozle([](const Image& s) { return duyme_hali(s, 0) == 1; },
-                                   *t0 + kMusiqi + 30 - steady_seconds());
+  x_->move_pointer(button_middle_x(0), button_middle_y());
+  const auto hovered = wait_for_screen([](const Image& s) { return button_state(s, 0) == 1; },
+                                       *t0 + kMusiqi + 30 - steady_seconds());
   ASSERT_TRUE(hovered) << "the game ended, status "
-                       << oyun_->wait_until(steady_seconds()).value_or(-1);
-  x_->move_pointer(orta_x(2), orta_y());
-  ASSERT_TRUE(ekran_gozle([](const Image& s) { return duyme_hali(s, 2) == 1; }, 10))
-      << "the game ended, status " << oyun_->wait_until(steady_seconds()).value_or(-1);
+                       << game_->wait_until(steady_seconds()).value_or(-1);
+  x_->move_pointer(button_middle_x(2), button_middle_y());
+  ASSERT_TRUE(wait_for_screen([](const Image& s) { return button_state(s, 2) == 1; }, 10))
+      << "the game ended, status " << game_->wait_until(steady_seconds()).value_or(-1);
   x_->left_button(true);
-  const auto st = oyun_->wait_until(steady_seconds() + 10);
+  const auto st = game_->wait_until(steady_seconds() + 10);
   ASSERT_TRUE(st) << "Bitir did not end the game";
   EXPECT_EQ(*st, 0);
-  EXPECT_EQ(xeta(), "");
+  EXPECT_EQ(game_stderr(), "");
 }
 
 // The title music holds the game still for its full length, whether a sound device is
 // there or not: a left button held over "Bitir" from the first frame acts only after it.
-class MusiqiGozledir : public E2e, public ::testing::WithParamInterface<const char*> {};
+class WaitsForTheMusic : public E2e, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(MusiqiGozledir, BitirHeldDuringTheMusicActsOnlyAfterIt) {
-  baslat({GetParam()});
-  const auto t0 = basliq_gozle();
+TEST_P(WaitsForTheMusic, BitirHeldDuringTheMusicActsOnlyAfterIt) {
+  start({GetParam()});
+  const auto t0 = wait_for_title();
   ASSERT_TRUE(t0) << "no title screen";
-  x_->move_pointer(orta_x(2), orta_y());
+  x_->move_pointer(button_middle_x(2), button_middle_y());
   x_->left_button(true);
-  const auto erken = oyun_->wait_until(*t0 + kMusiqi - 1.5);
-  ASSERT_FALSE(erken) << "ended " << steady_seconds() - *t0 << " s after the first frame, status "
-                      << *erken;
-  const auto st = oyun_->wait_until(*t0 + kMusiqi + kPay);
+  const auto early = game_->wait_until(*t0 + kMusiqi - 1.5);
+  ASSERT_FALSE(early) << "ended " << steady_seconds() - *t0 << " s after the first frame, status "
+                      << *early;
+  const auto st = game_->wait_until(*t0 + kMusiqi + kSlack);
   ASSERT_TRUE(st) << "still running " << steady_seconds() - *t0 << " s after the first frame";
   const double t = steady_seconds() - *t0;
   EXPECT_EQ(*st, 0);
   EXPECT_GE(t, kMusiqi - 1.5);
-  EXPECT_NE(cixis().find("mouse button down left"), std::string::npos) << cixis();
-  EXPECT_FALSE(fs::exists(dir_ / "save.txt"));
+  EXPECT_NE(game_stdout().find("mouse button down left"), std::string::npos) << game_stdout();
+  EXPECT_FALSE(fs::exists(game_dir_ / "save.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(SesCihazi, MusiqiGozledir,
+INSTANTIATE_TEST_SUITE_P(AudioDriver, WaitsForTheMusic,
                          ::testing::Values("SDL_AUDIODRIVER=dummy", "SDL_AUDIODRIVER=nosuchdriver",
                                            "SDL_AUDIODRIVER=alsa"),
                          [](const auto& info) {
@@ -624,20 +630,20 @@ INSTANTIATE_TEST_SUITE_P(SesCihazi, MusiqiGozledir,
                          });
 
 TEST_F(E2e, BaslaHeldAfterTheMusicStartsANewGameAtLevelOne) {
-  save_yaz("5-6-0-0-2-0-3-100-0-"); // a saved game at level 3, which "Başla" ignores
-  baslat();
-  const auto t0 = basliq_gozle();
+  write_save("5-6-0-0-2-0-3-100-0-"); // a saved game at level 3, which "Başla" ignores
+  start();
+  const auto t0 = wait_for_title();
   ASSERT_TRUE(t0) << "no title screen";
-  x_->move_pointer(orta_x(0), orta_y());
+  x_->move_pointer(button_middle_x(0), button_middle_y());
   x_->left_button(true);
-  const auto t = ekran_gozle([](const Image& s) { return !basliq_ekrani(s); },
-                             *t0 + kMusiqi + 30 - steady_seconds());
+  const auto t = wait_for_screen([](const Image& s) { return !is_title_screen(s); },
+                                 *t0 + kMusiqi + 30 - steady_seconds());
   x_->left_button(false);
   ASSERT_TRUE(t) << "no play screen";
   EXPECT_GE(*t - *t0, kMusiqi - 1.5) << "the title screen moved during its music";
-  EXPECT_TRUE(birinci_seviyye());
-  EXPECT_TRUE(oyun_->running());
-  EXPECT_EQ(xeta(), "");
+  EXPECT_TRUE(shows_level_one());
+  EXPECT_TRUE(game_->running());
+  EXPECT_EQ(game_stderr(), "");
 }
 
 // The Windows build's first title frame against the Linux build's, both in X servers of
@@ -646,27 +652,27 @@ TEST_F(E2e, BaslaHeldAfterTheMusicStartsANewGameAtLevelOne) {
 // with a tolerance, and only a small share may differ beyond it.
 TEST_F(E2e, WindowsTitleFrameMatchesTheLinuxBuild) {
   if (windows_folder() == nullptr) GTEST_SKIP() << "compares the Windows build (under Wine)";
-  baslat();
-  ASSERT_TRUE(basliq_gozle()) << "no title screen under Wine";
-  const Image windows = son_ekran_;
+  start();
+  ASSERT_TRUE(wait_for_title()) << "no title screen under Wine";
+  const Image windows = last_screen_;
 
-  const fs::path linux_dir = kok_ / "linux";
+  const fs::path linux_dir = root_ / "linux";
   fs::create_directory(linux_dir);
-  for (const auto& e : fs::directory_iterator(dir_)) {
+  for (const auto& e : fs::directory_iterator(game_dir_)) {
     const std::string ext = e.path().extension().string();
     if (e.is_regular_file() && (ext == ".png" || ext == ".jpg" || ext == ".wav"))
       fs::copy_file(e.path(), linux_dir / e.path().filename());
   }
-  Xvfb xvfb((kok_ / "xvfb-linux.log").string());
+  Xvfb xvfb((root_ / "xvfb-linux.log").string());
   XClient x(xvfb.display());
   Process game(TULMEROK_GAME, {}, linux_dir.string(),
-               muhit({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb.display()}),
-               (kok_ / "linux.out").string(), (kok_ / "linux.err").string());
+               environment({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb.display()}),
+               (root_ / "linux.out").string(), (root_ / "linux.err").string());
   std::optional<Image> linux_frame;
   for (const double end = steady_seconds() + 60; steady_seconds() < end && game.running();
        nap(0.03)) {
     if (!x.find_window("Tulmerok")) continue;
-    if (auto s = x.capture(); s && basliq_ekrani(*s)) {
+    if (auto s = x.capture(); s && is_title_screen(*s)) {
       linux_frame = std::move(*s);
       break;
     }
@@ -689,25 +695,25 @@ TEST_F(E2e, WindowsTitleFrameMatchesTheLinuxBuild) {
               sum / n, 100.0 * static_cast<double>(off) / n);
   EXPECT_LT(sum / n, 2.0);
   EXPECT_LT(static_cast<double>(off) / n, 0.01);
-  if (HasFailure()) son_ekran_ = windows;
+  if (HasFailure()) last_screen_ = windows;
 }
 
 TEST_F(E2e, WindowClosedDuringTheMusicEndsTheGameAfterIt) {
-  baslat();
-  const auto t0 = basliq_gozle();
+  start();
+  const auto t0 = wait_for_title();
   ASSERT_TRUE(t0) << "no title screen";
   x_->request_close();
-  const auto erken = oyun_->wait_until(*t0 + kMusiqi - 1.5);
-  ASSERT_FALSE(erken) << "ended " << steady_seconds() - *t0 << " s after the first frame";
-  const auto st = oyun_->wait_until(*t0 + kMusiqi + kPay);
+  const auto early = game_->wait_until(*t0 + kMusiqi - 1.5);
+  ASSERT_FALSE(early) << "ended " << steady_seconds() - *t0 << " s after the first frame";
+  const auto st = game_->wait_until(*t0 + kMusiqi + kSlack);
   ASSERT_TRUE(st) << "the close request was never taken";
   EXPECT_EQ(*st, 0);
   // The game ends at the close request itself, so its line is the last one.
-  const std::string out = cixis();
+  const std::string out = game_stdout();
   std::string last = out.substr(0, out.empty() ? 0 : out.size() - 1);
   last = last.substr(last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1);
   EXPECT_TRUE(last == "quit" || last.find("close") != std::string::npos) << out;
-  EXPECT_FALSE(fs::exists(dir_ / "save.txt"));
+  EXPECT_FALSE(fs::exists(game_dir_ / "save.txt"));
 }
 
 // An installed tree, as the Debian package's test extracts it: its tulmerok-launch makes the
@@ -717,14 +723,14 @@ TEST_F(E2e, InstalledLauncherShowsTheTitleScreenAndEndsWithStatus0OnAClose) {
   const char* launcher = std::getenv("TULMEROK_E2E_LAUNCHER");
   if (launcher == nullptr || *launcher == 0) GTEST_SKIP() << "TULMEROK_E2E_LAUNCHER is not set";
   exe_ = launcher;
-  const fs::path home = kok_ / "home";
+  const fs::path home = root_ / "home";
   fs::create_directory(home);
   // Empty XDG variables are ignored, as in any session that does not set them.
-  baslat({"SDL_AUDIODRIVER=dummy", "HOME=" + home.string(), "XDG_DATA_HOME=", "XDG_CONFIG_HOME="});
-  const auto t0 = basliq_gozle();
+  start({"SDL_AUDIODRIVER=dummy", "HOME=" + home.string(), "XDG_DATA_HOME=", "XDG_CONFIG_HOME="});
+  const auto t0 = wait_for_title();
   ASSERT_TRUE(t0) << "no title screen";
   x_->request_close();
-  const auto st = oyun_->wait_until(*t0 + kMusiqi + kPay);
+  const auto st = game_->wait_until(*t0 + kMusiqi + kSlack);
   ASSERT_TRUE(st) << "the close request was never taken";
   EXPECT_EQ(*st, 0);
   const fs::path data = home / ".local/share/tulmerok";
@@ -733,98 +739,100 @@ TEST_F(E2e, InstalledLauncherShowsTheTitleScreenAndEndsWithStatus0OnAClose) {
 }
 
 TEST_F(E2e, ContinuingASaveAtLevel20ShowsTheWinScreenThenTheTitleWithItsMusic) {
-  save_yaz("5-6-0-0-2-0-20-100-0-");
-  baslat();
-  const auto t0 = basliq_gozle();
+  write_save("5-6-0-0-2-0-20-100-0-");
+  start();
+  const auto t0 = wait_for_title();
   ASSERT_TRUE(t0) << "no title screen";
-  x_->move_pointer(orta_x(1), orta_y());
+  x_->move_pointer(button_middle_x(1), button_middle_y());
   x_->left_button(true);
-  const auto tw = ekran_gozle([](const Image& s) { return mesaj_ekrani(s, "fon.jpg"); },
-                              *t0 + kMusiqi + 30 - steady_seconds());
+  const auto tw = wait_for_screen([](const Image& s) { return is_message_screen(s, "fon.jpg"); },
+                                  *t0 + kMusiqi + 30 - steady_seconds());
   // Let go before the title comes back, and away from its buttons.
   x_->left_button(false);
   x_->move_pointer(400, 100);
   ASSERT_TRUE(tw) << "no win screen";
-  EXPECT_TRUE(mesaj_ortada(son_ekran_, "fon.jpg", {255, 255, 255, 255}));
+  EXPECT_TRUE(message_centred(last_screen_, "fon.jpg", {255, 255, 255, 255}));
   // A result screen has no buttons, whatever the time.
   nap(std::max(0.0, *tw + 2 - steady_seconds()));
-  ASSERT_TRUE(ekran_gozle([](const Image&) { return true; }, 5));
-  if (mesaj_ekrani(son_ekran_, "fon.jpg")) {
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(duyme_hali(son_ekran_, i), -1) << "button " << i;
+  ASSERT_TRUE(wait_for_screen([](const Image&) { return true; }, 5));
+  if (is_message_screen(last_screen_, "fon.jpg")) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(button_state(last_screen_, i), -1) << "button " << i;
   }
 
-  const auto tt = basliq_gozle(60);
+  const auto tt = wait_for_title(60);
   ASSERT_TRUE(tt) << "the title screen did not come back";
   EXPECT_GE(*tt - *tw, 6 - 1.0);
-  EXPECT_LE(*tt - *tw, 6 * kUzanir + kPay);
+  EXPECT_LE(*tt - *tw, 6 * kStretch + kSlack);
   // The title plays its music again: a pointer moved over "Başla" is not seen for a while.
-  x_->move_pointer(orta_x(0), orta_y());
-  const auto hovered = ekran_gozle([](const Image& s) { return duyme_hali(s, 0) == 1; }, 3);
+  x_->move_pointer(button_middle_x(0), button_middle_y());
+  const auto hovered = wait_for_screen([](const Image& s) { return button_state(s, 0) == 1; }, 3);
   EXPECT_FALSE(hovered) << "the title screen ran during its music";
-  EXPECT_TRUE(oyun_->running());
+  EXPECT_TRUE(game_->running());
 }
 
 TEST_F(E2e, ALostGameShowsTheLoseScreenThenTheTitle) {
-  save_yaz("5-6-0-0-0-0-1-100-0-");
-  baslat();
-  const auto t0 = basliq_gozle();
+  write_save("5-6-0-0-0-0-1-100-0-");
+  start();
+  const auto t0 = wait_for_title();
   ASSERT_TRUE(t0) << "no title screen";
-  ASSERT_TRUE(davam_bas(*t0)) << "no play screen";
+  ASSERT_TRUE(press_davam(*t0)) << "no play screen";
   // The enemy runs right along the top from (0, 32): stand in its way with no life left.
   x_->move_pointer(300, 60);
-  const auto tl = ekran_gozle([](const Image& s) { return mesaj_ekrani(s, "meg.jpg"); }, 60);
+  const auto tl =
+      wait_for_screen([](const Image& s) { return is_message_screen(s, "meg.jpg"); }, 60);
   x_->move_pointer(400, 100);
   ASSERT_TRUE(tl) << "no lose screen";
-  EXPECT_TRUE(mesaj_ortada(son_ekran_, "meg.jpg", {255, 255, 0, 255}));
-  const auto tt = basliq_gozle(60);
+  EXPECT_TRUE(message_centred(last_screen_, "meg.jpg", {255, 255, 0, 255}));
+  const auto tt = wait_for_title(60);
   ASSERT_TRUE(tt) << "the title screen did not come back";
   EXPECT_GE(*tt - *tl, 7 - 1.0);
-  EXPECT_LE(*tt - *tl, 7 * kUzanir + kPay);
-  EXPECT_FALSE(fs::exists(dir_ / "save.txt.tmp"));
+  EXPECT_LE(*tt - *tl, 7 * kStretch + kSlack);
+  EXPECT_FALSE(fs::exists(game_dir_ / "save.txt.tmp"));
 }
 
 TEST_F(E2e, TheTenthHeartCompletesTheLevelWhichSavesAndGoesOn) {
   // Nine hearts and just the price of one more: any bonus of the first frame completes it.
-  save_yaz("5-6-0-9-3-0-1-21-0-");
-  baslat();
-  const auto t0 = basliq_gozle();
+  write_save("5-6-0-9-3-0-1-21-0-");
+  start();
+  const auto t0 = wait_for_title();
   ASSERT_TRUE(t0) << "no title screen";
-  ASSERT_TRUE(davam_bas(*t0)) << "no play screen";
+  ASSERT_TRUE(press_davam(*t0)) << "no play screen";
 
   // The bonus is on the screen for 89 frames, about three seconds.
   std::optional<std::pair<int, int>> bonus;
-  const double son = steady_seconds() + 2.5;
-  while (!bonus && steady_seconds() < son) {
+  const double deadline = steady_seconds() + 2.5;
+  while (!bonus && steady_seconds() < deadline) {
     const auto s = x_->capture();
     if (!s) break;
-    son_ekran_ = *s;
-    for (const char* ad : {"heart.png", "blu.png"}) {
-      if (!bonus) bonus = sekil_tap(*s, asset(ad), {400, 0, 400, 300});
+    last_screen_ = *s;
+    for (const char* name : {"heart.png", "blu.png"}) {
+      if (!bonus) bonus = find_image(*s, asset(name), {400, 0, 400, 300});
     }
   }
   ASSERT_TRUE(bonus) << "no bonus found in the upper right quarter";
   x_->move_pointer(bonus->first + asset("heart.png").w / 2,
                    bonus->second + asset("heart.png").h / 2);
 
-  const auto tl = ekran_gozle([](const Image& s) { return mesaj_ekrani(s, "fon.jpg"); }, 20);
+  const auto tl =
+      wait_for_screen([](const Image& s) { return is_message_screen(s, "fon.jpg"); }, 20);
   ASSERT_TRUE(tl) << "no level screen";
-  EXPECT_TRUE(mesaj_ortada(son_ekran_, "fon.jpg", {255, 255, 255, 255}));
+  EXPECT_TRUE(message_centred(last_screen_, "fon.jpg", {255, 255, 255, 255}));
 
   // The buttons come after a second; "Saxla" held writes the record.
-  x_->move_pointer(orta_x(1), orta_y());
-  const auto tb = ekran_gozle([](const Image& s) { return duyme_hali(s, 1) == 1; }, 20);
+  x_->move_pointer(button_middle_x(1), button_middle_y());
+  const auto tb = wait_for_screen([](const Image& s) { return button_state(s, 1) == 1; }, 20);
   ASSERT_TRUE(tb) << "no buttons on the level screen";
   EXPECT_GE(*tb - *tl, 1 - 0.5);
-  EXPECT_EQ(duyme_hali(son_ekran_, 0), 0);
-  EXPECT_EQ(duyme_hali(son_ekran_, 2), 0);
-  EXPECT_FALSE(fs::exists(dir_ / "save.txt.tmp"));
-  const std::string evvel = oxu(dir_ / "save.txt");
+  EXPECT_EQ(button_state(last_screen_, 0), 0);
+  EXPECT_EQ(button_state(last_screen_, 2), 0);
+  EXPECT_FALSE(fs::exists(game_dir_ / "save.txt.tmp"));
+  const std::string evvel = read_file(game_dir_ / "save.txt");
   x_->left_button(true);
   const double son_save = steady_seconds() + 10;
-  while (oxu(dir_ / "save.txt") == evvel && steady_seconds() < son_save) nap(0.02);
+  while (read_file(game_dir_ / "save.txt") == evvel && steady_seconds() < son_save) nap(0.02);
   nap(0.3);
   x_->left_button(false);
-  const std::string save = oxu(dir_ / "save.txt");
+  const std::string save = read_file(game_dir_ / "save.txt");
   ASSERT_TRUE(std::regex_match(save, std::regex("([0-9]|[1-9][0-9]+)(-([0-9]|[1-9][0-9]+)){8}-")))
       << "'" << save << "'";
   std::vector<long> v;
@@ -840,47 +848,47 @@ TEST_F(E2e, TheTenthHeartCompletesTheLevelWhichSavesAndGoesOn) {
   EXPECT_EQ(v[6], 2) << save;      // sev
   EXPECT_LE(v[7], 21 + 5) << save; // muk: the heart took 21; the office may have paid once
   EXPECT_EQ(v[8], 0) << save;      // kred
-  EXPECT_TRUE(oyun_->running());
-  EXPECT_EQ(cixis().find("Saxla"), std::string::npos);
+  EXPECT_TRUE(game_->running());
+  EXPECT_EQ(game_stdout().find("Saxla"), std::string::npos);
 
   // "Davam et": level 2, whose background stands 100 pixels further down.
-  x_->move_pointer(orta_x(0), orta_y());
-  ASSERT_TRUE(ekran_gozle([](const Image& s) { return duyme_hali(s, 0) == 1; }, 10));
+  x_->move_pointer(button_middle_x(0), button_middle_y());
+  ASSERT_TRUE(wait_for_screen([](const Image& s) { return button_state(s, 0) == 1; }, 10));
   x_->left_button(true);
-  const auto tp = ekran_gozle(
-      [](const Image& s) { return !mesaj_ekrani(s, "fon.jpg") && !duymeler_gorunur(s); }, 20);
+  const auto tp = wait_for_screen(
+      [](const Image& s) { return !is_message_screen(s, "fon.jpg") && !buttons_shown(s); }, 20);
   x_->left_button(false);
   ASSERT_TRUE(tp) << "Davam et did not start the next level";
   x_->move_pointer(700, 500);
   nap(0.5);
-  ASSERT_TRUE(ekran_gozle([](const Image&) { return true; }, 5));
-  const Duz hamisi{0, 0, 800, 600};
-  const double sev2 = fon_uygunlugu(son_ekran_, asset("fon.jpg"), 200, 200, hamisi);
-  const double sev1 = fon_uygunlugu(son_ekran_, asset("fon.jpg"), 200, 100, hamisi);
-  EXPECT_GT(sev2, 0.3) << sev2 << " vs " << sev1;
-  EXPECT_GT(sev2, sev1 + 0.2);
-  EXPECT_TRUE(oyun_->running());
-  EXPECT_EQ(xeta(), "");
+  ASSERT_TRUE(wait_for_screen([](const Image&) { return true; }, 5));
+  const Box whole{0, 0, 800, 600};
+  const double from_row_200 = background_share(last_screen_, asset("fon.jpg"), 200, 200, whole);
+  const double from_row_100 = background_share(last_screen_, asset("fon.jpg"), 200, 100, whole);
+  EXPECT_GT(from_row_200, 0.3) << from_row_200 << " vs " << from_row_100;
+  EXPECT_GT(from_row_200, from_row_100 + 0.2);
+  EXPECT_TRUE(game_->running());
+  EXPECT_EQ(game_stderr(), "");
 }
 
 // ---- Bad surroundings --------------------------------------------------------------------
 
 // A file the game needs from the start: it ends at once with one line that names it.
-class EksikFayl : public E2e, public ::testing::WithParamInterface<const char*> {};
+class MissingFile : public E2e, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(EksikFayl, EndsAtStartUpWithOneLineNamingIt) {
-  fs::remove(dir_ / GetParam());
-  baslat();
-  const auto st = oyun_->wait_until(steady_seconds() + 30);
+TEST_P(MissingFile, EndsAtStartUpWithOneLineNamingIt) {
+  fs::remove(game_dir_ / GetParam());
+  start();
+  const auto st = game_->wait_until(steady_seconds() + 30);
   ASSERT_TRUE(st) << "still running without " << GetParam();
   EXPECT_EQ(*st, 1);
-  const std::string err = xeta();
-  EXPECT_EQ(setir_sayi(err), 1) << err;
+  const std::string err = game_stderr();
+  EXPECT_EQ(count_lines(err), 1) << err;
   EXPECT_NE(err.find(GetParam()), std::string::npos) << err;
-  EXPECT_EQ(cixis(), "");
+  EXPECT_EQ(game_stdout(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Fayl, EksikFayl,
+INSTANTIATE_TEST_SUITE_P(File, MissingFile,
                          ::testing::Values("fon.jpg", "meg.jpg", "bb_but.png", "crash.wav",
                                            "selvan.wav"),
                          [](const auto& info) {
@@ -891,99 +899,98 @@ INSTANTIATE_TEST_SUITE_P(Fayl, EksikFayl,
 
 // A play-screen image that cannot be used is found at start-up, before any window shows:
 // one line naming the file and the directory, status 1.
-struct BozukSekil {
-  const char* ad;
+struct BrokenImage {
+  const char* name;
   std::function<void(const fs::path&)> qur; // spoils the image at this path
 };
-void PrintTo(const BozukSekil& b, std::ostream* os) {
-  *os << b.ad;
+void PrintTo(const BrokenImage& b, std::ostream* os) {
+  *os << b.name;
 }
 
-class BozukSekilTest : public E2e, public ::testing::WithParamInterface<BozukSekil> {};
+class BrokenImageTest : public E2e, public ::testing::WithParamInterface<BrokenImage> {};
 
-TEST_P(BozukSekilTest, EndsTheGameAtStartUpWithOneLine) {
-  GetParam().qur(dir_ / "virus.png");
-  baslat();
-  const auto st = oyun_->wait_until(steady_seconds() + 20 + kPay);
+TEST_P(BrokenImageTest, EndsTheGameAtStartUpWithOneLine) {
+  GetParam().qur(game_dir_ / "virus.png");
+  start();
+  const auto st = game_->wait_until(steady_seconds() + 20 + kSlack);
   ASSERT_TRUE(st) << "still running with a spoilt virus.png";
   EXPECT_EQ(*st, 1);
-  const std::string err = xeta();
-  EXPECT_EQ(setir_sayi(err), 1) << err;
+  const std::string err = game_stderr();
+  EXPECT_EQ(count_lines(err), 1) << err;
   EXPECT_NE(err.find("'virus.png'"), std::string::npos) << err;
   // Under Wine the directory reads as a drive path (Z:\...): its own name must be there.
   const std::string where = std::getenv("TULMEROK_E2E_WINDOWS") != nullptr
-                                ? dir_.filename().string()
-                                : fs::canonical(dir_).string();
+                                ? game_dir_.filename().string()
+                                : fs::canonical(game_dir_).string();
   EXPECT_NE(err.find(where), std::string::npos) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Image, BozukSekilTest,
-                         ::testing::Values(BozukSekil{"missing",
-                                                      [](const fs::path& p) { fs::remove(p); }},
-                                           BozukSekil{"fifo",
-                                                      [](const fs::path& p) {
-                                                        fs::remove(p);
-                                                        ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
-                                                      }},
-                                           BozukSekil{"not_an_image",
-                                                      [](const fs::path& p) {
-                                                        std::ofstream(p, std::ios::binary)
-                                                            << "no picture";
-                                                      }},
-                                           BozukSekil{"directory",
-                                                      [](const fs::path& p) {
-                                                        fs::remove(p);
-                                                        fs::create_directory(p);
-                                                      }}),
-                         [](const auto& info) { return std::string(info.param.ad); });
+INSTANTIATE_TEST_SUITE_P(Image, BrokenImageTest,
+                         ::testing::Values(BrokenImage{"missing",
+                                                       [](const fs::path& p) { fs::remove(p); }},
+                                           BrokenImage{"fifo",
+                                                       [](const fs::path& p) {
+                                                         fs::remove(p);
+                                                         ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+                                                       }},
+                                           BrokenImage{"not_an_image",
+                                                       [](const fs::path& p) {
+                                                         std::ofstream(p, std::ios::binary)
+                                                             << "no picture";
+                                                       }},
+                                           BrokenImage{"directory",
+                                                       [](const fs::path& p) {
+                                                         fs::remove(p);
+                                                         fs::create_directory(p);
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A save.txt that cannot be read as a record: "Davam" starts a new game at level 1.
-struct BozukSave {
-  const char* ad;
+struct BrokenSave {
+  const char* name;
   std::function<void(const fs::path&)> qur;
 };
-void PrintTo(const BozukSave& b, std::ostream* os) {
-  *os << b.ad;
+void PrintTo(const BrokenSave& b, std::ostream* os) {
+  *os << b.name;
 }
 
-class BozukSaveTest : public E2e, public ::testing::WithParamInterface<BozukSave> {};
+class BrokenSaveTest : public E2e, public ::testing::WithParamInterface<BrokenSave> {};
 
-TEST_P(BozukSaveTest, DavamStartsANewGameAtLevelOne) {
-  GetParam().qur(dir_ / "save.txt");
-  baslat();
-  const auto t0 = basliq_gozle();
+TEST_P(BrokenSaveTest, DavamStartsANewGameAtLevelOne) {
+  GetParam().qur(game_dir_ / "save.txt");
+  start();
+  const auto t0 = wait_for_title();
   ASSERT_TRUE(t0) << "no title screen";
-  ASSERT_TRUE(davam_bas(*t0)) << "no play screen";
-  EXPECT_TRUE(birinci_seviyye());
-  EXPECT_TRUE(oyun_->running());
-  EXPECT_EQ(xeta(), "");
+  ASSERT_TRUE(press_davam(*t0)) << "no play screen";
+  EXPECT_TRUE(shows_level_one());
+  EXPECT_TRUE(game_->running());
+  EXPECT_EQ(game_stderr(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Save, BozukSaveTest,
-    ::testing::Values(BozukSave{"directory", [](const fs::path& p) { fs::create_directory(p); }},
-                      BozukSave{"garbage",
-                                [](const fs::path& p) {
-                                  std::ofstream f(p, std::ios::binary);
-                                  std::string s;
-                                  for (int i = 0; i < 4096; ++i)
-                                    s += static_cast<char>((i * 37 + 11) % 256);
-                                  f << s << "-x--9-\xff-" << s;
-                                }},
-                      // Opening it for reading would wait for a writer for ever.
-                      BozukSave{"fifo",
-                                [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
-                      BozukSave{"ten_fields_not_numbers",
-                                [](const fs::path& p) {
-                                  std::ofstream f(p, std::ios::binary);
-                                  f << "a-b-c-d-e-f-20-h-i-j-";
-                                }}),
-    [](const auto& info) { return std::string(info.param.ad); });
+    Save, BrokenSaveTest,
+    ::testing::Values(
+        BrokenSave{"directory", [](const fs::path& p) { fs::create_directory(p); }},
+        BrokenSave{"garbage",
+                   [](const fs::path& p) {
+                     std::ofstream f(p, std::ios::binary);
+                     std::string s;
+                     for (int i = 0; i < 4096; ++i) s += static_cast<char>((i * 37 + 11) % 256);
+                     f << s << "-x--9-\xff-" << s;
+                   }},
+        // Opening it for reading would wait for a writer for ever.
+        BrokenSave{"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        BrokenSave{"ten_fields_not_numbers",
+                   [](const fs::path& p) {
+                     std::ofstream f(p, std::ios::binary);
+                     f << "a-b-c-d-e-f-20-h-i-j-";
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // No display: one clear line on stderr and status 1, soon.
-class EkranYox : public E2e, public ::testing::WithParamInterface<bool> {};
+class NoDisplay : public E2e, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(EkranYox, EndsWithOneLineOnStandardError) {
+TEST_P(NoDisplay, EndsWithOneLineOnStandardError) {
   std::vector<std::string> env{"SDL_AUDIODRIVER=dummy"};
   if (GetParam()) {
     // A display number that no server holds.
@@ -993,24 +1000,24 @@ TEST_P(EkranYox, EndsWithOneLineOnStandardError) {
       ++n;
     env.push_back("DISPLAY=:" + std::to_string(n));
   }
-  baslat_ekransiz(env);
-  const auto st = oyun_->wait_until(steady_seconds() + 20);
+  start_without_display(env);
+  const auto st = game_->wait_until(steady_seconds() + 20);
   ASSERT_TRUE(st) << "still running without a display";
   EXPECT_EQ(*st, 1);
-  const std::string err = xeta();
-  EXPECT_EQ(setir_sayi(err), 1) << err;
+  const std::string err = game_stderr();
+  EXPECT_EQ(count_lines(err), 1) << err;
   EXPECT_EQ(err.rfind("tulmerok: ", 0), 0U) << err;
-  EXPECT_EQ(cixis(), "");
+  EXPECT_EQ(game_stdout(), "");
 }
 
 // ---- A window on a real desktop -------------------------------------------------------------
 
 TEST_F(E2e, F11CoversTheScreenAtOnceWithTheTitleScaledAndBitirActsWhereItIsShown) {
-  ekran_ = "1920x1080x24";
-  baslat();
-  const auto t0 = basliq_gozle();
+  screen_ = "1920x1080x24";
+  start();
+  const auto t0 = wait_for_title();
   ASSERT_TRUE(t0) << "no title screen";
-  const Image frame = son_ekran_; // the title's first frame, 800 x 600
+  const Image frame = last_screen_; // the title's first frame, 800 x 600
   const auto size_is = [this](int w, int h, double until) {
     while (steady_seconds() < until) {
       if (x_->find_window("Tulmerok") && x_->width() == w && x_->height() == h) return true;
@@ -1026,10 +1033,10 @@ TEST_F(E2e, F11CoversTheScreenAtOnceWithTheTitleScaledAndBitirActsWhereItIsShown
   EXPECT_EQ(x_->position(), std::make_pair(0, 0));
   const Image want = scaled(frame, 1920, 1080);
   const auto seen =
-      ekran_gozle([&](const Image& s) { return s.w == 1920 && alike(s, want, 2) >= 0.995; },
-                  music_end - steady_seconds());
-  EXPECT_TRUE(seen) << "the title is not shown scaled between bars: " << alike(son_ekran_, want, 2)
-                    << " alike";
+      wait_for_screen([&](const Image& s) { return s.w == 1920 && alike(s, want, 2) >= 0.995; },
+                      music_end - steady_seconds());
+  EXPECT_TRUE(seen) << "the title is not shown scaled between bars: "
+                    << alike(last_screen_, want, 2) << " alike";
   x_->keys({"Alt_L", "Return"});
   ASSERT_TRUE(size_is(800, 600, music_end)) << "Alt+Enter did not give the window back";
   x_->keys({"F11"});
@@ -1038,31 +1045,32 @@ TEST_F(E2e, F11CoversTheScreenAtOnceWithTheTitleScaledAndBitirActsWhereItIsShown
       << "too slow to tell whether it happened during the music";
 
   // "Bitir" where it is shown: held, it ends the game after the music.
-  const auto [bx, by] = window_point(1920, 1080, orta_x(2), orta_y());
+  const auto [bx, by] = window_point(1920, 1080, button_middle_x(2), button_middle_y());
   x_->move_pointer(bx, by);
   x_->left_button(true);
-  const auto st = oyun_->wait_until(*t0 + kMusiqi + kPay);
+  const auto st = game_->wait_until(*t0 + kMusiqi + kSlack);
   x_->left_button(false);
   ASSERT_TRUE(st) << "Bitir did not end the game";
   EXPECT_EQ(*st, 0);
-  EXPECT_NE(cixis().find("mouse button down left pos=(" + std::to_string(orta_x(2)) + ", " +
-                         std::to_string(orta_y()) + ")"),
+  EXPECT_NE(game_stdout().find("mouse button down left pos=(" + std::to_string(button_middle_x(2)) +
+                               ", " + std::to_string(button_middle_y()) + ")"),
             std::string::npos)
-      << cixis();
+      << game_stdout();
   // The key lines are written like every event's.
-  EXPECT_NE(cixis().find("key down F11"), std::string::npos);
+  EXPECT_NE(game_stdout().find("key down F11"), std::string::npos);
 
   // Remembered: the next game starts full screen.
-  EXPECT_EQ(oxu(kok_ / "config/tulmerok/window.txt"), "fullscreen 1\nwidth 800\nheight 600\n");
-  baslat_ekransiz({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()});
+  EXPECT_EQ(read_file(root_ / "config/tulmerok/window.txt"),
+            "fullscreen 1\nwidth 800\nheight 600\n");
+  start_without_display({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()});
   EXPECT_TRUE(size_is(1920, 1080, steady_seconds() + 30)) << "not full screen the next time";
-  EXPECT_EQ(xeta(), "");
+  EXPECT_EQ(game_stderr(), "");
 }
 
 TEST_F(E2e, Scale2GivesADoubleWindowWhoseBaslaActsAtItsScaledPlace) {
-  ekran_ = "2560x1440x24";
+  screen_ = "2560x1440x24";
   args_ = {"--scale", "2"};
-  baslat();
+  start();
   // The title's first frame, right after which the music starts: the window is no longer
   // black.
   const auto drawn = [](const Image& s) {
@@ -1071,24 +1079,25 @@ TEST_F(E2e, Scale2GivesADoubleWindowWhoseBaslaActsAtItsScaledPlace) {
     return lit * 2 > static_cast<long>(s.px.size());
   };
   const auto t0 =
-      ekran_gozle([&](const Image& s) { return s.w == 1600 && s.h == 1200 && drawn(s); }, 60);
+      wait_for_screen([&](const Image& s) { return s.w == 1600 && s.h == 1200 && drawn(s); }, 60);
   ASSERT_TRUE(t0) << "no 1600 x 1200 window with the title";
-  const auto [bx, by] = window_point(1600, 1200, orta_x(0), orta_y());
+  const auto [bx, by] = window_point(1600, 1200, button_middle_x(0), button_middle_y());
   x_->move_pointer(bx, by);
   // Written after the music, in the game's own coordinates.
-  ASSERT_TRUE(setir_gozle(motion_line(orta_x(0), orta_y()), kMusiqi + 30)) << cixis();
+  ASSERT_TRUE(wait_for_line(motion_line(button_middle_x(0), button_middle_y()), kMusiqi + 30))
+      << game_stdout();
   EXPECT_GE(steady_seconds() - *t0, kMusiqi - 1.5) << "the title moved during its music";
-  ASSERT_TRUE(ekran_gozle([](const Image&) { return true; }, 5));
-  const Image title = son_ekran_;
+  ASSERT_TRUE(wait_for_screen([](const Image&) { return true; }, 5));
+  const Image title = last_screen_;
   x_->left_button(true);
-  const auto gone = ekran_gozle([&](const Image& s) { return alike(s, title, 2) < 0.9; }, 10);
+  const auto gone = wait_for_screen([&](const Image& s) { return alike(s, title, 2) < 0.9; }, 10);
   x_->left_button(false);
-  ASSERT_TRUE(gone) << "Başla did not start the game: " << alike(son_ekran_, title, 2)
+  ASSERT_TRUE(gone) << "Başla did not start the game: " << alike(last_screen_, title, 2)
                     << " of the title still alike";
-  EXPECT_NE(cixis().find("mouse button down left pos=(" + std::to_string(orta_x(0)) + ", " +
-                         std::to_string(orta_y()) + ")"),
+  EXPECT_NE(game_stdout().find("mouse button down left pos=(" + std::to_string(button_middle_x(0)) +
+                               ", " + std::to_string(button_middle_y()) + ")"),
             std::string::npos);
-  EXPECT_TRUE(oyun_->running());
+  EXPECT_TRUE(game_->running());
   EXPECT_EQ(x_->width(), 1600);
 }
 
@@ -1109,14 +1118,14 @@ class WindowSize : public E2e, public ::testing::WithParamInterface<WindowCase> 
 
 TEST_P(WindowSize, FollowsTheOptionsAndTheSettingsAndFitsTheScreen) {
   const WindowCase& c = GetParam();
-  ekran_ = c.screen;
+  screen_ = c.screen;
   args_ = c.args;
   if (c.settings) {
-    fs::create_directories(kok_ / "config/tulmerok");
-    std::ofstream(kok_ / "config/tulmerok/window.txt", std::ios::binary) << *c.settings;
+    fs::create_directories(root_ / "config/tulmerok");
+    std::ofstream(root_ / "config/tulmerok/window.txt", std::ios::binary) << *c.settings;
   }
-  baslat();
-  const auto t = ekran_gozle([](const Image&) { return true; }, 60);
+  start();
+  const auto t = wait_for_screen([](const Image&) { return true; }, 60);
   ASSERT_TRUE(t) << "no window";
   const double until = steady_seconds() + 5;
   while (!(x_->width() == c.w && x_->height() == c.h) && steady_seconds() < until) {
@@ -1128,8 +1137,8 @@ TEST_P(WindowSize, FollowsTheOptionsAndTheSettingsAndFitsTheScreen) {
   const auto icon = x_->icon_size();
   EXPECT_GE(icon.first, 16) << "no icon";
   EXPECT_EQ(icon.first, icon.second);
-  EXPECT_TRUE(oyun_->running());
-  EXPECT_EQ(xeta(), "");
+  EXPECT_TRUE(game_->running());
+  EXPECT_EQ(game_stderr(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1177,10 +1186,10 @@ INSTANTIATE_TEST_SUITE_P(
 // Another program's window laid over the game and taken away while the game stands still
 // for its music: the game shows its last frame again, not what covered it.
 TEST_F(E2e, AWindowUncoveredDuringTheMusicShowsTheTitleAgain) {
-  baslat();
-  const auto t0 = basliq_gozle();
+  start();
+  const auto t0 = wait_for_title();
   ASSERT_TRUE(t0) << "no title screen";
-  const Image frame = son_ekran_;
+  const Image frame = last_screen_;
   // What the screen shows where the window is, polled until `ok` or a second is over.
   Image seen;
   const auto screen_shows = [&](const std::function<bool(const Image&)>& ok) {
@@ -1206,7 +1215,7 @@ TEST_F(E2e, AWindowUncoveredDuringTheMusicShowsTheTitleAgain) {
   ASSERT_LT(steady_seconds(), *t0 + kMusiqi - 1)
       << "too slow to tell whether it happened during the music";
   x_->request_close();
-  const auto st = oyun_->wait_until(*t0 + kMusiqi + 20);
+  const auto st = game_->wait_until(*t0 + kMusiqi + 20);
   ASSERT_TRUE(st);
   EXPECT_EQ(*st, 0);
 }
@@ -1216,13 +1225,13 @@ TEST_F(E2e, APingDuringTheMusicIsAnsweredAndTheTitleReadsTheSameEvents) {
   for (int run = 0; run < 2; ++run) {
     const bool ping = run == 1;
     // A fresh X server for each run: the same pointer, the same window, the same events.
-    oyun_.reset();
+    game_.reset();
     x_.reset();
     xvfb_.reset();
-    baslat();
-    const auto t0 = basliq_gozle();
+    start();
+    const auto t0 = wait_for_title();
     ASSERT_TRUE(t0) << "no title screen";
-    const std::string first_frame = cixis();
+    const std::string first_frame = game_stdout();
     nap(std::max(0.0, *t0 + 3 - steady_seconds()));
     x_->move_pointer(100, 100);
     if (ping) {
@@ -1231,18 +1240,18 @@ TEST_F(E2e, APingDuringTheMusicIsAnsweredAndTheTitleReadsTheSameEvents) {
     }
     x_->move_pointer(130, 110);
     nap(0.5);
-    EXPECT_EQ(cixis(), first_frame) << "a line during the music";
-    ASSERT_TRUE(setir_gozle(motion_line(130, 110), kMusiqi + kPay)) << cixis();
+    EXPECT_EQ(game_stdout(), first_frame) << "a line during the music";
+    ASSERT_TRUE(wait_for_line(motion_line(130, 110), kMusiqi + kSlack)) << game_stdout();
     x_->request_close();
-    const auto st = oyun_->wait_until(steady_seconds() + 20);
+    const auto st = game_->wait_until(steady_seconds() + 20);
     ASSERT_TRUE(st);
     EXPECT_EQ(*st, 0);
-    lines[run] = cixis();
+    lines[run] = game_stdout();
   }
   EXPECT_EQ(lines[1], lines[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Display, EkranYox, ::testing::Values(false, true), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Display, NoDisplay, ::testing::Values(false, true), [](const auto& info) {
   return std::string(info.param ? "NoServer" : "Unset");
 });
 
@@ -1266,17 +1275,17 @@ class CommandLineTest : public E2e, public ::testing::WithParamInterface<Invocat
 TEST_P(CommandLineTest, AnsweredWithoutAWindow) {
   const Invocation& c = GetParam();
   args_ = c.args;
-  baslat_ekransiz({"SDL_AUDIODRIVER=dummy"});
-  const auto st = oyun_->wait_until(steady_seconds() + 20);
+  start_without_display({"SDL_AUDIODRIVER=dummy"});
+  const auto st = game_->wait_until(steady_seconds() + 20);
   ASSERT_TRUE(st) << "still running";
   EXPECT_EQ(*st, c.status);
-  const std::string out = cixis(), err = xeta();
+  const std::string out = game_stdout(), err = game_stderr();
   if (c.status == 0) {
     EXPECT_EQ(out.substr(0, c.out_begins.size()), c.out_begins) << out;
     EXPECT_EQ(err, "");
   } else {
     EXPECT_EQ(out, "");
-    EXPECT_EQ(setir_sayi(err), 1) << err;
+    EXPECT_EQ(count_lines(err), 1) << err;
     EXPECT_NE(err.find(c.args.front()), std::string::npos) << err;
   }
 }
