@@ -30,37 +30,37 @@ constexpr double kEps = 1e-9;
 
 // Runs screens and keeps, for every frame n (from 1), what was drawn after its events step,
 // and the virtual time and the number of presents at its events step.
-class Izleyici {
+class FrameRecorder {
 public:
-  explicit Izleyici(SkriptHost& h) : h_(h) {
-    h.pen().watch(&jurnal_);
+  explicit FrameRecorder(SkriptHost& h) : h_(h) {
+    h.pen().watch(&log_);
     h.her_kadr = [this](SkriptHost& s) {
-      cizilen.push_back(std::exchange(jurnal_.lines, {}));
+      drawn.push_back(std::exchange(log_.lines, {}));
       vaxt.push_back(s.t);
       gosterilen.push_back(s.gosterilen);
-      if (skript) skript(s);
+      if (script) script(s);
     };
   }
 
   // oyna's exit status, or -1 when the script stopped it.
-  int isle(Resources& res, Ekran ilk = GirisEkrani{}) {
+  int run(Resources& res, Ekran ilk = GirisEkrani{}) {
     int status = -1;
     try {
       status = oyna(h_, res, std::move(ilk));
     } catch (const Dayan&) {
     }
-    cizilen.push_back(std::exchange(jurnal_.lines, {}));
+    drawn.push_back(std::exchange(log_.lines, {}));
     return status;
   }
 
-  std::vector<std::vector<std::string>> cizilen; // [0]: before the first events step
+  std::vector<std::vector<std::string>> drawn; // [0]: before the first events step
   std::vector<double> vaxt{0};
   std::vector<long> gosterilen{0};
-  std::function<void(SkriptHost&)> skript;
+  std::function<void(SkriptHost&)> script;
 
 private:
   SkriptHost& h_;
-  PenLog jurnal_;
+  PenLog log_;
 };
 
 bool basliq_kadri(const std::vector<std::string>& c) {
@@ -109,7 +109,7 @@ protected:
   SkriptHost h;
   Resources res = h.resources();
   DuymeYerleri y = duyme_yerleri(res);
-  Izleyici iz{h};
+  FrameRecorder rec{h};
   double t0 = h.t; // the frame clock starts here
   GeciciQovluq qovluq{"tulmerok-ekran"};
 };
@@ -141,13 +141,13 @@ TEST(ekranYerleri, StandAtTheQuartersAndBelowTheMiddle) {
 TEST_F(ekranTest, TitleFramesAndTune) {
   std::vector<double> gosterme; // the title presents what it has just drawn, then waits
   h.gosterende = [&](SkriptHost& s) { gosterme.push_back(s.t); };
-  iz.skript = [&](SkriptHost& s) {
+  rec.script = [&](SkriptHost& s) {
     if (s.kadr == 2) s.mouse = uzerinde(y.sol, y, false);
     if (s.kadr == 3) s.mouse = uzerinde(y.orta, y, false);
     if (s.kadr == 4) s.mouse = uzerinde(y.sag, y, false);
     if (s.kadr == 5) throw Dayan{};
   };
-  ASSERT_EQ(iz.isle(res), -1);
+  ASSERT_EQ(rec.run(res), -1);
 
   Pen& pen = h.pen();
   const Olcu t = pen.yazi_olcusu(Font::basliq, "Tulmerok", kWhite);
@@ -162,7 +162,7 @@ TEST_F(ekranTest, TitleFramesAndTune) {
       sekil("r_but.png", y.sag, y.y),
       etiket(pen, "Bitir", y.sag, y, res),
   };
-  EXPECT_EQ(iz.cizilen[1], ilk);
+  EXPECT_EQ(rec.drawn[1], ilk);
   const char* sekiller[][3] = {{"bb_but.png", "g_but.png", "r_but.png"},
                                {"b_but.png", "bg_but.png", "r_but.png"},
                                {"b_but.png", "g_but.png", "br_but.png"}};
@@ -171,7 +171,7 @@ TEST_F(ekranTest, TitleFramesAndTune) {
     gozlenen[3] = sekil(sekiller[n - 2][0], y.sol, y.y);
     gozlenen[5] = sekil(sekiller[n - 2][1], y.orta, y.y);
     gozlenen[7] = sekil(sekiller[n - 2][2], y.sag, y.y);
-    EXPECT_EQ(iz.cizilen[n], gozlenen) << "frame " << n;
+    EXPECT_EQ(rec.drawn[n], gozlenen) << "frame " << n;
   }
 
   ASSERT_EQ(h.sesler.size(), 1U);
@@ -181,14 +181,14 @@ TEST_F(ekranTest, TitleFramesAndTune) {
   ASSERT_EQ(h.dayandirilan.size(), 1U);
   EXPECT_EQ(h.dayandirilan[0].handle, h.sesler[0].handle);
   EXPECT_NEAR(h.dayandirilan[0].vaxt, tune + 15.5, kEps);
-  EXPECT_EQ(iz.gosterilen[2], 1); // presented before the tune
-  EXPECT_NEAR(iz.vaxt[2], tune + 15.5, kEps);
+  EXPECT_EQ(rec.gosterilen[2], 1); // presented before the tune
+  EXPECT_NEAR(rec.vaxt[2], tune + 15.5, kEps);
   // The frames lost to the tune are not made up: the next wait starts after it.
-  EXPECT_NEAR(iz.vaxt[3], iz.vaxt[2], kEps);
-  EXPECT_NEAR(iz.vaxt[4] - iz.vaxt[3], 1.0 / 30, kEps);
-  EXPECT_EQ(iz.gosterilen[5], 4);
+  EXPECT_NEAR(rec.vaxt[3], rec.vaxt[2], kEps);
+  EXPECT_NEAR(rec.vaxt[4] - rec.vaxt[3], 1.0 / 30, kEps);
+  EXPECT_EQ(rec.gosterilen[5], 4);
   ASSERT_EQ(gosterme.size(), 4U);
-  for (std::size_t n = 0; n < 4; ++n) EXPECT_NEAR(gosterme[n], iz.vaxt[n + 1], kEps) << n;
+  for (std::size_t n = 0; n < 4; ++n) EXPECT_NEAR(gosterme[n], rec.vaxt[n + 1], kEps) << n;
 }
 
 // A held left button over "Başla" or "Davam" hands over in the frame it is seen: that
@@ -215,27 +215,27 @@ TEST_F(ekranTest, HeldButtonStartsThePlayScreen) {
     if (c.save != nullptr) std::ofstream("save.txt") << c.save;
     SkriptHost h;
     Resources res = h.resources();
-    Izleyici iz(h);
+    FrameRecorder rec(h);
     std::vector<std::size_t> sesler{0};
-    iz.skript = [&](SkriptHost& s) {
+    rec.script = [&](SkriptHost& s) {
       sesler.push_back(s.sesler.size());
       if (s.kadr == c.kadr) s.mouse = uzerinde(c.davam ? y.orta : y.sol, y);
       if (s.kadr == c.kadr + 4) throw Dayan{};
     };
-    ASSERT_EQ(iz.isle(res), -1);
+    ASSERT_EQ(rec.run(res), -1);
 
-    const auto& son = iz.cizilen[c.kadr];
+    const auto& son = rec.drawn[c.kadr];
     ASSERT_TRUE(basliq_kadri(son));
     EXPECT_EQ(son.back(),
               c.davam ? sekil("bg_but.png", y.orta, y.y) : sekil("bb_but.png", y.sol, y.y));
     EXPECT_FALSE(var(son, sekil("r_but.png", y.sag, y.y)));
-    EXPECT_EQ(iz.gosterilen[c.kadr + 1], c.kadr - 1);
+    EXPECT_EQ(rec.gosterilen[c.kadr + 1], c.kadr - 1);
     for (long n = c.kadr + 1; n <= c.kadr + 3; ++n)
-      EXPECT_TRUE(oyun_kadri(iz.cizilen[n])) << "frame " << n;
+      EXPECT_TRUE(oyun_kadri(rec.drawn[n])) << "frame " << n;
     // Pacing, in frames without a sound effect holding the game still.
     for (long n = c.kadr + 2; n <= c.kadr + 3; ++n) {
       if (sesler[n + 1] == sesler[n]) {
-        EXPECT_NEAR(iz.vaxt[n + 1] - iz.vaxt[n], 1.0 / c.fps, kEps) << "frame " << n;
+        EXPECT_NEAR(rec.vaxt[n + 1] - rec.vaxt[n], 1.0 / c.fps, kEps) << "frame " << n;
       }
     }
     std::size_t tune = 0;
@@ -252,18 +252,18 @@ TEST_F(ekranTest, ClickDuringTheTuneDoesNothing) {
     s.novbe = {{false, "mouse button down left"}, {false, "mouse button up left"}};
     s.mouse = uzerinde(y.sol, y, false);
   };
-  iz.skript = [&](SkriptHost& s) {
+  rec.script = [&](SkriptHost& s) {
     if (s.kadr == 5) throw Dayan{};
   };
-  ASSERT_EQ(iz.isle(res), -1);
-  for (int n = 1; n <= 4; ++n) EXPECT_TRUE(basliq_kadri(iz.cizilen[n])) << "frame " << n;
+  ASSERT_EQ(rec.run(res), -1);
+  for (int n = 1; n <= 4; ++n) EXPECT_TRUE(basliq_kadri(rec.drawn[n])) << "frame " << n;
   EXPECT_EQ(h.gosterilen, 4);
   EXPECT_EQ(h.setirler,
             (std::vector<std::string>{"mouse button down left", "mouse button up left"}));
 }
 
 TEST_F(ekranTest, TitleWritesOneLinePerEventItTakes) {
-  iz.skript = [&](SkriptHost& s) {
+  rec.script = [&](SkriptHost& s) {
     if (s.kadr == 1) s.novbe = {{false, "motion 1"}, {false, "motion 2"}};
     if (s.kadr == 3) s.novbe = {{false, "key"}};
     if (s.kadr == 4) {
@@ -274,18 +274,18 @@ TEST_F(ekranTest, TitleWritesOneLinePerEventItTakes) {
     if (s.kadr == 6) s.novbe = {{false, "and another"}};
     if (s.kadr == 7) throw Dayan{};
   };
-  ASSERT_EQ(iz.isle(res), -1);
-  ASSERT_TRUE(oyun_kadri(iz.cizilen[5]));
+  ASSERT_EQ(rec.run(res), -1);
+  ASSERT_TRUE(oyun_kadri(rec.drawn[5]));
   EXPECT_EQ(h.setirler, (std::vector<std::string>{"motion 1", "motion 2", "key", "button down"}));
 }
 
 // The program ends at the close request: events queued behind it are never taken.
 TEST_F(ekranTest, TitleCloseEndsAtTheCloseEvent) {
-  iz.skript = [&](SkriptHost& s) {
+  rec.script = [&](SkriptHost& s) {
     if (s.kadr == 1) s.novbe = {{false, "motion"}, {true, "quit"}, {false, "motion after"}};
     if (s.kadr == 2) throw Dayan{};
   };
-  EXPECT_EQ(iz.isle(res), 0);
+  EXPECT_EQ(rec.run(res), 0);
   EXPECT_TRUE(h.was_shut_down);
   EXPECT_EQ(h.setirler, (std::vector<std::string>{"motion", "quit"}));
   EXPECT_EQ(h.gosterilen, 0);
@@ -295,10 +295,10 @@ TEST_F(ekranTest, CloseDuringTheTuneActsAfterIt) {
   h.gosterende = [&](SkriptHost& s) {
     if (s.gosterilen == 1) s.novbe = {{true, "quit"}};
   };
-  iz.skript = [&](SkriptHost& s) {
+  rec.script = [&](SkriptHost& s) {
     if (s.kadr == 3) throw Dayan{};
   };
-  EXPECT_EQ(iz.isle(res), 0);
+  EXPECT_EQ(rec.run(res), 0);
   EXPECT_EQ(h.kadr, 2);
   EXPECT_NEAR(h.t, t0 + 1.0 / 30 + 15.5, kEps);
   EXPECT_TRUE(h.was_shut_down);
@@ -326,17 +326,17 @@ TEST_F(ekranTest, ResultScreenTimeUp) {
     SCOPED_TRACE(c.musiqi);
     SkriptHost h;
     Resources res = h.resources();
-    Izleyici iz(h);
+    FrameRecorder rec(h);
     const double t0 = h.t;
     SDL_FillRect(h.surface(), nullptr, SDL_MapRGB(h.surface()->format, 10, 20, 30));
     std::vector<Reng> gosterilen;
     h.gosterende = [&](SkriptHost& s) {
       if (s.gosterilen <= 2) gosterilen.push_back(piksel(s.surface(), 5, 5));
     };
-    iz.skript = [&](SkriptHost& s) {
+    rec.script = [&](SkriptHost& s) {
       if (s.kadr == c.son + 2) throw Dayan{};
     };
-    ASSERT_EQ(iz.isle(res, NeticeEkrani{mesaj(301, 29), c.sekil, c.musiqi, c.muddet, res.olcu}),
+    ASSERT_EQ(rec.run(res, NeticeEkrani{mesaj(301, 29), c.sekil, c.musiqi, c.muddet, res.olcu}),
               -1);
 
     ASSERT_EQ(gosterilen.size(), 2U);
@@ -344,17 +344,17 @@ TEST_F(ekranTest, ResultScreenTimeUp) {
     EXPECT_NE(gosterilen[1], (Reng{10, 20, 30}));
     const std::vector<std::string> kadr = {sekil(c.sekil_fayl, 0, 0), "mesaj 249 285"};
     for (long n = 1; n <= c.son; ++n) {
-      ASSERT_EQ(iz.cizilen[n], kadr) << "frame " << n;
-      ASSERT_NEAR(iz.vaxt[n], t0 + n / 60.0, 1e-6) << "frame " << n;
+      ASSERT_EQ(rec.drawn[n], kadr) << "frame " << n;
+      ASSERT_NEAR(rec.vaxt[n], t0 + n / 60.0, 1e-6) << "frame " << n;
     }
-    EXPECT_EQ(iz.gosterilen[c.son + 1], c.son); // 60 * muddet of them show the message
-    EXPECT_TRUE(basliq_kadri(iz.cizilen[c.son + 1]));
+    EXPECT_EQ(rec.gosterilen[c.son + 1], c.son); // 60 * muddet of them show the message
+    EXPECT_TRUE(basliq_kadri(rec.drawn[c.son + 1]));
     ASSERT_GE(h.sesler.size(), 1U);
     EXPECT_EQ(h.sesler[0].fayl, c.musiqi);
-    EXPECT_NEAR(h.sesler[0].basla, iz.vaxt[1], kEps);
+    EXPECT_NEAR(h.sesler[0].basla, rec.vaxt[1], kEps);
     ASSERT_GE(h.dayandirilan.size(), 1U);
     EXPECT_EQ(h.dayandirilan[0].handle, h.sesler[0].handle);
-    EXPECT_NEAR(h.dayandirilan[0].vaxt, iz.vaxt[c.son], kEps);
+    EXPECT_NEAR(h.dayandirilan[0].vaxt, rec.vaxt[c.son], kEps);
     // Then only the title tune.
     ASSERT_EQ(h.sesler.size(), 2U);
     EXPECT_EQ(h.sesler[1].fayl, "selvan.wav");
@@ -366,10 +366,10 @@ SeviyyeEkrani seviyye_ekrani(const Resources& res, const Veri& veri) {
 }
 
 TEST_F(ekranTest, LevelScreenShowsItsButtonsFromFrame61) {
-  iz.skript = [&](SkriptHost& s) {
+  rec.script = [&](SkriptHost& s) {
     if (s.kadr == 91) throw Dayan{};
   };
-  ASSERT_EQ(iz.isle(res, seviyye_ekrani(res, kDefaultRecord)), -1);
+  ASSERT_EQ(rec.run(res, seviyye_ekrani(res, kDefaultRecord)), -1);
   Pen& pen = h.pen();
   const std::vector<std::string> mesaj_kadri = {"sekil fon.jpg 0 0", "mesaj 249 285"};
   std::vector<std::string> duymeli = mesaj_kadri;
@@ -378,12 +378,12 @@ TEST_F(ekranTest, LevelScreenShowsItsButtonsFromFrame61) {
                         sekil("r_but.png", y.sag, y.y), etiket(pen, "Bitir", y.sag, y, res)})
     duymeli.push_back(s);
   for (long n = 1; n <= 90; ++n)
-    ASSERT_EQ(iz.cizilen[n], n <= 60 ? mesaj_kadri : duymeli) << "frame " << n;
+    ASSERT_EQ(rec.drawn[n], n <= 60 ? mesaj_kadri : duymeli) << "frame " << n;
   ASSERT_EQ(h.sesler.size(), 1U);
   EXPECT_EQ(h.sesler[0].fayl, "tada.wav");
-  EXPECT_NEAR(h.sesler[0].basla, iz.vaxt[1], kEps);
+  EXPECT_NEAR(h.sesler[0].basla, rec.vaxt[1], kEps);
   ASSERT_EQ(h.dayandirilan.size(), 1U);
-  EXPECT_NEAR(h.dayandirilan[0].vaxt, iz.vaxt[61], kEps);
+  EXPECT_NEAR(h.dayandirilan[0].vaxt, rec.vaxt[61], kEps);
   EXPECT_EQ(h.gosterilen, 90);
 }
 
@@ -391,23 +391,23 @@ TEST_F(ekranTest, LevelScreenShowsItsButtonsFromFrame61) {
 // first presented, and the next level's play screen runs at 30 + sev.
 TEST_F(ekranTest, LevelScreenContinueActsInFrame61) {
   const Veri veri{6, 7, 1, 10, 3, 2, 3, 250, 0};
-  iz.skript = [&](SkriptHost& s) {
+  rec.script = [&](SkriptHost& s) {
     if (s.kadr == 1) s.mouse = uzerinde(y.sol, y);
     if (s.kadr == 63) throw Dayan{};
   };
-  ASSERT_EQ(iz.isle(res, seviyye_ekrani(res, veri)), -1);
-  EXPECT_EQ(iz.cizilen[61].back(), sekil("bb_but.png", y.sol, y.y));
-  EXPECT_FALSE(var(iz.cizilen[61], sekil("g_but.png", y.orta, y.y)));
-  EXPECT_TRUE(oyun_kadri(iz.cizilen[62]));
-  EXPECT_EQ(iz.gosterilen[62], 61);
-  EXPECT_NEAR(iz.vaxt[62] - iz.vaxt[61], 1.0 / 33, kEps);
+  ASSERT_EQ(rec.run(res, seviyye_ekrani(res, veri)), -1);
+  EXPECT_EQ(rec.drawn[61].back(), sekil("bb_but.png", y.sol, y.y));
+  EXPECT_FALSE(var(rec.drawn[61], sekil("g_but.png", y.orta, y.y)));
+  EXPECT_TRUE(oyun_kadri(rec.drawn[62]));
+  EXPECT_EQ(rec.gosterilen[62], 61);
+  EXPECT_NEAR(rec.vaxt[62] - rec.vaxt[61], 1.0 / 33, kEps);
   EXPECT_FALSE(fs::exists("save.txt"));
 }
 
 TEST_F(ekranTest, LevelScreenSaveIsWrittenInEveryFrameHeld) {
   const Veri veri{9, 10, 4, 10, 3, 17, 2, 35, 0};
   int yazilan = 0;
-  iz.skript = [&](SkriptHost& s) {
+  rec.script = [&](SkriptHost& s) {
     if (s.kadr == 50) s.mouse = uzerinde(y.orta, y);
     if (s.kadr > 50 && fs::exists("save.txt")) {
       EXPECT_GE(s.kadr, 62) << "written before the buttons";
@@ -418,10 +418,10 @@ TEST_F(ekranTest, LevelScreenSaveIsWrittenInEveryFrameHeld) {
     if (s.kadr == 70) s.mouse = uzerinde(y.orta, y, false);
     if (s.kadr == 75) throw Dayan{};
   };
-  ASSERT_EQ(iz.isle(res, seviyye_ekrani(res, veri)), -1);
+  ASSERT_EQ(rec.run(res, seviyye_ekrani(res, veri)), -1);
   EXPECT_EQ(yazilan, 9); // frames 61 to 69
   for (long n = 61; n <= 74; ++n)
-    EXPECT_EQ(iz.cizilen[n].size(), 8U) << "frame " << n; // still the level screen
+    EXPECT_EQ(rec.drawn[n].size(), 8U) << "frame " << n; // still the level screen
 }
 
 // Every way out gives status 0; only a close on the title shuts the media library down,
@@ -452,8 +452,8 @@ TEST_F(ekranTest, ExitPaths) {
     SCOPED_TRACE(c.ad);
     SkriptHost h;
     Resources res = h.resources();
-    Izleyici iz(h);
-    iz.skript = [&](SkriptHost& s) {
+    FrameRecorder rec(h);
+    rec.script = [&](SkriptHost& s) {
       if (s.kadr == c.kadr && c.nece == bagla) s.novbe = {{true, "quit"}};
       if (s.kadr == c.kadr && c.nece == bitir) s.mouse = uzerinde(y.sag, y);
       if (s.kadr > c.kadr + 3) throw Dayan{};
@@ -465,7 +465,7 @@ TEST_F(ekranTest, ExitPaths) {
         NeticeEkrani{mesaj(10, 10), Img::fon_w, "win.wav", 6, res.olcu},
         NeticeEkrani{mesaj(10, 10), Img::meg, "fail.wav", 7, res.olcu},
     };
-    EXPECT_EQ(iz.isle(res, ekranlar[c.ekran]), 0);
+    EXPECT_EQ(rec.run(res, ekranlar[c.ekran]), 0);
     EXPECT_EQ(h.kadr, c.kadr);
     EXPECT_EQ(h.was_shut_down, c.was_shut_down);
     EXPECT_EQ(h.gosterilen, c.gosterilen);
@@ -490,19 +490,19 @@ TEST_F(ekranTest, PlayScreenEndsInItsFirstFrame) {
     SCOPED_TRACE(c.musiqi);
     SkriptHost h;
     Resources res = h.resources();
-    Izleyici iz(h);
+    FrameRecorder rec(h);
     std::vector<Reng> gosterilen;
     h.gosterende = [&](SkriptHost& s) { gosterilen.push_back(piksel(s.surface(), 400, 20)); };
-    iz.skript = [&](SkriptHost& s) {
+    rec.script = [&](SkriptHost& s) {
       if (s.kadr == 3) throw Dayan{};
     };
-    ASSERT_EQ(iz.isle(res, OyunEkrani{c.veri}), -1);
-    EXPECT_EQ(iz.cizilen[1], std::vector<std::string>{"doldur 0 0 0"});
-    ASSERT_FALSE(iz.cizilen[2].empty());
-    EXPECT_EQ(iz.cizilen[2][0], c.sekil);
+    ASSERT_EQ(rec.run(res, OyunEkrani{c.veri}), -1);
+    EXPECT_EQ(rec.drawn[1], std::vector<std::string>{"doldur 0 0 0"});
+    ASSERT_FALSE(rec.drawn[2].empty());
+    EXPECT_EQ(rec.drawn[2][0], c.sekil);
     ASSERT_EQ(h.sesler.size(), 1U);
     EXPECT_EQ(h.sesler[0].fayl, c.musiqi);
-    EXPECT_NEAR(h.sesler[0].basla, iz.vaxt[2], kEps);
+    EXPECT_NEAR(h.sesler[0].basla, rec.vaxt[2], kEps);
     ASSERT_EQ(gosterilen.size(), 2U);
     EXPECT_EQ(gosterilen[1], (Reng{0, 0, 0}));
   }
@@ -512,25 +512,25 @@ TEST_F(ekranTest, PlayScreenEndsInItsFirstFrame) {
 // after its own first present.
 TEST_F(ekranTest, LostGameReturnsToTheTitleAndItsTune) {
   res.veri.b = -1; // the game is lost in its first frame
-  iz.skript = [&](SkriptHost& s) {
+  rec.script = [&](SkriptHost& s) {
     if (s.kadr == 2) s.mouse = uzerinde(y.sol, y);
     if (s.kadr == 3) s.mouse = {};
     if (s.kadr == 427) throw Dayan{};
   };
-  ASSERT_EQ(iz.isle(res), -1);
-  EXPECT_TRUE(oyun_kadri(iz.cizilen[3]));
-  EXPECT_EQ(iz.cizilen[4][0], "sekil meg.jpg 0 0");
-  EXPECT_EQ(iz.cizilen[424][0], "sekil meg.jpg 0 0");
-  EXPECT_TRUE(basliq_kadri(iz.cizilen[425]));
-  EXPECT_TRUE(basliq_kadri(iz.cizilen[426]));
+  ASSERT_EQ(rec.run(res), -1);
+  EXPECT_TRUE(oyun_kadri(rec.drawn[3]));
+  EXPECT_EQ(rec.drawn[4][0], "sekil meg.jpg 0 0");
+  EXPECT_EQ(rec.drawn[424][0], "sekil meg.jpg 0 0");
+  EXPECT_TRUE(basliq_kadri(rec.drawn[425]));
+  EXPECT_TRUE(basliq_kadri(rec.drawn[426]));
   ASSERT_EQ(h.sesler.size(), 3U);
   EXPECT_EQ(h.sesler[0].fayl, "selvan.wav");
   EXPECT_EQ(h.sesler[1].fayl, "fail.wav");
   EXPECT_EQ(h.sesler[2].fayl, "selvan.wav");
-  EXPECT_NEAR(h.sesler[1].basla, iz.vaxt[4], kEps);
-  EXPECT_NEAR(h.sesler[2].basla, iz.vaxt[425] + 1.0 / 30, kEps);
-  EXPECT_EQ(iz.gosterilen[426], 1 + 1 + 421 + 1);
-  EXPECT_NEAR(iz.vaxt[426], h.sesler[2].basla + 15.5, kEps);
+  EXPECT_NEAR(h.sesler[1].basla, rec.vaxt[4], kEps);
+  EXPECT_NEAR(h.sesler[2].basla, rec.vaxt[425] + 1.0 / 30, kEps);
+  EXPECT_EQ(rec.gosterilen[426], 1 + 1 + 421 + 1);
+  EXPECT_NEAR(rec.vaxt[426], h.sesler[2].basla + 15.5, kEps);
 }
 
 } // namespace
