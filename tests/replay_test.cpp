@@ -28,13 +28,13 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Netice {
+struct ToolResult {
   int status;
   std::string out;
   std::string err;
 };
 
-Netice isle(const std::vector<std::string>& args) {
+ToolResult run_tool(const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;
   const int status = replay_main(args, out, err);
@@ -70,11 +70,11 @@ protected:
     return R"({"record": [)" + record + R"(], "seed": )" + std::to_string(seed) +
            R"(, "frames": )" + std::to_string(frames) + R"(, "mouse": )" + mouse + "}";
   }
-  Netice run(const std::string& scenario_path, std::vector<std::string> extra = {}) const {
+  ToolResult run(const std::string& scenario_path, std::vector<std::string> extra = {}) const {
     std::vector<std::string> args = {"--assets", TULMEROK_ASSETS};
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(scenario_path);
-    return isle(args);
+    return run_tool(args);
   }
 
   fs::path dir_;
@@ -88,9 +88,9 @@ constexpr const char* kPath = "[[100, 100], [300, 200], [700, 500], [-50, 900], 
 TEST_F(Replay, SameScenarioAndSeedGiveTheSameBytesAnotherSeedDoesNot) {
   const std::string a = yaz("a.json", ssenari(kRich, 7, 400, kPath));
   const std::string b = yaz("b.json", ssenari(kRich, 8, 400, kPath));
-  const Netice first = run(a);
-  const Netice again = run(a);
-  const Netice other = run(b);
+  const ToolResult first = run(a);
+  const ToolResult again = run(a);
+  const ToolResult other = run(b);
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.err, "");
   EXPECT_EQ(setirler(first.out).size(), 402U); // header, frame 0, 400 frames
@@ -100,12 +100,12 @@ TEST_F(Replay, SameScenarioAndSeedGiveTheSameBytesAnotherSeedDoesNot) {
   const auto skip_header = [](const std::string& s) { return s.substr(s.find('\n')); };
   EXPECT_NE(skip_header(first.out), skip_header(other.out));
   // Rendering reads the rules' output and must not feed back into it.
-  const Netice drawn = run(a, {"--render"});
+  const ToolResult drawn = run(a, {"--render"});
   EXPECT_EQ(drawn.out, first.out);
 }
 
 TEST_F(Replay, EveryLineCarriesEveryKey) {
-  const Netice r = run(yaz("s.json", ssenari(kDefault, 3, 5, "[[400, 250], [420, 260]]")));
+  const ToolResult r = run(yaz("s.json", ssenari(kDefault, 3, 5, "[[400, 250], [420, 260]]")));
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<json> lines = setirler(r.out);
   ASSERT_EQ(lines.size(), 7U);
@@ -248,7 +248,7 @@ TEST_F(Replay, BadScenarioOrArgumentIsRefusedWithOneLine) {
     std::vector<std::string> args = {"--assets", TULMEROK_ASSETS};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     args.push_back(path);
-    const Netice r = isle(args);
+    const ToolResult r = run_tool(args);
     EXPECT_EQ(r.status, 2);
     ASSERT_FALSE(r.err.empty());
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -257,7 +257,7 @@ TEST_F(Replay, BadScenarioOrArgumentIsRefusedWithOneLine) {
   // No scenario at all, and two of them.
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, std::vector<std::string>{yaz("a.json", good), "b.json"}}) {
-    const Netice r = isle(args);
+    const ToolResult r = run_tool(args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
@@ -280,14 +280,14 @@ TEST_F(Replay, HelpAndVersionAnswerOnStdoutAndRunNothing) {
            {{missing, "--version"}, version},
        }) {
     SCOPED_TRACE(c.args.front() + " ... " + c.args.back());
-    const Netice r = isle(c.args);
+    const ToolResult r = run_tool(c.args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, c.out_begins.size()), c.out_begins);
     EXPECT_EQ(r.err, "");
   }
-  EXPECT_EQ(isle({"--version"}).out, version);
+  EXPECT_EQ(run_tool({"--version"}).out, version);
   // The usage names every option the runner takes.
-  const std::string usage = isle({"--help"}).out;
+  const std::string usage = run_tool({"--help"}).out;
   for (const char* opt : {"--assets", "--render", "--screenshot", "--help", "--version"})
     EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
@@ -296,7 +296,7 @@ TEST_F(Replay, ScreenshotIsAn800By600PictureOfThatFrame) {
   const std::string scenario = yaz("s.json", ssenari(kRich, 5, 4, kPath));
   const std::string first = (dir_ / "f1.png").string();
   const std::string third = (dir_ / "f3.png").string();
-  const Netice r = run(scenario, {"--screenshot", "1=" + first, "--screenshot", "3=" + third});
+  const ToolResult r = run(scenario, {"--screenshot", "1=" + first, "--screenshot", "3=" + third});
   ASSERT_EQ(r.status, 0) << r.err;
   for (const std::string& path : {first, third}) {
     SCOPED_TRACE(path);
@@ -330,7 +330,7 @@ TEST_F(Replay, RunStopsAtTheFirstHandOver) {
                         Case{"5, 6, 0, 0, -1, 0, 1, 100, 0", "lose"},
                         Case{"5, 6, 0, 0, -1, 0, 20, 100, 0", "win"}}) {
     SCOPED_TRACE(c.record);
-    const Netice r = run(yaz("s.json", ssenari(c.record, 1, 100, "[[400, 300]]")));
+    const ToolResult r = run(yaz("s.json", ssenari(c.record, 1, 100, "[[400, 300]]")));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<json> lines = setirler(r.out);
     ASSERT_EQ(lines.size(), 3U);
@@ -340,7 +340,7 @@ TEST_F(Replay, RunStopsAtTheFirstHandOver) {
     EXPECT_EQ(lines[2]["state"]["t"], 0);
   }
   // Zero frames: the header and the start only.
-  const Netice r = run(yaz("z.json", ssenari(kDefault, 1, 0, "[]")));
+  const ToolResult r = run(yaz("z.json", ssenari(kDefault, 1, 0, "[]")));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(setirler(r.out).size(), 2U);
 }
@@ -362,7 +362,7 @@ TEST_P(ReplayNotAFile, IsRefusedAtOnceWithOneLine) {
   const std::string good = yaz("good.json", ssenari(kDefault, 1, 3, "[[1, 2]]"));
   const std::vector<std::string> args = GetParam().args(dir_, good);
   EXPECT_EXIT(test::finish_in_time([&] {
-                const Netice r = isle(args);
+                const ToolResult r = run_tool(args);
                 std::cerr << r.err;
                 return r.status == 2 && std::count(r.err.begin(), r.err.end(), '\n') == 1 &&
                        r.err.back() == '\n';

@@ -136,7 +136,7 @@ private:
 };
 
 // Runs the screens from the title until the script stops them.
-void isle(SkriptHost& h, Resources& res) {
+void run_until_stopped(SkriptHost& h, Resources& res) {
   try {
     oyna(h, res);
     FAIL() << "the program ended before the script stopped it";
@@ -164,7 +164,7 @@ TEST(Soak, ThousandLevelsInARow) {
     if (p.qelebeler == 1 && rss_first_game == 0) rss_first_game = rss_kb();
     if (p.seviyyeler >= kLevels) throw Dayan{};
   };
-  isle(h, res);
+  run_until_stopped(h, res);
   const long rss_end = rss_kb();
 
   EXPECT_EQ(p.seviyyeler, kLevels);
@@ -195,7 +195,7 @@ TEST(Soak, HundredLostGames) {
     if (p.meglubiyyetler == 1 && rss_first_game == 0) rss_first_game = rss_kb();
     if (p.meglubiyyetler >= kGames) throw Dayan{};
   };
-  isle(h, res);
+  run_until_stopped(h, res);
   const long rss_end = rss_kb();
 
   EXPECT_EQ(p.meglubiyyetler, kGames);
@@ -233,7 +233,7 @@ TEST(Soak, FrameCounterWrapsInOnePlayScreen) {
       throw Dayan{};
     if (p.oyun_kadrlari > 1'002'000) throw Dayan{};
   };
-  isle(h, res);
+  run_until_stopped(h, res);
   const long rss_end = rss_kb();
 
   EXPECT_EQ(p.seviyyeler, 0);
