@@ -13,7 +13,7 @@
 #include "save/progress.h"
 #include "tests/gecici_qovluq.h"
 #include "tests/pen_log.h"
-#include "tests/skript_host.h"
+#include "tests/scripted_host.h"
 
 namespace tulmerok::test {
 namespace {
@@ -44,7 +44,7 @@ protected:
     return "yazi Başla " + std::to_string(x) + " " + std::to_string(y);
   }
 
-  SkriptHost h;
+  ScriptedHost h;
   PenLog log;
   std::vector<std::string>& jurnal = log.lines;
   Veri veri{9, 10, 4, 10, 3, 17, 2, 35, 0};

@@ -19,7 +19,7 @@
 #include "save/progress.h"
 #include "tests/gecici_qovluq.h"
 #include "tests/pen_log.h"
-#include "tests/skript_host.h"
+#include "tests/scripted_host.h"
 
 namespace tulmerok::test {
 namespace {
@@ -32,12 +32,12 @@ constexpr double kEps = 1e-9;
 // and the virtual time and the number of presents at its events step.
 class FrameRecorder {
 public:
-  explicit FrameRecorder(SkriptHost& h) : h_(h) {
+  explicit FrameRecorder(ScriptedHost& h) : h_(h) {
     h.pen().watch(&log_);
-    h.her_kadr = [this](SkriptHost& s) {
+    h.each_frame = [this](ScriptedHost& s) {
       drawn.push_back(std::exchange(log_.lines, {}));
       vaxt.push_back(s.t);
-      gosterilen.push_back(s.gosterilen);
+      presents.push_back(s.presents);
       if (script) script(s);
     };
   }
@@ -47,7 +47,7 @@ public:
     int status = -1;
     try {
       status = oyna(h_, res, std::move(ilk));
-    } catch (const Dayan&) {
+    } catch (const StopScript&) {
     }
     drawn.push_back(std::exchange(log_.lines, {}));
     return status;
@@ -55,11 +55,11 @@ public:
 
   std::vector<std::vector<std::string>> drawn; // [0]: before the first events step
   std::vector<double> vaxt{0};
-  std::vector<long> gosterilen{0};
-  std::function<void(SkriptHost&)> script;
+  std::vector<long> presents{0};
+  std::function<void(ScriptedHost&)> script;
 
 private:
-  SkriptHost& h_;
+  ScriptedHost& h_;
   PenLog log_;
 };
 
@@ -106,7 +106,7 @@ Mesaj mesaj(int w, int h) {
 
 class ekranTest : public ::testing::Test {
 protected:
-  SkriptHost h;
+  ScriptedHost h;
   Resources res = h.resources();
   DuymeYerleri y = duyme_yerleri(res);
   FrameRecorder rec{h};
@@ -140,12 +140,12 @@ TEST(ekranYerleri, StandAtTheQuartersAndBelowTheMiddle) {
 // the screen runs at 30 frames per second, each button showing the pointer over it.
 TEST_F(ekranTest, TitleFramesAndTune) {
   std::vector<double> gosterme; // the title presents what it has just drawn, then waits
-  h.gosterende = [&](SkriptHost& s) { gosterme.push_back(s.t); };
-  rec.script = [&](SkriptHost& s) {
+  h.on_present = [&](ScriptedHost& s) { gosterme.push_back(s.t); };
+  rec.script = [&](ScriptedHost& s) {
     if (s.kadr == 2) s.mouse = uzerinde(y.sol, y, false);
     if (s.kadr == 3) s.mouse = uzerinde(y.orta, y, false);
     if (s.kadr == 4) s.mouse = uzerinde(y.sag, y, false);
-    if (s.kadr == 5) throw Dayan{};
+    if (s.kadr == 5) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res), -1);
 
@@ -178,15 +178,15 @@ TEST_F(ekranTest, TitleFramesAndTune) {
   EXPECT_EQ(h.sesler[0].fayl, "selvan.wav");
   const double tune = t0 + 1.0 / 30;
   EXPECT_NEAR(h.sesler[0].basla, tune, kEps);
-  ASSERT_EQ(h.dayandirilan.size(), 1U);
-  EXPECT_EQ(h.dayandirilan[0].handle, h.sesler[0].handle);
-  EXPECT_NEAR(h.dayandirilan[0].vaxt, tune + 15.5, kEps);
-  EXPECT_EQ(rec.gosterilen[2], 1); // presented before the tune
+  ASSERT_EQ(h.stopped_sounds.size(), 1U);
+  EXPECT_EQ(h.stopped_sounds[0].handle, h.sesler[0].handle);
+  EXPECT_NEAR(h.stopped_sounds[0].vaxt, tune + 15.5, kEps);
+  EXPECT_EQ(rec.presents[2], 1); // presented before the tune
   EXPECT_NEAR(rec.vaxt[2], tune + 15.5, kEps);
   // The frames lost to the tune are not made up: the next wait starts after it.
   EXPECT_NEAR(rec.vaxt[3], rec.vaxt[2], kEps);
   EXPECT_NEAR(rec.vaxt[4] - rec.vaxt[3], 1.0 / 30, kEps);
-  EXPECT_EQ(rec.gosterilen[5], 4);
+  EXPECT_EQ(rec.presents[5], 4);
   ASSERT_EQ(gosterme.size(), 4U);
   for (std::size_t n = 0; n < 4; ++n) EXPECT_NEAR(gosterme[n], rec.vaxt[n + 1], kEps) << n;
 }
@@ -213,14 +213,14 @@ TEST_F(ekranTest, HeldButtonStartsThePlayScreen) {
     SCOPED_TRACE(c.ad);
     fs::remove("save.txt");
     if (c.save != nullptr) std::ofstream("save.txt") << c.save;
-    SkriptHost h;
+    ScriptedHost h;
     Resources res = h.resources();
     FrameRecorder rec(h);
     std::vector<std::size_t> sesler{0};
-    rec.script = [&](SkriptHost& s) {
+    rec.script = [&](ScriptedHost& s) {
       sesler.push_back(s.sesler.size());
       if (s.kadr == c.kadr) s.mouse = uzerinde(c.davam ? y.orta : y.sol, y);
-      if (s.kadr == c.kadr + 4) throw Dayan{};
+      if (s.kadr == c.kadr + 4) throw StopScript{};
     };
     ASSERT_EQ(rec.run(res), -1);
 
@@ -229,7 +229,7 @@ TEST_F(ekranTest, HeldButtonStartsThePlayScreen) {
     EXPECT_EQ(son.back(),
               c.davam ? sekil("bg_but.png", y.orta, y.y) : sekil("bb_but.png", y.sol, y.y));
     EXPECT_FALSE(var(son, sekil("r_but.png", y.sag, y.y)));
-    EXPECT_EQ(rec.gosterilen[c.kadr + 1], c.kadr - 1);
+    EXPECT_EQ(rec.presents[c.kadr + 1], c.kadr - 1);
     for (long n = c.kadr + 1; n <= c.kadr + 3; ++n)
       EXPECT_TRUE(oyun_kadri(rec.drawn[n])) << "frame " << n;
     // Pacing, in frames without a sound effect holding the game still.
@@ -247,23 +247,23 @@ TEST_F(ekranTest, HeldButtonStartsThePlayScreen) {
 // The buttons look at the mouse as it stands in their own frame: a click pressed and
 // released while the tune holds the screen is only two more lines on standard output.
 TEST_F(ekranTest, ClickDuringTheTuneDoesNothing) {
-  h.gosterende = [&](SkriptHost& s) {
-    if (s.gosterilen != 1) return;
+  h.on_present = [&](ScriptedHost& s) {
+    if (s.presents != 1) return;
     s.novbe = {{false, "mouse button down left"}, {false, "mouse button up left"}};
     s.mouse = uzerinde(y.sol, y, false);
   };
-  rec.script = [&](SkriptHost& s) {
-    if (s.kadr == 5) throw Dayan{};
+  rec.script = [&](ScriptedHost& s) {
+    if (s.kadr == 5) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res), -1);
   for (int n = 1; n <= 4; ++n) EXPECT_TRUE(basliq_kadri(rec.drawn[n])) << "frame " << n;
-  EXPECT_EQ(h.gosterilen, 4);
-  EXPECT_EQ(h.setirler,
+  EXPECT_EQ(h.presents, 4);
+  EXPECT_EQ(h.printed_lines,
             (std::vector<std::string>{"mouse button down left", "mouse button up left"}));
 }
 
 TEST_F(ekranTest, TitleWritesOneLinePerEventItTakes) {
-  rec.script = [&](SkriptHost& s) {
+  rec.script = [&](ScriptedHost& s) {
     if (s.kadr == 1) s.novbe = {{false, "motion 1"}, {false, "motion 2"}};
     if (s.kadr == 3) s.novbe = {{false, "key"}};
     if (s.kadr == 4) {
@@ -272,39 +272,40 @@ TEST_F(ekranTest, TitleWritesOneLinePerEventItTakes) {
     }
     if (s.kadr == 5) s.novbe = {{false, "motion on the play screen"}};
     if (s.kadr == 6) s.novbe = {{false, "and another"}};
-    if (s.kadr == 7) throw Dayan{};
+    if (s.kadr == 7) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res), -1);
   ASSERT_TRUE(oyun_kadri(rec.drawn[5]));
-  EXPECT_EQ(h.setirler, (std::vector<std::string>{"motion 1", "motion 2", "key", "button down"}));
+  EXPECT_EQ(h.printed_lines,
+            (std::vector<std::string>{"motion 1", "motion 2", "key", "button down"}));
 }
 
 // The program ends at the close request: events queued behind it are never taken.
 TEST_F(ekranTest, TitleCloseEndsAtTheCloseEvent) {
-  rec.script = [&](SkriptHost& s) {
+  rec.script = [&](ScriptedHost& s) {
     if (s.kadr == 1) s.novbe = {{false, "motion"}, {true, "quit"}, {false, "motion after"}};
-    if (s.kadr == 2) throw Dayan{};
+    if (s.kadr == 2) throw StopScript{};
   };
   EXPECT_EQ(rec.run(res), 0);
   EXPECT_TRUE(h.was_shut_down);
-  EXPECT_EQ(h.setirler, (std::vector<std::string>{"motion", "quit"}));
-  EXPECT_EQ(h.gosterilen, 0);
+  EXPECT_EQ(h.printed_lines, (std::vector<std::string>{"motion", "quit"}));
+  EXPECT_EQ(h.presents, 0);
 }
 
 TEST_F(ekranTest, CloseDuringTheTuneActsAfterIt) {
-  h.gosterende = [&](SkriptHost& s) {
-    if (s.gosterilen == 1) s.novbe = {{true, "quit"}};
+  h.on_present = [&](ScriptedHost& s) {
+    if (s.presents == 1) s.novbe = {{true, "quit"}};
   };
-  rec.script = [&](SkriptHost& s) {
-    if (s.kadr == 3) throw Dayan{};
+  rec.script = [&](ScriptedHost& s) {
+    if (s.kadr == 3) throw StopScript{};
   };
   EXPECT_EQ(rec.run(res), 0);
   EXPECT_EQ(h.kadr, 2);
   EXPECT_NEAR(h.t, t0 + 1.0 / 30 + 15.5, kEps);
   EXPECT_TRUE(h.was_shut_down);
-  EXPECT_EQ(h.gosterilen, 1);
-  EXPECT_EQ(h.setirler, std::vector<std::string>{"quit"});
-  EXPECT_EQ(h.dayandirilan.size(), 1U);
+  EXPECT_EQ(h.presents, 1);
+  EXPECT_EQ(h.printed_lines, std::vector<std::string>{"quit"});
+  EXPECT_EQ(h.stopped_sounds.size(), 1U);
 }
 
 // Won and lost: frame 1 shows what the surface held, frames 2 to 60 * muddet + 1 the
@@ -324,37 +325,37 @@ TEST_F(ekranTest, ResultScreenTimeUp) {
   };
   for (const Hal& c : hallar) {
     SCOPED_TRACE(c.musiqi);
-    SkriptHost h;
+    ScriptedHost h;
     Resources res = h.resources();
     FrameRecorder rec(h);
     const double t0 = h.t;
     SDL_FillRect(h.surface(), nullptr, SDL_MapRGB(h.surface()->format, 10, 20, 30));
-    std::vector<Reng> gosterilen;
-    h.gosterende = [&](SkriptHost& s) {
-      if (s.gosterilen <= 2) gosterilen.push_back(piksel(s.surface(), 5, 5));
+    std::vector<Reng> presents;
+    h.on_present = [&](ScriptedHost& s) {
+      if (s.presents <= 2) presents.push_back(piksel(s.surface(), 5, 5));
     };
-    rec.script = [&](SkriptHost& s) {
-      if (s.kadr == c.son + 2) throw Dayan{};
+    rec.script = [&](ScriptedHost& s) {
+      if (s.kadr == c.son + 2) throw StopScript{};
     };
     ASSERT_EQ(rec.run(res, NeticeEkrani{mesaj(301, 29), c.sekil, c.musiqi, c.muddet, res.olcu}),
               -1);
 
-    ASSERT_EQ(gosterilen.size(), 2U);
-    EXPECT_EQ(gosterilen[0], (Reng{10, 20, 30}));
-    EXPECT_NE(gosterilen[1], (Reng{10, 20, 30}));
+    ASSERT_EQ(presents.size(), 2U);
+    EXPECT_EQ(presents[0], (Reng{10, 20, 30}));
+    EXPECT_NE(presents[1], (Reng{10, 20, 30}));
     const std::vector<std::string> kadr = {sekil(c.sekil_fayl, 0, 0), "mesaj 249 285"};
     for (long n = 1; n <= c.son; ++n) {
       ASSERT_EQ(rec.drawn[n], kadr) << "frame " << n;
       ASSERT_NEAR(rec.vaxt[n], t0 + n / 60.0, 1e-6) << "frame " << n;
     }
-    EXPECT_EQ(rec.gosterilen[c.son + 1], c.son); // 60 * muddet of them show the message
+    EXPECT_EQ(rec.presents[c.son + 1], c.son); // 60 * muddet of them show the message
     EXPECT_TRUE(basliq_kadri(rec.drawn[c.son + 1]));
     ASSERT_GE(h.sesler.size(), 1U);
     EXPECT_EQ(h.sesler[0].fayl, c.musiqi);
     EXPECT_NEAR(h.sesler[0].basla, rec.vaxt[1], kEps);
-    ASSERT_GE(h.dayandirilan.size(), 1U);
-    EXPECT_EQ(h.dayandirilan[0].handle, h.sesler[0].handle);
-    EXPECT_NEAR(h.dayandirilan[0].vaxt, rec.vaxt[c.son], kEps);
+    ASSERT_GE(h.stopped_sounds.size(), 1U);
+    EXPECT_EQ(h.stopped_sounds[0].handle, h.sesler[0].handle);
+    EXPECT_NEAR(h.stopped_sounds[0].vaxt, rec.vaxt[c.son], kEps);
     // Then only the title tune.
     ASSERT_EQ(h.sesler.size(), 2U);
     EXPECT_EQ(h.sesler[1].fayl, "selvan.wav");
@@ -366,8 +367,8 @@ SeviyyeEkrani seviyye_ekrani(const Resources& res, const Veri& veri) {
 }
 
 TEST_F(ekranTest, LevelScreenShowsItsButtonsFromFrame61) {
-  rec.script = [&](SkriptHost& s) {
-    if (s.kadr == 91) throw Dayan{};
+  rec.script = [&](ScriptedHost& s) {
+    if (s.kadr == 91) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res, seviyye_ekrani(res, kDefaultRecord)), -1);
   Pen& pen = h.pen();
@@ -382,24 +383,24 @@ TEST_F(ekranTest, LevelScreenShowsItsButtonsFromFrame61) {
   ASSERT_EQ(h.sesler.size(), 1U);
   EXPECT_EQ(h.sesler[0].fayl, "tada.wav");
   EXPECT_NEAR(h.sesler[0].basla, rec.vaxt[1], kEps);
-  ASSERT_EQ(h.dayandirilan.size(), 1U);
-  EXPECT_NEAR(h.dayandirilan[0].vaxt, rec.vaxt[61], kEps);
-  EXPECT_EQ(h.gosterilen, 90);
+  ASSERT_EQ(h.stopped_sounds.size(), 1U);
+  EXPECT_NEAR(h.stopped_sounds[0].vaxt, rec.vaxt[61], kEps);
+  EXPECT_EQ(h.presents, 90);
 }
 
 // Held from the first frame, "Davam et" acts in frame 61, one frame before the buttons are
 // first presented, and the next level's play screen runs at 30 + sev.
 TEST_F(ekranTest, LevelScreenContinueActsInFrame61) {
   const Veri veri{6, 7, 1, 10, 3, 2, 3, 250, 0};
-  rec.script = [&](SkriptHost& s) {
+  rec.script = [&](ScriptedHost& s) {
     if (s.kadr == 1) s.mouse = uzerinde(y.sol, y);
-    if (s.kadr == 63) throw Dayan{};
+    if (s.kadr == 63) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res, seviyye_ekrani(res, veri)), -1);
   EXPECT_EQ(rec.drawn[61].back(), sekil("bb_but.png", y.sol, y.y));
   EXPECT_FALSE(var(rec.drawn[61], sekil("g_but.png", y.orta, y.y)));
   EXPECT_TRUE(oyun_kadri(rec.drawn[62]));
-  EXPECT_EQ(rec.gosterilen[62], 61);
+  EXPECT_EQ(rec.presents[62], 61);
   EXPECT_NEAR(rec.vaxt[62] - rec.vaxt[61], 1.0 / 33, kEps);
   EXPECT_FALSE(fs::exists("save.txt"));
 }
@@ -407,7 +408,7 @@ TEST_F(ekranTest, LevelScreenContinueActsInFrame61) {
 TEST_F(ekranTest, LevelScreenSaveIsWrittenInEveryFrameHeld) {
   const Veri veri{9, 10, 4, 10, 3, 17, 2, 35, 0};
   int yazilan = 0;
-  rec.script = [&](SkriptHost& s) {
+  rec.script = [&](ScriptedHost& s) {
     if (s.kadr == 50) s.mouse = uzerinde(y.orta, y);
     if (s.kadr > 50 && fs::exists("save.txt")) {
       EXPECT_GE(s.kadr, 62) << "written before the buttons";
@@ -416,7 +417,7 @@ TEST_F(ekranTest, LevelScreenSaveIsWrittenInEveryFrameHeld) {
       ++yazilan;
     }
     if (s.kadr == 70) s.mouse = uzerinde(y.orta, y, false);
-    if (s.kadr == 75) throw Dayan{};
+    if (s.kadr == 75) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res, seviyye_ekrani(res, veri)), -1);
   EXPECT_EQ(yazilan, 9); // frames 61 to 69
@@ -434,7 +435,7 @@ TEST_F(ekranTest, ExitPaths) {
     long kadr;
     Nece nece;
     bool was_shut_down;
-    long gosterilen; // a close is taken before the frame's present
+    long presents; // a close is taken before the frame's present
   };
   const Hal hallar[] = {
       {"title close in frame 1", 0, 1, bagla, true, 0},
@@ -450,13 +451,13 @@ TEST_F(ekranTest, ExitPaths) {
   };
   for (const Hal& c : hallar) {
     SCOPED_TRACE(c.ad);
-    SkriptHost h;
+    ScriptedHost h;
     Resources res = h.resources();
     FrameRecorder rec(h);
-    rec.script = [&](SkriptHost& s) {
+    rec.script = [&](ScriptedHost& s) {
       if (s.kadr == c.kadr && c.nece == bagla) s.novbe = {{true, "quit"}};
       if (s.kadr == c.kadr && c.nece == bitir) s.mouse = uzerinde(y.sag, y);
-      if (s.kadr > c.kadr + 3) throw Dayan{};
+      if (s.kadr > c.kadr + 3) throw StopScript{};
     };
     const Ekran ekranlar[] = {
         GirisEkrani{},
@@ -468,7 +469,7 @@ TEST_F(ekranTest, ExitPaths) {
     EXPECT_EQ(rec.run(res, ekranlar[c.ekran]), 0);
     EXPECT_EQ(h.kadr, c.kadr);
     EXPECT_EQ(h.was_shut_down, c.was_shut_down);
-    EXPECT_EQ(h.gosterilen, c.gosterilen);
+    EXPECT_EQ(h.presents, c.presents);
     EXPECT_FALSE(fs::exists("save.txt"));
   }
 }
@@ -488,13 +489,13 @@ TEST_F(ekranTest, PlayScreenEndsInItsFirstFrame) {
   };
   for (const Hal& c : hallar) {
     SCOPED_TRACE(c.musiqi);
-    SkriptHost h;
+    ScriptedHost h;
     Resources res = h.resources();
     FrameRecorder rec(h);
-    std::vector<Reng> gosterilen;
-    h.gosterende = [&](SkriptHost& s) { gosterilen.push_back(piksel(s.surface(), 400, 20)); };
-    rec.script = [&](SkriptHost& s) {
-      if (s.kadr == 3) throw Dayan{};
+    std::vector<Reng> presents;
+    h.on_present = [&](ScriptedHost& s) { presents.push_back(piksel(s.surface(), 400, 20)); };
+    rec.script = [&](ScriptedHost& s) {
+      if (s.kadr == 3) throw StopScript{};
     };
     ASSERT_EQ(rec.run(res, OyunEkrani{c.veri}), -1);
     EXPECT_EQ(rec.drawn[1], std::vector<std::string>{"doldur 0 0 0"});
@@ -503,8 +504,8 @@ TEST_F(ekranTest, PlayScreenEndsInItsFirstFrame) {
     ASSERT_EQ(h.sesler.size(), 1U);
     EXPECT_EQ(h.sesler[0].fayl, c.musiqi);
     EXPECT_NEAR(h.sesler[0].basla, rec.vaxt[2], kEps);
-    ASSERT_EQ(gosterilen.size(), 2U);
-    EXPECT_EQ(gosterilen[1], (Reng{0, 0, 0}));
+    ASSERT_EQ(presents.size(), 2U);
+    EXPECT_EQ(presents[1], (Reng{0, 0, 0}));
   }
 }
 
@@ -512,10 +513,10 @@ TEST_F(ekranTest, PlayScreenEndsInItsFirstFrame) {
 // after its own first present.
 TEST_F(ekranTest, LostGameReturnsToTheTitleAndItsTune) {
   res.veri.b = -1; // the game is lost in its first frame
-  rec.script = [&](SkriptHost& s) {
+  rec.script = [&](ScriptedHost& s) {
     if (s.kadr == 2) s.mouse = uzerinde(y.sol, y);
     if (s.kadr == 3) s.mouse = {};
-    if (s.kadr == 427) throw Dayan{};
+    if (s.kadr == 427) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res), -1);
   EXPECT_TRUE(oyun_kadri(rec.drawn[3]));
@@ -529,7 +530,7 @@ TEST_F(ekranTest, LostGameReturnsToTheTitleAndItsTune) {
   EXPECT_EQ(h.sesler[2].fayl, "selvan.wav");
   EXPECT_NEAR(h.sesler[1].basla, rec.vaxt[4], kEps);
   EXPECT_NEAR(h.sesler[2].basla, rec.vaxt[425] + 1.0 / 30, kEps);
-  EXPECT_EQ(rec.gosterilen[426], 1 + 1 + 421 + 1);
+  EXPECT_EQ(rec.presents[426], 1 + 1 + 421 + 1);
   EXPECT_NEAR(rec.vaxt[426], h.sesler[2].basla + 15.5, kEps);
 }
 

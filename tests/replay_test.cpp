@@ -41,7 +41,7 @@ ToolResult run_tool(const std::vector<std::string>& args) {
   return {status, out.str(), err.str()};
 }
 
-std::vector<json> setirler(const std::string& trace) {
+std::vector<json> trace_lines(const std::string& trace) {
   std::vector<json> lines;
   std::istringstream in(trace);
   for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
@@ -93,7 +93,7 @@ TEST_F(Replay, SameScenarioAndSeedGiveTheSameBytesAnotherSeedDoesNot) {
   const ToolResult other = run(b);
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.err, "");
-  EXPECT_EQ(setirler(first.out).size(), 402U); // header, frame 0, 400 frames
+  EXPECT_EQ(trace_lines(first.out).size(), 402U); // header, frame 0, 400 frames
   EXPECT_EQ(first.out, again.out);
   ASSERT_EQ(other.status, 0) << other.err;
   // Only the header's seed would differ if the seed were ignored by the random source.
@@ -107,7 +107,7 @@ TEST_F(Replay, SameScenarioAndSeedGiveTheSameBytesAnotherSeedDoesNot) {
 TEST_F(Replay, EveryLineCarriesEveryKey) {
   const ToolResult r = run(yaz("s.json", ssenari(kDefault, 3, 5, "[[400, 250], [420, 260]]")));
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::vector<json> lines = setirler(r.out);
+  const std::vector<json> lines = trace_lines(r.out);
   ASSERT_EQ(lines.size(), 7U);
 
   const json& header = lines[0].at("header");
@@ -332,7 +332,7 @@ TEST_F(Replay, RunStopsAtTheFirstHandOver) {
     SCOPED_TRACE(c.record);
     const ToolResult r = run(yaz("s.json", ssenari(c.record, 1, 100, "[[400, 300]]")));
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<json> lines = setirler(r.out);
+    const std::vector<json> lines = trace_lines(r.out);
     ASSERT_EQ(lines.size(), 3U);
     EXPECT_EQ(lines[2]["f"], 1);
     EXPECT_EQ(lines[2]["end"], c.end);
@@ -342,7 +342,7 @@ TEST_F(Replay, RunStopsAtTheFirstHandOver) {
   // Zero frames: the header and the start only.
   const ToolResult r = run(yaz("z.json", ssenari(kDefault, 1, 0, "[]")));
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(setirler(r.out).size(), 2U);
+  EXPECT_EQ(trace_lines(r.out).size(), 2U);
 }
 
 // Something other than a regular file given as the scenario or standing under an image's

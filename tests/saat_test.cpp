@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "os/clock.h"
-#include "tests/skript_host.h"
+#include "tests/scripted_host.h"
 
 namespace tulmerok::test {
 namespace {
@@ -25,7 +25,7 @@ TEST(saat, WaitsFromTheEndOfThePreviousWait) {
       {"a frame exactly used up: no wait", 1.0 / 30, 30, 1.0 / 30},
       {"title rate", 0.01, 30, 1.0 / 30},
   };
-  SkriptHost h;
+  ScriptedHost h;
   Saat saat;
   saat.sifirla(h.t);
   double son = h.t;

@@ -18,7 +18,7 @@
 #include "app/oyna.h"
 #include "save/progress.h"
 #include "tests/gecici_qovluq.h"
-#include "tests/skript_host.h"
+#include "tests/scripted_host.h"
 
 namespace tulmerok::test {
 namespace {
@@ -56,7 +56,7 @@ public:
     std::optional<Mouse> park; // where the pointer rests during play
   };
 
-  Oyuncu(SkriptHost& h, Resources& res, Secim secim) : h_(h), secim_(secim) {
+  Oyuncu(ScriptedHost& h, Resources& res, Secim secim) : h_(h), secim_(secim) {
     const DuymeYerleri y = duyme_yerleri(res);
     const int w = static_cast<int>(res.en / 2);
     const int hh = static_cast<int>(res.hun / 2);
@@ -68,7 +68,7 @@ public:
     urek_w_ = static_cast<int>(urek.w);
     urek_h_ = static_cast<int>(urek.h);
     h.pen().watch(this);
-    h.her_kadr = [this](SkriptHost& s) { addim(s); };
+    h.each_frame = [this](ScriptedHost& s) { addim(s); };
   }
 
   // Called at every events step after the player has acted.
@@ -92,7 +92,7 @@ private:
 
   bool gordu(Img img) const { return gorulen_.test(static_cast<std::size_t>(img)); }
 
-  void addim(SkriptHost& s) {
+  void addim(ScriptedHost& s) {
     if (gordu(Img::fon_w) || gordu(Img::meg)) {
       // A message screen: release the button until "Davam et" is on offer.
       if (sol_duyme_goruldu_) {
@@ -111,22 +111,22 @@ private:
         s.mouse = *secim_.park;
       }
     }
-    for (const SkriptHost::Ses& ses : s.sesler) {
+    for (const ScriptedHost::Ses& ses : s.sesler) {
       seviyyeler += ses.fayl == "tada.wav";
       qelebeler += ses.fayl == "win.wav";
       meglubiyyetler += ses.fayl == "fail.wav";
     }
     // Keep the host's records from growing with the run.
     s.sesler.clear();
-    s.dayandirilan.clear();
-    s.setirler.clear();
+    s.stopped_sounds.clear();
+    s.printed_lines.clear();
     if (sonra) sonra();
     gorulen_.reset();
     bonus_.reset();
     sol_duyme_goruldu_ = false;
   }
 
-  SkriptHost& h_;
+  ScriptedHost& h_;
   Secim secim_;
   Mouse sol_duyme_, orta_duyme_;
   Eded sol_x_ = 0, duyme_y_ = 0;
@@ -136,15 +136,15 @@ private:
 };
 
 // Runs the screens from the title until the script stops them.
-void run_until_stopped(SkriptHost& h, Resources& res) {
+void run_until_stopped(ScriptedHost& h, Resources& res) {
   try {
     oyna(h, res);
     FAIL() << "the program ended before the script stopped it";
-  } catch (const Dayan&) {
+  } catch (const StopScript&) {
   }
 }
 
-Resources resources(SkriptHost& h) {
+Resources resources(ScriptedHost& h) {
   Resources res = h.resources();
   res.tohum = [n = std::uint64_t{0}]() mutable { return ++n; };
   return res;
@@ -154,7 +154,7 @@ TEST(Soak, ThousandLevelsInARow) {
   GeciciQovluq dir;
   ASSERT_TRUE(saxla(kZengin));
   const std::string saved = save_metni();
-  SkriptHost h;
+  ScriptedHost h;
   Resources res = resources(h);
   Oyuncu p(h, res, {});
   long rss_first_level = 0;
@@ -162,7 +162,7 @@ TEST(Soak, ThousandLevelsInARow) {
   p.sonra = [&] {
     if (p.seviyyeler == 1 && rss_first_level == 0) rss_first_level = rss_kb();
     if (p.qelebeler == 1 && rss_first_game == 0) rss_first_game = rss_kb();
-    if (p.seviyyeler >= kLevels) throw Dayan{};
+    if (p.seviyyeler >= kLevels) throw StopScript{};
   };
   run_until_stopped(h, res);
   const long rss_end = rss_kb();
@@ -186,14 +186,14 @@ TEST(Soak, ThousandLevelsInARow) {
 
 TEST(Soak, HundredLostGames) {
   GeciciQovluq dir;
-  SkriptHost h;
+  ScriptedHost h;
   Resources res = resources(h);
   // On the enemy's way along the top border.
   Oyuncu p(h, res, {.basla = true, .bonus_al = false, .park = Mouse{400, 60, false}});
   long rss_first_game = 0;
   p.sonra = [&] {
     if (p.meglubiyyetler == 1 && rss_first_game == 0) rss_first_game = rss_kb();
-    if (p.meglubiyyetler >= kGames) throw Dayan{};
+    if (p.meglubiyyetler >= kGames) throw StopScript{};
   };
   run_until_stopped(h, res);
   const long rss_end = rss_kb();
@@ -214,7 +214,7 @@ TEST(Soak, HundredLostGames) {
 TEST(Soak, FrameCounterWrapsInOnePlayScreen) {
   GeciciQovluq dir;
   ASSERT_TRUE(saxla(kZengin));
-  SkriptHost h;
+  ScriptedHost h;
   Resources res = resources(h);
   // Far outside the window nothing reaches the face, so the one play screen runs on.
   Oyuncu p(h, res, {.basla = false, .bonus_al = false, .park = Mouse{-5000, -5000, false}});
@@ -230,8 +230,8 @@ TEST(Soak, FrameCounterWrapsInOnePlayScreen) {
     // Two more spawns after the wrap are enough.
     if (p.oyun_kadrlari > 1'000'000 && spawns.size() >= 2 &&
         spawns.back() - spawns[spawns.size() - 2] == 450 && spawns.back() > 1'000'000 + 450)
-      throw Dayan{};
-    if (p.oyun_kadrlari > 1'002'000) throw Dayan{};
+      throw StopScript{};
+    if (p.oyun_kadrlari > 1'002'000) throw StopScript{};
   };
   run_until_stopped(h, res);
   const long rss_end = rss_kb();

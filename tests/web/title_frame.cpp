@@ -6,22 +6,22 @@
 #include <cstdio>
 #include <exception>
 
-#include "tests/skript_host.h"
+#include "tests/scripted_host.h"
 
 namespace {
 
 int write_title_frame(const char* out) {
   using namespace tulmerok;
-  test::SkriptHost h;
+  test::ScriptedHost h;
   Resources res = h.resources();
   bool saved = false;
-  h.gosterende = [&](test::SkriptHost& s) {
+  h.on_present = [&](test::ScriptedHost& s) {
     saved = IMG_SavePNG(s.surface(), out) == 0;
-    throw test::Dayan{};
+    throw test::StopScript{};
   };
   try {
     giris(h, res);
-  } catch (const test::Dayan&) {
+  } catch (const test::StopScript&) {
   }
   if (!saved) {
     std::fprintf(stderr, "title_frame: cannot write %s: %s\n", out, IMG_GetError());

@@ -18,21 +18,21 @@
 namespace tulmerok::test {
 
 // Thrown by a script to stop a screen that would otherwise run on.
-struct Dayan {};
+struct StopScript {};
 
-class SkriptHost : public Host {
+class ScriptedHost : public Host {
 public:
   struct Ses {
     std::string fayl;
     double basla;
     int handle;
   };
-  struct Dayandirma {
+  struct SoundStop {
     int handle;
     double vaxt;
   };
 
-  explicit SkriptHost(const std::string& assets = TULMEROK_ASSETS)
+  explicit ScriptedHost(const std::string& assets = TULMEROK_ASSETS)
       : surface_(screen_surface()), pen_(std::make_unique<Pen>(surface_.get(), assets)) {
     if (!surface_) throw std::runtime_error(SDL_GetError());
   }
@@ -55,21 +55,21 @@ public:
   // The events step runs once per frame of every screen: the script acts here.
   std::vector<Event> events() override {
     ++kadr;
-    if (her_kadr) her_kadr(*this);
+    if (each_frame) each_frame(*this);
     return std::exchange(novbe, {});
   }
   Mouse poll_mouse() override { return mouse; }
   void present() override {
-    ++gosterilen;
-    if (gosterende) gosterende(*this);
+    ++presents;
+    if (on_present) on_present(*this);
   }
   Pen& pen() override { return *pen_; }
   int start_sound(const char* fayl) override {
     sesler.push_back({fayl, t, next_handle_});
     return next_handle_++;
   }
-  void stop_sound(int handle) override { dayandirilan.push_back({handle, t}); }
-  void print_line(const std::string& line) override { setirler.push_back(line); }
+  void stop_sound(int handle) override { stopped_sounds.push_back({handle, t}); }
+  void print_line(const std::string& line) override { printed_lines.push_back(line); }
   void shut_down() override { was_shut_down = true; }
 
   SDL_Surface* surface() { return surface_.get(); }
@@ -77,13 +77,13 @@ public:
   double t = 1000.0; // virtual seconds
   Mouse mouse;
   std::vector<Event> novbe; // delivered at the next events step
-  std::function<void(SkriptHost&)> her_kadr;
-  std::function<void(SkriptHost&)> gosterende;
+  std::function<void(ScriptedHost&)> each_frame;
+  std::function<void(ScriptedHost&)> on_present;
   long kadr = 0;
-  long gosterilen = 0;
+  long presents = 0;
   std::vector<Ses> sesler;
-  std::vector<Dayandirma> dayandirilan;
-  std::vector<std::string> setirler;
+  std::vector<SoundStop> stopped_sounds;
+  std::vector<std::string> printed_lines;
   bool was_shut_down = false;
 
 private:

@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "app/oyna.h"
-#include "tests/skript_host.h"
+#include "tests/scripted_host.h"
 
 namespace tulmerok::test {
 
-TEST(SkriptHost, TitleTuneThenQuit) {
-  SkriptHost h;
+TEST(ScriptedHost, TitleTuneThenQuit) {
+  ScriptedHost h;
   Resources k = h.resources();
   const DuymeYerleri y = duyme_yerleri(k);
-  h.her_kadr = [&](SkriptHost& s) {
+  h.each_frame = [&](ScriptedHost& s) {
     if (s.kadr == 2) s.mouse = {static_cast<int>(y.sag + 5), static_cast<int>(y.y + 5), true};
-    if (s.kadr > 10) throw Dayan{};
+    if (s.kadr > 10) throw StopScript{};
   };
   const double start = h.t;
   EXPECT_EQ(oyna(h, k), 0);
