@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "save/progress.h"
-#include "tests/gecici_qovluq.h"
 #include "tests/pen_log.h"
 #include "tests/scripted_host.h"
+#include "tests/temp_dir.h"
 
 namespace tulmerok::test {
 namespace {
@@ -48,7 +48,7 @@ protected:
   PenLog log;
   std::vector<std::string>& jurnal = log.lines;
   Veri veri{9, 10, 4, 10, 3, 17, 2, 35, 0};
-  GeciciQovluq qovluq;
+  TempDir qovluq;
 };
 
 // The area is open on all four sides: (136, 350) itself and column 264 / row 400 are out.
@@ -162,7 +162,7 @@ TEST_F(buttonTest, ActionCodes) {
     if (c.sonraki_save == nullptr) {
       EXPECT_FALSE(save_var());
     } else {
-      EXPECT_EQ(save_metni(), c.sonraki_save);
+      EXPECT_EQ(save_text(), c.sonraki_save);
     }
     ASSERT_FALSE(jurnal.empty());
     EXPECT_EQ(jurnal[0], "sekil bb_but.png 136 350");
@@ -175,7 +175,7 @@ TEST_F(buttonTest, SaveIsWrittenInEveryFrameItIsHeld) {
   for (int kadr = 0; kadr < 3; ++kadr) {
     fs::remove("save.txt");
     EXPECT_FALSE(bas(duyme(2), {200, 375, true}).has_value());
-    EXPECT_EQ(save_metni(), "9-10-4-10-3-17-2-35-0-") << "frame " << kadr;
+    EXPECT_EQ(save_text(), "9-10-4-10-3-17-2-35-0-") << "frame " << kadr;
   }
   fs::remove("save.txt");
   bas(duyme(2), {136, 375, true});

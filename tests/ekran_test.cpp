@@ -17,9 +17,9 @@
 
 #include "app/oyna.h"
 #include "save/progress.h"
-#include "tests/gecici_qovluq.h"
 #include "tests/pen_log.h"
 #include "tests/scripted_host.h"
+#include "tests/temp_dir.h"
 
 namespace tulmerok::test {
 namespace {
@@ -111,7 +111,7 @@ protected:
   DuymeYerleri y = duyme_yerleri(res);
   FrameRecorder rec{h};
   double t0 = h.t; // the frame clock starts here
-  GeciciQovluq qovluq{"tulmerok-ekran"};
+  TempDir qovluq{"tulmerok-ekran"};
 };
 
 TEST(ekranYerleri, StandAtTheQuartersAndBelowTheMiddle) {
@@ -412,7 +412,7 @@ TEST_F(ekranTest, LevelScreenSaveIsWrittenInEveryFrameHeld) {
     if (s.kadr == 50) s.mouse = uzerinde(y.orta, y);
     if (s.kadr > 50 && fs::exists("save.txt")) {
       EXPECT_GE(s.kadr, 62) << "written before the buttons";
-      EXPECT_EQ(save_metni(), "9-10-4-10-3-17-2-35-0-");
+      EXPECT_EQ(save_text(), "9-10-4-10-3-17-2-35-0-");
       fs::remove("save.txt");
       ++yazilan;
     }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "play/oyun.h"
-#include "tests/gecici_qovluq.h"
+#include "tests/temp_dir.h"
 #include "ui/pen.h"
 
 namespace tulmerok {
@@ -78,9 +78,9 @@ TEST(Pen, PartialRedrawMatchesFullRedraw) {
 // The scenery is composed on a surface of its own; a throw half-way (an image that cannot be
 // read) must leave the pen drawing on its own surface, and the next frame drawn in full.
 TEST(Pen, AThrowWhileComposingTheSceneryLeavesThePenOnItsSurface) {
-  test::GeciciQovluq empty("tulmerok-pen"); // no images at all
+  test::TempDir empty("tulmerok-pen"); // no images at all
   SurfacePtr s = screen_surface();
-  Pen pen(s.get(), empty.yol().string());
+  Pen pen(s.get(), empty.path().string());
   const auto pixel = [&](int x, int y) {
     Uint8 r, g, b;
     SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g,

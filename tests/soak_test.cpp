@@ -17,8 +17,8 @@
 
 #include "app/oyna.h"
 #include "save/progress.h"
-#include "tests/gecici_qovluq.h"
 #include "tests/scripted_host.h"
+#include "tests/temp_dir.h"
 
 namespace tulmerok::test {
 namespace {
@@ -151,9 +151,9 @@ Resources resources(ScriptedHost& h) {
 }
 
 TEST(Soak, ThousandLevelsInARow) {
-  GeciciQovluq dir;
+  TempDir dir;
   ASSERT_TRUE(saxla(kZengin));
-  const std::string saved = save_metni();
+  const std::string saved = save_text();
   ScriptedHost h;
   Resources res = resources(h);
   Oyuncu p(h, res, {});
@@ -172,7 +172,7 @@ TEST(Soak, ThousandLevelsInARow) {
   // and the title, where "Davam" reads the same record again.
   EXPECT_EQ(p.qelebeler, kLevels / 19);
   EXPECT_EQ(p.meglubiyyetler, 0);
-  EXPECT_EQ(save_metni(), saved); // "Saxla" was never held
+  EXPECT_EQ(save_text(), saved); // "Saxla" was never held
   RecordProperty("play_frames", std::to_string(p.oyun_kadrlari));
   RecordProperty("rss_kb_first_level", std::to_string(rss_first_level));
   RecordProperty("rss_kb_first_game", std::to_string(rss_first_game));
@@ -185,7 +185,7 @@ TEST(Soak, ThousandLevelsInARow) {
 }
 
 TEST(Soak, HundredLostGames) {
-  GeciciQovluq dir;
+  TempDir dir;
   ScriptedHost h;
   Resources res = resources(h);
   // On the enemy's way along the top border.
@@ -212,7 +212,7 @@ TEST(Soak, HundredLostGames) {
 }
 
 TEST(Soak, FrameCounterWrapsInOnePlayScreen) {
-  GeciciQovluq dir;
+  TempDir dir;
   ASSERT_TRUE(saxla(kZengin));
   ScriptedHost h;
   Resources res = resources(h);

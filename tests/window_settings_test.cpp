@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/gecici_qovluq.h"
+#include "tests/temp_dir.h"
 
 namespace tulmerok {
 namespace {
@@ -36,8 +36,8 @@ TEST(WindowSettings, PathFollowsTheBaseDirectoryRules) {
 }
 
 TEST(WindowSettings, RoundTripsThroughItsFileCreatingTheDirectory) {
-  test::GeciciQovluq dir("tulmerok-settings");
-  const std::string path = (dir.yol() / "conf/tulmerok/window.txt").string();
+  test::TempDir dir("tulmerok-settings");
+  const std::string path = (dir.path() / "conf/tulmerok/window.txt").string();
   EXPECT_EQ(load_window_settings(path), WindowSettings{}) << "no file yet: the defaults";
   for (const WindowSettings s : {WindowSettings{true, 1600, 1200}, WindowSettings{false, 1031, 777},
                                  WindowSettings{false, 800, 600}}) {
@@ -82,8 +82,8 @@ TEST(WindowSettings, ADamagedOrStrangeFileGivesTheDefaults) {
       {"a fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
   };
   for (const Case& c : cases) {
-    test::GeciciQovluq dir("tulmerok-settings");
-    const fs::path p = dir.yol() / "window.txt";
+    test::TempDir dir("tulmerok-settings");
+    const fs::path p = dir.path() / "window.txt";
     c.make(p);
     EXPECT_EQ(load_window_settings(p.string()), WindowSettings{}) << c.name;
   }
@@ -93,13 +93,13 @@ TEST(WindowSettings, ADamagedOrStrangeFileGivesTheDefaults) {
 }
 
 TEST(WindowSettings, ASaveThatCannotBeWrittenFailsAndKeepsTheOldFile) {
-  test::GeciciQovluq dir("tulmerok-settings");
+  test::TempDir dir("tulmerok-settings");
   // The directory's place is taken by a file.
-  std::ofstream(dir.yol() / "tulmerok") << "x";
-  EXPECT_FALSE(save_window_settings((dir.yol() / "tulmerok/window.txt").string(), {}));
+  std::ofstream(dir.path() / "tulmerok") << "x";
+  EXPECT_FALSE(save_window_settings((dir.path() / "tulmerok/window.txt").string(), {}));
   EXPECT_FALSE(save_window_settings("", {}));
   // A target that is a directory is not replaced.
-  const fs::path target = dir.yol() / "window.txt";
+  const fs::path target = dir.path() / "window.txt";
   fs::create_directories(target / "inside");
   EXPECT_FALSE(save_window_settings(target.string(), {true, 900, 700}));
   EXPECT_TRUE(fs::is_directory(target / "inside"));

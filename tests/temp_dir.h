@@ -13,31 +13,31 @@
 
 namespace tulmerok::test {
 
-class GeciciQovluq {
+class TempDir {
 public:
-  explicit GeciciQovluq(const std::string& ad = "tulmerok")
-      : evvel_(std::filesystem::current_path()) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (ad + "-XXXXXX")).string();
+  explicit TempDir(const std::string& prefix = "tulmerok")
+      : previous_(std::filesystem::current_path()) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
     dir_ = tmpl;
     std::filesystem::current_path(dir_);
   }
-  ~GeciciQovluq() {
-    std::filesystem::current_path(evvel_);
+  ~TempDir() {
+    std::filesystem::current_path(previous_);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
-  GeciciQovluq(const GeciciQovluq&) = delete;
-  GeciciQovluq& operator=(const GeciciQovluq&) = delete;
-  [[nodiscard]] const std::filesystem::path& yol() const { return dir_; }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  [[nodiscard]] const std::filesystem::path& path() const { return dir_; }
 
 private:
-  std::filesystem::path evvel_;
+  std::filesystem::path previous_;
   std::filesystem::path dir_;
 };
 
 // The whole of save.txt in the working directory ("" when there is none).
-inline std::string save_metni() {
+inline std::string save_text() {
   std::ifstream f("save.txt", std::ios::binary);
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
