@@ -18,15 +18,15 @@
 namespace tulmerok {
 namespace {
 
-struct IlkKadr {};
+struct FirstPresent {};
 
 // Stops the title screen at its first present.
-class OlcenHost : public SdlHost {
+class FirstPresentHost : public SdlHost {
 public:
   using SdlHost::SdlHost;
   void present() override {
     SdlHost::present();
-    throw IlkKadr{};
+    throw FirstPresent{};
   }
 };
 
@@ -40,10 +40,10 @@ void BM_StartupToFirstTitleFrame(benchmark::State& st) {
     std::chrono::steady_clock::time_point t1;
     {
       Resources res;
-      OlcenHost h(res);
+      FirstPresentHost h(res);
       try {
         oyna(h, res);
-      } catch (const IlkKadr&) {
+      } catch (const FirstPresent&) {
         t1 = std::chrono::steady_clock::now(); // the first title frame is presented
       }
     }
@@ -62,7 +62,7 @@ BENCHMARK(BM_StartupToFirstTitleFrame)
 
 // Level 8 with twelve lives and money to spare: the mosque stands, both viruses fly, the
 // vehicle drives and the bonus of the first frame is shown.
-struct Mesgul {
+struct BusyPlay {
   SurfacePtr surface = screen_surface();
   Pen pen{surface.get(), TULMEROK_ASSETS};
   Olculer olc = pen.oyun_olculeri();
@@ -70,18 +70,18 @@ struct Mesgul {
   Oyun o;
   CizimSiyahisi cizim;
 
-  Mesgul() {
+  BusyPlay() {
     oyun_basla(o, Veri{10, 11, 0, 70, 12, 0, 8, 1000, 0}, olc, zar);
     cizim.ops.reserve(64);
     // Into the middle of the bonus's showing, pointer in a quiet spot.
     for (int n = 0; n < 20; ++n) oyun_kadr(o, 420, 200, zar, cizim);
   }
-  bool mesgul_mu() const { return o.mesc && o.avtb && o.virus1 && o.b > 5 && o.bonus; }
+  bool busy() const { return o.mesc && o.avtb && o.virus1 && o.b > 5 && o.bonus; }
 };
 
 void BM_PlayFrameRules(benchmark::State& st) {
-  Mesgul m;
-  if (!m.mesgul_mu()) st.SkipWithError("the frame is not busy");
+  BusyPlay m;
+  if (!m.busy()) st.SkipWithError("the frame is not busy");
   const Oyun start = m.o;
   for (auto _ : st) {
     m.o = start;
@@ -93,8 +93,8 @@ void BM_PlayFrameRules(benchmark::State& st) {
 BENCHMARK(BM_PlayFrameRules);
 
 void BM_PlayFrameDrawn(benchmark::State& st) {
-  Mesgul m;
-  if (!m.mesgul_mu()) st.SkipWithError("the frame is not busy");
+  BusyPlay m;
+  if (!m.busy()) st.SkipWithError("the frame is not busy");
   const Oyun start = m.o;
   for (auto _ : st) {
     m.o = start;
@@ -108,7 +108,7 @@ BENCHMARK(BM_PlayFrameDrawn);
 
 // The floor: clearing the surface and copying the background.
 void BM_ClearAndBackground(benchmark::State& st) {
-  Mesgul m;
+  BusyPlay m;
   for (auto _ : st) {
     m.pen.doldur(kBlack);
     m.pen.sekil(Img::fon, -200, -800);
@@ -119,7 +119,7 @@ BENCHMARK(BM_ClearAndBackground);
 
 void BM_BusyPlayPeakMemory(benchmark::State& st) {
   for (auto _ : st) {
-    Mesgul m;
+    BusyPlay m;
     for (int n = 0; n < 2000; ++n) {
       oyun_kadr(m.o, (n * 7) % 800, 40 + (n * 13) % 560, m.zar, m.cizim);
       m.pen.ciz(m.cizim);

@@ -23,7 +23,7 @@ namespace {
 using namespace tulmerok;
 
 // Only the clock of the real host; a frame wait needs nothing else.
-class SaatHost : public Host {
+class ClockOnlyHost : public Host {
 public:
   double now() override { return os::clock_now(); }
   void wait_until(double t) override { os::clock_wait_until(t); }
@@ -37,7 +37,7 @@ public:
   void shut_down() override {}
 };
 
-double cpu_saniye() {
+double thread_cpu_seconds() {
   rusage r{};
   getrusage(RUSAGE_THREAD, &r);
   const auto s = [](const timeval& v) { return static_cast<double>(v.tv_sec) + v.tv_usec * 1e-6; };
@@ -46,43 +46,43 @@ double cpu_saniye() {
 
 void BM_SaatGozle(benchmark::State& state) {
   const double fps = static_cast<double>(state.range(0));
-  const auto kadrlar = static_cast<std::size_t>(state.range(1));
-  const double dovr = 1.0 / fps;
-  SaatHost h;
-  std::vector<double> dovrler(kadrlar);
+  const auto frames = static_cast<std::size_t>(state.range(1));
+  const double period = 1.0 / fps;
+  ClockOnlyHost h;
+  std::vector<double> periods(frames);
   double cpu = 0;
-  double divar = 0;
+  double wall = 0;
   for (auto _ : state) {
     Saat saat;
     saat.gozle(h, 0); // start the period from now
-    double evvel = os::clock_now();
-    const double cpu0 = cpu_saniye();
-    const double t0 = evvel;
-    for (std::size_t n = 0; n < kadrlar; ++n) {
+    double previous = os::clock_now();
+    const double cpu0 = thread_cpu_seconds();
+    const double t0 = previous;
+    for (std::size_t n = 0; n < frames; ++n) {
       saat.gozle(h, fps);
       const double now = os::clock_now();
-      dovrler[n] = now - evvel;
-      evvel = now;
+      periods[n] = now - previous;
+      previous = now;
     }
-    cpu = cpu_saniye() - cpu0;
-    divar = evvel - t0;
-    state.SetIterationTime(divar);
+    cpu = thread_cpu_seconds() - cpu0;
+    wall = previous - t0;
+    state.SetIterationTime(wall);
   }
-  const double orta = std::accumulate(dovrler.begin(), dovrler.end(), 0.0) / kadrlar;
-  std::vector<double> sapma(kadrlar);
-  std::transform(dovrler.begin(), dovrler.end(), sapma.begin(),
-                 [&](double p) { return std::abs(p - dovr); });
-  std::sort(sapma.begin(), sapma.end());
-  const double p99 = sapma[std::min(kadrlar - 1, (kadrlar * 99 + 99) / 100 - 1)];
-  const double mean_err_pct = (orta - dovr) / dovr * 100.0;
-  const double cpu_pct = cpu / divar * 100.0;
+  const double mean = std::accumulate(periods.begin(), periods.end(), 0.0) / frames;
+  std::vector<double> errors(frames);
+  std::transform(periods.begin(), periods.end(), errors.begin(),
+                 [&](double p) { return std::abs(p - period); });
+  std::sort(errors.begin(), errors.end());
+  const double p99 = errors[std::min(frames - 1, (frames * 99 + 99) / 100 - 1)];
+  const double mean_err_pct = (mean - period) / period * 100.0;
+  const double cpu_pct = cpu / wall * 100.0;
   state.counters["mean_err_pct"] = mean_err_pct;
   state.counters["p99_ms"] = p99 * 1e3;
-  state.counters["max_ms"] = sapma.back() * 1e3;
+  state.counters["max_ms"] = errors.back() * 1e3;
   state.counters["cpu_pct"] = cpu_pct;
   std::printf("%g fps, %zu frames: mean period error %+.4f %%, p99 |error| %.4f ms, max %.4f ms, "
               "CPU %.2f %% of a core\n",
-              fps, kadrlar, mean_err_pct, p99 * 1e3, sapma.back() * 1e3, cpu_pct);
+              fps, frames, mean_err_pct, p99 * 1e3, errors.back() * 1e3, cpu_pct);
 }
 
 BENCHMARK(BM_SaatGozle)
