@@ -249,7 +249,7 @@ TEST_F(ekranTest, HeldButtonStartsThePlayScreen) {
 TEST_F(ekranTest, ClickDuringTheTuneDoesNothing) {
   h.on_present = [&](ScriptedHost& s) {
     if (s.presents != 1) return;
-    s.novbe = {{false, "mouse button down left"}, {false, "mouse button up left"}};
+    s.queued = {{false, "mouse button down left"}, {false, "mouse button up left"}};
     s.mouse = uzerinde(y.sol, y, false);
   };
   rec.script = [&](ScriptedHost& s) {
@@ -264,14 +264,14 @@ TEST_F(ekranTest, ClickDuringTheTuneDoesNothing) {
 
 TEST_F(ekranTest, TitleWritesOneLinePerEventItTakes) {
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 1) s.novbe = {{false, "motion 1"}, {false, "motion 2"}};
-    if (s.kadr == 3) s.novbe = {{false, "key"}};
+    if (s.kadr == 1) s.queued = {{false, "motion 1"}, {false, "motion 2"}};
+    if (s.kadr == 3) s.queued = {{false, "key"}};
     if (s.kadr == 4) {
-      s.novbe = {{false, "button down"}};
+      s.queued = {{false, "button down"}};
       s.mouse = uzerinde(y.sol, y);
     }
-    if (s.kadr == 5) s.novbe = {{false, "motion on the play screen"}};
-    if (s.kadr == 6) s.novbe = {{false, "and another"}};
+    if (s.kadr == 5) s.queued = {{false, "motion on the play screen"}};
+    if (s.kadr == 6) s.queued = {{false, "and another"}};
     if (s.kadr == 7) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res), -1);
@@ -283,7 +283,7 @@ TEST_F(ekranTest, TitleWritesOneLinePerEventItTakes) {
 // The program ends at the close request: events queued behind it are never taken.
 TEST_F(ekranTest, TitleCloseEndsAtTheCloseEvent) {
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 1) s.novbe = {{false, "motion"}, {true, "quit"}, {false, "motion after"}};
+    if (s.kadr == 1) s.queued = {{false, "motion"}, {true, "quit"}, {false, "motion after"}};
     if (s.kadr == 2) throw StopScript{};
   };
   EXPECT_EQ(rec.run(res), 0);
@@ -294,7 +294,7 @@ TEST_F(ekranTest, TitleCloseEndsAtTheCloseEvent) {
 
 TEST_F(ekranTest, CloseDuringTheTuneActsAfterIt) {
   h.on_present = [&](ScriptedHost& s) {
-    if (s.presents == 1) s.novbe = {{true, "quit"}};
+    if (s.presents == 1) s.queued = {{true, "quit"}};
   };
   rec.script = [&](ScriptedHost& s) {
     if (s.kadr == 3) throw StopScript{};
@@ -455,7 +455,7 @@ TEST_F(ekranTest, ExitPaths) {
     Resources res = h.resources();
     FrameRecorder rec(h);
     rec.script = [&](ScriptedHost& s) {
-      if (s.kadr == c.kadr && c.nece == bagla) s.novbe = {{true, "quit"}};
+      if (s.kadr == c.kadr && c.nece == bagla) s.queued = {{true, "quit"}};
       if (s.kadr == c.kadr && c.nece == bitir) s.mouse = uzerinde(y.sag, y);
       if (s.kadr > c.kadr + 3) throw StopScript{};
     };

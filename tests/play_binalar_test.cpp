@@ -22,7 +22,7 @@ class Obyekt : public ::testing::TestWithParam<Bina> {};
 
 TEST_P(Obyekt, PlacesDrawsAndReturnsItsArea) {
   const Bina& p = GetParam();
-  Olculer olc = test_olculer();
+  Olculer olc = test_sizes();
   olc[Img::hospital] = {801, 100}; // wider than the window: centring goes below zero
   CizimSiyahisi c;
   const Alan a = addim::obyekt(olc, p.kod_ad, p.x, p.y, p.z, p.yazi, c);
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class play_Money : public ::testing::Test {
 protected:
-  Olculer olc = test_olculer();
+  Olculer olc = test_sizes();
   Oyun o;
   CizimSiyahisi c;
 
@@ -235,7 +235,7 @@ TEST_F(play_Money, MosqueOnlyFromLevelSeven) {
   c.temizle();
   addim::mescid(o, c);
   EXPECT_TRUE(o.mesc);
-  EXPECT_EQ(yer(c, Img::mescid), std::make_pair(Eded{710}, Eded{32}));
+  EXPECT_EQ(draw_position(c, Img::mescid), std::make_pair(Eded{710}, Eded{32}));
   EXPECT_EQ(o.mes, (Alan{{710, 800}, {32, 142}}));
 }
 
@@ -306,8 +306,8 @@ TEST_P(Home, HouseOrVillaOrNone) {
     return;
   }
   const Img oteki = *p.img == Img::ev ? Img::villa : Img::ev;
-  EXPECT_TRUE(yerler(c, oteki).empty());
-  ASSERT_TRUE(yer(c, *p.img).has_value());
+  EXPECT_TRUE(draw_positions(c, oteki).empty());
+  ASSERT_TRUE(draw_position(c, *p.img).has_value());
   const Olcu w = olc[*p.img];
   EXPECT_EQ(o.ev, binadan((800 - w.w) / 2, 600 - w.h, w.w, w.h, 16));
   EXPECT_STREQ(c.ops[1].metn, "Evim");
@@ -328,7 +328,7 @@ class play_MoneyInPlay : public PlayScreen {};
 TEST_F(play_MoneyInPlay, HomeAreaStaysEmptyUntilTheHomeIsFirstDrawn) {
   basla(record(5, 6, 0, 0, 2, 0, 1, 0, 0));
   kadr(400, 560);
-  EXPECT_TRUE(yerler(c, Img::ev).empty());
+  EXPECT_TRUE(draw_positions(c, Img::ev).empty());
   EXPECT_TRUE(o.ev.bos());
 }
 
@@ -338,7 +338,7 @@ TEST_F(play_MoneyInPlay, RepaymentBringsTheHouseBackInTheSameFrame) {
   kadr(100, 300);
   EXPECT_EQ(o.muk, 1);
   EXPECT_EQ(o.kred, 0);
-  EXPECT_EQ(yer(c, Img::ev), std::make_pair(Eded{330}, Eded{500}));
+  EXPECT_EQ(draw_position(c, Img::ev), std::make_pair(Eded{330}, Eded{500}));
 }
 
 // Step 30 is skipped in the very frame the credit is granted, although the home was drawn.
@@ -348,13 +348,13 @@ TEST_F(play_MoneyInPlay, CreditGrantedAtTheBankActsAtOnce) {
   basla(record(5, 6, 0, 0, 2, 0, 1, 10, 0));
   o.tm = 30; // the next frame at home would cost 3
   kadr(750, 560);
-  EXPECT_EQ(yer(c, Img::ev), std::make_pair(Eded{0}, Eded{400}));
+  EXPECT_EQ(draw_position(c, Img::ev), std::make_pair(Eded{0}, Eded{400}));
   EXPECT_TRUE(icinde(o.smi, o.ev));
   EXPECT_EQ(o.kred, 500);
   EXPECT_EQ(o.muk, 10);
   EXPECT_EQ(o.tm, 30);
   kadr(750, 560);
-  EXPECT_TRUE(yerler(c, Img::ev).empty());
+  EXPECT_TRUE(draw_positions(c, Img::ev).empty());
 }
 
 TEST_F(play_MoneyInPlay, HomeCostsThreeEveryThirtyFirstFrameInside) {

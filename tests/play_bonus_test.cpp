@@ -30,10 +30,10 @@ TEST_P(Spawn, AwayFromThePointerOnEachAxis) {
   o.bas_olcu_y = 40;
   o.mou_x = p.mx;
   o.mou_y = p.my;
-  SkriptZar zar;
-  zar.novbe = {2, p.x.second, p.y.first};
+  ScriptedDice zar;
+  zar.queued = {2, p.x.second, p.y.first};
   addim::bonus_yarat(o, zar);
-  EXPECT_EQ(zar.sorgular, (std::vector<Aralig>{{1, 4}, p.x, p.y}));
+  EXPECT_EQ(zar.ranges_asked, (std::vector<Aralig>{{1, 4}, p.x, p.y}));
   EXPECT_EQ(std::make_pair(o.bon_x, o.bon_y), std::make_pair(p.x.second, p.y.first));
   EXPECT_TRUE(o.bonus);
 }
@@ -60,8 +60,8 @@ TEST_P(Kind, OneInFourIsAMaskAndHeartsBecomeAtmsWhileCreditWaits) {
   Oyun o;
   o.ur_olcu_x = o.ur_olcu_y = 40;
   o.kred = GetParam().kred;
-  SkriptZar zar;
-  zar.novbe = {GetParam().zar};
+  ScriptedDice zar;
+  zar.queued = {GetParam().zar};
   addim::bonus_yarat(o, zar);
   EXPECT_EQ(o.r, GetParam().r);
   EXPECT_EQ(o.urek, GetParam().img);
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(play_Bonuses, Kind,
                                            Nov{4, 500, 2, Img::atm}, Nov{2, 600, 1, Img::heart}));
 
 TEST(play_SpeedUp, StopsAtFiftyAndResumesAfterAMask) {
-  SkriptZar zar;
+  ScriptedDice zar;
   for (const auto& [k, k_sonra, j_sonra] : std::vector<std::tuple<Eded, Eded, Eded>>{
            {5, 6, 1}, {49, 50, 1}, {50, 50, 0}, {60, 60, 0}}) {
     Oyun o;
@@ -96,7 +96,7 @@ TEST_F(play_Bonus, ShownForEightyNineFrames) {
   std::vector<int> shown;
   for (int n = 1; n <= 100; ++n) {
     kadr(600, 450);
-    if (yer(c, Img::heart)) shown.push_back(n);
+    if (draw_position(c, Img::heart)) shown.push_back(n);
   }
   ASSERT_EQ(shown.size(), 89u);
   EXPECT_EQ(shown.front(), 1);
@@ -111,9 +111,9 @@ TEST_F(play_Bonus, ShownForEightyNineFrames) {
 // The bonus's area is heart-sized whatever image it shows.
 TEST_F(play_Bonus, AreaIsHeartSizedForEveryKind) {
   basla();
-  zar.novbe = {300, 3, 100, 150};
+  zar.queued = {300, 3, 100, 150};
   kadr(600, 450);
-  EXPECT_EQ(yer(c, Img::blu), std::make_pair(Eded{100}, Eded{150}));
+  EXPECT_EQ(draw_position(c, Img::blu), std::make_pair(Eded{100}, Eded{150}));
   EXPECT_EQ(o.bon, kuncden(100, 150, 40, 40));
 }
 
@@ -156,7 +156,7 @@ TEST_P(Pickup, FirstRowThatApplies) {
   EXPECT_EQ(o.sev, 1);
   EXPECT_EQ(o.tmr, 30);
   if (p.ses) {
-    ASSERT_EQ(sesler(result), std::vector<std::string>{"laugh.wav"});
+    ASSERT_EQ(sound_files(result), std::vector<std::string>{"laugh.wav"});
     EXPECT_EQ(result.sesler[0].vaxt, 0.3);
   } else {
     EXPECT_EQ(result.ses_sayi, 0u);
@@ -236,7 +236,7 @@ TEST_F(play_Bonus, TouchAndTenthHeartInTheSameFrame) {
   o.bon_x = 10;
   o.bon_y = 50;
   const Kadr result = kadr(30, 60); // the enemy at (5, 40) and the heart both meet the face
-  EXPECT_EQ(sesler(result), (std::vector<std::string>{"cry.wav", "laugh.wav"}));
+  EXPECT_EQ(sound_files(result), (std::vector<std::string>{"cry.wav", "laugh.wav"}));
   EXPECT_EQ(o.b, 0);
   EXPECT_EQ(o.tmr, 0);
   EXPECT_EQ(o.sev, 2);

@@ -15,8 +15,8 @@ using Yer = std::pair<Eded, Eded>;
 
 // Runs frame step 22 alone from the start position and records where the enemy is drawn
 // in the frames asked for.
-std::map<int, Yer> patrul(Eded sev, int kadrlar, const Olculer& olc = test_olculer()) {
-  SkriptZar zar;
+std::map<int, Yer> patrul(Eded sev, int kadrlar, const Olculer& olc = test_sizes()) {
+  ScriptedDice zar;
   Oyun o;
   oyun_basla(o, record(5, 6, 0, 0, 2, 0, sev, 100, 0), olc, zar);
   CizimSiyahisi bina;
@@ -25,7 +25,7 @@ std::map<int, Yer> patrul(Eded sev, int kadrlar, const Olculer& olc = test_olcul
   for (int n = 1; n <= kadrlar; ++n) {
     CizimSiyahisi c;
     addim::dusmen(o, c);
-    const auto y = yer(c, Img::evil);
+    const auto y = draw_position(c, Img::evil);
     EXPECT_TRUE(y.has_value());
     EXPECT_EQ(*y, std::make_pair(o.evx, o.evy));
     v[n] = *y;
@@ -65,7 +65,7 @@ TEST(play_Patrol, LevelSevenDetoursRoundTheMosque) {
 
 // A mosque 87 wide puts R − MW at 663, where the first stretch lands exactly.
 TEST(play_Patrol, TurnsAtExactlyTheMosqueEdge) {
-  Olculer olc = test_olculer();
+  Olculer olc = test_sizes();
   olc[Img::mescid] = {87, 110};
   const auto p = patrul(7, 40, olc);
   EXPECT_EQ(p.at(39), Yer(663, 40));
@@ -82,7 +82,7 @@ TEST(play_Patrol, LevelSixHasNoDetour) {
 
 // Left and top: the left test turns it up, the step above T turns it right.
 TEST(play_Patrol, BottomLeftAndTopLeftCorners) {
-  static const Olculer olc = test_olculer();
+  static const Olculer olc = test_sizes();
   Oyun o;
   o.olculer = &olc;
   o.sev = 1;
@@ -114,7 +114,7 @@ TEST_F(play_Touch, ThreeFramesOfOverlapCostThreeLives) {
   basla(record(5, 6, 0, 0, 5, 0, 1, 100, 0));
   for (int n = 0; n < 3; ++n) {
     const Kadr result = kadr(30, 60);
-    ASSERT_EQ(sesler(result), std::vector<std::string>{"cry.wav"}) << "frame " << n;
+    ASSERT_EQ(sound_files(result), std::vector<std::string>{"cry.wav"}) << "frame " << n;
     EXPECT_EQ(result.sesler[0].vaxt, 0.3);
     EXPECT_EQ(o.tmr, 1);
   }

@@ -18,7 +18,7 @@ using Sorgular = std::vector<std::pair<Eded, Eded>>;
 
 bool vehicle_drawn(const CizimSiyahisi& c) {
   for (Img i : kMasinlar) {
-    if (!yerler(c, i).empty()) return true;
+    if (!draw_positions(c, i).empty()) return true;
   }
   return false;
 }
@@ -40,18 +40,18 @@ TEST_P(Condition, VehicleOrWalker) {
   EXPECT_EQ(o.avtb, p.surur);
   EXPECT_EQ(walker_drawn(c), !p.surur);
   if (p.surur) {
-    EXPECT_EQ(yer(c, Img::bus), Yer(0, 300));
+    EXPECT_EQ(draw_position(c, Img::bus), Yer(0, 300));
     EXPECT_EQ(o.avt, kuncden(0, 300, 120, 60));
     // The vehicle's draws come before the spawn's.
-    EXPECT_EQ(zar.sorgular, (Sorgular{{1, 4}, {40, 360}, {340, 560}}));
+    EXPECT_EQ(zar.ranges_asked, (Sorgular{{1, 4}, {40, 360}, {340, 560}}));
     kadr(700, 150);
-    EXPECT_EQ(yer(c, Img::bus), Yer(10, 300));
+    EXPECT_EQ(draw_position(c, Img::bus), Yer(10, 300));
   } else {
     EXPECT_FALSE(vehicle_drawn(c));
     EXPECT_TRUE(o.avt.bos());
     // Parked out of sight with a fresh y: no vehicle read yet, so its size counts as 0.
     EXPECT_EQ(o.av_x, -200);
-    EXPECT_EQ(zar.sorgular, (Sorgular{{150, 400}, {1, 4}, {40, 360}, {340, 560}}));
+    EXPECT_EQ(zar.ranges_asked, (Sorgular{{150, 400}, {1, 4}, {40, 360}, {340, 560}}));
   }
 }
 
@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(play_Traffic, Condition,
 
 class play_Vehicle : public ::testing::Test {
 protected:
-  Olculer olc = test_olculer();
-  SkriptZar zar;
+  Olculer olc = test_sizes();
+  ScriptedDice zar;
   Oyun o;
   CizimSiyahisi c;
   void SetUp() override {
@@ -89,19 +89,19 @@ TEST_F(play_Vehicle, LeavesAndTheNextComesFromTheLeft) {
   o.av_x = 920;
   o.av_y = 300;
   adim();
-  EXPECT_EQ(yer(c, Img::bus), Yer(920, 300));
+  EXPECT_EQ(draw_position(c, Img::bus), Yer(920, 300));
   EXPECT_EQ(o.av_x, 930);
 
-  zar.novbe = {1, 200};
+  zar.queued = {1, 200};
   adim();
   EXPECT_TRUE(c.ops.empty());
-  EXPECT_EQ(zar.sorgular, (Sorgular{{0, 3}, {150, 340}}));
+  EXPECT_EQ(zar.ranges_asked, (Sorgular{{0, 3}, {150, 340}}));
   EXPECT_EQ(o.avt, kuncden(930, 300, 120, 60)) << "the area is where it stood";
   EXPECT_EQ(o.ms, 1);
   EXPECT_EQ(Yer(o.av_x, o.av_y), Yer(-310, 200));
 
   adim();
-  EXPECT_EQ(yer(c, Img::car), Yer(-310, 200));
+  EXPECT_EQ(draw_position(c, Img::car), Yer(-310, 200));
   EXPECT_EQ(o.avt, kuncden(-310, 200, 100, 50));
 }
 
@@ -109,12 +109,12 @@ TEST_F(play_Vehicle, ParkedWithTheSizeOfTheLastVehicleRead) {
   o.ms = 2; // truck 140 × 70
   adim();
   o.b = 7;
-  zar.novbe = {250};
+  zar.queued = {250};
   adim();
   EXPECT_FALSE(o.avtb);
   EXPECT_TRUE(c.ops.empty());
   EXPECT_TRUE(o.avt.bos());
-  EXPECT_EQ(zar.sorgular, (Sorgular{{150, 330}}));
+  EXPECT_EQ(zar.ranges_asked, (Sorgular{{150, 330}}));
   EXPECT_EQ(Yer(o.av_x, o.av_y), Yer(-340, 250));
   EXPECT_EQ(o.ms, 2) << "the parked vehicle keeps its kind";
 }
@@ -141,7 +141,7 @@ TEST_P(Hit, CostsALifeAndAHundred) {
     EXPECT_EQ(o.b, 7);
     EXPECT_EQ(o.muk, 400);
     EXPECT_EQ(o.vez, 4);
-    ASSERT_EQ(sesler(result), std::vector<std::string>{"horn.wav"});
+    ASSERT_EQ(sound_files(result), std::vector<std::string>{"horn.wav"});
     EXPECT_EQ(result.sesler[0].vaxt, 0.5);
   } else {
     EXPECT_EQ(o.b, 8);
@@ -161,11 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(play_Traffic, ContactInThreeFramesCostsThreeLives) {
   basla(record(5, 6, 0, 0, 12, 0, 3, 1000, 0));
   for (int n = 0; n < 3; ++n) {
-    EXPECT_EQ(sesler(kadr(60, 330)), std::vector<std::string>{"horn.wav"}) << "frame " << n;
+    EXPECT_EQ(sound_files(kadr(60, 330)), std::vector<std::string>{"horn.wav"}) << "frame " << n;
   }
   EXPECT_EQ(o.b, 9);
   EXPECT_EQ(o.muk, 700);
-  EXPECT_EQ(yer(c, Img::bus), Yer(20, 300));
+  EXPECT_EQ(draw_position(c, Img::bus), Yer(20, 300));
 }
 
 TEST_F(play_Traffic, AHitBelowEightParksTheVehicleFromTheNextFrame) {
@@ -178,14 +178,14 @@ TEST_F(play_Traffic, AHitBelowEightParksTheVehicleFromTheNextFrame) {
                                   [](const Cizim& op) { return op.nov == Cizim::Nov::eded; });
   ASSERT_NE(lives, c.ops.end());
   EXPECT_EQ(lives->eded, 8);
-  zar.sorgular.clear();
+  zar.ranges_asked.clear();
   const Kadr result = kadr(60, 330);
   EXPECT_EQ(result.ses_sayi, 0u);
   EXPECT_FALSE(vehicle_drawn(c));
   EXPECT_TRUE(walker_drawn(c));
   EXPECT_EQ(o.av_x, -320);
-  ASSERT_FALSE(zar.sorgular.empty());
-  EXPECT_EQ(zar.sorgular.front(), std::make_pair(Eded{150}, Eded{340}));
+  ASSERT_FALSE(zar.ranges_asked.empty());
+  EXPECT_EQ(zar.ranges_asked.front(), std::make_pair(Eded{150}, Eded{340}));
 }
 
 // The repayment at step 17 takes the money to 40: the walker is drawn in the same frame
@@ -193,7 +193,7 @@ TEST_F(play_Traffic, AHitBelowEightParksTheVehicleFromTheNextFrame) {
 TEST_F(play_Traffic, RepaymentFrameHasBothVehicleAndWalker) {
   basla(record(5, 6, 0, 0, 8, 0, 3, 640, 600));
   kadr(60, 330);
-  EXPECT_EQ(yer(c, Img::bus), Yer(0, 300));
+  EXPECT_EQ(draw_position(c, Img::bus), Yer(0, 300));
   EXPECT_TRUE(walker_drawn(c));
   EXPECT_EQ(o.muk, -60);
   EXPECT_EQ(o.kred, 0);
@@ -207,7 +207,7 @@ TEST_F(play_Traffic, RespawnDrawsComeBeforeTheSpawnDraws) {
   o.av_x = 1000;
   o.t = 450;
   kadr(700, 150);
-  EXPECT_EQ(zar.sorgular, (Sorgular{{0, 3}, {150, 340}, {1, 4}, {40, 360}, {340, 560}}));
+  EXPECT_EQ(zar.ranges_asked, (Sorgular{{0, 3}, {150, 340}, {1, 4}, {40, 360}, {340, 560}}));
 }
 
 struct Piyada {
@@ -222,7 +222,7 @@ class FirstWalker : public play_Traffic, public ::testing::WithParamInterface<Pi
 TEST_P(FirstWalker, StepsFromTheStart) {
   basla(kDefaultRecord, {0, 600, 600, GetParam().tes});
   kadr(400, 300);
-  EXPECT_EQ(yer(c, GetParam().img), GetParam().yer);
+  EXPECT_EQ(draw_position(c, GetParam().img), GetParam().yer);
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Traffic, FirstWalker,
@@ -232,8 +232,8 @@ INSTANTIATE_TEST_SUITE_P(play_Traffic, FirstWalker,
 
 class play_Walker : public ::testing::Test {
 protected:
-  Olculer olc = test_olculer();
-  SkriptZar zar;
+  Olculer olc = test_sizes();
+  ScriptedDice zar;
   Oyun o;
   CizimSiyahisi c;
   void SetUp() override {
@@ -259,15 +259,15 @@ TEST_F(play_Walker, AtEightHundredStepsAndPastItStartsOver) {
   EXPECT_EQ(adim(25), Yer(825, 210)) << "one step per cycle";
   EXPECT_EQ(adim(27), Yer(825, 210));
   EXPECT_EQ(c.ops[0].img, Img::k2);
-  zar.novbe = {2};
+  zar.queued = {2};
   EXPECT_EQ(adim(48), Yer(0, 180));
-  EXPECT_EQ(zar.sorgular, (Sorgular{{0, 2}}));
+  EXPECT_EQ(zar.ranges_asked, (Sorgular{{0, 2}}));
   EXPECT_EQ(c.ops[0].img, Img::o1);
 }
 
 TEST_F(play_Walker, KindZeroStaysOnTheBottomEdge) {
   o.tes = 0;
-  zar.novbe = {0};
+  zar.queued = {0};
   EXPECT_EQ(adim(24), Yer(825, 510));
   adim(27);
   EXPECT_EQ(adim(48), Yer(0, 510));

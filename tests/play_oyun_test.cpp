@@ -16,11 +16,11 @@ class play_Loop : public PlayScreen {};
 
 TEST_F(play_Loop, StartTakesTheRecordAndDrawsInOrder) {
   const Veri v = record(9, 10, 4, 13, 3, 17, 2, 35, 500);
-  zar.novbe = {2, 300, 400, 1};
+  zar.queued = {2, 300, 400, 1};
   oyun_basla(o, v, olc, zar);
   EXPECT_EQ(o.veri(), v);
   // Vehicle kind, first virus x, second virus x (room for the mosque), walker kind.
-  EXPECT_EQ(zar.sorgular,
+  EXPECT_EQ(zar.ranges_asked,
             (std::vector<std::pair<Eded, Eded>>{{0, 3}, {50, 752}, {50, 662}, {0, 2}}));
   EXPECT_EQ(o.ms, 2);
   EXPECT_EQ(o.tes, 1);
@@ -105,9 +105,9 @@ INSTANTIATE_TEST_SUITE_P(play_Loop, EndCheck,
 // The tenth heart is bought in frame 2; frame 3 hands over at step 6 with the new record.
 TEST_F(play_Loop, LevelCompletedHandsOverAtStepSixOfTheNextFrame) {
   basla(record(5, 6, 0, 9, 2, 4, 1, 100, 0));
-  zar.novbe = {300, 1, 100, 150}; // parked vehicle's y, then kind, x, y of the bonus
+  zar.queued = {300, 1, 100, 150}; // parked vehicle's y, then kind, x, y of the bonus
   kadr(600, 450);
-  EXPECT_EQ(yer(c, Img::heart), std::make_pair(Eded{100}, Eded{150}));
+  EXPECT_EQ(draw_position(c, Img::heart), std::make_pair(Eded{100}, Eded{150}));
   const Kadr ikinci = kadr(120, 170);
   EXPECT_EQ(ikinci.son, Son::yox);
   EXPECT_EQ(o.sev, 2);
@@ -145,8 +145,8 @@ TEST_P(Background, CentredWithFloorAndLowerEachLevel) {
   olc[Img::fon] = {GetParam().en, 2600};
   basla(record(5, 6, 0, 0, 2, 0, GetParam().sev, 100, 0));
   kadr(400, 300);
-  EXPECT_EQ(yer(c, Img::fon), std::make_pair(GetParam().x, GetParam().y));
-  EXPECT_EQ(sira(c, Img::fon), 1u) << "drawn right after the black fill";
+  EXPECT_EQ(draw_position(c, Img::fon), std::make_pair(GetParam().x, GetParam().y));
+  EXPECT_EQ(draw_index(c, Img::fon), 1u) << "drawn right after the black fill";
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Loop, Background,
@@ -163,7 +163,7 @@ TEST_F(play_Loop, FrameCounterWrapsAtAMillion) {
   kadr(400, 300); // step 14 sees 0 again: a speed-up and a spawn
   EXPECT_EQ(o.k, 6);
   EXPECT_EQ(o.t, 1);
-  EXPECT_TRUE(yer(c, Img::heart).has_value());
+  EXPECT_TRUE(draw_position(c, Img::heart).has_value());
 }
 
 TEST_F(play_Loop, SpawnEveryFourHundredFiftyFrames) {
@@ -206,16 +206,16 @@ TEST_F(play_Loop, LayersOfAFrame) {
                                   Img::bank, Img::heart,  Img::emo,    Img::evil,
                                   Img::k1,   Img::virus,  Img::virus2};
   for (std::size_t n = 0; n + 1 < order.size(); ++n) {
-    EXPECT_LT(sira(c, order[n]), sira(c, order[n + 1]))
+    EXPECT_LT(draw_index(c, order[n]), draw_index(c, order[n + 1]))
         << static_cast<int>(order[n]) << " before " << static_cast<int>(order[n + 1]);
   }
-  EXPECT_LT(sira(c, Img::virus2), c.ops.size() - 1);
+  EXPECT_LT(draw_index(c, Img::virus2), c.ops.size() - 1);
   EXPECT_EQ(c.ops.back().nov, Cizim::Nov::cubuq);
 
   basla(record(5, 6, 0, 0, 12, 0, 7, 1000, 0));
   kadr(400, 300);
-  EXPECT_LT(sira(c, Img::office), sira(c, Img::bus));
-  EXPECT_LT(sira(c, Img::bus), sira(c, Img::mescid));
+  EXPECT_LT(draw_index(c, Img::office), draw_index(c, Img::bus));
+  EXPECT_LT(draw_index(c, Img::bus), draw_index(c, Img::mescid));
 }
 
 } // namespace

@@ -20,7 +20,7 @@ class FacePosition : public ::testing::TestWithParam<Sifet> {};
 
 TEST_P(FacePosition, DrawnClampedWithLivesAtItsCorner) {
   const Sifet& p = GetParam();
-  Olculer olc = test_olculer();
+  Olculer olc = test_sizes();
   olc[Img::emo] = {p.w, p.h};
   Oyun o;
   o.olculer = &olc;
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return i.param.ad; });
 
 TEST(play_Face, ImageAndSizeFollowTheMood) {
-  Olculer olc = test_olculer();
+  Olculer olc = test_sizes();
   olc[Img::emo_cry] = {70, 56};
   Oyun o;
   o.olculer = &olc;
@@ -76,7 +76,7 @@ TEST(play_Face, ImageAndSizeFollowTheMood) {
   o.b = 7;
   CizimSiyahisi c;
   addim::sifet(o, c);
-  ASSERT_EQ(yer(c, Img::emo_cry), std::make_pair(Eded{365}, Eded{272}));
+  ASSERT_EQ(draw_position(c, Img::emo_cry), std::make_pair(Eded{365}, Eded{272}));
   EXPECT_EQ(c.ops[1].eded, 7);
   EXPECT_EQ(o.sek_olcu_x, 70);
   EXPECT_EQ(o.sek_olcu_y, 56);
@@ -88,15 +88,15 @@ class play_FaceInPlay : public PlayScreen {};
 TEST_F(play_FaceInPlay, HitAreaFollowsThePointerNotTheDrawnFace) {
   basla();
   kadr(400, 10);
-  EXPECT_EQ(yer(c, Img::emo), std::make_pair(Eded{368}, Eded{40}));
+  EXPECT_EQ(draw_position(c, Img::emo), std::make_pair(Eded{368}, Eded{40}));
   EXPECT_EQ(o.smi, (Alan{{368, 432}, {-22, 42}}));
 
   kadr(3, 300);
-  EXPECT_EQ(yer(c, Img::emo), std::make_pair(Eded{0}, Eded{268}));
+  EXPECT_EQ(draw_position(c, Img::emo), std::make_pair(Eded{0}, Eded{268}));
   EXPECT_EQ(o.smi, (Alan{{-29, 35}, {268, 332}}));
 
   kadr(790, 590);
-  EXPECT_EQ(yer(c, Img::emo), std::make_pair(Eded{736}, Eded{536}));
+  EXPECT_EQ(draw_position(c, Img::emo), std::make_pair(Eded{736}, Eded{536}));
   EXPECT_EQ(o.smi, (Alan{{758, 822}, {558, 622}}));
 }
 

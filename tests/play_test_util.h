@@ -22,7 +22,7 @@ namespace tulmerok::test {
 
 // The sizes the examples talk about: face 64 × 64, status bar 40 high, virus 48, enemy 50,
 // heart 40. The rest are picked so that no two buildings share an edge.
-inline Olculer test_olculer() {
+inline Olculer test_sizes() {
   Olculer o;
   auto set = [&o](Img i, Eded w, Eded h) { o[i] = {w, h}; };
   set(Img::fon, 1000, 1400);
@@ -59,17 +59,17 @@ inline Olculer test_olculer() {
 
 // Hands out queued values in order and records every range it was asked for. With the
 // queue empty it answers the low end of the range.
-class SkriptZar : public Zar {
+class ScriptedDice : public Zar {
 public:
-  std::deque<Eded> novbe;
-  std::vector<std::pair<Eded, Eded>> sorgular;
+  std::deque<Eded> queued;
+  std::vector<std::pair<Eded, Eded>> ranges_asked;
 
   Eded ededi(Eded lo, Eded hi) override {
-    sorgular.emplace_back(lo, hi);
+    ranges_asked.emplace_back(lo, hi);
     Eded v = lo;
-    if (!novbe.empty()) {
-      v = novbe.front();
-      novbe.pop_front();
+    if (!queued.empty()) {
+      v = queued.front();
+      queued.pop_front();
     }
     EXPECT_LE(lo, v) << "queued value below the range asked";
     EXPECT_LE(v, hi) << "queued value above the range asked";
@@ -88,7 +88,7 @@ std::ostream& operator<<(std::ostream& os, const T& row) {
 }
 
 // Every place where `img` is drawn, in draw order.
-inline std::vector<std::pair<Eded, Eded>> yerler(const CizimSiyahisi& c, Img img) {
+inline std::vector<std::pair<Eded, Eded>> draw_positions(const CizimSiyahisi& c, Img img) {
   std::vector<std::pair<Eded, Eded>> v;
   for (const Cizim& op : c.ops) {
     if (op.nov == Cizim::Nov::sekil && op.img == img) v.emplace_back(op.x, op.y);
@@ -96,15 +96,15 @@ inline std::vector<std::pair<Eded, Eded>> yerler(const CizimSiyahisi& c, Img img
   return v;
 }
 
-inline std::optional<std::pair<Eded, Eded>> yer(const CizimSiyahisi& c, Img img) {
-  const auto v = yerler(c, img);
+inline std::optional<std::pair<Eded, Eded>> draw_position(const CizimSiyahisi& c, Img img) {
+  const auto v = draw_positions(c, img);
   if (v.empty()) return std::nullopt;
   EXPECT_EQ(v.size(), 1u) << "image drawn more than once";
   return v.front();
 }
 
 // Index in the draw list of the first draw of `img`, or npos.
-inline std::size_t sira(const CizimSiyahisi& c, Img img) {
+inline std::size_t draw_index(const CizimSiyahisi& c, Img img) {
   for (std::size_t n = 0; n < c.ops.size(); ++n) {
     if (c.ops[n].nov == Cizim::Nov::sekil && c.ops[n].img == img) return n;
   }
@@ -118,7 +118,7 @@ inline bool walker_drawn(const CizimSiyahisi& c) {
   return false;
 }
 
-inline std::vector<std::string> sesler(const Kadr& result) {
+inline std::vector<std::string> sound_files(const Kadr& result) {
   std::vector<std::string> v;
   for (std::size_t n = 0; n < result.ses_sayi; ++n) v.emplace_back(result.sesler[n].fayl);
   return v;
@@ -132,16 +132,16 @@ inline Veri record(Eded k, Eded l, Eded j, Eded ur, Eded b, Eded s, Eded sev, Ed
 // face positions the tests use), the vehicle is a bus and the walker of kind 1.
 class PlayScreen : public ::testing::Test {
 protected:
-  Olculer olc = test_olculer();
-  SkriptZar zar;
+  Olculer olc = test_sizes();
+  ScriptedDice zar;
   Oyun o;
   CizimSiyahisi c;
 
   void basla(const Veri& v = kDefaultRecord, std::deque<Eded> draws = {0, 600, 600, 1}) {
-    zar.novbe = std::move(draws);
+    zar.queued = std::move(draws);
     oyun_basla(o, v, olc, zar);
-    zar.novbe.clear();
-    zar.sorgular.clear();
+    zar.queued.clear();
+    zar.ranges_asked.clear();
   }
   Kadr kadr(Eded mx, Eded my) { return oyun_kadr(o, mx, my, zar, c); }
 };

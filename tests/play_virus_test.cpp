@@ -89,8 +89,8 @@ class WhoFlies : public play_Viruses, public ::testing::WithParamInterface<Kim> 
 TEST_P(WhoFlies, ByLives) {
   uzaqda(record(5, 6, 0, 0, GetParam().b, 0, 1, 100, 0));
   kadr(100, 450);
-  EXPECT_EQ(yer(c, Img::virus).has_value(), GetParam().birinci);
-  EXPECT_EQ(yer(c, Img::virus2).has_value(), GetParam().ikinci);
+  EXPECT_EQ(draw_position(c, Img::virus).has_value(), GetParam().birinci);
+  EXPECT_EQ(draw_position(c, Img::virus2).has_value(), GetParam().ikinci);
   EXPECT_EQ(o.virus1, GetParam().birinci);
   EXPECT_EQ(o.x, GetParam().birinci ? 305 : 300);
   EXPECT_EQ(o.x2, GetParam().ikinci ? 505 : 500);
@@ -113,11 +113,11 @@ TEST_F(play_Viruses, HiddenVirusResumesWhereItStopped) {
   o.b = 10;
   kadr(100, 450);
   kadr(100, 450);
-  EXPECT_FALSE(yer(c, Img::virus).has_value());
+  EXPECT_FALSE(draw_position(c, Img::virus).has_value());
   EXPECT_EQ(std::make_pair(o.x, o.y), std::make_pair(Eded{295}, Eded{106}));
   o.b = 5;
   kadr(100, 450);
-  EXPECT_EQ(yer(c, Img::virus), std::make_pair(Eded{290}, Eded{112}));
+  EXPECT_EQ(draw_position(c, Img::virus), std::make_pair(Eded{290}, Eded{112}));
 }
 
 // The bounce does not move the virus apart: three frames of overlap are three hits, and
@@ -128,11 +128,11 @@ TEST_F(play_Viruses, OverlapInThreeFramesCountsThreeHits) {
   o.y = 280;
   for (int n = 0; n < 3; ++n) {
     const Kadr result = kadr(400, 300);
-    EXPECT_EQ(sesler(result), std::vector<std::string>{"crash.wav"}) << "frame " << n;
+    EXPECT_EQ(sound_files(result), std::vector<std::string>{"crash.wav"}) << "frame " << n;
     EXPECT_EQ(result.sesler[0].vaxt, 0.1);
     if (n == 0) {
       EXPECT_EQ(o.vir, kuncden(380, 280, 48, 48));
-      EXPECT_EQ(yer(c, Img::virus), std::make_pair(Eded{385}, Eded{286}));
+      EXPECT_EQ(draw_position(c, Img::virus), std::make_pair(Eded{385}, Eded{286}));
     }
   }
   EXPECT_EQ(o.s, 3);
@@ -147,7 +147,7 @@ TEST_F(play_Viruses, BothHitInOneFrame) {
   o.x2 = 360;
   o.y2 = 320;
   const Kadr result = kadr(400, 300);
-  EXPECT_EQ(sesler(result), (std::vector<std::string>{"crash.wav", "bite.wav"}));
+  EXPECT_EQ(sound_files(result), (std::vector<std::string>{"crash.wav", "bite.wav"}));
   EXPECT_EQ(o.s, 2);
   EXPECT_EQ(o.xes, 3);
 }
@@ -221,7 +221,7 @@ TEST_P(Home, BounceOnlyWithoutCreditAndWithMoney) {
   EXPECT_EQ(std::make_pair(o.x2Ist, o.y2Ist), std::make_pair(Eded{1}, ist));
   const std::vector<std::string> punch =
       p.sekir ? std::vector<std::string>{"punch.wav", "punch.wav"} : std::vector<std::string>{};
-  EXPECT_EQ(sesler(result), punch);
+  EXPECT_EQ(sound_files(result), punch);
   if (p.sekir) {
     EXPECT_EQ(result.sesler[0].vaxt, 0.1);
   }
@@ -277,13 +277,13 @@ INSTANTIATE_TEST_SUITE_P(play_Viruses, Mosque,
                          [](const auto& i) { return i.param.ad; });
 
 TEST(play_Start, RandomRangesLeaveRoomForTheMosqueOnEveryLevel) {
-  const Olculer olc = test_olculer();
+  const Olculer olc = test_sizes();
   for (Eded sev : {1, 7}) {
-    SkriptZar zar;
-    zar.novbe = {3, 752, 662, 2};
+    ScriptedDice zar;
+    zar.queued = {3, 752, 662, 2};
     Oyun o;
     oyun_basla(o, record(5, 6, 0, 0, 2, 0, sev, 100, 0), olc, zar);
-    EXPECT_EQ(zar.sorgular,
+    EXPECT_EQ(zar.ranges_asked,
               (std::vector<std::pair<Eded, Eded>>{{0, 3}, {50, 752}, {50, 662}, {0, 2}}));
     EXPECT_EQ(std::make_pair(o.x, o.x2), std::make_pair(Eded{752}, Eded{662}));
     EXPECT_EQ(std::make_pair(o.y, o.y2), std::make_pair(Eded{72}, Eded{72}));

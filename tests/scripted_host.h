@@ -56,7 +56,7 @@ public:
   std::vector<Event> events() override {
     ++kadr;
     if (each_frame) each_frame(*this);
-    return std::exchange(novbe, {});
+    return std::exchange(queued, {});
   }
   Mouse poll_mouse() override { return mouse; }
   void present() override {
@@ -76,7 +76,7 @@ public:
 
   double t = 1000.0; // virtual seconds
   Mouse mouse;
-  std::vector<Event> novbe; // delivered at the next events step
+  std::vector<Event> queued; // delivered at the next events step
   std::function<void(ScriptedHost&)> each_frame;
   std::function<void(ScriptedHost&)> on_present;
   long kadr = 0;
