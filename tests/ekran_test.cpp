@@ -63,34 +63,35 @@ private:
   PenLog log_;
 };
 
-bool basliq_kadri(const std::vector<std::string>& c) {
+bool is_title_frame(const std::vector<std::string>& c) {
   return !c.empty() && c[0] == "doldur 255 255 255";
 }
-bool oyun_kadri(const std::vector<std::string>& c) {
+bool is_play_frame(const std::vector<std::string>& c) {
   return !c.empty() && c[0] == "doldur 0 0 0";
 }
-bool var(const std::vector<std::string>& c, const std::string& s) {
+bool contains_line(const std::vector<std::string>& c, const std::string& s) {
   return std::find(c.begin(), c.end(), s) != c.end();
 }
 
-Mouse uzerinde(Eded x, const DuymeYerleri& y, bool sol = true) {
+Mouse pointer_on(Eded x, const DuymeYerleri& y, bool sol = true) {
   return {static_cast<int>(x + 1), static_cast<int>(y.y + 1), sol};
 }
 
-std::string yazi(const std::string& s, Eded x, Eded y) {
+std::string text_line(const std::string& s, Eded x, Eded y) {
   return "yazi " + s + " " + std::to_string(x) + " " + std::to_string(y);
 }
-std::string sekil(const char* fayl, Eded x, Eded y) {
+std::string image_line(const char* fayl, Eded x, Eded y) {
   return std::string("sekil ") + fayl + " " + std::to_string(x) + " " + std::to_string(y);
 }
 
 // The label of a button drawn by the centring rule, measured in the real font.
-std::string etiket(Pen& pen, const char* s, Eded x, const DuymeYerleri& y, const Resources& res) {
+std::string label_line(Pen& pen, const char* s, Eded x, const DuymeYerleri& y,
+                       const Resources& res) {
   const Olcu t = pen.yazi_olcusu(Font::srift2, s, kWhite);
-  return yazi(s, x + res.en / 2 - t.w / 2, y.y + res.hun / 2 - t.h / 2);
+  return text_line(s, x + res.en / 2 - t.w / 2, y.y + res.hun / 2 - t.h / 2);
 }
 
-Reng piksel(SDL_Surface* s, int x, int y) {
+Reng pixel_at(SDL_Surface* s, int x, int y) {
   Uint32 v = 0;
   std::memcpy(&v, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, sizeof v);
   Reng r;
@@ -99,32 +100,32 @@ Reng piksel(SDL_Surface* s, int x, int y) {
 }
 
 // A message of a known size, as the play screen would render it.
-Mesaj mesaj(int w, int h) {
+Mesaj message_of_size(int w, int h) {
   return Mesaj(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
                SurfaceDeleter{});
 }
 
-class ekranTest : public ::testing::Test {
+class ScreensTest : public ::testing::Test {
 protected:
   ScriptedHost h;
   Resources res = h.resources();
   DuymeYerleri y = duyme_yerleri(res);
   FrameRecorder rec{h};
   double t0 = h.t; // the frame clock starts here
-  TempDir qovluq{"tulmerok-ekran"};
+  TempDir temp_dir{"tulmerok-ekran"};
 };
 
-TEST(ekranYerleri, StandAtTheQuartersAndBelowTheMiddle) {
-  struct Hal {
+TEST(ButtonPlaces, StandAtTheQuartersAndBelowTheMiddle) {
+  struct Case {
     Eded en, hun;
     DuymeYerleri yer;
   };
-  const Hal hallar[] = {
+  const Case cases[] = {
       {120, 40, {140, 340, 540, 340}},
       {121, 40, {140, 339, 540, 340}}, // gaps of 199 and 201
       {160, 56, {120, 320, 520, 356}},
   };
-  for (const Hal& c : hallar) {
+  for (const Case& c : cases) {
     Resources res;
     res.en = c.en;
     res.hun = c.hun;
@@ -138,13 +139,13 @@ TEST(ekranYerleri, StandAtTheQuartersAndBelowTheMiddle) {
 
 // Frame 1 is drawn and presented, then the tune holds everything for 15.5 s; from then on
 // the screen runs at 30 frames per second, each button showing the pointer over it.
-TEST_F(ekranTest, TitleFramesAndTune) {
-  std::vector<double> gosterme; // the title presents what it has just drawn, then waits
-  h.on_present = [&](ScriptedHost& s) { gosterme.push_back(s.t); };
+TEST_F(ScreensTest, TitleFramesAndTune) {
+  std::vector<double> present_times; // the title presents what it has just drawn, then waits
+  h.on_present = [&](ScriptedHost& s) { present_times.push_back(s.t); };
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 2) s.mouse = uzerinde(y.sol, y, false);
-    if (s.kadr == 3) s.mouse = uzerinde(y.orta, y, false);
-    if (s.kadr == 4) s.mouse = uzerinde(y.sag, y, false);
+    if (s.kadr == 2) s.mouse = pointer_on(y.sol, y, false);
+    if (s.kadr == 3) s.mouse = pointer_on(y.orta, y, false);
+    if (s.kadr == 4) s.mouse = pointer_on(y.sag, y, false);
     if (s.kadr == 5) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res), -1);
@@ -154,24 +155,24 @@ TEST_F(ekranTest, TitleFramesAndTune) {
   const std::vector<std::string> ilk = {
       "doldur 255 255 255",
       "sekil fon.jpg -200 -200",
-      yazi("Tulmerok", 400 - t.w / 2, 300 - t.h / 2),
-      sekil("b_but.png", y.sol, y.y),
-      etiket(pen, "Başla", y.sol, y, res),
-      sekil("g_but.png", y.orta, y.y),
-      etiket(pen, "Davam", y.orta, y, res),
-      sekil("r_but.png", y.sag, y.y),
-      etiket(pen, "Bitir", y.sag, y, res),
+      text_line("Tulmerok", 400 - t.w / 2, 300 - t.h / 2),
+      image_line("b_but.png", y.sol, y.y),
+      label_line(pen, "Başla", y.sol, y, res),
+      image_line("g_but.png", y.orta, y.y),
+      label_line(pen, "Davam", y.orta, y, res),
+      image_line("r_but.png", y.sag, y.y),
+      label_line(pen, "Bitir", y.sag, y, res),
   };
   EXPECT_EQ(rec.drawn[1], ilk);
   const char* sekiller[][3] = {{"bb_but.png", "g_but.png", "r_but.png"},
                                {"b_but.png", "bg_but.png", "r_but.png"},
                                {"b_but.png", "g_but.png", "br_but.png"}};
   for (int n = 2; n <= 4; ++n) {
-    std::vector<std::string> gozlenen = ilk;
-    gozlenen[3] = sekil(sekiller[n - 2][0], y.sol, y.y);
-    gozlenen[5] = sekil(sekiller[n - 2][1], y.orta, y.y);
-    gozlenen[7] = sekil(sekiller[n - 2][2], y.sag, y.y);
-    EXPECT_EQ(rec.drawn[n], gozlenen) << "frame " << n;
+    std::vector<std::string> expected = ilk;
+    expected[3] = image_line(sekiller[n - 2][0], y.sol, y.y);
+    expected[5] = image_line(sekiller[n - 2][1], y.orta, y.y);
+    expected[7] = image_line(sekiller[n - 2][2], y.sag, y.y);
+    EXPECT_EQ(rec.drawn[n], expected) << "frame " << n;
   }
 
   ASSERT_EQ(h.sesler.size(), 1U);
@@ -187,14 +188,14 @@ TEST_F(ekranTest, TitleFramesAndTune) {
   EXPECT_NEAR(rec.vaxt[3], rec.vaxt[2], kEps);
   EXPECT_NEAR(rec.vaxt[4] - rec.vaxt[3], 1.0 / 30, kEps);
   EXPECT_EQ(rec.presents[5], 4);
-  ASSERT_EQ(gosterme.size(), 4U);
-  for (std::size_t n = 0; n < 4; ++n) EXPECT_NEAR(gosterme[n], rec.vaxt[n + 1], kEps) << n;
+  ASSERT_EQ(present_times.size(), 4U);
+  for (std::size_t n = 0; n < 4; ++n) EXPECT_NEAR(present_times[n], rec.vaxt[n + 1], kEps) << n;
 }
 
 // A held left button over "Başla" or "Davam" hands over in the frame it is seen: that
 // frame ends after the hovered image, unpresented, and the play screen runs at tmr + sev.
-TEST_F(ekranTest, HeldButtonStartsThePlayScreen) {
-  struct Hal {
+TEST_F(ScreensTest, HeldButtonStartsThePlayScreen) {
+  struct Case {
     const char* ad;
     bool davam;
     long kadr;
@@ -202,14 +203,14 @@ TEST_F(ekranTest, HeldButtonStartsThePlayScreen) {
     double fps;
     std::size_t tune;
   };
-  const Hal hallar[] = {
+  const Case cases[] = {
       {"Başla in the first frame, before the tune", false, 1, nullptr, 31, 0},
       {"Başla after the tune", false, 2, nullptr, 31, 1},
       {"Başla ignores save.txt", false, 2, "5-6-0-0-2-0-5-100-0-", 31, 1},
       {"Davam from save.txt at level 5", true, 2, "5-6-0-0-2-0-5-100-0-", 35, 1},
       {"Davam without save.txt", true, 2, nullptr, 31, 1},
   };
-  for (const Hal& c : hallar) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.ad);
     fs::remove("save.txt");
     if (c.save != nullptr) std::ofstream("save.txt") << c.save;
@@ -219,19 +220,19 @@ TEST_F(ekranTest, HeldButtonStartsThePlayScreen) {
     std::vector<std::size_t> sesler{0};
     rec.script = [&](ScriptedHost& s) {
       sesler.push_back(s.sesler.size());
-      if (s.kadr == c.kadr) s.mouse = uzerinde(c.davam ? y.orta : y.sol, y);
+      if (s.kadr == c.kadr) s.mouse = pointer_on(c.davam ? y.orta : y.sol, y);
       if (s.kadr == c.kadr + 4) throw StopScript{};
     };
     ASSERT_EQ(rec.run(res), -1);
 
     const auto& son = rec.drawn[c.kadr];
-    ASSERT_TRUE(basliq_kadri(son));
-    EXPECT_EQ(son.back(),
-              c.davam ? sekil("bg_but.png", y.orta, y.y) : sekil("bb_but.png", y.sol, y.y));
-    EXPECT_FALSE(var(son, sekil("r_but.png", y.sag, y.y)));
+    ASSERT_TRUE(is_title_frame(son));
+    EXPECT_EQ(son.back(), c.davam ? image_line("bg_but.png", y.orta, y.y)
+                                  : image_line("bb_but.png", y.sol, y.y));
+    EXPECT_FALSE(contains_line(son, image_line("r_but.png", y.sag, y.y)));
     EXPECT_EQ(rec.presents[c.kadr + 1], c.kadr - 1);
     for (long n = c.kadr + 1; n <= c.kadr + 3; ++n)
-      EXPECT_TRUE(oyun_kadri(rec.drawn[n])) << "frame " << n;
+      EXPECT_TRUE(is_play_frame(rec.drawn[n])) << "frame " << n;
     // Pacing, in frames without a sound effect holding the game still.
     for (long n = c.kadr + 2; n <= c.kadr + 3; ++n) {
       if (sesler[n + 1] == sesler[n]) {
@@ -246,42 +247,42 @@ TEST_F(ekranTest, HeldButtonStartsThePlayScreen) {
 
 // The buttons look at the mouse as it stands in their own frame: a click pressed and
 // released while the tune holds the screen is only two more lines on standard output.
-TEST_F(ekranTest, ClickDuringTheTuneDoesNothing) {
+TEST_F(ScreensTest, ClickDuringTheTuneDoesNothing) {
   h.on_present = [&](ScriptedHost& s) {
     if (s.presents != 1) return;
     s.queued = {{false, "mouse button down left"}, {false, "mouse button up left"}};
-    s.mouse = uzerinde(y.sol, y, false);
+    s.mouse = pointer_on(y.sol, y, false);
   };
   rec.script = [&](ScriptedHost& s) {
     if (s.kadr == 5) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res), -1);
-  for (int n = 1; n <= 4; ++n) EXPECT_TRUE(basliq_kadri(rec.drawn[n])) << "frame " << n;
+  for (int n = 1; n <= 4; ++n) EXPECT_TRUE(is_title_frame(rec.drawn[n])) << "frame " << n;
   EXPECT_EQ(h.presents, 4);
   EXPECT_EQ(h.printed_lines,
             (std::vector<std::string>{"mouse button down left", "mouse button up left"}));
 }
 
-TEST_F(ekranTest, TitleWritesOneLinePerEventItTakes) {
+TEST_F(ScreensTest, TitleWritesOneLinePerEventItTakes) {
   rec.script = [&](ScriptedHost& s) {
     if (s.kadr == 1) s.queued = {{false, "motion 1"}, {false, "motion 2"}};
     if (s.kadr == 3) s.queued = {{false, "key"}};
     if (s.kadr == 4) {
       s.queued = {{false, "button down"}};
-      s.mouse = uzerinde(y.sol, y);
+      s.mouse = pointer_on(y.sol, y);
     }
     if (s.kadr == 5) s.queued = {{false, "motion on the play screen"}};
     if (s.kadr == 6) s.queued = {{false, "and another"}};
     if (s.kadr == 7) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res), -1);
-  ASSERT_TRUE(oyun_kadri(rec.drawn[5]));
+  ASSERT_TRUE(is_play_frame(rec.drawn[5]));
   EXPECT_EQ(h.printed_lines,
             (std::vector<std::string>{"motion 1", "motion 2", "key", "button down"}));
 }
 
 // The program ends at the close request: events queued behind it are never taken.
-TEST_F(ekranTest, TitleCloseEndsAtTheCloseEvent) {
+TEST_F(ScreensTest, TitleCloseEndsAtTheCloseEvent) {
   rec.script = [&](ScriptedHost& s) {
     if (s.kadr == 1) s.queued = {{false, "motion"}, {true, "quit"}, {false, "motion after"}};
     if (s.kadr == 2) throw StopScript{};
@@ -292,7 +293,7 @@ TEST_F(ekranTest, TitleCloseEndsAtTheCloseEvent) {
   EXPECT_EQ(h.presents, 0);
 }
 
-TEST_F(ekranTest, CloseDuringTheTuneActsAfterIt) {
+TEST_F(ScreensTest, CloseDuringTheTuneActsAfterIt) {
   h.on_present = [&](ScriptedHost& s) {
     if (s.presents == 1) s.queued = {{true, "quit"}};
   };
@@ -311,19 +312,19 @@ TEST_F(ekranTest, CloseDuringTheTuneActsAfterIt) {
 // Won and lost: frame 1 shows what the surface held, frames 2 to 60 * muddet + 1 the
 // message; the time is up in frame 60 * muddet + 1, which stops the sound and hands over
 // to the title without presenting its own drawing.
-TEST_F(ekranTest, ResultScreenTimeUp) {
-  struct Hal {
+TEST_F(ScreensTest, ResultScreenTimeUp) {
+  struct Case {
     const char* musiqi;
     Img sekil;
     const char* sekil_fayl;
     int muddet;
     long son;
   };
-  const Hal hallar[] = {
+  const Case cases[] = {
       {"win.wav", Img::fon_w, "fon.jpg", 6, 361},
       {"fail.wav", Img::meg, "meg.jpg", 7, 421},
   };
-  for (const Hal& c : hallar) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.musiqi);
     ScriptedHost h;
     Resources res = h.resources();
@@ -332,24 +333,25 @@ TEST_F(ekranTest, ResultScreenTimeUp) {
     SDL_FillRect(h.surface(), nullptr, SDL_MapRGB(h.surface()->format, 10, 20, 30));
     std::vector<Reng> presents;
     h.on_present = [&](ScriptedHost& s) {
-      if (s.presents <= 2) presents.push_back(piksel(s.surface(), 5, 5));
+      if (s.presents <= 2) presents.push_back(pixel_at(s.surface(), 5, 5));
     };
     rec.script = [&](ScriptedHost& s) {
       if (s.kadr == c.son + 2) throw StopScript{};
     };
-    ASSERT_EQ(rec.run(res, NeticeEkrani{mesaj(301, 29), c.sekil, c.musiqi, c.muddet, res.olcu}),
-              -1);
+    ASSERT_EQ(
+        rec.run(res, NeticeEkrani{message_of_size(301, 29), c.sekil, c.musiqi, c.muddet, res.olcu}),
+        -1);
 
     ASSERT_EQ(presents.size(), 2U);
     EXPECT_EQ(presents[0], (Reng{10, 20, 30}));
     EXPECT_NE(presents[1], (Reng{10, 20, 30}));
-    const std::vector<std::string> kadr = {sekil(c.sekil_fayl, 0, 0), "mesaj 249 285"};
+    const std::vector<std::string> kadr = {image_line(c.sekil_fayl, 0, 0), "mesaj 249 285"};
     for (long n = 1; n <= c.son; ++n) {
       ASSERT_EQ(rec.drawn[n], kadr) << "frame " << n;
       ASSERT_NEAR(rec.vaxt[n], t0 + n / 60.0, 1e-6) << "frame " << n;
     }
     EXPECT_EQ(rec.presents[c.son + 1], c.son); // 60 * muddet of them show the message
-    EXPECT_TRUE(basliq_kadri(rec.drawn[c.son + 1]));
+    EXPECT_TRUE(is_title_frame(rec.drawn[c.son + 1]));
     ASSERT_GE(h.sesler.size(), 1U);
     EXPECT_EQ(h.sesler[0].fayl, c.musiqi);
     EXPECT_NEAR(h.sesler[0].basla, rec.vaxt[1], kEps);
@@ -363,23 +365,24 @@ TEST_F(ekranTest, ResultScreenTimeUp) {
 }
 
 SeviyyeEkrani seviyye_ekrani(const Resources& res, const Veri& veri) {
-  return SeviyyeEkrani{mesaj(301, 29), Img::fon_w, "tada.wav", 1, res.olcu, veri};
+  return SeviyyeEkrani{message_of_size(301, 29), Img::fon_w, "tada.wav", 1, res.olcu, veri};
 }
 
-TEST_F(ekranTest, LevelScreenShowsItsButtonsFromFrame61) {
+TEST_F(ScreensTest, LevelScreenShowsItsButtonsFromFrame61) {
   rec.script = [&](ScriptedHost& s) {
     if (s.kadr == 91) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res, seviyye_ekrani(res, kDefaultRecord)), -1);
   Pen& pen = h.pen();
-  const std::vector<std::string> mesaj_kadri = {"sekil fon.jpg 0 0", "mesaj 249 285"};
-  std::vector<std::string> duymeli = mesaj_kadri;
-  for (const auto& s : {sekil("b_but.png", y.sol, y.y), etiket(pen, "Davam et", y.sol, y, res),
-                        sekil("g_but.png", y.orta, y.y), etiket(pen, "Saxla", y.orta, y, res),
-                        sekil("r_but.png", y.sag, y.y), etiket(pen, "Bitir", y.sag, y, res)})
-    duymeli.push_back(s);
+  const std::vector<std::string> message_frame = {"sekil fon.jpg 0 0", "mesaj 249 285"};
+  std::vector<std::string> with_buttons = message_frame;
+  for (const auto& s :
+       {image_line("b_but.png", y.sol, y.y), label_line(pen, "Davam et", y.sol, y, res),
+        image_line("g_but.png", y.orta, y.y), label_line(pen, "Saxla", y.orta, y, res),
+        image_line("r_but.png", y.sag, y.y), label_line(pen, "Bitir", y.sag, y, res)})
+    with_buttons.push_back(s);
   for (long n = 1; n <= 90; ++n)
-    ASSERT_EQ(rec.drawn[n], n <= 60 ? mesaj_kadri : duymeli) << "frame " << n;
+    ASSERT_EQ(rec.drawn[n], n <= 60 ? message_frame : with_buttons) << "frame " << n;
   ASSERT_EQ(h.sesler.size(), 1U);
   EXPECT_EQ(h.sesler[0].fayl, "tada.wav");
   EXPECT_NEAR(h.sesler[0].basla, rec.vaxt[1], kEps);
@@ -390,46 +393,46 @@ TEST_F(ekranTest, LevelScreenShowsItsButtonsFromFrame61) {
 
 // Held from the first frame, "Davam et" acts in frame 61, one frame before the buttons are
 // first presented, and the next level's play screen runs at 30 + sev.
-TEST_F(ekranTest, LevelScreenContinueActsInFrame61) {
+TEST_F(ScreensTest, LevelScreenContinueActsInFrame61) {
   const Veri veri{6, 7, 1, 10, 3, 2, 3, 250, 0};
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 1) s.mouse = uzerinde(y.sol, y);
+    if (s.kadr == 1) s.mouse = pointer_on(y.sol, y);
     if (s.kadr == 63) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res, seviyye_ekrani(res, veri)), -1);
-  EXPECT_EQ(rec.drawn[61].back(), sekil("bb_but.png", y.sol, y.y));
-  EXPECT_FALSE(var(rec.drawn[61], sekil("g_but.png", y.orta, y.y)));
-  EXPECT_TRUE(oyun_kadri(rec.drawn[62]));
+  EXPECT_EQ(rec.drawn[61].back(), image_line("bb_but.png", y.sol, y.y));
+  EXPECT_FALSE(contains_line(rec.drawn[61], image_line("g_but.png", y.orta, y.y)));
+  EXPECT_TRUE(is_play_frame(rec.drawn[62]));
   EXPECT_EQ(rec.presents[62], 61);
   EXPECT_NEAR(rec.vaxt[62] - rec.vaxt[61], 1.0 / 33, kEps);
   EXPECT_FALSE(fs::exists("save.txt"));
 }
 
-TEST_F(ekranTest, LevelScreenSaveIsWrittenInEveryFrameHeld) {
+TEST_F(ScreensTest, LevelScreenSaveIsWrittenInEveryFrameHeld) {
   const Veri veri{9, 10, 4, 10, 3, 17, 2, 35, 0};
-  int yazilan = 0;
+  int lines_written = 0;
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 50) s.mouse = uzerinde(y.orta, y);
+    if (s.kadr == 50) s.mouse = pointer_on(y.orta, y);
     if (s.kadr > 50 && fs::exists("save.txt")) {
       EXPECT_GE(s.kadr, 62) << "written before the buttons";
       EXPECT_EQ(save_text(), "9-10-4-10-3-17-2-35-0-");
       fs::remove("save.txt");
-      ++yazilan;
+      ++lines_written;
     }
-    if (s.kadr == 70) s.mouse = uzerinde(y.orta, y, false);
+    if (s.kadr == 70) s.mouse = pointer_on(y.orta, y, false);
     if (s.kadr == 75) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res, seviyye_ekrani(res, veri)), -1);
-  EXPECT_EQ(yazilan, 9); // frames 61 to 69
+  EXPECT_EQ(lines_written, 9); // frames 61 to 69
   for (long n = 61; n <= 74; ++n)
     EXPECT_EQ(rec.drawn[n].size(), 8U) << "frame " << n; // still the level screen
 }
 
 // Every way out gives status 0; only a close on the title shuts the media library down,
 // and none of them writes save.txt.
-TEST_F(ekranTest, ExitPaths) {
+TEST_F(ScreensTest, ExitPaths) {
   enum Nece { bagla, bitir };
-  struct Hal {
+  struct Case {
     const char* ad;
     int ekran; // 0 title, 1 play, 2 level, 3 won, 4 lost
     long kadr;
@@ -437,7 +440,7 @@ TEST_F(ekranTest, ExitPaths) {
     bool was_shut_down;
     long presents; // a close is taken before the frame's present
   };
-  const Hal hallar[] = {
+  const Case cases[] = {
       {"title close in frame 1", 0, 1, bagla, true, 0},
       {"title close after the tune", 0, 3, bagla, true, 2},
       {"title Bitir", 0, 2, bitir, false, 1},
@@ -449,22 +452,22 @@ TEST_F(ekranTest, ExitPaths) {
       {"won close", 3, 100, bagla, false, 99},
       {"lost close in the time-up frame", 4, 421, bagla, false, 420},
   };
-  for (const Hal& c : hallar) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.ad);
     ScriptedHost h;
     Resources res = h.resources();
     FrameRecorder rec(h);
     rec.script = [&](ScriptedHost& s) {
       if (s.kadr == c.kadr && c.nece == bagla) s.queued = {{true, "quit"}};
-      if (s.kadr == c.kadr && c.nece == bitir) s.mouse = uzerinde(y.sag, y);
+      if (s.kadr == c.kadr && c.nece == bitir) s.mouse = pointer_on(y.sag, y);
       if (s.kadr > c.kadr + 3) throw StopScript{};
     };
     const Ekran ekranlar[] = {
         GirisEkrani{},
         OyunEkrani{kDefaultRecord},
         seviyye_ekrani(res, kDefaultRecord),
-        NeticeEkrani{mesaj(10, 10), Img::fon_w, "win.wav", 6, res.olcu},
-        NeticeEkrani{mesaj(10, 10), Img::meg, "fail.wav", 7, res.olcu},
+        NeticeEkrani{message_of_size(10, 10), Img::fon_w, "win.wav", 6, res.olcu},
+        NeticeEkrani{message_of_size(10, 10), Img::meg, "fail.wav", 7, res.olcu},
     };
     EXPECT_EQ(rec.run(res, ekranlar[c.ekran]), 0);
     EXPECT_EQ(h.kadr, c.kadr);
@@ -476,24 +479,24 @@ TEST_F(ekranTest, ExitPaths) {
 
 // A record already past level 19 wins, one with lives below 0 loses: either way in the
 // play screen's first frame, whose black clearing is what the result screen first shows.
-TEST_F(ekranTest, PlayScreenEndsInItsFirstFrame) {
-  struct Hal {
+TEST_F(ScreensTest, PlayScreenEndsInItsFirstFrame) {
+  struct Case {
     Veri veri;
     const char* musiqi;
     const char* sekil;
   };
-  const Hal hallar[] = {
+  const Case cases[] = {
       {{5, 6, 0, 0, 2, 0, 20, 100, 0}, "win.wav", "sekil fon.jpg 0 0"},
       {{5, 6, 0, 0, -1, 0, 1, 100, 0}, "fail.wav", "sekil meg.jpg 0 0"},
       {{5, 6, 0, 0, -1, 0, 20, 100, 0}, "win.wav", "sekil fon.jpg 0 0"},
   };
-  for (const Hal& c : hallar) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.musiqi);
     ScriptedHost h;
     Resources res = h.resources();
     FrameRecorder rec(h);
     std::vector<Reng> presents;
-    h.on_present = [&](ScriptedHost& s) { presents.push_back(piksel(s.surface(), 400, 20)); };
+    h.on_present = [&](ScriptedHost& s) { presents.push_back(pixel_at(s.surface(), 400, 20)); };
     rec.script = [&](ScriptedHost& s) {
       if (s.kadr == 3) throw StopScript{};
     };
@@ -511,19 +514,19 @@ TEST_F(ekranTest, PlayScreenEndsInItsFirstFrame) {
 
 // Title, play, lose screen and back: the second visit to the title plays its tune again
 // after its own first present.
-TEST_F(ekranTest, LostGameReturnsToTheTitleAndItsTune) {
+TEST_F(ScreensTest, LostGameReturnsToTheTitleAndItsTune) {
   res.veri.b = -1; // the game is lost in its first frame
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 2) s.mouse = uzerinde(y.sol, y);
+    if (s.kadr == 2) s.mouse = pointer_on(y.sol, y);
     if (s.kadr == 3) s.mouse = {};
     if (s.kadr == 427) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res), -1);
-  EXPECT_TRUE(oyun_kadri(rec.drawn[3]));
+  EXPECT_TRUE(is_play_frame(rec.drawn[3]));
   EXPECT_EQ(rec.drawn[4][0], "sekil meg.jpg 0 0");
   EXPECT_EQ(rec.drawn[424][0], "sekil meg.jpg 0 0");
-  EXPECT_TRUE(basliq_kadri(rec.drawn[425]));
-  EXPECT_TRUE(basliq_kadri(rec.drawn[426]));
+  EXPECT_TRUE(is_title_frame(rec.drawn[425]));
+  EXPECT_TRUE(is_title_frame(rec.drawn[426]));
   ASSERT_EQ(h.sesler.size(), 3U);
   EXPECT_EQ(h.sesler[0].fayl, "selvan.wav");
   EXPECT_EQ(h.sesler[1].fayl, "fail.wav");
