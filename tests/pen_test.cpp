@@ -18,12 +18,12 @@
 namespace tulmerok {
 namespace {
 
-struct Yuzey {
+struct PenOnSurface {
   SurfacePtr s = screen_surface();
   Pen pen{s.get(), TULMEROK_ASSETS};
 };
 
-bool eyni(SDL_Surface* a, SDL_Surface* b) {
+bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
   for (int y = 0; y < a->h; ++y)
     if (std::memcmp(static_cast<char*>(a->pixels) + y * a->pitch,
                     static_cast<char*>(b->pixels) + y * b->pitch,
@@ -33,11 +33,11 @@ bool eyni(SDL_Surface* a, SDL_Surface* b) {
 }
 
 TEST(Pen, PartialRedrawMatchesFullRedraw) {
-  Yuzey qismen, tam;
+  PenOnSurface partial, full;
   PenObserver reference; // a watched pen draws every op in order
-  tam.pen.watch(&reference);
-  const Olculer olc = qismen.pen.oyun_olculeri();
-  tam.pen.oyun_olculeri();
+  full.pen.watch(&reference);
+  const Olculer olc = partial.pen.oyun_olculeri();
+  full.pen.oyun_olculeri();
 
   struct Hal {
     Veri veri;
@@ -60,16 +60,16 @@ TEST(Pen, PartialRedrawMatchesFullRedraw) {
       const Eded my = (n * 23) % 700 - 50;
       const Kadr k1 = oyun_kadr(o1, mx, my, zar1, c1);
       oyun_kadr(o2, mx, my, zar2, c2);
-      qismen.pen.ciz(c1);
-      tam.pen.ciz(c2);
-      ASSERT_TRUE(eyni(qismen.s.get(), tam.s.get())) << "frame " << kadr;
+      partial.pen.ciz(c1);
+      full.pen.ciz(c2);
+      ASSERT_TRUE(same_pixels(partial.s.get(), full.s.get())) << "frame " << kadr;
       if (k1.son != Son::yox) break;
       if (n == 200) {
         // Another screen draws on the surface between two frames.
-        qismen.pen.doldur(kWhite);
-        tam.pen.doldur(kWhite);
-        qismen.pen.sekil(Img::bb_but, 100, 100);
-        tam.pen.sekil(Img::bb_but, 100, 100);
+        partial.pen.doldur(kWhite);
+        full.pen.doldur(kWhite);
+        partial.pen.sekil(Img::bb_but, 100, 100);
+        full.pen.sekil(Img::bb_but, 100, 100);
       }
     }
   }
@@ -105,7 +105,7 @@ TEST(Pen, AThrowWhileComposingTheSceneryLeavesThePenOnItsSurface) {
 
 // A present copies only what the pen says changed: that must be every pixel that did.
 TEST(Pen, TakeChangesCoversEveryChangedPixel) {
-  Yuzey y, shown;
+  PenOnSurface y, shown;
   const Olculer olc = y.pen.oyun_olculeri();
   const auto present = [&](const char* what, int kadr) {
     std::vector<SDL_Rect> rects;
@@ -117,7 +117,7 @@ TEST(Pen, TakeChangesCoversEveryChangedPixel) {
       SDL_BlitSurface(y.s.get(), &r, shown.s.get(), &copy);
       area += static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
     }
-    EXPECT_TRUE(eyni(y.s.get(), shown.s.get())) << what << " " << kadr;
+    EXPECT_TRUE(same_pixels(y.s.get(), shown.s.get())) << what << " " << kadr;
     return all ? std::size_t{0} : area;
   };
   present("start", 0);
@@ -182,12 +182,12 @@ TEST(TextOutline, LightTextsStandOutOverEveryLevel) {
       {Font::srift2, "Evim", kWhite, 316, 461},     {Font::srift2, "ZEK Bank", kWhite, 631, 461},
       {Font::srift2, "12", kYellow, 100, 500},      {Font::srift2, "12", kYellow, 250, 300},
       {Font::srift2, "12", kYellow, 520, 160},      {Font::srift2, "12", kYellow, 700, 380}};
-  Yuzey bare, drawn;
+  PenOnSurface bare, drawn;
   const Olcu fon = drawn.pen.yukle(Img::fon);
   for (Eded sev = 1; sev <= 19; ++sev) {
     double worst = 1e9, worst_bare = 1e9;
     for (const Text& t : texts) {
-      for (Yuzey* y : {&bare, &drawn}) y->pen.sekil(Img::fon, (800 - fon.w) / 2, -100 * sev);
+      for (PenOnSurface* y : {&bare, &drawn}) y->pen.sekil(Img::fon, (800 - fon.w) / 2, -100 * sev);
       const Mesaj plain = drawn.pen.hazirla(t.font, t.s, t.reng);
       const SurfacePtr outlined = outline_text(plain.get());
       SDL_Rect at{static_cast<int>(t.x) - kOutline, static_cast<int>(t.y) - kOutline, 0, 0};
@@ -228,7 +228,7 @@ TEST(TextOutline, TextsKeepTheirPlaceAndSize) {
   // Drawn in a frame of play, a white text and the yellow lives number keep every fully
   // covered pixel of their own where the plain text has it; a black text gets no outline.
   for (const Reng reng : {kWhite, kYellow, Reng{0, 0, 0}}) {
-    Yuzey y;
+    PenOnSurface y;
     const Mesaj plain = y.pen.hazirla(Font::srift2, "Evim 12", reng);
     const Olcu size = y.pen.yazi_olcusu(Font::srift2, "Evim 12", reng);
     EXPECT_EQ(size, (Olcu{plain->w, plain->h}));
