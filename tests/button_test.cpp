@@ -20,11 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool save_var() {
+bool save_exists() {
   return fs::exists("save.txt");
 }
 
-void save_yaz(const std::string& s) {
+void write_save(const std::string& s) {
   std::ofstream("save.txt", std::ios::binary) << s;
 }
 
@@ -87,7 +87,7 @@ TEST_F(buttonTest, OnlyTheLeftButtonActs) {
       EXPECT_FALSE(bas(duyme(action), f).has_value());
       ASSERT_EQ(jurnal.size(), 2U);
       EXPECT_EQ(jurnal[0], "sekil bb_but.png 136 350");
-      EXPECT_FALSE(save_var());
+      EXPECT_FALSE(save_exists());
     }
   }
 }
@@ -143,7 +143,7 @@ TEST_F(buttonTest, ActionCodes) {
   for (const Hal& c : hallar) {
     SCOPED_TRACE("code " + std::to_string(c.action) + (c.evvelki_save ? " with save" : ""));
     fs::remove("save.txt");
-    if (c.evvelki_save != nullptr) save_yaz(c.evvelki_save);
+    if (c.evvelki_save != nullptr) write_save(c.evvelki_save);
     const auto next = bas(duyme(c.action), {200, 375, true});
     switch (c.netice) {
     case Hal::yox:
@@ -160,7 +160,7 @@ TEST_F(buttonTest, ActionCodes) {
       break;
     }
     if (c.sonraki_save == nullptr) {
-      EXPECT_FALSE(save_var());
+      EXPECT_FALSE(save_exists());
     } else {
       EXPECT_EQ(save_text(), c.sonraki_save);
     }
@@ -179,7 +179,7 @@ TEST_F(buttonTest, SaveIsWrittenInEveryFrameItIsHeld) {
   }
   fs::remove("save.txt");
   bas(duyme(2), {136, 375, true});
-  EXPECT_FALSE(save_var());
+  EXPECT_FALSE(save_exists());
 }
 
 } // namespace
