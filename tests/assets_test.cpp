@@ -165,7 +165,7 @@ protected:
     SDL_Quit();
   }
   // Seconds of a decoded sound.
-  static double uzunluq(const char* name) {
+  static double seconds_long(const char* name) {
     Mix_Chunk* c = Mix_LoadWAV(yol(name).c_str());
     if (c == nullptr) return -1;
     int freq = 0, channels = 0;
@@ -186,7 +186,7 @@ TEST_F(SoundTest, EverySoundDecodesAndFitsItsPause) {
       {"tada.wav", {0.6, 1.3}},    {"win.wav", {2.0, 6.0}},     {"fail.wav", {2.0, 7.0}},
       {"selvan.wav", {15.5, 20.0}}};
   for (const auto& [name, range] : limits) {
-    const double s = uzunluq(name);
+    const double s = seconds_long(name);
     EXPECT_GE(s, range.first) << name;
     EXPECT_LE(s, range.second) << name;
     const std::string head = bas(name, 16);
