@@ -13,61 +13,62 @@ Alan alan(Eded xa, Eded xb, Eded ya, Eded yb) {
   return {{xa, xb}, {ya, yb}};
 }
 
-struct Iki {
+struct TwoAreas {
   std::string ad;
   Alan a;
   Alan b;
   bool gozlenen;
 };
 
-class Ortaq : public ::testing::TestWithParam<Iki> {};
+class Overlap : public ::testing::TestWithParam<TwoAreas> {};
 
-TEST_P(Ortaq, IsSymmetricAndHalfOpen) {
-  const Iki& p = GetParam();
+TEST_P(Overlap, IsSymmetricAndHalfOpen) {
+  const TwoAreas& p = GetParam();
   EXPECT_EQ(kesisir(p.a, p.b), p.gozlenen);
   EXPECT_EQ(kesisir(p.b, p.a), p.gozlenen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    play_Areas, Ortaq,
+    play_Areas, Overlap,
     ::testing::Values(
-        Iki{"RunsMeetingAtBoundary", alan(100, 150, 0, 10), alan(150, 200, 0, 10), false},
-        Iki{"RunsSharingOneColumn", alan(100, 151, 0, 10), alan(150, 200, 0, 10), true},
-        Iki{"ColumnsSharedRowsNot", alan(0, 10, 0, 10), alan(5, 15, 10, 20), false},
-        Iki{"RowsSharedColumnsNot", alan(0, 10, 0, 10), alan(10, 20, 5, 15), false},
-        Iki{"OneInsideTheOther", alan(0, 100, 0, 100), alan(40, 50, 40, 50), true},
-        Iki{"NegativeCoordinates", alan(-29, 35, -22, 42), alan(0, 50, 40, 90), true},
-        Iki{"AbsentMosque", alan(0, 800, 0, 600), kBosAlan, false},
-        Iki{"OneEmptyAxis", alan(0, 800, 0, 600), alan(10, 20, 30, 30), false}),
+        TwoAreas{"RunsMeetingAtBoundary", alan(100, 150, 0, 10), alan(150, 200, 0, 10), false},
+        TwoAreas{"RunsSharingOneColumn", alan(100, 151, 0, 10), alan(150, 200, 0, 10), true},
+        TwoAreas{"ColumnsSharedRowsNot", alan(0, 10, 0, 10), alan(5, 15, 10, 20), false},
+        TwoAreas{"RowsSharedColumnsNot", alan(0, 10, 0, 10), alan(10, 20, 5, 15), false},
+        TwoAreas{"OneInsideTheOther", alan(0, 100, 0, 100), alan(40, 50, 40, 50), true},
+        TwoAreas{"NegativeCoordinates", alan(-29, 35, -22, 42), alan(0, 50, 40, 90), true},
+        TwoAreas{"AbsentMosque", alan(0, 800, 0, 600), kBosAlan, false},
+        TwoAreas{"OneEmptyAxis", alan(0, 800, 0, 600), alan(10, 20, 30, 30), false}),
     [](const auto& i) { return i.param.ad; });
 
-struct Ic {
+struct InsideCase {
   std::string ad;
   Alan a;
   Alan b;
   bool gozlenen;
 };
 
-class Icinde : public ::testing::TestWithParam<Ic> {};
+class Inside : public ::testing::TestWithParam<InsideCase> {};
 
-TEST_P(Icinde, FaceInBuilding) {
-  const Ic& p = GetParam();
+TEST_P(Inside, FaceInBuilding) {
+  const InsideCase& p = GetParam();
   EXPECT_EQ(icinde(p.a, p.b), p.gozlenen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    play_Areas, Icinde,
+    play_Areas, Inside,
     ::testing::Values(
-        Ic{"EqualAreas", alan(100, 200, 50, 150), alan(100, 200, 50, 150), true},
-        Ic{"OneColumnBeyondLeft", alan(99, 200, 50, 150), alan(100, 200, 50, 150), false},
-        Ic{"OneColumnBeyondRight", alan(100, 201, 50, 150), alan(100, 200, 50, 150), false},
-        Ic{"OneRowBeyondBottom", alan(100, 200, 50, 151), alan(100, 200, 50, 150), false},
-        Ic{"WellInside", alan(120, 180, 60, 100), alan(100, 200, 50, 150), true},
-        Ic{"BuildingInsideFaceIsNotFaceInside", alan(0, 800, 0, 600), alan(100, 200, 50, 150),
-           false},
-        Ic{"AbsentMosque", alan(120, 180, 60, 100), kBosAlan, false},
-        Ic{"EmptyAxisOfFaceFitsAnywhere", alan(5, 5, 60, 100), alan(100, 200, 50, 150), true},
-        Ic{"EmptyFaceInEmptyBuilding", kBosAlan, kBosAlan, true}),
+        InsideCase{"EqualAreas", alan(100, 200, 50, 150), alan(100, 200, 50, 150), true},
+        InsideCase{"OneColumnBeyondLeft", alan(99, 200, 50, 150), alan(100, 200, 50, 150), false},
+        InsideCase{"OneColumnBeyondRight", alan(100, 201, 50, 150), alan(100, 200, 50, 150), false},
+        InsideCase{"OneRowBeyondBottom", alan(100, 200, 50, 151), alan(100, 200, 50, 150), false},
+        InsideCase{"WellInside", alan(120, 180, 60, 100), alan(100, 200, 50, 150), true},
+        InsideCase{"BuildingInsideFaceIsNotFaceInside", alan(0, 800, 0, 600),
+                   alan(100, 200, 50, 150), false},
+        InsideCase{"AbsentMosque", alan(120, 180, 60, 100), kBosAlan, false},
+        InsideCase{"EmptyAxisOfFaceFitsAnywhere", alan(5, 5, 60, 100), alan(100, 200, 50, 150),
+                   true},
+        InsideCase{"EmptyFaceInEmptyBuilding", kBosAlan, kBosAlan, true}),
     [](const auto& i) { return i.param.ad; });
 
 TEST(play_Uzv, HalfOpenAndEmptyRuns) {
@@ -79,26 +80,27 @@ TEST(play_Uzv, HalfOpenAndEmptyRuns) {
   EXPECT_FALSE(uzv(5, {6, 4}));
 }
 
-struct Merkez {
+struct CentreCase {
   std::string ad;
   Eded c, olcu;
   Aralik gozlenen;
 };
 
-class FaceArea : public ::testing::TestWithParam<Merkez> {};
+class FaceArea : public ::testing::TestWithParam<CentreCase> {};
 
 TEST_P(FaceArea, CentredOnPointerWithHalvesRoundedDown) {
-  const Merkez& p = GetParam();
+  const CentreCase& p = GetParam();
   EXPECT_EQ(merkezden(p.c, 300, p.olcu, 64).x, p.gozlenen);
   EXPECT_EQ(merkezden(400, p.c, 64, p.olcu).y, p.gozlenen);
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Areas, FaceArea,
-                         ::testing::Values(Merkez{"OddWidthLosesAColumn", 300, 41, {280, 320}},
-                                           Merkez{"EvenWidth", 300, 40, {280, 320}},
-                                           Merkez{"PointerNearLeftEdge", 3, 64, {-29, 35}},
-                                           Merkez{"PointerUnderStatusBar", 10, 64, {-22, 42}},
-                                           Merkez{"PointerBeyondRightEdge", 790, 64, {758, 822}}),
+                         ::testing::Values(CentreCase{"OddWidthLosesAColumn", 300, 41, {280, 320}},
+                                           CentreCase{"EvenWidth", 300, 40, {280, 320}},
+                                           CentreCase{"PointerNearLeftEdge", 3, 64, {-29, 35}},
+                                           CentreCase{"PointerUnderStatusBar", 10, 64, {-22, 42}},
+                                           CentreCase{
+                                               "PointerBeyondRightEdge", 790, 64, {758, 822}}),
                          [](const auto& i) { return i.param.ad; });
 
 TEST(play_AreaBuilders, CornerAndBuilding) {
@@ -108,7 +110,7 @@ TEST(play_AreaBuilders, CornerAndBuilding) {
   EXPECT_EQ(binadan(700, 520, 100, 80, 0), alan(700, 800, 520, 600));
 }
 
-struct Sekme {
+struct BounceCase {
   std::string ad;
   Alan din;
   Alan sta;
@@ -116,58 +118,60 @@ struct Sekme {
   std::pair<Eded, Eded> gozlenen;
 };
 
-class Toqqusma : public ::testing::TestWithParam<Sekme> {};
+class Toqqusma : public ::testing::TestWithParam<BounceCase> {};
 
 TEST_P(Toqqusma, NewDirections) {
-  const Sekme& p = GetParam();
+  const BounceCase& p = GetParam();
   EXPECT_EQ(toqqusma(p.din, p.sta, p.ist.first, p.ist.second), p.gozlenen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    play_Bounce, Toqqusma,
-    ::testing::Values(
-        Sekme{"TrailingColumnInsideTurnsVertically",
-              alan(100, 120, 95, 115),
-              alan(50, 300, 110, 200),
-              {1, 1},
-              {1, -1}},
-        Sekme{"TrailingRowInsideTurnsHorizontally",
-              alan(40, 60, 100, 120),
-              alan(55, 300, 50, 300),
-              {1, 1},
-              {-1, 1}},
-        Sekme{"CornerTurnsBoth", alan(40, 60, 40, 60), alan(55, 300, 55, 300), {1, 1}, {-1, -1}},
-        Sekme{"MovingLeftUpUsesRightColumn",
-              alan(100, 120, 100, 120),
-              alan(110, 300, 110, 300),
-              {-1, -1},
-              {-1, 1}},
-        Sekme{"SmallerObstacleTurnsBoth",
-              alan(100, 200, 100, 200),
-              alan(150, 160, 150, 160),
-              {1, 1},
-              {-1, -1}},
-        Sekme{"MovingLeftUpRightColumnIsTheLastOne",
-              alan(100, 120, 100, 120),
-              alan(60, 120, 110, 300),
-              {-1, -1},
-              {-1, 1}},
-        Sekme{"MovingRightUpUsesBottomRow",
-              alan(100, 120, 100, 120),
-              alan(0, 50, 110, 120),
-              {1, -1},
-              {-1, -1}},
-        Sekme{"MovingLeftDownUsesTopRow",
-              alan(100, 120, 100, 120),
-              alan(0, 50, 80, 101),
-              {-1, 1},
-              {1, 1}},
-        Sekme{"BothTrailingInsideTurnsVerticallyOnly",
-              alan(100, 120, 100, 120),
-              alan(90, 300, 90, 300),
-              {1, 1},
-              {1, -1}}),
-    [](const auto& i) { return i.param.ad; });
+INSTANTIATE_TEST_SUITE_P(play_Bounce, Toqqusma,
+                         ::testing::Values(BounceCase{"TrailingColumnInsideTurnsVertically",
+                                                      alan(100, 120, 95, 115),
+                                                      alan(50, 300, 110, 200),
+                                                      {1, 1},
+                                                      {1, -1}},
+                                           BounceCase{"TrailingRowInsideTurnsHorizontally",
+                                                      alan(40, 60, 100, 120),
+                                                      alan(55, 300, 50, 300),
+                                                      {1, 1},
+                                                      {-1, 1}},
+                                           BounceCase{"CornerTurnsBoth",
+                                                      alan(40, 60, 40, 60),
+                                                      alan(55, 300, 55, 300),
+                                                      {1, 1},
+                                                      {-1, -1}},
+                                           BounceCase{"MovingLeftUpUsesRightColumn",
+                                                      alan(100, 120, 100, 120),
+                                                      alan(110, 300, 110, 300),
+                                                      {-1, -1},
+                                                      {-1, 1}},
+                                           BounceCase{"SmallerObstacleTurnsBoth",
+                                                      alan(100, 200, 100, 200),
+                                                      alan(150, 160, 150, 160),
+                                                      {1, 1},
+                                                      {-1, -1}},
+                                           BounceCase{"MovingLeftUpRightColumnIsTheLastOne",
+                                                      alan(100, 120, 100, 120),
+                                                      alan(60, 120, 110, 300),
+                                                      {-1, -1},
+                                                      {-1, 1}},
+                                           BounceCase{"MovingRightUpUsesBottomRow",
+                                                      alan(100, 120, 100, 120),
+                                                      alan(0, 50, 110, 120),
+                                                      {1, -1},
+                                                      {-1, -1}},
+                                           BounceCase{"MovingLeftDownUsesTopRow",
+                                                      alan(100, 120, 100, 120),
+                                                      alan(0, 50, 80, 101),
+                                                      {-1, 1},
+                                                      {1, 1}},
+                                           BounceCase{"BothTrailingInsideTurnsVerticallyOnly",
+                                                      alan(100, 120, 100, 120),
+                                                      alan(90, 300, 90, 300),
+                                                      {1, 1},
+                                                      {1, -1}}),
+                         [](const auto& i) { return i.param.ad; });
 
 TEST(play_Toqqusma, StillOverlappingNextFrameBouncesAgainFromNewDirections) {
   const Alan din = alan(100, 120, 95, 115);

@@ -9,7 +9,7 @@ namespace {
 
 using test::operator<<;
 
-struct Bina {
+struct BuildingCase {
   std::string ad;
   Eded kod_ad, x, y, z;
   const char* yazi;
@@ -18,10 +18,10 @@ struct Bina {
   Alan alan;
 };
 
-class Obyekt : public ::testing::TestWithParam<Bina> {};
+class Obyekt : public ::testing::TestWithParam<BuildingCase> {};
 
 TEST_P(Obyekt, PlacesDrawsAndReturnsItsArea) {
-  const Bina& p = GetParam();
+  const BuildingCase& p = GetParam();
   Olculer olc = test_sizes();
   olc[Img::hospital] = {801, 100}; // wider than the window: centring goes below zero
   CizimSiyahisi c;
@@ -55,49 +55,51 @@ TEST_P(Obyekt, PlacesDrawsAndReturnsItsArea) {
 INSTANTIATE_TEST_SUITE_P(
     play_Buildings, Obyekt,
     ::testing::Values(
-        Bina{"Office", 0, 0, 32, 0, "Doğma ofisim", Img::office, 0, 32, {{0, 160}, {32, 132}}},
-        Bina{"MosqueFlushRight", 1, -2, 32, 0, "", Img::mescid, 710, 32, {{710, 800}, {32, 142}}},
-        Bina{"HouseCentredOnBottomWithMargin",
-             2,
-             -1,
-             -2,
-             16,
-             "Evim",
-             Img::ev,
-             330,
-             500,
-             {{314, 486}, {484, 616}}},
-        Bina{"VillaOddWidthRoundsDown",
-             3,
-             -1,
-             -2,
-             16,
-             "Evim",
-             Img::villa,
-             319,
-             480,
-             {{303, 496}, {464, 616}}},
-        Bina{"BankFlushBottomRight",
-             5,
-             -2,
-             -2,
-             0,
-             "ZEK Bank",
-             Img::bank,
-             700,
-             520,
-             {{700, 800}, {520, 600}}},
-        Bina{"CentringBelowZeroRoundsDown",
-             4,
-             -1,
-             0,
-             0,
-             "",
-             Img::hospital,
-             -1,
-             0,
-             {{-1, 800}, {0, 100}}},
-        Bina{"LiteralPixels", 4, 7, 9, 3, "", Img::hospital, 7, 9, {{4, 811}, {6, 112}}}),
+        BuildingCase{
+            "Office", 0, 0, 32, 0, "Doğma ofisim", Img::office, 0, 32, {{0, 160}, {32, 132}}},
+        BuildingCase{
+            "MosqueFlushRight", 1, -2, 32, 0, "", Img::mescid, 710, 32, {{710, 800}, {32, 142}}},
+        BuildingCase{"HouseCentredOnBottomWithMargin",
+                     2,
+                     -1,
+                     -2,
+                     16,
+                     "Evim",
+                     Img::ev,
+                     330,
+                     500,
+                     {{314, 486}, {484, 616}}},
+        BuildingCase{"VillaOddWidthRoundsDown",
+                     3,
+                     -1,
+                     -2,
+                     16,
+                     "Evim",
+                     Img::villa,
+                     319,
+                     480,
+                     {{303, 496}, {464, 616}}},
+        BuildingCase{"BankFlushBottomRight",
+                     5,
+                     -2,
+                     -2,
+                     0,
+                     "ZEK Bank",
+                     Img::bank,
+                     700,
+                     520,
+                     {{700, 800}, {520, 600}}},
+        BuildingCase{"CentringBelowZeroRoundsDown",
+                     4,
+                     -1,
+                     0,
+                     0,
+                     "",
+                     Img::hospital,
+                     -1,
+                     0,
+                     {{-1, 800}, {0, 100}}},
+        BuildingCase{"LiteralPixels", 4, 7, 9, 3, "", Img::hospital, 7, 9, {{4, 811}, {6, 112}}}),
     [](const auto& i) { return i.param.ad; });
 
 class play_Money : public ::testing::Test {
@@ -166,7 +168,7 @@ TEST_F(play_Money, OutsideEveryBuildingNothingCounts) {
   EXPECT_EQ(o.muk, 100);
 }
 
-struct Qapi {
+struct GateCase {
   std::string ad;
   bool mescid; // else home
   Eded muk;
@@ -174,10 +176,10 @@ struct Qapi {
   Eded muk_sonra;
 };
 
-class CostGate : public play_Money, public ::testing::WithParamInterface<Qapi> {};
+class CostGate : public play_Money, public ::testing::WithParamInterface<GateCase> {};
 
 TEST_P(CostGate, MoneyLimitGatesTheCountingToo) {
-  const Qapi& p = GetParam();
+  const GateCase& p = GetParam();
   o.muk = p.muk;
   o.tm = 30; // the next counted frame pays
   if (p.mescid) {
@@ -195,11 +197,11 @@ TEST_P(CostGate, MoneyLimitGatesTheCountingToo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Money, CostGate,
-                         ::testing::Values(Qapi{"HomeAtFour", false, 4, 31, 1},
-                                           Qapi{"HomeAtThree", false, 3, 30, 3},
-                                           Qapi{"HomeAtZero", false, 0, 30, 0},
-                                           Qapi{"MosqueAtThree", true, 3, 37, 1},
-                                           Qapi{"MosqueAtTwo", true, 2, 36, 2}),
+                         ::testing::Values(GateCase{"HomeAtFour", false, 4, 31, 1},
+                                           GateCase{"HomeAtThree", false, 3, 30, 3},
+                                           GateCase{"HomeAtZero", false, 0, 30, 0},
+                                           GateCase{"MosqueAtThree", true, 3, 37, 1},
+                                           GateCase{"MosqueAtTwo", true, 2, 36, 2}),
                          [](const auto& i) { return i.param.ad; });
 
 // Inside home, mosque and office at once: each counts, each tested right after its own
@@ -239,11 +241,11 @@ TEST_F(play_Money, MosqueOnlyFromLevelSeven) {
   EXPECT_EQ(o.mes, (Alan{{710, 800}, {32, 142}}));
 }
 
-struct Kredit {
+struct CreditCase {
   Eded muk, kred, kred_sonra;
 };
 
-class Credit : public play_Money, public ::testing::WithParamInterface<Kredit> {};
+class Credit : public play_Money, public ::testing::WithParamInterface<CreditCase> {};
 
 TEST_P(Credit, GrantedInsideTheBankBelowTwenty) {
   o.muk = GetParam().muk;
@@ -255,9 +257,9 @@ TEST_P(Credit, GrantedInsideTheBankBelowTwenty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Money, Credit,
-                         ::testing::Values(Kredit{19, 0, 500}, Kredit{20, 0, 0},
-                                           Kredit{-40, 0, 500}, Kredit{5, 600, 600},
-                                           Kredit{5, 500, 500}));
+                         ::testing::Values(CreditCase{19, 0, 500}, CreditCase{20, 0, 0},
+                                           CreditCase{-40, 0, 500}, CreditCase{5, 600, 600},
+                                           CreditCase{5, 500, 500}));
 
 TEST_F(play_Money, NoCreditWithTheFaceOutsideTheBank) {
   o.muk = 5;
@@ -266,11 +268,11 @@ TEST_F(play_Money, NoCreditWithTheFaceOutsideTheBank) {
   EXPECT_EQ(o.kred, 0);
 }
 
-struct Geri {
+struct RepaymentCase {
   Eded muk, kred, muk_sonra, kred_sonra;
 };
 
-class Repayment : public play_Money, public ::testing::WithParamInterface<Geri> {};
+class Repayment : public play_Money, public ::testing::WithParamInterface<RepaymentCase> {};
 
 TEST_P(Repayment, OnlyAboveSixHundred) {
   o.muk = GetParam().muk;
@@ -281,19 +283,21 @@ TEST_P(Repayment, OnlyAboveSixHundred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Money, Repayment,
-                         ::testing::Values(Geri{601, 600, 1, 0}, Geri{600, 600, 600, 600},
-                                           Geri{900, 500, 900, 500}, Geri{900, 0, 900, 0}));
+                         ::testing::Values(RepaymentCase{601, 600, 1, 0},
+                                           RepaymentCase{600, 600, 600, 600},
+                                           RepaymentCase{900, 500, 900, 500},
+                                           RepaymentCase{900, 0, 900, 0}));
 
-struct Ev {
+struct HomeCase {
   std::string ad;
   Eded muk, kred;
   std::optional<Img> img;
 };
 
-class Home : public play_Money, public ::testing::WithParamInterface<Ev> {};
+class Home : public play_Money, public ::testing::WithParamInterface<HomeCase> {};
 
 TEST_P(Home, HouseOrVillaOrNone) {
-  const Ev& p = GetParam();
+  const HomeCase& p = GetParam();
   const Alan evvelki{{1, 2}, {3, 4}};
   o.ev = evvelki;
   o.muk = p.muk;
@@ -313,15 +317,16 @@ TEST_P(Home, HouseOrVillaOrNone) {
   EXPECT_STREQ(c.ops[1].metn, "Evim");
 }
 
-INSTANTIATE_TEST_SUITE_P(play_Money, Home,
-                         ::testing::Values(Ev{"HouseAt2000", 2000, 0, Img::ev},
-                                           Ev{"VillaAt2001", 2001, 0, Img::villa},
-                                           Ev{"HouseAtOne", 1, 0, Img::ev},
-                                           Ev{"NoneAtZero", 0, 0, std::nullopt},
-                                           Ev{"NoneInDebt", -5, 0, std::nullopt},
-                                           Ev{"NoneWhileCreditGranted", 2001, 500, std::nullopt},
-                                           Ev{"NoneWhileCreditPaidOut", 300, 600, std::nullopt}),
-                         [](const auto& i) { return i.param.ad; });
+INSTANTIATE_TEST_SUITE_P(
+    play_Money, Home,
+    ::testing::Values(HomeCase{"HouseAt2000", 2000, 0, Img::ev},
+                      HomeCase{"VillaAt2001", 2001, 0, Img::villa},
+                      HomeCase{"HouseAtOne", 1, 0, Img::ev},
+                      HomeCase{"NoneAtZero", 0, 0, std::nullopt},
+                      HomeCase{"NoneInDebt", -5, 0, std::nullopt},
+                      HomeCase{"NoneWhileCreditGranted", 2001, 500, std::nullopt},
+                      HomeCase{"NoneWhileCreditPaidOut", 300, 600, std::nullopt}),
+    [](const auto& i) { return i.param.ad; });
 
 class play_MoneyInPlay : public PlayScreen {};
 

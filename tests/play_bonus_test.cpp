@@ -13,18 +13,18 @@ using test::operator<<;
 
 using Aralig = std::pair<Eded, Eded>;
 
-struct Yer {
+struct SpawnCase {
   std::string ad;
   Eded mx, my;
   Aralig x, y;
 };
 
-class Spawn : public ::testing::TestWithParam<Yer> {};
+class Spawn : public ::testing::TestWithParam<SpawnCase> {};
 
 // Heart 40 × 40, status bar 40: right half 440..760, left 40..360, lower 340..560,
 // upper 80..260.
 TEST_P(Spawn, AwayFromThePointerOnEachAxis) {
-  const Yer& p = GetParam();
+  const SpawnCase& p = GetParam();
   Oyun o;
   o.ur_olcu_x = o.ur_olcu_y = 40;
   o.bas_olcu_y = 40;
@@ -40,21 +40,21 @@ TEST_P(Spawn, AwayFromThePointerOnEachAxis) {
 
 INSTANTIATE_TEST_SUITE_P(
     play_Bonuses, Spawn,
-    ::testing::Values(Yer{"LeftHalfUpperHalf", 399, 299, {440, 760}, {340, 560}},
-                      Yer{"ExactlyMiddle", 400, 300, {40, 360}, {80, 260}},
-                      Yer{"TopLeftCorner", 0, 0, {40, 360}, {80, 260}},
-                      Yer{"OneInFromCorner", 1, 1, {440, 760}, {340, 560}},
-                      Yer{"UpperLeftQuarter", 100, 100, {440, 760}, {340, 560}},
-                      Yer{"LowerRightQuarter", 600, 450, {40, 360}, {80, 260}},
-                      Yer{"OffScreenNegative", -5, -5, {40, 360}, {80, 260}}),
+    ::testing::Values(SpawnCase{"LeftHalfUpperHalf", 399, 299, {440, 760}, {340, 560}},
+                      SpawnCase{"ExactlyMiddle", 400, 300, {40, 360}, {80, 260}},
+                      SpawnCase{"TopLeftCorner", 0, 0, {40, 360}, {80, 260}},
+                      SpawnCase{"OneInFromCorner", 1, 1, {440, 760}, {340, 560}},
+                      SpawnCase{"UpperLeftQuarter", 100, 100, {440, 760}, {340, 560}},
+                      SpawnCase{"LowerRightQuarter", 600, 450, {40, 360}, {80, 260}},
+                      SpawnCase{"OffScreenNegative", -5, -5, {40, 360}, {80, 260}}),
     [](const auto& i) { return i.param.ad; });
 
-struct Nov {
+struct KindCase {
   Eded zar, kred, r;
   Img img;
 };
 
-class Kind : public ::testing::TestWithParam<Nov> {};
+class Kind : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(Kind, OneInFourIsAMaskAndHeartsBecomeAtmsWhileCreditWaits) {
   Oyun o;
@@ -67,11 +67,12 @@ TEST_P(Kind, OneInFourIsAMaskAndHeartsBecomeAtmsWhileCreditWaits) {
   EXPECT_EQ(o.urek, GetParam().img);
 }
 
-INSTANTIATE_TEST_SUITE_P(play_Bonuses, Kind,
-                         ::testing::Values(Nov{1, 0, 1, Img::heart}, Nov{2, 0, 1, Img::heart},
-                                           Nov{3, 0, 0, Img::blu}, Nov{4, 0, 1, Img::heart},
-                                           Nov{1, 500, 2, Img::atm}, Nov{3, 500, 0, Img::blu},
-                                           Nov{4, 500, 2, Img::atm}, Nov{2, 600, 1, Img::heart}));
+INSTANTIATE_TEST_SUITE_P(
+    play_Bonuses, Kind,
+    ::testing::Values(KindCase{1, 0, 1, Img::heart}, KindCase{2, 0, 1, Img::heart},
+                      KindCase{3, 0, 0, Img::blu}, KindCase{4, 0, 1, Img::heart},
+                      KindCase{1, 500, 2, Img::atm}, KindCase{3, 500, 0, Img::blu},
+                      KindCase{4, 500, 2, Img::atm}, KindCase{2, 600, 1, Img::heart}));
 
 TEST(play_SpeedUp, StopsAtFiftyAndResumesAfterAMask) {
   ScriptedDice zar;
@@ -117,7 +118,7 @@ TEST_F(play_Bonus, AreaIsHeartSizedForEveryKind) {
   EXPECT_EQ(o.bon, kuncden(100, 150, 40, 40));
 }
 
-struct Alis {
+struct PickupCase {
   std::string ad;
   Eded r, muk, kred, ur;
   // after
@@ -125,10 +126,10 @@ struct Alis {
   bool ses;
 };
 
-class Pickup : public ::testing::TestWithParam<Alis> {};
+class Pickup : public ::testing::TestWithParam<PickupCase> {};
 
 TEST_P(Pickup, FirstRowThatApplies) {
-  const Alis& p = GetParam();
+  const PickupCase& p = GetParam();
   Oyun o;
   o.sev = 1;
   o.b = 2;
@@ -165,14 +166,15 @@ TEST_P(Pickup, FirstRowThatApplies) {
 
 INSTANTIATE_TEST_SUITE_P(
     play_Bonuses, Pickup,
-    ::testing::Values(Alis{"MaskBought", 0, 22, 0, 0, 0, 0, 2, 0, 5, 3, true},
-                      Alis{"MaskTooDearBoughtAsHeart", 0, 21, 0, 0, 0, 0, 3, 1, 9, 2, true},
-                      Alis{"MaskNothing", 0, 20, 0, 0, 20, 0, 2, 0, 9, 1, false},
-                      Alis{"HeartExactPrice", 1, 21, 0, 3, 0, 0, 3, 4, 9, 2, true},
-                      Alis{"HeartTooDear", 1, 20, 0, 3, 20, 0, 2, 3, 9, 1, false},
-                      Alis{"AtmPaysOutCredit", 2, 5, 500, 0, 505, 600, 2, 0, 9, 3, true},
-                      Alis{"AtmWhileGrantedEvenRich", 2, 1000, 500, 0, 1500, 600, 2, 0, 9, 3, true},
-                      Alis{"AtmWithoutGrantedCredit", 2, 100, 600, 0, 79, 600, 3, 1, 9, 2, true}),
+    ::testing::Values(
+        PickupCase{"MaskBought", 0, 22, 0, 0, 0, 0, 2, 0, 5, 3, true},
+        PickupCase{"MaskTooDearBoughtAsHeart", 0, 21, 0, 0, 0, 0, 3, 1, 9, 2, true},
+        PickupCase{"MaskNothing", 0, 20, 0, 0, 20, 0, 2, 0, 9, 1, false},
+        PickupCase{"HeartExactPrice", 1, 21, 0, 3, 0, 0, 3, 4, 9, 2, true},
+        PickupCase{"HeartTooDear", 1, 20, 0, 3, 20, 0, 2, 3, 9, 1, false},
+        PickupCase{"AtmPaysOutCredit", 2, 5, 500, 0, 505, 600, 2, 0, 9, 3, true},
+        PickupCase{"AtmWhileGrantedEvenRich", 2, 1000, 500, 0, 1500, 600, 2, 0, 9, 3, true},
+        PickupCase{"AtmWithoutGrantedCredit", 2, 100, 600, 0, 79, 600, 3, 1, 9, 2, true}),
     [](const auto& i) { return i.param.ad; });
 
 TEST(play_Pickup, NotWithoutOverlapOrWhenWithdrawn) {
@@ -194,15 +196,15 @@ TEST(play_Pickup, NotWithoutOverlapOrWhenWithdrawn) {
   EXPECT_EQ(o.vez, 0);
 }
 
-struct Onuncu {
+struct TenthHeartCase {
   Eded ur, sev;
   bool seviyye;
 };
 
-class TenthHeart : public ::testing::TestWithParam<Onuncu> {};
+class TenthHeart : public ::testing::TestWithParam<TenthHeartCase> {};
 
 TEST_P(TenthHeart, CompletesTheLevel) {
-  const Onuncu& p = GetParam();
+  const TenthHeartCase& p = GetParam();
   Oyun o;
   o.r = 1;
   o.sev = p.sev;
@@ -221,9 +223,10 @@ TEST_P(TenthHeart, CompletesTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Bonuses, TenthHeart,
-                         ::testing::Values(Onuncu{9, 1, true}, Onuncu{19, 2, true},
-                                           Onuncu{10, 2, false}, Onuncu{8, 1, false},
-                                           Onuncu{189, 19, true}));
+                         ::testing::Values(TenthHeartCase{9, 1, true}, TenthHeartCase{19, 2, true},
+                                           TenthHeartCase{10, 2, false},
+                                           TenthHeartCase{8, 1, false},
+                                           TenthHeartCase{189, 19, true}));
 
 // Step 33 sets tmr to 1, step 34 then to 0: the level is completed, and the heart gives
 // back the life the touch took.

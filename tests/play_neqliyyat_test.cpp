@@ -25,16 +25,16 @@ bool vehicle_drawn(const CizimSiyahisi& c) {
 
 class play_Traffic : public PlayScreen {};
 
-struct Sert {
+struct ConditionCase {
   std::string ad;
   Eded b, sev, muk;
   bool surur;
 };
 
-class Condition : public play_Traffic, public ::testing::WithParamInterface<Sert> {};
+class Condition : public play_Traffic, public ::testing::WithParamInterface<ConditionCase> {};
 
 TEST_P(Condition, VehicleOrWalker) {
-  const Sert& p = GetParam();
+  const ConditionCase& p = GetParam();
   basla(record(5, 6, 0, 0, p.b, 0, p.sev, p.muk, 0));
   kadr(700, 150);
   EXPECT_EQ(o.avtb, p.surur);
@@ -56,10 +56,10 @@ TEST_P(Condition, VehicleOrWalker) {
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Traffic, Condition,
-                         ::testing::Values(Sert{"Drives", 8, 3, 301, true},
-                                           Sert{"SevenLives", 7, 3, 301, false},
-                                           Sert{"LevelTwo", 8, 2, 301, false},
-                                           Sert{"MoneyThreeHundred", 8, 3, 300, false}),
+                         ::testing::Values(ConditionCase{"Drives", 8, 3, 301, true},
+                                           ConditionCase{"SevenLives", 7, 3, 301, false},
+                                           ConditionCase{"LevelTwo", 8, 2, 301, false},
+                                           ConditionCase{"MoneyThreeHundred", 8, 3, 300, false}),
                          [](const auto& i) { return i.param.ad; });
 
 class play_Vehicle : public ::testing::Test {
@@ -119,14 +119,14 @@ TEST_F(play_Vehicle, ParkedWithTheSizeOfTheLastVehicleRead) {
   EXPECT_EQ(o.ms, 2) << "the parked vehicle keeps its kind";
 }
 
-struct Vurma {
+struct HitCase {
   std::string ad;
   bool avtb;
   Alan avt;
   bool vurur;
 };
 
-class Hit : public ::testing::TestWithParam<Vurma> {};
+class Hit : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(Hit, CostsALifeAndAHundred) {
   Oyun o;
@@ -152,10 +152,10 @@ TEST_P(Hit, CostsALifeAndAHundred) {
 
 INSTANTIATE_TEST_SUITE_P(
     play_Traffic, Hit,
-    ::testing::Values(Vurma{"Overlap", true, kuncden(0, 300, 120, 60), true},
-                      Vurma{"MeetsAtEdgeOnly", true, kuncden(92, 300, 120, 60), false},
-                      Vurma{"NotTakingPart", false, kuncden(0, 300, 120, 60), false},
-                      Vurma{"Parked", false, kBosAlan, false}),
+    ::testing::Values(HitCase{"Overlap", true, kuncden(0, 300, 120, 60), true},
+                      HitCase{"MeetsAtEdgeOnly", true, kuncden(92, 300, 120, 60), false},
+                      HitCase{"NotTakingPart", false, kuncden(0, 300, 120, 60), false},
+                      HitCase{"Parked", false, kBosAlan, false}),
     [](const auto& i) { return i.param.ad; });
 
 TEST_F(play_Traffic, ContactInThreeFramesCostsThreeLives) {
@@ -210,13 +210,13 @@ TEST_F(play_Traffic, RespawnDrawsComeBeforeTheSpawnDraws) {
   EXPECT_EQ(zar.ranges_asked, (Sorgular{{0, 3}, {150, 340}, {1, 4}, {40, 360}, {340, 560}}));
 }
 
-struct Piyada {
+struct WalkerCase {
   Eded tes;
   Img img;
   Yer yer;
 };
 
-class FirstWalker : public play_Traffic, public ::testing::WithParamInterface<Piyada> {};
+class FirstWalker : public play_Traffic, public ::testing::WithParamInterface<WalkerCase> {};
 
 // t is 1 at step 23 of the first frame: animation frame 0 and a step sized 80 × 80.
 TEST_P(FirstWalker, StepsFromTheStart) {
@@ -226,9 +226,9 @@ TEST_P(FirstWalker, StepsFromTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Traffic, FirstWalker,
-                         ::testing::Values(Piyada{1, Img::k1, {40, 190}},
-                                           Piyada{2, Img::o1, {40, 190}},
-                                           Piyada{0, Img::q1, {40, 510}}));
+                         ::testing::Values(WalkerCase{1, Img::k1, {40, 190}},
+                                           WalkerCase{2, Img::o1, {40, 190}},
+                                           WalkerCase{0, Img::q1, {40, 510}}));
 
 class play_Walker : public ::testing::Test {
 protected:

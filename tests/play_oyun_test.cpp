@@ -80,13 +80,13 @@ TEST_F(play_Loop, HitPointsTakingTheLastLifeLoseInThatFrame) {
   EXPECT_EQ(o.t, 0);
 }
 
-struct Son_ {
+struct EndCase {
   std::string ad;
   Eded b, sev;
   Son son;
 };
 
-class EndCheck : public play_Loop, public ::testing::WithParamInterface<Son_> {};
+class EndCheck : public play_Loop, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(EndCheck, FirstFrame) {
   basla(record(5, 6, 0, 0, GetParam().b, 0, GetParam().sev, 100, 0));
@@ -94,12 +94,12 @@ TEST_P(EndCheck, FirstFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Loop, EndCheck,
-                         ::testing::Values(Son_{"WinAtTwenty", 2, 20, Son::qalib},
-                                           Son_{"WinWhateverTheLives", -3, 20, Son::qalib},
-                                           Son_{"WinWithNoLives", 0, 25, Son::qalib},
-                                           Son_{"GoesOnWithNoLives", 0, 19, Son::yox},
-                                           Son_{"LoseBelowZero", -1, 19, Son::meglub},
-                                           Son_{"LoseAtLevelOne", -1, 1, Son::meglub}),
+                         ::testing::Values(EndCase{"WinAtTwenty", 2, 20, Son::qalib},
+                                           EndCase{"WinWhateverTheLives", -3, 20, Son::qalib},
+                                           EndCase{"WinWithNoLives", 0, 25, Son::qalib},
+                                           EndCase{"GoesOnWithNoLives", 0, 19, Son::yox},
+                                           EndCase{"LoseBelowZero", -1, 19, Son::meglub},
+                                           EndCase{"LoseAtLevelOne", -1, 1, Son::meglub}),
                          [](const auto& i) { return i.param.ad; });
 
 // The tenth heart is bought in frame 2; frame 3 hands over at step 6 with the new record.
@@ -135,11 +135,11 @@ TEST_F(play_Loop, CompletionGoesBeforeTheEndChecks) {
   EXPECT_EQ(kadr(400, 300).son, Son::seviyye);
 }
 
-struct Fon {
+struct BackgroundCase {
   Eded en, sev, x, y;
 };
 
-class Background : public play_Loop, public ::testing::WithParamInterface<Fon> {};
+class Background : public play_Loop, public ::testing::WithParamInterface<BackgroundCase> {};
 
 TEST_P(Background, CentredWithFloorAndLowerEachLevel) {
   olc[Img::fon] = {GetParam().en, 2600};
@@ -150,9 +150,11 @@ TEST_P(Background, CentredWithFloorAndLowerEachLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Loop, Background,
-                         ::testing::Values(Fon{1000, 1, -100, -100}, Fon{1201, 1, -201, -100},
-                                           Fon{1201, 7, -201, -700}, Fon{800, 19, 0, -1900},
-                                           Fon{601, 2, 99, -200}));
+                         ::testing::Values(BackgroundCase{1000, 1, -100, -100},
+                                           BackgroundCase{1201, 1, -201, -100},
+                                           BackgroundCase{1201, 7, -201, -700},
+                                           BackgroundCase{800, 19, 0, -1900},
+                                           BackgroundCase{601, 2, 99, -200}));
 
 TEST_F(play_Loop, FrameCounterWrapsAtAMillion) {
   basla();

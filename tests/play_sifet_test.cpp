@@ -9,17 +9,17 @@ namespace {
 
 using test::operator<<;
 
-struct Sifet {
+struct FacePositionCase {
   std::string ad;
   Eded w, h;   // face image
   Eded mx, my; // pointer
   Eded x, y;   // where the face is drawn
 };
 
-class FacePosition : public ::testing::TestWithParam<Sifet> {};
+class FacePosition : public ::testing::TestWithParam<FacePositionCase> {};
 
 TEST_P(FacePosition, DrawnClampedWithLivesAtItsCorner) {
-  const Sifet& p = GetParam();
+  const FacePositionCase& p = GetParam();
   Olculer olc = test_sizes();
   olc[Img::emo] = {p.w, p.h};
   Oyun o;
@@ -49,19 +49,19 @@ TEST_P(FacePosition, DrawnClampedWithLivesAtItsCorner) {
 
 INSTANTIATE_TEST_SUITE_P(
     play_Face, FacePosition,
-    ::testing::Values(Sifet{"Centre", 64, 64, 400, 300, 368, 268},
-                      Sifet{"NearRightEdge", 64, 64, 790, 300, 736, 268},
-                      Sifet{"NearLeftEdge", 64, 64, 10, 300, 0, 268},
-                      Sifet{"NearBottom", 64, 64, 400, 590, 368, 536},
-                      Sifet{"UnderStatusBar", 64, 64, 400, 50, 368, 40},
-                      Sifet{"ExactlyOnBarEdge", 64, 64, 400, 72, 368, 40},
-                      Sifet{"ExactlyHalfFromRight", 64, 64, 768, 300, 736, 268},
-                      Sifet{"WideFaceBelowBar", 80, 60, 400, 75, 360, 45},
-                      Sifet{"WideFaceOnBar", 80, 60, 400, 65, 360, 40},
-                      Sifet{"OddWidthDropsHalf", 51, 64, 100, 300, 74, 268},
+    ::testing::Values(FacePositionCase{"Centre", 64, 64, 400, 300, 368, 268},
+                      FacePositionCase{"NearRightEdge", 64, 64, 790, 300, 736, 268},
+                      FacePositionCase{"NearLeftEdge", 64, 64, 10, 300, 0, 268},
+                      FacePositionCase{"NearBottom", 64, 64, 400, 590, 368, 536},
+                      FacePositionCase{"UnderStatusBar", 64, 64, 400, 50, 368, 40},
+                      FacePositionCase{"ExactlyOnBarEdge", 64, 64, 400, 72, 368, 40},
+                      FacePositionCase{"ExactlyHalfFromRight", 64, 64, 768, 300, 736, 268},
+                      FacePositionCase{"WideFaceBelowBar", 80, 60, 400, 75, 360, 45},
+                      FacePositionCase{"WideFaceOnBar", 80, 60, 400, 65, 360, 40},
+                      FacePositionCase{"OddWidthDropsHalf", 51, 64, 100, 300, 74, 268},
                       // 775 + 25.5 passes 800 although 775 + 25 does not.
-                      Sifet{"OddWidthHalfPixelPastRight", 51, 64, 775, 300, 749, 268},
-                      Sifet{"OddHeightHalfPixelPastBottom", 64, 51, 400, 575, 368, 549}),
+                      FacePositionCase{"OddWidthHalfPixelPastRight", 51, 64, 775, 300, 749, 268},
+                      FacePositionCase{"OddHeightHalfPixelPastBottom", 64, 51, 400, 575, 368, 549}),
     [](const auto& i) { return i.param.ad; });
 
 TEST(play_Face, ImageAndSizeFollowTheMood) {
@@ -127,12 +127,12 @@ TEST(play_StatusBar, WiderMoneyMovesEveryLaterItem) {
   for (std::size_t n = 2; n < 11; ++n) EXPECT_EQ(after[n], before[n] + 15) << "item " << n;
 }
 
-struct Urek {
+struct HeartsRowCase {
   Eded ur;
   Eded urekler;
 };
 
-class HeartsRow : public ::testing::TestWithParam<Urek> {};
+class HeartsRow : public ::testing::TestWithParam<HeartsRowCase> {};
 
 TEST_P(HeartsRow, CountsDownToTheNextLevel) {
   Oyun o;
@@ -150,7 +150,8 @@ TEST_P(HeartsRow, CountsDownToTheNextLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(play_StatusBar, HeartsRow,
-                         ::testing::Values(Urek{0, 10}, Urek{9, 1}, Urek{10, 10}, Urek{23, 7}));
+                         ::testing::Values(HeartsRowCase{0, 10}, HeartsRowCase{9, 1},
+                                           HeartsRowCase{10, 10}, HeartsRowCase{23, 7}));
 
 TEST_F(play_FaceInPlay, StatusBarIsTheLastDrawingOfTheFrame) {
   basla();

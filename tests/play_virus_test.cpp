@@ -11,17 +11,17 @@ namespace {
 using test::operator<<;
 
 // One axis of the movement rule: virus 48 × 48, k 5, l 6, status bar 40 high.
-struct Adim {
+struct StepCase {
   std::string ad;
   bool yatay;
   Eded p, ist;
   Eded p_sonra, ist_sonra;
 };
 
-class Movement : public ::testing::TestWithParam<Adim> {};
+class Movement : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(Movement, BorderBranchesLookAtThePositionBeforeTheMove) {
-  const Adim& a = GetParam();
+  const StepCase& a = GetParam();
   Oyun o;
   o.vir_olcu_x = o.vir_olcu_y = 48;
   o.bas_olcu_y = 40;
@@ -39,19 +39,19 @@ TEST_P(Movement, BorderBranchesLookAtThePositionBeforeTheMove) {
 
 INSTANTIATE_TEST_SUITE_P(
     play_Viruses, Movement,
-    ::testing::Values(Adim{"ExactlyAtRightBorderMovingRight", true, 752, 1, 747, -1},
-                      Adim{"ExactlyAtRightBorderMovingLeft", true, 752, -1, 747, -1},
-                      Adim{"OneStepPastRightBorder", true, 757, 1, 752, -1},
-                      Adim{"JustBeforeRightBorder", true, 751, 1, 756, 1},
-                      Adim{"OvershootByTwo", true, 749, 1, 754, 1},
-                      Adim{"ExactlyAtLeftBorder", true, 0, -1, 5, 1},
-                      Adim{"PastLeftBorder", true, -4, -1, 1, 1},
-                      Adim{"JustRightOfLeftBorder", true, 1, -1, -4, -1},
-                      Adim{"ExactlyAtBottomBorder", false, 552, 1, 546, -1},
-                      Adim{"PastBottomBorder", false, 553, -1, 547, -1},
-                      Adim{"ExactlyOnStatusBarEdge", false, 40, -1, 46, 1},
-                      Adim{"UnderStatusBar", false, 35, -1, 41, 1},
-                      Adim{"JustBelowStatusBarEdge", false, 41, -1, 35, -1}),
+    ::testing::Values(StepCase{"ExactlyAtRightBorderMovingRight", true, 752, 1, 747, -1},
+                      StepCase{"ExactlyAtRightBorderMovingLeft", true, 752, -1, 747, -1},
+                      StepCase{"OneStepPastRightBorder", true, 757, 1, 752, -1},
+                      StepCase{"JustBeforeRightBorder", true, 751, 1, 756, 1},
+                      StepCase{"OvershootByTwo", true, 749, 1, 754, 1},
+                      StepCase{"ExactlyAtLeftBorder", true, 0, -1, 5, 1},
+                      StepCase{"PastLeftBorder", true, -4, -1, 1, 1},
+                      StepCase{"JustRightOfLeftBorder", true, 1, -1, -4, -1},
+                      StepCase{"ExactlyAtBottomBorder", false, 552, 1, 546, -1},
+                      StepCase{"PastBottomBorder", false, 553, -1, 547, -1},
+                      StepCase{"ExactlyOnStatusBarEdge", false, 40, -1, 46, 1},
+                      StepCase{"UnderStatusBar", false, 35, -1, 41, 1},
+                      StepCase{"JustBelowStatusBarEdge", false, 41, -1, 35, -1}),
     [](const auto& i) { return i.param.ad; });
 
 TEST(play_Movement, TwoPixelOvershootComesBackNextFrame) {
@@ -79,12 +79,12 @@ protected:
   }
 };
 
-struct Kim {
+struct WhoFliesCase {
   Eded b;
   bool birinci, ikinci;
 };
 
-class WhoFlies : public play_Viruses, public ::testing::WithParamInterface<Kim> {};
+class WhoFlies : public play_Viruses, public ::testing::WithParamInterface<WhoFliesCase> {};
 
 TEST_P(WhoFlies, ByLives) {
   uzaqda(record(5, 6, 0, 0, GetParam().b, 0, 1, 100, 0));
@@ -96,14 +96,15 @@ TEST_P(WhoFlies, ByLives) {
   EXPECT_EQ(o.x2, GetParam().ikinci ? 505 : 500);
 }
 
-INSTANTIATE_TEST_SUITE_P(play_Viruses, WhoFlies,
-                         ::testing::Values(Kim{0, true, false}, Kim{1, true, false},
-                                           Kim{2, true, false}, Kim{3, true, false},
-                                           Kim{4, true, false}, Kim{5, true, false},
-                                           Kim{6, false, true}, Kim{7, false, true},
-                                           Kim{8, false, true}, Kim{9, false, true},
-                                           Kim{10, false, true}, Kim{11, true, true},
-                                           Kim{12, true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    play_Viruses, WhoFlies,
+    ::testing::Values(WhoFliesCase{0, true, false}, WhoFliesCase{1, true, false},
+                      WhoFliesCase{2, true, false}, WhoFliesCase{3, true, false},
+                      WhoFliesCase{4, true, false}, WhoFliesCase{5, true, false},
+                      WhoFliesCase{6, false, true}, WhoFliesCase{7, false, true},
+                      WhoFliesCase{8, false, true}, WhoFliesCase{9, false, true},
+                      WhoFliesCase{10, false, true}, WhoFliesCase{11, true, true},
+                      WhoFliesCase{12, true, true}));
 
 TEST_F(play_Viruses, HiddenVirusResumesWhereItStopped) {
   uzaqda(record(5, 6, 0, 0, 11, 0, 1, 100, 0));
@@ -199,16 +200,16 @@ TEST_F(play_Viruses, SecondVirusFliesThroughTheEnemy) {
 }
 
 // Both viruses in the home: [314, 486) × [484, 616).
-struct Ev {
+struct HomeCase {
   std::string ad;
   Eded muk, kred;
   bool sekir;
 };
 
-class Home : public play_Viruses, public ::testing::WithParamInterface<Ev> {};
+class Home : public play_Viruses, public ::testing::WithParamInterface<HomeCase> {};
 
 TEST_P(Home, BounceOnlyWithoutCreditAndWithMoney) {
-  const Ev& p = GetParam();
+  const HomeCase& p = GetParam();
   uzaqda(record(5, 6, 0, 0, 11, 0, 1, p.muk, p.kred));
   o.ev = {{314, 486}, {484, 616}}; // as drawn while there was no credit
   o.x = 320;
@@ -228,11 +229,11 @@ TEST_P(Home, BounceOnlyWithoutCreditAndWithMoney) {
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Viruses, Home,
-                         ::testing::Values(Ev{"NoCredit", 100, 0, true},
-                                           Ev{"MoneyFour", 4, 0, true},
-                                           Ev{"MoneyThree", 3, 0, false},
-                                           Ev{"CreditGranted", 100, 500, false},
-                                           Ev{"CreditPaidOut", 300, 600, false}),
+                         ::testing::Values(HomeCase{"NoCredit", 100, 0, true},
+                                           HomeCase{"MoneyFour", 4, 0, true},
+                                           HomeCase{"MoneyThree", 3, 0, false},
+                                           HomeCase{"CreditGranted", 100, 500, false},
+                                           HomeCase{"CreditPaidOut", 300, 600, false}),
                          [](const auto& i) { return i.param.ad; });
 
 TEST_F(play_Viruses, NoHomeToBounceOffBeforeItIsFirstDrawn) {
@@ -245,16 +246,16 @@ TEST_F(play_Viruses, NoHomeToBounceOffBeforeItIsFirstDrawn) {
 }
 
 // The mosque stands at [710, 800) × [32, 142) from level 7.
-struct Mescid {
+struct MosqueCase {
   std::string ad;
   Eded muk, kred;
   bool sekir;
 };
 
-class Mosque : public play_Viruses, public ::testing::WithParamInterface<Mescid> {};
+class Mosque : public play_Viruses, public ::testing::WithParamInterface<MosqueCase> {};
 
 TEST_P(Mosque, OnlyTheSecondBouncesSilently) {
-  const Mescid& p = GetParam();
+  const MosqueCase& p = GetParam();
   uzaqda(record(5, 6, 0, 0, 11, 0, 7, p.muk, p.kred));
   o.x = 720; // over the mosque but clear of the second virus
   o.y = 40;
@@ -270,10 +271,10 @@ TEST_P(Mosque, OnlyTheSecondBouncesSilently) {
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Viruses, Mosque,
-                         ::testing::Values(Mescid{"NoCredit", 100, 0, true},
-                                           Mescid{"MoneyThree", 3, 0, true},
-                                           Mescid{"MoneyTwo", 2, 0, false},
-                                           Mescid{"CreditGranted", 100, 500, false}),
+                         ::testing::Values(MosqueCase{"NoCredit", 100, 0, true},
+                                           MosqueCase{"MoneyThree", 3, 0, true},
+                                           MosqueCase{"MoneyTwo", 2, 0, false},
+                                           MosqueCase{"CreditGranted", 100, 500, false}),
                          [](const auto& i) { return i.param.ad; });
 
 TEST(play_Start, RandomRangesLeaveRoomForTheMosqueOnEveryLevel) {
