@@ -19,9 +19,9 @@ namespace tulmerok {
 namespace {
 
 // The random source of the game, checking the contract the rules rely on.
-class YoxlayanZar : public Zar {
+class CheckedDice : public Zar {
 public:
-  explicit YoxlayanZar(std::uint64_t seed) : zar_(seed) {}
+  explicit CheckedDice(std::uint64_t seed) : zar_(seed) {}
   Eded ededi(Eded lo, Eded hi) override {
     EXPECT_LE(lo, hi) << "an empty range reached the random source";
     const Eded v = zar_.ededi(lo, hi);
@@ -117,7 +117,7 @@ TEST(ReplayFuzz, AnyRecordAndPointerRunsThroughTheRules) {
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     Fuzz fuzz(static_cast<std::uint64_t>(run) * 7919U + 1U);
-    YoxlayanZar zar(static_cast<std::uint64_t>(run));
+    CheckedDice zar(static_cast<std::uint64_t>(run));
     const bool draw = run % 24 == 0;
     const bool chaser = run % 3 != 0;
     drawn_runs += draw;

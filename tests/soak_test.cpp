@@ -48,15 +48,15 @@ long rss_kb() {
 constexpr Veri kZengin{5, 6, 0, 9, 1'000'000, 0, 1, 1'000'000, 0};
 
 // The player: tells the screens apart by what they draw and clicks like a person.
-class Oyuncu : private PenObserver {
+class Player : private PenObserver {
 public:
-  struct Secim {
+  struct Choices {
     bool basla = false;        // on the title: "Başla" (else "Davam")
-    bool bonus_al = true;      // go for every bonus shown
+    bool take_bonuses = true;  // go for every bonus shown
     std::optional<Mouse> park; // where the pointer rests during play
   };
 
-  Oyuncu(ScriptedHost& h, Resources& res, Secim secim) : h_(h), secim_(secim) {
+  Player(ScriptedHost& h, Resources& res, Choices secim) : h_(h), secim_(secim) {
     const DuymeYerleri y = duyme_yerleri(res);
     const int w = static_cast<int>(res.en / 2);
     const int hh = static_cast<int>(res.hun / 2);
@@ -104,7 +104,7 @@ private:
       s.mouse = secim_.basla ? sol_duyme_ : orta_duyme_;
     } else if (gordu(Img::evil)) {
       ++oyun_kadrlari;
-      if (secim_.bonus_al && bonus_) {
+      if (secim_.take_bonuses && bonus_) {
         s.mouse = {static_cast<int>(bonus_->first) + urek_w_ / 2,
                    static_cast<int>(bonus_->second) + urek_h_ / 2, false};
       } else if (secim_.park) {
@@ -127,7 +127,7 @@ private:
   }
 
   ScriptedHost& h_;
-  Secim secim_;
+  Choices secim_;
   Mouse sol_duyme_, orta_duyme_;
   Eded sol_x_ = 0, duyme_y_ = 0;
   int urek_w_ = 0, urek_h_ = 0;
@@ -156,7 +156,7 @@ TEST(Soak, ThousandLevelsInARow) {
   const std::string saved = save_text();
   ScriptedHost h;
   Resources res = resources(h);
-  Oyuncu p(h, res, {});
+  Player p(h, res, {});
   long rss_first_level = 0;
   long rss_first_game = 0;
   p.sonra = [&] {
@@ -189,7 +189,7 @@ TEST(Soak, HundredLostGames) {
   ScriptedHost h;
   Resources res = resources(h);
   // On the enemy's way along the top border.
-  Oyuncu p(h, res, {.basla = true, .bonus_al = false, .park = Mouse{400, 60, false}});
+  Player p(h, res, {.basla = true, .take_bonuses = false, .park = Mouse{400, 60, false}});
   long rss_first_game = 0;
   p.sonra = [&] {
     if (p.meglubiyyetler == 1 && rss_first_game == 0) rss_first_game = rss_kb();
@@ -217,7 +217,7 @@ TEST(Soak, FrameCounterWrapsInOnePlayScreen) {
   ScriptedHost h;
   Resources res = resources(h);
   // Far outside the window nothing reaches the face, so the one play screen runs on.
-  Oyuncu p(h, res, {.basla = false, .bonus_al = false, .park = Mouse{-5000, -5000, false}});
+  Player p(h, res, {.basla = false, .take_bonuses = false, .park = Mouse{-5000, -5000, false}});
   // Play frames in which a bonus appeared; the frame before had none.
   std::vector<long> spawns;
   bool shown_before = false;
