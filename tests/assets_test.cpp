@@ -19,12 +19,12 @@
 namespace tulmerok {
 namespace {
 
-std::string yol(std::string_view name) {
+std::string asset_path(std::string_view name) {
   return std::string(TULMEROK_ASSETS) + "/" + std::string(name);
 }
 
-std::string bas(std::string_view name, std::size_t n) {
-  std::ifstream f(yol(name), std::ios::binary);
+std::string first_bytes(std::string_view name, std::size_t n) {
+  std::ifstream f(asset_path(name), std::ios::binary);
   std::string s(n, '\0');
   f.read(s.data(), static_cast<std::streamsize>(n));
   s.resize(static_cast<std::size_t>(f.gcount()));
@@ -32,7 +32,7 @@ std::string bas(std::string_view name, std::size_t n) {
 }
 
 Olcu olcu(Img img) {
-  SDL_Surface* s = IMG_Load(yol(fayl_adi(img)).c_str());
+  SDL_Surface* s = IMG_Load(asset_path(fayl_adi(img)).c_str());
   if (s == nullptr) return {};
   Olcu o{s->w, s->h};
   SDL_FreeSurface(s);
@@ -42,7 +42,7 @@ Olcu olcu(Img img) {
 TEST(Assets, EveryImageIsThereOfItsKind) {
   for (std::size_t n = 0; n < kImgCount; ++n) {
     const std::string_view name = fayl_adi(img_at(n));
-    const std::string head = bas(name, 32);
+    const std::string head = first_bytes(name, 32);
     ASSERT_GE(head.size(), 26U) << name << " is missing or short";
     if (name.ends_with(".jpg")) {
       EXPECT_EQ(head.substr(0, 3), "\xFF\xD8\xFF") << name << " is not a JPEG";
@@ -81,7 +81,7 @@ struct Rgba {
 
 Rgba rgba(Img img) {
   Rgba out;
-  SDL_Surface* s = IMG_Load(yol(fayl_adi(img)).c_str());
+  SDL_Surface* s = IMG_Load(asset_path(fayl_adi(img)).c_str());
   if (s == nullptr) return out;
   SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(s);
@@ -166,7 +166,7 @@ protected:
   }
   // Seconds of a decoded sound.
   static double seconds_long(const char* name) {
-    Mix_Chunk* c = Mix_LoadWAV(yol(name).c_str());
+    Mix_Chunk* c = Mix_LoadWAV(asset_path(name).c_str());
     if (c == nullptr) return -1;
     int freq = 0, channels = 0;
     Uint16 format = 0;
@@ -189,7 +189,7 @@ TEST_F(SoundTest, EverySoundDecodesAndFitsItsPause) {
     const double s = seconds_long(name);
     EXPECT_GE(s, range.first) << name;
     EXPECT_LE(s, range.second) << name;
-    const std::string head = bas(name, 16);
+    const std::string head = first_bytes(name, 16);
     EXPECT_EQ(head.substr(0, 4), "RIFF") << name;
   }
 }
