@@ -35,18 +35,18 @@ protected:
   Duyme duyme(int action, Eded w = 128, Eded hh = 50) const {
     return {"Başla", 136, 350, w, hh, Img::b_but, Img::bb_but, static_cast<Action>(action), &veri};
   }
-  std::optional<Ekran> bas(const Duyme& d, Mouse f) {
-    jurnal.clear();
+  std::optional<Ekran> press(const Duyme& d, Mouse f) {
+    pen_log.clear();
     h.mouse = f;
     return button(h, d);
   }
-  std::string etiket(Eded x, Eded y) {
+  std::string label_line(Eded x, Eded y) {
     return "yazi Başla " + std::to_string(x) + " " + std::to_string(y);
   }
 
   ScriptedHost h;
   PenLog log;
-  std::vector<std::string>& jurnal = log.lines;
+  std::vector<std::string>& pen_log = log.lines;
   Veri veri{9, 10, 4, 10, 3, 17, 2, 35, 0};
   TempDir qovluq;
 };
@@ -64,17 +64,17 @@ TEST_F(buttonTest, PointerAreaIsStrictOnEverySide) {
   };
   for (const Hal& c : hallar) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-    const auto next = bas(duyme(1), {c.x, c.y, true});
-    ASSERT_FALSE(jurnal.empty());
-    EXPECT_EQ(jurnal[0], c.uzerinde ? "sekil bb_but.png 136 350" : "sekil b_but.png 136 350");
+    const auto next = press(duyme(1), {c.x, c.y, true});
+    ASSERT_FALSE(pen_log.empty());
+    EXPECT_EQ(pen_log[0], c.uzerinde ? "sekil bb_but.png 136 350" : "sekil b_but.png 136 350");
     ASSERT_EQ(next.has_value(), c.uzerinde);
     if (c.uzerinde) {
       // A hand-over ends the frame at once: the label is never drawn.
-      EXPECT_EQ(jurnal.size(), 1U);
+      EXPECT_EQ(pen_log.size(), 1U);
       ASSERT_TRUE(std::holds_alternative<OyunEkrani>(*next));
       EXPECT_EQ(std::get<OyunEkrani>(*next).veri, veri);
     } else {
-      EXPECT_EQ(jurnal.size(), 2U);
+      EXPECT_EQ(pen_log.size(), 2U);
     }
   }
 }
@@ -84,9 +84,9 @@ TEST_F(buttonTest, OnlyTheLeftButtonActs) {
   for (int action : {0, 1, 2, 3}) {
     for (const Mouse& f : diger) {
       SCOPED_TRACE("code " + std::to_string(action) + (f.middle ? " middle" : " right"));
-      EXPECT_FALSE(bas(duyme(action), f).has_value());
-      ASSERT_EQ(jurnal.size(), 2U);
-      EXPECT_EQ(jurnal[0], "sekil bb_but.png 136 350");
+      EXPECT_FALSE(press(duyme(action), f).has_value());
+      ASSERT_EQ(pen_log.size(), 2U);
+      EXPECT_EQ(pen_log[0], "sekil bb_but.png 136 350");
       EXPECT_FALSE(save_exists());
     }
   }
@@ -112,9 +112,9 @@ TEST_F(buttonTest, LabelIsCentredWithFractionsDropped) {
   for (const Hal& c : hallar) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.hh));
     for (const bool uzerinde : {false, true}) {
-      bas(duyme(1, c.w, c.hh), {uzerinde ? 140 : 0, uzerinde ? 355 : 0, false});
-      ASSERT_EQ(jurnal.size(), 2U);
-      EXPECT_EQ(jurnal[1], etiket(c.cx - t.w / 2, c.cy - t.h / 2));
+      press(duyme(1, c.w, c.hh), {uzerinde ? 140 : 0, uzerinde ? 355 : 0, false});
+      ASSERT_EQ(pen_log.size(), 2U);
+      EXPECT_EQ(pen_log[1], label_line(c.cx - t.w / 2, c.cy - t.h / 2));
     }
   }
 }
@@ -144,7 +144,7 @@ TEST_F(buttonTest, ActionCodes) {
     SCOPED_TRACE("code " + std::to_string(c.action) + (c.evvelki_save ? " with save" : ""));
     fs::remove("save.txt");
     if (c.evvelki_save != nullptr) write_save(c.evvelki_save);
-    const auto next = bas(duyme(c.action), {200, 375, true});
+    const auto next = press(duyme(c.action), {200, 375, true});
     switch (c.netice) {
     case Hal::yox:
       EXPECT_FALSE(next.has_value());
@@ -164,9 +164,9 @@ TEST_F(buttonTest, ActionCodes) {
     } else {
       EXPECT_EQ(save_text(), c.sonraki_save);
     }
-    ASSERT_FALSE(jurnal.empty());
-    EXPECT_EQ(jurnal[0], "sekil bb_but.png 136 350");
-    EXPECT_EQ(jurnal.size(), c.etiket ? 2U : 1U);
+    ASSERT_FALSE(pen_log.empty());
+    EXPECT_EQ(pen_log[0], "sekil bb_but.png 136 350");
+    EXPECT_EQ(pen_log.size(), c.etiket ? 2U : 1U);
   }
 }
 
@@ -174,11 +174,11 @@ TEST_F(buttonTest, ActionCodes) {
 TEST_F(buttonTest, SaveIsWrittenInEveryFrameItIsHeld) {
   for (int kadr = 0; kadr < 3; ++kadr) {
     fs::remove("save.txt");
-    EXPECT_FALSE(bas(duyme(2), {200, 375, true}).has_value());
+    EXPECT_FALSE(press(duyme(2), {200, 375, true}).has_value());
     EXPECT_EQ(save_text(), "9-10-4-10-3-17-2-35-0-") << "frame " << kadr;
   }
   fs::remove("save.txt");
-  bas(duyme(2), {136, 375, true});
+  press(duyme(2), {136, 375, true});
   EXPECT_FALSE(save_exists());
 }
 
