@@ -60,13 +60,13 @@ protected:
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  std::string yaz(const std::string& name, const std::string& text) const {
+  std::string write_file(const std::string& name, const std::string& text) const {
     const fs::path p = dir_ / name;
     std::ofstream(p, std::ios::binary) << text;
     return p.string();
   }
-  static std::string ssenari(const std::string& record, unsigned seed, int frames,
-                             const std::string& mouse) {
+  static std::string scenario_json(const std::string& record, unsigned seed, int frames,
+                                   const std::string& mouse) {
     return R"({"record": [)" + record + R"(], "seed": )" + std::to_string(seed) +
            R"(, "frames": )" + std::to_string(frames) + R"(, "mouse": )" + mouse + "}";
   }
@@ -86,8 +86,8 @@ constexpr const char* kRich = "5, 6, 0, 3, 12, 0, 8, 5000, 0";
 constexpr const char* kPath = "[[100, 100], [300, 200], [700, 500], [-50, 900], [420, 310]]";
 
 TEST_F(Replay, SameScenarioAndSeedGiveTheSameBytesAnotherSeedDoesNot) {
-  const std::string a = yaz("a.json", ssenari(kRich, 7, 400, kPath));
-  const std::string b = yaz("b.json", ssenari(kRich, 8, 400, kPath));
+  const std::string a = write_file("a.json", scenario_json(kRich, 7, 400, kPath));
+  const std::string b = write_file("b.json", scenario_json(kRich, 8, 400, kPath));
   const ToolResult first = run(a);
   const ToolResult again = run(a);
   const ToolResult other = run(b);
@@ -105,7 +105,8 @@ TEST_F(Replay, SameScenarioAndSeedGiveTheSameBytesAnotherSeedDoesNot) {
 }
 
 TEST_F(Replay, EveryLineCarriesEveryKey) {
-  const ToolResult r = run(yaz("s.json", ssenari(kDefault, 3, 5, "[[400, 250], [420, 260]]")));
+  const ToolResult r =
+      run(write_file("s.json", scenario_json(kDefault, 3, 5, "[[400, 250], [420, 260]]")));
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<json> lines = trace_lines(r.out);
   ASSERT_EQ(lines.size(), 7U);
@@ -243,8 +244,8 @@ TEST_F(Replay, BadScenarioOrArgumentIsRefusedWithOneLine) {
     SCOPED_TRACE(c.name);
     std::string path = (dir_ / (std::string(c.name) + ".json")).string();
     if (c.scenario != nullptr)
-      path =
-          yaz(std::string(c.name) + ".json", c.scenario == std::string("good") ? good : c.scenario);
+      path = write_file(std::string(c.name) + ".json",
+                        c.scenario == std::string("good") ? good : c.scenario);
     std::vector<std::string> args = {"--assets", TULMEROK_ASSETS};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     args.push_back(path);
@@ -256,13 +257,14 @@ TEST_F(Replay, BadScenarioOrArgumentIsRefusedWithOneLine) {
   }
   // No scenario at all, and two of them.
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, std::vector<std::string>{yaz("a.json", good), "b.json"}}) {
+       {std::vector<std::string>{},
+        std::vector<std::string>{write_file("a.json", good), "b.json"}}) {
     const ToolResult r = run_tool(args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
   // The same good scenario runs: the failures above come from what each case broke.
-  EXPECT_EQ(run(yaz("good.json", good)).status, 0);
+  EXPECT_EQ(run(write_file("good.json", good)).status, 0);
 }
 
 TEST_F(Replay, HelpAndVersionAnswerOnStdoutAndRunNothing) {
@@ -293,7 +295,7 @@ TEST_F(Replay, HelpAndVersionAnswerOnStdoutAndRunNothing) {
 }
 
 TEST_F(Replay, ScreenshotIsAn800By600PictureOfThatFrame) {
-  const std::string scenario = yaz("s.json", ssenari(kRich, 5, 4, kPath));
+  const std::string scenario = write_file("s.json", scenario_json(kRich, 5, 4, kPath));
   const std::string first = (dir_ / "f1.png").string();
   const std::string third = (dir_ / "f3.png").string();
   const ToolResult r = run(scenario, {"--screenshot", "1=" + first, "--screenshot", "3=" + third});
@@ -330,7 +332,7 @@ TEST_F(Replay, RunStopsAtTheFirstHandOver) {
                         Case{"5, 6, 0, 0, -1, 0, 1, 100, 0", "lose"},
                         Case{"5, 6, 0, 0, -1, 0, 20, 100, 0", "win"}}) {
     SCOPED_TRACE(c.record);
-    const ToolResult r = run(yaz("s.json", ssenari(c.record, 1, 100, "[[400, 300]]")));
+    const ToolResult r = run(write_file("s.json", scenario_json(c.record, 1, 100, "[[400, 300]]")));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<json> lines = trace_lines(r.out);
     ASSERT_EQ(lines.size(), 3U);
@@ -340,7 +342,7 @@ TEST_F(Replay, RunStopsAtTheFirstHandOver) {
     EXPECT_EQ(lines[2]["state"]["t"], 0);
   }
   // Zero frames: the header and the start only.
-  const ToolResult r = run(yaz("z.json", ssenari(kDefault, 1, 0, "[]")));
+  const ToolResult r = run(write_file("z.json", scenario_json(kDefault, 1, 0, "[]")));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(trace_lines(r.out).size(), 2U);
 }
@@ -359,7 +361,7 @@ void PrintTo(const NotAFileCase& c, std::ostream* os) {
 class ReplayNotAFile : public Replay, public ::testing::WithParamInterface<NotAFileCase> {};
 
 TEST_P(ReplayNotAFile, IsRefusedAtOnceWithOneLine) {
-  const std::string good = yaz("good.json", ssenari(kDefault, 1, 3, "[[1, 2]]"));
+  const std::string good = write_file("good.json", scenario_json(kDefault, 1, 3, "[[1, 2]]"));
   const std::vector<std::string> args = GetParam().args(dir_, good);
   EXPECT_EXIT(test::finish_in_time([&] {
                 const ToolResult r = run_tool(args);
