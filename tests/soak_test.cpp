@@ -84,25 +84,25 @@ private:
   // A dry pen: the images drawn are seen, no pixels are put anywhere.
   bool wants_pixels() const override { return false; }
   void drew_image(Img img, Eded x, Eded y) override {
-    gorulen_.set(static_cast<std::size_t>(img));
+    seen_.set(static_cast<std::size_t>(img));
     if (img == Img::blu || img == Img::heart || img == Img::atm) bonus_ = {x, y};
     if ((img == Img::b_but || img == Img::bb_but) && x == sol_x_ && y == duyme_y_)
       sol_duyme_goruldu_ = true;
   }
 
-  bool gordu(Img img) const { return gorulen_.test(static_cast<std::size_t>(img)); }
+  bool saw(Img img) const { return seen_.test(static_cast<std::size_t>(img)); }
 
   void addim(ScriptedHost& s) {
-    if (gordu(Img::fon_w) || gordu(Img::meg)) {
+    if (saw(Img::fon_w) || saw(Img::meg)) {
       // A message screen: release the button until "Davam et" is on offer.
       if (sol_duyme_goruldu_) {
         s.mouse = sol_duyme_;
       } else {
         s.mouse.left = false;
       }
-    } else if (gordu(Img::g_but) || gordu(Img::bg_but)) {
+    } else if (saw(Img::g_but) || saw(Img::bg_but)) {
       s.mouse = secim_.basla ? sol_duyme_ : orta_duyme_;
-    } else if (gordu(Img::evil)) {
+    } else if (saw(Img::evil)) {
       ++oyun_kadrlari;
       if (secim_.take_bonuses && bonus_) {
         s.mouse = {static_cast<int>(bonus_->first) + urek_w_ / 2,
@@ -121,7 +121,7 @@ private:
     s.stopped_sounds.clear();
     s.printed_lines.clear();
     if (sonra) sonra();
-    gorulen_.reset();
+    seen_.reset();
     bonus_.reset();
     sol_duyme_goruldu_ = false;
   }
@@ -131,7 +131,7 @@ private:
   Mouse sol_duyme_, orta_duyme_;
   Eded sol_x_ = 0, duyme_y_ = 0;
   int urek_w_ = 0, urek_h_ = 0;
-  std::bitset<kImgCount> gorulen_;
+  std::bitset<kImgCount> seen_;
   bool sol_duyme_goruldu_ = false;
 };
 
