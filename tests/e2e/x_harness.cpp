@@ -88,6 +88,19 @@ Display* D(void* p) {
   return static_cast<Display*>(p);
 }
 
+// fork(), with a child that never outlives the test that started it (killed when the test
+// process dies, even before the death signal was armed).
+pid_t fork_tied() {
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) _exit(127);
+  }
+  return pid;
+}
+
 int mask_shift(unsigned long mask) {
   int s = 0;
   while (mask != 0 && (mask & 1UL) == 0) {
@@ -106,13 +119,8 @@ Process::Process(const std::string& exe, const std::vector<std::string>& args,
   a.insert(a.end(), args.begin(), args.end());
   ArgV argv(a);
   ArgV envp(env);
-  const pid_t parent = ::getpid();
-  pid_ = ::fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
+  pid_ = fork_tied();
   if (pid_ == 0) {
-    // Never outlive a test that dies.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) _exit(127);
     const int in = ::open("/dev/null", O_RDONLY);
     const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -140,12 +148,8 @@ Xvfb::Xvfb(const std::string& log, const std::string& screen) {
   if (::pipe2(p, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   const std::string fd = std::to_string(p[1]);
   ArgV argv({"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"});
-  const pid_t parent = ::getpid();
-  pid_ = ::fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
+  pid_ = fork_tied();
   if (pid_ == 0) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) _exit(127);
     ::fcntl(p[1], F_SETFD, 0); // the server writes its display number here
     const int in = ::open("/dev/null", O_RDONLY);
     const int l = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
