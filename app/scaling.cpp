@@ -143,24 +143,6 @@ void changed_areas(const SDL_Surface* now, const SDL_Surface* before, std::vecto
   }
 }
 
-void merge_rects(std::vector<SDL_Rect>& rects) {
-  const auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
-  std::erase_if(rects, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (std::size_t i = 0; i < rects.size() && !merged; ++i)
-      for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
-        SDL_Rect box{0, 0, 0, 0};
-        SDL_UnionRect(&rects[i], &rects[j], &box);
-        if (area(box) <= area(rects[i]) + area(rects[j])) {
-          rects[i] = box;
-          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-          merged = true;
-        }
-      }
-  }
-}
-
 void copy_area(const SDL_Surface* from, SDL_Rect r, SDL_Surface* to, int x, int y) {
   if (r.w <= 0 || r.h <= 0) return;
   const auto bytes = static_cast<std::size_t>(r.w) * 4;

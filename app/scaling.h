@@ -52,12 +52,6 @@ private:
 // rectangle per band of rows that holds a change, appended to `out`.
 void changed_areas(const SDL_Surface* now, const SDL_Surface* before, std::vector<SDL_Rect>& out);
 
-// Joins rectangles whose bounding box holds no more pixels than the two hold apart (the
-// pieces of one sprite, a sprite over its own old place), until no two such remain. Every
-// pixel stays covered and the total area never grows; a frame of play's thirty-odd
-// rectangles become a handful of uploads.
-void merge_rects(std::vector<SDL_Rect>& rects);
-
 // Copies `r` of `from` to `to` at (x, y); both 4-byte surfaces of one format, `r` and its
 // copy inside them.
 void copy_area(const SDL_Surface* from, SDL_Rect r, SDL_Surface* to, int x, int y);

@@ -92,17 +92,30 @@ void BM_PlayFrameRules(benchmark::State& st) {
 }
 BENCHMARK(BM_PlayFrameRules);
 
+// Two frames in turn, one step of play apart: each drawing differs from the last as a
+// real frame does. `changed_px`: the pixels the pen reports changed per frame (what a present
+// copies).
 void BM_PlayFrameDrawn(benchmark::State& st) {
   BusyPlay m;
   if (!m.busy()) st.SkipWithError("the frame is not busy");
-  const Oyun start = m.o;
+  const Oyun first = m.o;
+  oyun_kadr(m.o, 420, 200, m.zar, m.cizim);
+  const Oyun second = m.o;
+  std::vector<SDL_Rect> changes;
+  double changed = 0;
+  bool odd = false;
   for (auto _ : st) {
-    m.o = start;
+    m.o = odd ? second : first;
+    odd = !odd;
     Kadr result = oyun_kadr(m.o, 420, 200, m.zar, m.cizim);
     m.pen.ciz(m.cizim);
+    changes.clear();
+    if (m.pen.take_changes(changes)) changes = {{0, 0, 800, 600}};
+    for (const SDL_Rect& r : changes) changed += r.w * r.h;
     benchmark::DoNotOptimize(result);
     benchmark::ClobberMemory();
   }
+  st.counters["changed_px"] = benchmark::Counter(changed, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PlayFrameDrawn);
 

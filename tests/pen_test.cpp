@@ -142,6 +142,56 @@ TEST(Pen, TakeChangesCoversEveryChangedPixel) {
   EXPECT_LT(partial_area, 800U * 600U / 2);
 }
 
+// A frame redraws and reports only where it can differ from the last one: the same frame
+// again changes nothing; a new number, a moved image or a longer hearts row change their
+// old and new places and no more; the pixels stay those of a full redraw.
+TEST(Pen, AFrameChangesOnlyWhereItDiffersFromTheLast) {
+  PenOnSurface partial, full;
+  PenObserver reference;
+  full.pen.watch(&reference);
+  partial.pen.oyun_olculeri();
+  full.pen.oyun_olculeri();
+  const auto frame = [](Eded money, Eded virus_x, Eded hearts) {
+    CizimSiyahisi c;
+    c.sekil(Img::fon, 0, 0, true);
+    c.yazi("Ofis", Font::srift2, kBlack, 300, 300, true);
+    c.sekil(Img::virus, virus_x, 200);
+    c.eded(money, Font::srift, kWhite, 600, 400);
+    Cubuq bar;
+    bar.ededler = {money, 1, 2, 3, 4};
+    bar.urekler = hearts;
+    c.cubuq_ciz(bar);
+    return c;
+  };
+  struct Step {
+    const char* what;
+    CizimSiyahisi c;
+    int max_area; // of what is reported changed
+  };
+  const Step steps[] = {
+      {"the same frame again", frame(100, 50, 10), 0},
+      {"another number (also in the status bar)", frame(105, 50, 10), 2 * (60 * 40) + 800 * 40},
+      {"the virus 4 pixels on", frame(105, 54, 10), 2 * 80 * 80},
+      {"a longer hearts row", frame(105, 54, 11), 800 * 40},
+      {"nothing changed", frame(105, 54, 11), 0},
+  };
+  CizimSiyahisi first = frame(100, 50, 10);
+  partial.pen.ciz(first);
+  std::vector<SDL_Rect> rects;
+  EXPECT_TRUE(partial.pen.take_changes(rects)) << "the first frame is drawn in full";
+  for (const Step& s : steps) {
+    partial.pen.ciz(s.c);
+    full.pen.ciz(s.c);
+    rects.clear();
+    ASSERT_FALSE(partial.pen.take_changes(rects)) << s.what;
+    int area = 0;
+    for (const SDL_Rect& r : rects) area += r.w * r.h;
+    EXPECT_LE(area, s.max_area) << s.what;
+    if (s.max_area > 0) EXPECT_GT(area, 0) << s.what;
+    EXPECT_TRUE(same_pixels(partial.s.get(), full.s.get())) << s.what;
+  }
+}
+
 // Relative luminance of an sRGB colour.
 double luminance(Uint8 r, Uint8 g, Uint8 b) {
   auto lin = [](Uint8 v) {

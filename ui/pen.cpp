@@ -42,55 +42,45 @@ void Pen::touched() {
   all_changed_ = true;
 }
 
-void Pen::put(SDL_Surface* to, SDL_Surface* s, Eded x, Eded y, std::vector<SDL_Rect>* drawn) {
+void Pen::put(SDL_Surface* to, SDL_Surface* s, Eded x, Eded y) {
   if (dry_) return;
-  const SDL_Rect dst{clamp_coordinate(x), clamp_coordinate(y), s->w, s->h};
-  if (drawn != nullptr) {
-    // Where this frame drew, clipped to the surface, for the next frame.
-    const SDL_Rect all{0, 0, to->w, to->h};
-    SDL_Rect clip;
-    if (SDL_IntersectRect(&dst, &all, &clip) == SDL_TRUE) drawn->push_back(clip);
-  }
-  copy_pixels(s, {0, 0, s->w, s->h}, to, dst.x, dst.y);
+  copy_pixels(s, {0, 0, s->w, s->h}, to, clamp_coordinate(x), clamp_coordinate(y));
 }
 
-void Pen::put_image(SDL_Surface* to, Img img, Eded x, Eded y, std::vector<SDL_Rect>* drawn) {
-  put(to, cache_.image(img), x, y, drawn);
+void Pen::put_image(SDL_Surface* to, Img img, Eded x, Eded y) {
+  put(to, cache_.image(img), x, y);
   if (observer_ != nullptr) observer_->drew_image(img, x, y);
 }
 
 // An outlined text is drawn from kOutline up and left, so its own pixels land at (x, y);
 // its size is still the text's own, which is what the layout of the screens reads.
 Olcu Pen::put_text(SDL_Surface* to, Font f, std::string_view s, Reng r, Eded x, Eded y,
-                   bool outline, std::vector<SDL_Rect>* drawn) {
+                   bool outline) {
   SDL_Surface* t = cache_.text(f, s, r, outline);
   const int pad = outline ? kOutline : 0;
-  put(to, t, x - pad, y - pad, drawn);
+  put(to, t, x - pad, y - pad);
   if (observer_ != nullptr) observer_->drew_text(s, x, y);
   return {t->w - 2 * pad, t->h - 2 * pad};
 }
 
-void Pen::fill(SDL_Surface* to, Reng r, std::vector<SDL_Rect>* drawn) {
-  if (!dry_) {
-    SDL_FillRect(to, nullptr, SDL_MapRGB(to->format, r.r, r.g, r.b));
-    if (drawn != nullptr) drawn->push_back({0, 0, to->w, to->h});
-  }
+void Pen::fill(SDL_Surface* to, Reng r) {
+  if (!dry_) SDL_FillRect(to, nullptr, SDL_MapRGB(to->format, r.r, r.g, r.b));
   if (observer_ != nullptr) observer_->filled(r);
 }
 
 void Pen::doldur(Reng r) {
   touched();
-  fill(target_, r, nullptr);
+  fill(target_, r);
 }
 
 void Pen::sekil(Img img, Eded x, Eded y) {
   touched();
-  put_image(target_, img, x, y, nullptr);
+  put_image(target_, img, x, y);
 }
 
 Olcu Pen::yazi(Font f, std::string_view s, Reng r, Eded x, Eded y) {
   touched();
-  return put_text(target_, f, s, r, x, y, false, nullptr);
+  return put_text(target_, f, s, r, x, y, false);
 }
 
 Olcu Pen::yazi_olcusu(Font f, std::string_view s, Reng r) {
@@ -107,7 +97,7 @@ Mesaj Pen::hazirla(Font f, std::string_view s, Reng r) {
 void Pen::mesaj(const Mesaj& m, Eded x, Eded y) {
   if (!m) return;
   touched();
-  put(target_, m.get(), x, y, nullptr);
+  put(target_, m.get(), x, y);
   if (observer_ != nullptr) observer_->drew_message(x, y);
 }
 
@@ -123,74 +113,104 @@ void Pen::ciz(const CizimSiyahisi& c) {
   if (observer_ != nullptr) {
     // The reference: every op in order, on the surface itself, each one reported.
     touched();
-    for (const Cizim& op : c.ops) paint(target_, c, op, nullptr);
+    for (const Cizim& op : c.ops) paint(target_, c, op);
     return;
   }
   if (scenery_.draw(target_, c, *this, changes_)) all_changed_ = true;
 }
 
-SDL_Rect Pen::place(const Cizim& op) {
+namespace {
+
+constexpr std::array<Img, 5> kStatusIcons = {Img::bell, Img::virus_ico, Img::heart_ico, Img::speed,
+                                             Img::lev};
+
+} // namespace
+
+// Where a text lands, its outline included, drawn with its own pixels at (x, y).
+SDL_Rect Pen::text_place(Font f, std::string_view s, Reng r, Eded x, Eded y) {
+  const Olcu o = yazi_olcusu(f, s, r);
+  const int pad = light(r) ? kOutline : 0;
+  return {clamp_coordinate(x - pad), clamp_coordinate(y - pad), static_cast<int>(o.w) + 2 * pad,
+          static_cast<int>(o.h) + 2 * pad};
+}
+
+std::string_view Pen::number_text(Eded n) {
+  const auto end = std::to_chars(number_.data(), number_.data() + number_.size(), n).ptr;
+  return {number_.data(), static_cast<std::size_t>(end - number_.data())};
+}
+
+// The status bar's items, left to right: icons at y 2, numbers at y 0, the hearts row last;
+// each item 20 pixels after the right end of the one before, measured on this frame's texts.
+void Pen::lay_out_status_bar(const Cubuq& c) {
+  std::array<std::string, 6>& texts = status_texts_;
+  for (std::size_t n = 0; n < 5; ++n) texts[n] = number_text(c.ededler[n]);
+  texts[5].clear();
+  for (Eded n = 0; n < c.urekler; ++n) texts[5] += "♥";
+  std::array<Eded, 11> widths{};
+  for (std::size_t n = 0; n < 5; ++n) {
+    widths[2 * n] = yukle(kStatusIcons[n]).w;
+    widths[2 * n + 1] = yazi_olcusu(Font::srift, texts[n], kWhite).w;
+  }
+  widths[10] = yazi_olcusu(Font::srift2, texts[5], kWhite).w;
+  status_x_ = cubuq_x(widths);
+}
+
+SDL_Rect Pen::place(const CizimSiyahisi& c, const Cizim& op) {
   switch (op.nov) {
   case Cizim::Nov::sekil: {
     SDL_Surface* s = cache_.image(op.img);
     return {clamp_coordinate(op.x), clamp_coordinate(op.y), s->w, s->h};
   }
-  case Cizim::Nov::yazi: {
-    const Olcu o = yazi_olcusu(op.font, op.metn, op.reng);
-    const int pad = light(op.reng) ? kOutline : 0;
-    return {clamp_coordinate(op.x - pad), clamp_coordinate(op.y - pad),
-            static_cast<int>(o.w) + 2 * pad, static_cast<int>(o.h) + 2 * pad};
+  case Cizim::Nov::yazi:
+    return text_place(op.font, op.metn, op.reng, op.x, op.y);
+  case Cizim::Nov::eded:
+    return text_place(op.font, number_text(op.eded), op.reng, op.x, op.y);
+  case Cizim::Nov::doldur:
+    break;
+  case Cizim::Nov::cubuq:
+    return status_bar_place(c.cubuq);
   }
-  default:
-    return {0, 0, target_->w, target_->h}; // the fill, and anything whose size varies
-  }
+  return {0, 0, target_->w, target_->h}; // the fill
 }
 
-void Pen::paint(SDL_Surface* to, const CizimSiyahisi& c, const Cizim& op,
-                std::vector<SDL_Rect>* drawn) {
-  char buf[24];
+SDL_Rect Pen::status_bar_place(const Cubuq& bar) {
+  lay_out_status_bar(bar);
+  SDL_Rect box{0, 0, 0, 0};
+  for (std::size_t n = 0; n < 5; ++n) {
+    const Olcu icon = yukle(kStatusIcons[n]);
+    const SDL_Rect i{clamp_coordinate(status_x_[2 * n]), 2, static_cast<int>(icon.w),
+                     static_cast<int>(icon.h)};
+    const SDL_Rect t = text_place(Font::srift, status_texts_[n], kWhite, status_x_[2 * n + 1], 0);
+    SDL_UnionRect(&box, &i, &box);
+    SDL_UnionRect(&box, &t, &box);
+  }
+  const SDL_Rect hearts = text_place(Font::srift2, status_texts_[5], kWhite, status_x_[10], 0);
+  SDL_UnionRect(&box, &hearts, &box);
+  return box;
+}
+
+void Pen::paint(SDL_Surface* to, const CizimSiyahisi& c, const Cizim& op) {
   switch (op.nov) {
   case Cizim::Nov::doldur:
-    fill(to, op.reng, drawn);
+    fill(to, op.reng);
     break;
   case Cizim::Nov::sekil:
-    put_image(to, op.img, op.x, op.y, drawn);
+    put_image(to, op.img, op.x, op.y);
     break;
   case Cizim::Nov::yazi:
-    if (!dry_) put_text(to, op.font, op.metn, op.reng, op.x, op.y, light(op.reng), drawn);
+    if (!dry_) put_text(to, op.font, op.metn, op.reng, op.x, op.y, light(op.reng));
     break;
-  case Cizim::Nov::eded: {
-    if (dry_) break;
-    const auto end = std::to_chars(buf, buf + sizeof buf, op.eded).ptr;
-    put_text(to, op.font, std::string_view(buf, static_cast<std::size_t>(end - buf)), op.reng, op.x,
-             op.y, light(op.reng), drawn);
+  case Cizim::Nov::eded:
+    if (!dry_) put_text(to, op.font, number_text(op.eded), op.reng, op.x, op.y, light(op.reng));
     break;
-  }
   case Cizim::Nov::cubuq: {
     if (dry_) break;
-    // Icons at y 2, numbers at y 0, the hearts row last; each item 20 pixels after the
-    // right end of the one before, measured on this frame's texts.
-    static constexpr std::array<Img, 5> ikonlar = {Img::bell, Img::virus_ico, Img::heart_ico,
-                                                   Img::speed, Img::lev};
-    std::array<std::string, 6>& texts = status_texts_;
+    lay_out_status_bar(c.cubuq);
     for (std::size_t n = 0; n < 5; ++n) {
-      const auto end = std::to_chars(buf, buf + sizeof buf, c.cubuq.ededler[n]).ptr;
-      texts[n].assign(buf, end);
+      put_image(to, kStatusIcons[n], status_x_[2 * n], 2);
+      put_text(to, Font::srift, status_texts_[n], kWhite, status_x_[2 * n + 1], 0, true);
     }
-    texts[5].clear();
-    for (Eded n = 0; n < c.cubuq.urekler; ++n) texts[5] += "♥";
-    std::array<Eded, 11> widths{};
-    for (std::size_t n = 0; n < 5; ++n) {
-      widths[2 * n] = yukle(ikonlar[n]).w;
-      widths[2 * n + 1] = yazi_olcusu(Font::srift, texts[n], kWhite).w;
-    }
-    widths[10] = yazi_olcusu(Font::srift2, texts[5], kWhite).w;
-    const auto xs = cubuq_x(widths);
-    for (std::size_t n = 0; n < 5; ++n) {
-      put_image(to, ikonlar[n], xs[2 * n], 2, drawn);
-      put_text(to, Font::srift, texts[n], kWhite, xs[2 * n + 1], 0, true, drawn);
-    }
-    put_text(to, Font::srift2, texts[5], kWhite, xs[10], 0, true, drawn);
+    put_text(to, Font::srift2, status_texts_[5], kWhite, status_x_[10], 0, true);
     break;
   }
   }

@@ -72,16 +72,20 @@ public:
   void watch(PenObserver* o);
 
 private:
-  SDL_Rect place(const Cizim& op) override;
-  void paint(SDL_Surface* to, const CizimSiyahisi& c, const Cizim& op,
-             std::vector<SDL_Rect>* drawn) override;
+  SDL_Rect place(const CizimSiyahisi& c, const Cizim& op) override;
+  void paint(SDL_Surface* to, const CizimSiyahisi& c, const Cizim& op) override;
+  SDL_Rect text_place(Font f, std::string_view s, Reng r, Eded x, Eded y);
+  SDL_Rect status_bar_place(const Cubuq& bar);
+  // Fills status_texts_ and status_x_ for `bar`.
+  void lay_out_status_bar(const Cubuq& bar);
+  // `n` in decimal, in number_ (valid until the next call).
+  std::string_view number_text(Eded n);
   // The surface changed outside a frame of play.
   void touched();
-  void put(SDL_Surface* to, SDL_Surface* s, Eded x, Eded y, std::vector<SDL_Rect>* drawn);
-  void put_image(SDL_Surface* to, Img img, Eded x, Eded y, std::vector<SDL_Rect>* drawn);
-  Olcu put_text(SDL_Surface* to, Font f, std::string_view s, Reng r, Eded x, Eded y, bool outline,
-                std::vector<SDL_Rect>* drawn);
-  void fill(SDL_Surface* to, Reng r, std::vector<SDL_Rect>* drawn);
+  void put(SDL_Surface* to, SDL_Surface* s, Eded x, Eded y);
+  void put_image(SDL_Surface* to, Img img, Eded x, Eded y);
+  Olcu put_text(SDL_Surface* to, Font f, std::string_view s, Reng r, Eded x, Eded y, bool outline);
+  void fill(SDL_Surface* to, Reng r);
 
   SDL_Surface* target_;
   DrawCache cache_;
@@ -89,6 +93,8 @@ private:
   PenObserver* observer_ = nullptr;
   bool dry_ = false;                        // the observer wants no pixels
   std::array<std::string, 6> status_texts_; // the status bar's texts, reused every frame
+  std::array<Eded, 11> status_x_{};         // ... and the left edges of its items
+  std::array<char, 24> number_{};           // a number's digits
   std::vector<SDL_Rect> changes_;           // what changed since take_changes last ran
   bool all_changed_ = true;                 // ... or everything may have
 };

@@ -1,8 +1,25 @@
 #include "ui/scenery.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tulmerok {
+
+namespace {
+
+// Draws into `r` only while it lives, whatever is thrown.
+class ClipTo {
+public:
+  ClipTo(SDL_Surface* s, const SDL_Rect& r) : s_(s) { SDL_SetClipRect(s, &r); }
+  ~ClipTo() { SDL_SetClipRect(s_, nullptr); }
+  ClipTo(const ClipTo&) = delete;
+  ClipTo& operator=(const ClipTo&) = delete;
+
+private:
+  SDL_Surface* s_;
+};
+
+} // namespace
 
 bool SceneryCompositor::draw(SDL_Surface* target, const CizimSiyahisi& c, Painter& painter,
                              std::vector<SDL_Rect>& changed) {
@@ -13,14 +30,14 @@ bool SceneryCompositor::draw(SDL_Surface* target, const CizimSiyahisi& c, Painte
   moving_.clear();
   moving_places_.clear();
   for (const Cizim& op : c.ops) {
-    const SDL_Rect r = painter.place(op);
+    const SDL_Rect r = painter.place(c, op);
     bool overlaps = false;
     for (const SDL_Rect& m : moving_places_)
       overlaps = overlaps || SDL_HasIntersection(&r, &m) == SDL_TRUE;
     if (op.sabit && !overlaps) {
       new_scenery_ops_.push_back(op);
     } else {
-      moving_.push_back(&op);
+      moving_.push_back(op);
       moving_places_.push_back(r);
     }
   }
@@ -37,16 +54,51 @@ bool SceneryCompositor::draw(SDL_Surface* target, const CizimSiyahisi& c, Painte
   const bool all = kept != target;
   if (all) {
     copy_pixels(scenery_.get(), {0, 0, scenery_->w, scenery_->h}, target, 0, 0);
+    for (const Cizim& op : moving_) painter.paint(target, c, op);
   } else {
-    for (const SDL_Rect& r : last_drawn_) copy_pixels(scenery_.get(), r, target, r.x, r.y);
-    changed.insert(changed.end(), last_drawn_.begin(), last_drawn_.end());
+    find_dirt(target, c);
+    for (const SDL_Rect& d : dirt_) {
+      // Scenery back, then every moving op that reaches here, in order, kept inside.
+      copy_pixels(scenery_.get(), d, target, d.x, d.y);
+      const ClipTo clip(target, d);
+      for (std::size_t n = 0; n < moving_.size(); ++n)
+        if (SDL_HasIntersection(&moving_places_[n], &d) == SDL_TRUE)
+          painter.paint(target, c, moving_[n]);
+    }
+    changed.insert(changed.end(), dirt_.begin(), dirt_.end());
   }
-  drawn_.clear();
-  for (const Cizim* op : moving_) painter.paint(target, c, *op, &drawn_);
-  if (!all) changed.insert(changed.end(), drawn_.begin(), drawn_.end());
-  last_drawn_.swap(drawn_);
+  last_moving_.swap(moving_);
+  last_places_.swap(moving_places_);
+  last_bar_ = c.cubuq;
   kept_on_ = target;
   return all;
+}
+
+// Where this frame can differ from the last: the old and new places of every moving op
+// that is not the same op in the same place as the last frame's op at its index. A pixel
+// outside them is covered by the same ops in the same order as before, over the same
+// scenery, so it already holds this frame's colour.
+void SceneryCompositor::find_dirt(const SDL_Surface* target, const CizimSiyahisi& c) {
+  dirt_.clear();
+  const bool same_bar =
+      c.cubuq.ededler == last_bar_.ededler && c.cubuq.urekler == last_bar_.urekler;
+  const std::size_t n = std::max(moving_.size(), last_moving_.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool in_new = i < moving_.size(), in_old = i < last_moving_.size();
+    if (in_new && in_old && moving_[i] == last_moving_[i] &&
+        SDL_RectEquals(&moving_places_[i], &last_places_[i]) == SDL_TRUE &&
+        (moving_[i].nov != Cizim::Nov::cubuq || same_bar))
+      continue;
+    if (in_old) dirt_.push_back(last_places_[i]);
+    if (in_new) dirt_.push_back(moving_places_[i]);
+  }
+  const SDL_Rect all{0, 0, target->w, target->h};
+  for (SDL_Rect& r : dirt_) {
+    SDL_Rect in{0, 0, 0, 0};
+    if (SDL_IntersectRect(&r, &all, &in) == SDL_FALSE) in = {0, 0, 0, 0};
+    r = in;
+  }
+  merge_rects(dirt_);
 }
 
 // Draws the scenery ops, in order, onto the scenery surface, made like the target.
@@ -58,7 +110,7 @@ void SceneryCompositor::compose(SDL_Surface* target, const CizimSiyahisi& c, Pai
         SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, target->format->format));
     if (!scenery_) throw AssetError(std::string("cannot make a surface: ") + SDL_GetError());
   }
-  for (const Cizim& op : new_scenery_ops_) painter.paint(scenery_.get(), c, op, nullptr);
+  for (const Cizim& op : new_scenery_ops_) painter.paint(scenery_.get(), c, op);
   scenery_ops_ = new_scenery_ops_;
 }
 

@@ -1,7 +1,8 @@
 // The frames of play drawn cheaply: their scenery (the ops marked `sabit`) is composed
-// once into a surface of its own; a frame then only puts the scenery back where the last
-// frame drew, and draws what moves. The pixels come out exactly as drawing every op in
-// order.
+// once into a surface of its own; a frame then redraws only where it can differ from the
+// last one (the old and new places of the ops that changed), putting the scenery back there
+// and drawing over it, clipped, every op that reaches it. The pixels come out exactly as
+// drawing every op in order.
 #pragma once
 
 #include <SDL.h>
@@ -19,12 +20,10 @@ public:
   // What the compositor needs of whoever draws the ops.
   class Painter {
   public:
-    // Every pixel that `op` can touch.
-    virtual SDL_Rect place(const Cizim& op) = 0;
-    // Draws `op` of the frame `c` onto `to`, appending where it drew (clipped to `to`) to
-    // `drawn` when that is given.
-    virtual void paint(SDL_Surface* to, const CizimSiyahisi& c, const Cizim& op,
-                       std::vector<SDL_Rect>* drawn) = 0;
+    // Every pixel that `op` of the frame `c` can touch.
+    virtual SDL_Rect place(const CizimSiyahisi& c, const Cizim& op) = 0;
+    // Draws `op` of the frame `c` onto `to`, inside `to`'s clip rectangle.
+    virtual void paint(SDL_Surface* to, const CizimSiyahisi& c, const Cizim& op) = 0;
 
   protected:
     ~Painter() = default;
@@ -41,12 +40,14 @@ public:
 
 private:
   void compose(SDL_Surface* target, const CizimSiyahisi& c, Painter& painter);
+  void find_dirt(const SDL_Surface* target, const CizimSiyahisi& c);
 
   SurfacePtr scenery_;
-  std::vector<Cizim> scenery_ops_, new_scenery_ops_; // what scenery_ is made of; this frame's
-  std::vector<const Cizim*> moving_;                 // this frame's moving ops
-  std::vector<SDL_Rect> moving_places_;              // where they lie
-  std::vector<SDL_Rect> last_drawn_, drawn_;         // where the last frame and this one drew
+  std::vector<Cizim> scenery_ops_, new_scenery_ops_;  // what scenery_ is made of; this frame's
+  std::vector<Cizim> moving_, last_moving_;           // this frame's moving ops; the last's
+  std::vector<SDL_Rect> moving_places_, last_places_; // where they lie
+  Cubuq last_bar_;                                    // the last frame's status bar
+  std::vector<SDL_Rect> dirt_;                        // where this frame can differ from it
   // The surface that holds exactly the last frame drawn here, if any.
   const SDL_Surface* kept_on_ = nullptr;
 };

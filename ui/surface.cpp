@@ -16,7 +16,8 @@ void copy_pixels(SDL_Surface* from, SDL_Rect src, SDL_Surface* to, int x, int y)
     SDL_BlitSurface(from, &src, to, &dst);
     return;
   }
-  // Clip the source to its surface, then the destination to its own, moving both together.
+  // Clip the source to its surface, then the destination to its clip rectangle, moving both
+  // together.
   if (src.x < 0) {
     x -= src.x;
     src.w += src.x;
@@ -29,18 +30,19 @@ void copy_pixels(SDL_Surface* from, SDL_Rect src, SDL_Surface* to, int x, int y)
   }
   src.w = std::min(src.w, from->w - src.x);
   src.h = std::min(src.h, from->h - src.y);
-  if (x < 0) {
-    src.x -= x;
-    src.w += x;
-    x = 0;
+  const SDL_Rect& clip = to->clip_rect; // the whole surface unless someone narrowed it
+  if (x < clip.x) {
+    src.x += clip.x - x;
+    src.w -= clip.x - x;
+    x = clip.x;
   }
-  if (y < 0) {
-    src.y -= y;
-    src.h += y;
-    y = 0;
+  if (y < clip.y) {
+    src.y += clip.y - y;
+    src.h -= clip.y - y;
+    y = clip.y;
   }
-  src.w = std::min(src.w, to->w - x);
-  src.h = std::min(src.h, to->h - y);
+  src.w = std::min(src.w, clip.x + clip.w - x);
+  src.h = std::min(src.h, clip.y + clip.h - y);
   if (src.w <= 0 || src.h <= 0) return;
   const auto* in = static_cast<const std::uint8_t*>(from->pixels) +
                    static_cast<std::ptrdiff_t>(src.y) * from->pitch + src.x * 4;
@@ -51,6 +53,24 @@ void copy_pixels(SDL_Surface* from, SDL_Rect src, SDL_Surface* to, int x, int y)
     std::memcpy(out, in, row);
     in += from->pitch;
     out += to->pitch;
+  }
+}
+
+void merge_rects(std::vector<SDL_Rect>& rects) {
+  const auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
+  std::erase_if(rects, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+      for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
+        SDL_Rect box{0, 0, 0, 0};
+        SDL_UnionRect(&rects[i], &rects[j], &box);
+        if (area(box) <= area(rects[i]) + area(rects[j])) {
+          rects[i] = box;
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+        }
+      }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "play/sekiller.h"
 
@@ -28,9 +29,15 @@ inline int clamp_coordinate(Eded v) {
   return static_cast<int>(std::clamp<Eded>(v, -1000000, 1000000));
 }
 
-// Copies `src` of `from` to `to` at (x, y), clipped to both surfaces, as SDL_BlitSurface
-// would. SDL copies an opaque image of the destination's own pixel format pixel by pixel,
-// some thirty times slower than copying its rows; those rows are copied here.
+// Copies `src` of `from` to `to` at (x, y), clipped to `from` and to `to`'s clip rectangle,
+// as SDL_BlitSurface would. SDL copies an opaque image of the destination's own pixel format pixel
+// by pixel, some thirty times slower than copying its rows; those rows are copied here.
 void copy_pixels(SDL_Surface* from, SDL_Rect src, SDL_Surface* to, int x, int y);
+
+// Joins rectangles whose bounding box holds no more pixels than the two hold apart (the
+// pieces of one sprite, a sprite over its own old place), until no two such remain. Every
+// pixel stays covered and the total area never grows; a frame of play's thirty-odd
+// rectangles become a handful of uploads.
+void merge_rects(std::vector<SDL_Rect>& rects);
 
 } // namespace tulmerok
