@@ -180,13 +180,13 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   pen_->font_ac(Font::srift2);
   // 6 to 13: background, caption, clock, the second background, the defeat picture,
   // the buttons and their size.
-  res.fon_x = pen_->yukle(Img::fon).w;
+  res.fon_x = pen_->load(Img::fon).w;
   SDL_SetWindowTitle(window_.get(), "Tulmerok");
   res.saat.sifirla(now());
-  pen_->yukle(Img::fon_w);
-  pen_->yukle(Img::meg);
-  const Olcu but = pen_->yukle(Img::bb_but);
-  for (Img b : {Img::b_but, Img::br_but, Img::r_but, Img::bg_but, Img::g_but}) pen_->yukle(b);
+  pen_->load(Img::fon_w);
+  pen_->load(Img::meg);
+  const Olcu but = pen_->load(Img::bb_but);
+  for (Img b : {Img::b_but, Img::br_but, Img::r_but, Img::bg_but, Img::g_but}) pen_->load(b);
   res.en = but.w;
   res.hun = but.h;
   res.veri = kDefaultRecord;

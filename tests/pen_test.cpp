@@ -233,7 +233,7 @@ TEST(TextOutline, LightTextsStandOutOverEveryLevel) {
       {Font::srift2, "12", kYellow, 100, 500},      {Font::srift2, "12", kYellow, 250, 300},
       {Font::srift2, "12", kYellow, 520, 160},      {Font::srift2, "12", kYellow, 700, 380}};
   PenOnSurface bare, drawn;
-  const Olcu fon = drawn.pen.yukle(Img::fon);
+  const Olcu fon = drawn.pen.load(Img::fon);
   for (Eded sev = 1; sev <= 19; ++sev) {
     double worst = 1e9, worst_bare = 1e9;
     for (const Text& t : texts) {

@@ -40,8 +40,8 @@ public:
   // What the game's start-up makes, from the real images.
   Resources resources() {
     Resources k;
-    k.fon_x = pen_->yukle(Img::fon).w;
-    const Olcu b = pen_->yukle(Img::bb_but);
+    k.fon_x = pen_->load(Img::fon).w;
+    const Olcu b = pen_->load(Img::bb_but);
     k.en = b.w;
     k.hun = b.h;
     k.saat.sifirla(t);

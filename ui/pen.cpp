@@ -22,7 +22,7 @@ void Pen::watch(PenObserver* o) {
   dry_ = o != nullptr && !o->wants_pixels();
 }
 
-Olcu Pen::yukle(Img img) {
+Olcu Pen::load(Img img) {
   SDL_Surface* s = cache_.image(img);
   return {s->w, s->h};
 }
@@ -32,7 +32,7 @@ Olculer Pen::oyun_olculeri() {
   for (std::size_t n = 0; n < kImgCount; ++n) {
     const Img img = img_at(n);
     if (img == Img::meg || img == Img::fon_w) continue; // not used on the play screen
-    o[img] = yukle(img);
+    o[img] = load(img);
   }
   return o;
 }
@@ -148,7 +148,7 @@ void Pen::lay_out_status_bar(const Cubuq& c) {
   for (Eded n = 0; n < c.urekler; ++n) texts[5] += "♥";
   std::array<Eded, 11> widths{};
   for (std::size_t n = 0; n < 5; ++n) {
-    widths[2 * n] = yukle(kStatusIcons[n]).w;
+    widths[2 * n] = load(kStatusIcons[n]).w;
     widths[2 * n + 1] = yazi_olcusu(Font::srift, texts[n], kWhite).w;
   }
   widths[10] = yazi_olcusu(Font::srift2, texts[5], kWhite).w;
@@ -177,7 +177,7 @@ SDL_Rect Pen::status_bar_place(const Cubuq& bar) {
   lay_out_status_bar(bar);
   SDL_Rect box{0, 0, 0, 0};
   for (std::size_t n = 0; n < 5; ++n) {
-    const Olcu icon = yukle(kStatusIcons[n]);
+    const Olcu icon = load(kStatusIcons[n]);
     const SDL_Rect i{clamp_coordinate(status_x_[2 * n]), 2, static_cast<int>(icon.w),
                      static_cast<int>(icon.h)};
     const SDL_Rect t = text_place(Font::srift, status_texts_[n], kWhite, status_x_[2 * n + 1], 0);

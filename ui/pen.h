@@ -49,7 +49,7 @@ public:
   // Throws AssetError naming the first one that is not.
   void check_images() const { cache_.check_images(); }
   // Loads an image now (so that a missing file is found at once) and gives its size.
-  Olcu yukle(Img img);
+  Olcu load(Img img);
   // The sizes of every image the play screen uses, loading them.
   Olculer oyun_olculeri();
 
