@@ -65,7 +65,7 @@ BENCHMARK(BM_StartupToFirstTitleFrame)
 struct BusyPlay {
   SurfacePtr surface = screen_surface();
   Pen pen{surface.get(), TULMEROK_ASSETS};
-  Olculer olc = pen.oyun_olculeri();
+  Olculer olc = pen.game_sizes();
   MtZar zar{8};
   Oyun o;
   CizimSiyahisi cizim;

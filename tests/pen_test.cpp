@@ -36,8 +36,8 @@ TEST(Pen, PartialRedrawMatchesFullRedraw) {
   PenOnSurface partial, full;
   PenObserver reference; // a watched pen draws every op in order
   full.pen.watch(&reference);
-  const Olculer olc = partial.pen.oyun_olculeri();
-  full.pen.oyun_olculeri();
+  const Olculer olc = partial.pen.game_sizes();
+  full.pen.game_sizes();
 
   struct Hal {
     Veri veri;
@@ -106,7 +106,7 @@ TEST(Pen, AThrowWhileComposingTheSceneryLeavesThePenOnItsSurface) {
 // A present copies only what the pen says changed: that must be every pixel that did.
 TEST(Pen, TakeChangesCoversEveryChangedPixel) {
   PenOnSurface y, shown;
-  const Olculer olc = y.pen.oyun_olculeri();
+  const Olculer olc = y.pen.game_sizes();
   const auto present = [&](const char* what, int kadr) {
     std::vector<SDL_Rect> rects;
     const bool all = y.pen.take_changes(rects);
@@ -149,8 +149,8 @@ TEST(Pen, AFrameChangesOnlyWhereItDiffersFromTheLast) {
   PenOnSurface partial, full;
   PenObserver reference;
   full.pen.watch(&reference);
-  partial.pen.oyun_olculeri();
-  full.pen.oyun_olculeri();
+  partial.pen.game_sizes();
+  full.pen.game_sizes();
   const auto frame = [](Eded money, Eded virus_x, Eded hearts) {
     CizimSiyahisi c;
     c.sekil(Img::fon, 0, 0, true);

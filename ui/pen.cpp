@@ -27,7 +27,7 @@ Olcu Pen::load(Img img) {
   return {s->w, s->h};
 }
 
-Olculer Pen::oyun_olculeri() {
+Olculer Pen::game_sizes() {
   Olculer o;
   for (std::size_t n = 0; n < kImgCount; ++n) {
     const Img img = img_at(n);

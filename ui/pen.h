@@ -51,7 +51,7 @@ public:
   // Loads an image now (so that a missing file is found at once) and gives its size.
   Olcu load(Img img);
   // The sizes of every image the play screen uses, loading them.
-  Olculer oyun_olculeri();
+  Olculer game_sizes();
 
   void doldur(Reng r);
   void sekil(Img img, Eded x, Eded y);

@@ -270,7 +270,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
     Pen pen(surface.get(), sec.assets);
     Olculer olc;
     try {
-      olc = pen.oyun_olculeri();
+      olc = pen.game_sizes();
     } catch (const AssetError& e) {
       throw ReplayError{e.what()};
     }
