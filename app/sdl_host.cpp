@@ -176,8 +176,8 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   canvas_ = picture_surface(format);
   shown_ = picture_surface(format);
   pen_ = std::make_unique<Pen>(canvas_.get());
-  pen_->font_ac(Font::srift);
-  pen_->font_ac(Font::srift2);
+  pen_->open_font(Font::srift);
+  pen_->open_font(Font::srift2);
   // 6 to 13: background, caption, clock, the second background, the defeat picture,
   // the buttons and their size.
   res.fon_x = pen_->load(Img::fon).w;

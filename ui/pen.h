@@ -43,7 +43,7 @@ public:
   SDL_Surface* hedef() { return target_; }
 
   // Opens a font of the game (looked up by family, see fontlar.h); later uses reuse it.
-  void font_ac(Font f) { cache_.open_font(f); }
+  void open_font(Font f) { cache_.open_font(f); }
   // Checks that every image of the game not loaded yet is there, readable and of its kind,
   // without loading it: a missing one is found at start-up rather than when a screen needs it.
   // Throws AssetError naming the first one that is not.
