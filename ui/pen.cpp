@@ -63,14 +63,14 @@ Olcu Pen::put_text(SDL_Surface* to, Font f, std::string_view s, Reng r, Eded x, 
   return {t->w - 2 * pad, t->h - 2 * pad};
 }
 
-void Pen::fill(SDL_Surface* to, Reng r) {
+void Pen::put_fill(SDL_Surface* to, Reng r) {
   if (!dry_) SDL_FillRect(to, nullptr, SDL_MapRGB(to->format, r.r, r.g, r.b));
   if (observer_ != nullptr) observer_->filled(r);
 }
 
 void Pen::doldur(Reng r) {
   touched();
-  fill(target_, r);
+  put_fill(target_, r);
 }
 
 void Pen::sekil(Img img, Eded x, Eded y) {
@@ -192,7 +192,7 @@ SDL_Rect Pen::status_bar_place(const Cubuq& bar) {
 void Pen::paint(SDL_Surface* to, const CizimSiyahisi& c, const Cizim& op) {
   switch (op.nov) {
   case Cizim::Nov::doldur:
-    fill(to, op.reng);
+    put_fill(to, op.reng);
     break;
   case Cizim::Nov::sekil:
     put_image(to, op.img, op.x, op.y);

@@ -85,7 +85,7 @@ private:
   void put(SDL_Surface* to, SDL_Surface* s, Eded x, Eded y);
   void put_image(SDL_Surface* to, Img img, Eded x, Eded y);
   Olcu put_text(SDL_Surface* to, Font f, std::string_view s, Reng r, Eded x, Eded y, bool outline);
-  void fill(SDL_Surface* to, Reng r);
+  void put_fill(SDL_Surface* to, Reng r);
 
   SDL_Surface* target_;
   DrawCache cache_;
