@@ -123,7 +123,7 @@ BENCHMARK(BM_PlayFrameDrawn);
 void BM_ClearAndBackground(benchmark::State& st) {
   BusyPlay m;
   for (auto _ : st) {
-    m.pen.doldur(kBlack);
+    m.pen.fill(kBlack);
     m.pen.sekil(Img::fon, -200, -800);
     benchmark::ClobberMemory();
   }

@@ -66,8 +66,8 @@ TEST(Pen, PartialRedrawMatchesFullRedraw) {
       if (k1.son != Son::yox) break;
       if (n == 200) {
         // Another screen draws on the surface between two frames.
-        partial.pen.doldur(kWhite);
-        full.pen.doldur(kWhite);
+        partial.pen.fill(kWhite);
+        full.pen.fill(kWhite);
         partial.pen.sekil(Img::bb_but, 100, 100);
         full.pen.sekil(Img::bb_but, 100, 100);
       }
@@ -92,13 +92,13 @@ TEST(Pen, AThrowWhileComposingTheSceneryLeavesThePenOnItsSurface) {
   c.cubuq_ciz(Cubuq{});
   c.ops.back().sabit = true; // scenery too: its icons are read while composing
   EXPECT_THROW(pen.ciz(c), AssetError);
-  pen.doldur(kWhite);
+  pen.fill(kWhite);
   EXPECT_EQ(pixel(400, 300), kWhite);
   CizimSiyahisi plain;
   plain.doldur(Reng{90, 120, 160}, true);
   pen.ciz(plain);
   EXPECT_EQ(pixel(400, 300), (Reng{90, 120, 160}));
-  pen.doldur(kWhite);
+  pen.fill(kWhite);
   pen.ciz(plain);
   EXPECT_EQ(pixel(400, 300), (Reng{90, 120, 160})) << "a frame after a fill is drawn in full";
 }
@@ -132,7 +132,7 @@ TEST(Pen, TakeChangesCoversEveryChangedPixel) {
     partial_area = std::max(partial_area, present("frame", n));
     if (result.son != Son::yox) break;
     if (n == 100) {
-      y.pen.doldur(kWhite);
+      y.pen.fill(kWhite);
       y.pen.sekil(Img::bb_but, 100, 100);
       EXPECT_EQ(present("another screen", n), 0U) << "a fill changes everything";
     }

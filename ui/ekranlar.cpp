@@ -67,7 +67,7 @@ Ekran giris(Host& h, Resources& res) {
       h.shut_down();
       return Cixis{};
     }
-    pen.doldur(kWhite);
+    pen.fill(kWhite);
     pen.sekil(Img::fon, -200, -200);
     const Olcu t = pen.yazi_olcusu(Font::basliq, "Tulmerok", kWhite);
     pen.yazi(Font::basliq, "Tulmerok", kWhite, merkeze(res.olcu.w / 2, t.w),

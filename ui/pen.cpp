@@ -68,7 +68,7 @@ void Pen::put_fill(SDL_Surface* to, Reng r) {
   if (observer_ != nullptr) observer_->filled(r);
 }
 
-void Pen::doldur(Reng r) {
+void Pen::fill(Reng r) {
   touched();
   put_fill(target_, r);
 }

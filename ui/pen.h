@@ -53,7 +53,7 @@ public:
   // The sizes of every image the play screen uses, loading them.
   Olculer game_sizes();
 
-  void doldur(Reng r);
+  void fill(Reng r);
   void sekil(Img img, Eded x, Eded y);
   // Draws a text and gives its size.
   Olcu yazi(Font f, std::string_view s, Reng r, Eded x, Eded y);
