@@ -124,7 +124,7 @@ void BM_ClearAndBackground(benchmark::State& st) {
   BusyPlay m;
   for (auto _ : st) {
     m.pen.fill(kBlack);
-    m.pen.sekil(Img::fon, -200, -800);
+    m.pen.image(Img::fon, -200, -800);
     benchmark::ClobberMemory();
   }
 }

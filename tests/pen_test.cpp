@@ -68,8 +68,8 @@ TEST(Pen, PartialRedrawMatchesFullRedraw) {
         // Another screen draws on the surface between two frames.
         partial.pen.fill(kWhite);
         full.pen.fill(kWhite);
-        partial.pen.sekil(Img::bb_but, 100, 100);
-        full.pen.sekil(Img::bb_but, 100, 100);
+        partial.pen.image(Img::bb_but, 100, 100);
+        full.pen.image(Img::bb_but, 100, 100);
       }
     }
   }
@@ -133,7 +133,7 @@ TEST(Pen, TakeChangesCoversEveryChangedPixel) {
     if (result.son != Son::yox) break;
     if (n == 100) {
       y.pen.fill(kWhite);
-      y.pen.sekil(Img::bb_but, 100, 100);
+      y.pen.image(Img::bb_but, 100, 100);
       EXPECT_EQ(present("another screen", n), 0U) << "a fill changes everything";
     }
   }
@@ -237,7 +237,7 @@ TEST(TextOutline, LightTextsStandOutOverEveryLevel) {
   for (Eded sev = 1; sev <= 19; ++sev) {
     double worst = 1e9, worst_bare = 1e9;
     for (const Text& t : texts) {
-      for (PenOnSurface* y : {&bare, &drawn}) y->pen.sekil(Img::fon, (800 - fon.w) / 2, -100 * sev);
+      for (PenOnSurface* y : {&bare, &drawn}) y->pen.image(Img::fon, (800 - fon.w) / 2, -100 * sev);
       const Mesaj plain = drawn.pen.hazirla(t.font, t.s, t.reng);
       const SurfacePtr outlined = outline_text(plain.get());
       SDL_Rect at{static_cast<int>(t.x) - kOutline, static_cast<int>(t.y) - kOutline, 0, 0};

@@ -37,7 +37,7 @@ std::optional<Ekran> button(Host& h, const Duyme& d) {
   Pen& pen = h.pen();
   const bool uzerinde = d.x < f.x && f.x < d.x + d.w && d.y < f.y && f.y < d.y + d.h;
   if (uzerinde) {
-    pen.sekil(d.ac, d.x, d.y);
+    pen.image(d.ac, d.x, d.y);
     if (f.left) {
       if (d.action == Action::end_program) return Cixis{};
       if (d.action == Action::start_play) return OyunEkrani{*d.veri};
@@ -48,7 +48,7 @@ std::optional<Ekran> button(Host& h, const Duyme& d) {
       }
     }
   } else {
-    pen.sekil(d.ic, d.x, d.y);
+    pen.image(d.ic, d.x, d.y);
   }
   // x + w/2 with an exact half, its fraction dropped: (2x + w) / 2 for the positive
   // coordinates buttons stand at.
@@ -68,7 +68,7 @@ Ekran giris(Host& h, Resources& res) {
       return Cixis{};
     }
     pen.fill(kWhite);
-    pen.sekil(Img::fon, -200, -200);
+    pen.image(Img::fon, -200, -200);
     const Olcu t = pen.yazi_olcusu(Font::basliq, "Tulmerok", kWhite);
     pen.yazi(Font::basliq, "Tulmerok", kWhite, merkeze(res.olcu.w / 2, t.w),
              merkeze(res.olcu.h / 2, t.h));
@@ -113,7 +113,7 @@ struct MesajEkrani {
     if (bagla_istenir(h, false)) return MessageFrame::close;
     h.present();
     Pen& pen = h.pen();
-    pen.sekil(sekil, 0, 0);
+    pen.image(sekil, 0, 0);
     if (durum) {
       // Exact halves, their fractions dropped when drawing.
       const Eded dx = olcu.w - durum->w;

@@ -73,7 +73,7 @@ void Pen::fill(Reng r) {
   put_fill(target_, r);
 }
 
-void Pen::sekil(Img img, Eded x, Eded y) {
+void Pen::image(Img img, Eded x, Eded y) {
   touched();
   put_image(target_, img, x, y);
 }

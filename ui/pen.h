@@ -54,7 +54,7 @@ public:
   Olculer game_sizes();
 
   void fill(Reng r);
-  void sekil(Img img, Eded x, Eded y);
+  void image(Img img, Eded x, Eded y);
   // Draws a text and gives its size.
   Olcu yazi(Font f, std::string_view s, Reng r, Eded x, Eded y);
   Olcu yazi_olcusu(Font f, std::string_view s, Reng r);
