@@ -55,7 +55,7 @@ std::optional<Ekran> button(Host& h, const Duyme& d) {
   const Olcu t = pen.yazi_olcusu(Font::srift2, d.msg, kWhite);
   const Eded cx = (2 * d.x + d.w) / 2;
   const Eded cy = (2 * d.y + d.h) / 2;
-  pen.yazi(Font::srift2, d.msg, kWhite, merkeze(cx, t.w), merkeze(cy, t.h));
+  pen.text(Font::srift2, d.msg, kWhite, merkeze(cx, t.w), merkeze(cy, t.h));
   return std::nullopt;
 }
 
@@ -70,7 +70,7 @@ Ekran giris(Host& h, Resources& res) {
     pen.fill(kWhite);
     pen.image(Img::fon, -200, -200);
     const Olcu t = pen.yazi_olcusu(Font::basliq, "Tulmerok", kWhite);
-    pen.yazi(Font::basliq, "Tulmerok", kWhite, merkeze(res.olcu.w / 2, t.w),
+    pen.text(Font::basliq, "Tulmerok", kWhite, merkeze(res.olcu.w / 2, t.w),
              merkeze(res.olcu.h / 2, t.h));
     const DuymeYerleri y = duyme_yerleri(res);
     const Duyme duymeler[] = {

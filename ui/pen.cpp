@@ -78,7 +78,7 @@ void Pen::image(Img img, Eded x, Eded y) {
   put_image(target_, img, x, y);
 }
 
-Olcu Pen::yazi(Font f, std::string_view s, Reng r, Eded x, Eded y) {
+Olcu Pen::text(Font f, std::string_view s, Reng r, Eded x, Eded y) {
   touched();
   return put_text(target_, f, s, r, x, y, false);
 }

@@ -56,7 +56,7 @@ public:
   void fill(Reng r);
   void image(Img img, Eded x, Eded y);
   // Draws a text and gives its size.
-  Olcu yazi(Font f, std::string_view s, Reng r, Eded x, Eded y);
+  Olcu text(Font f, std::string_view s, Reng r, Eded x, Eded y);
   Olcu yazi_olcusu(Font f, std::string_view s, Reng r);
   Mesaj hazirla(Font f, std::string_view s, Reng r);
   void mesaj(const Mesaj& m, Eded x, Eded y);
