@@ -280,7 +280,7 @@ TEST(TextOutline, TextsKeepTheirPlaceAndSize) {
   for (const Reng reng : {kWhite, kYellow, Reng{0, 0, 0}}) {
     PenOnSurface y;
     const Mesaj plain = y.pen.hazirla(Font::srift2, "Evim 12", reng);
-    const Olcu size = y.pen.yazi_olcusu(Font::srift2, "Evim 12", reng);
+    const Olcu size = y.pen.text_size(Font::srift2, "Evim 12", reng);
     EXPECT_EQ(size, (Olcu{plain->w, plain->h}));
     CizimSiyahisi c;
     c.doldur(Reng{90, 120, 160});

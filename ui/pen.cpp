@@ -83,7 +83,7 @@ Olcu Pen::text(Font f, std::string_view s, Reng r, Eded x, Eded y) {
   return put_text(target_, f, s, r, x, y, false);
 }
 
-Olcu Pen::yazi_olcusu(Font f, std::string_view s, Reng r) {
+Olcu Pen::text_size(Font f, std::string_view s, Reng r) {
   SDL_Surface* t = cache_.text(f, s, r);
   return {t->w, t->h};
 }
@@ -128,7 +128,7 @@ constexpr std::array<Img, 5> kStatusIcons = {Img::bell, Img::virus_ico, Img::hea
 
 // Where a text lands, its outline included, drawn with its own pixels at (x, y).
 SDL_Rect Pen::text_place(Font f, std::string_view s, Reng r, Eded x, Eded y) {
-  const Olcu o = yazi_olcusu(f, s, r);
+  const Olcu o = text_size(f, s, r);
   const int pad = light(r) ? kOutline : 0;
   return {clamp_coordinate(x - pad), clamp_coordinate(y - pad), static_cast<int>(o.w) + 2 * pad,
           static_cast<int>(o.h) + 2 * pad};
@@ -149,9 +149,9 @@ void Pen::lay_out_status_bar(const Cubuq& c) {
   std::array<Eded, 11> widths{};
   for (std::size_t n = 0; n < 5; ++n) {
     widths[2 * n] = load(kStatusIcons[n]).w;
-    widths[2 * n + 1] = yazi_olcusu(Font::srift, texts[n], kWhite).w;
+    widths[2 * n + 1] = text_size(Font::srift, texts[n], kWhite).w;
   }
-  widths[10] = yazi_olcusu(Font::srift2, texts[5], kWhite).w;
+  widths[10] = text_size(Font::srift2, texts[5], kWhite).w;
   status_x_ = cubuq_x(widths);
 }
 

@@ -57,7 +57,7 @@ public:
   void image(Img img, Eded x, Eded y);
   // Draws a text and gives its size.
   Olcu text(Font f, std::string_view s, Reng r, Eded x, Eded y);
-  Olcu yazi_olcusu(Font f, std::string_view s, Reng r);
+  Olcu text_size(Font f, std::string_view s, Reng r);
   Mesaj hazirla(Font f, std::string_view s, Reng r);
   void mesaj(const Mesaj& m, Eded x, Eded y);
 
