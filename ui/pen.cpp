@@ -90,7 +90,7 @@ Olcu Pen::text_size(Font f, std::string_view s, Reng r) {
 
 // A message is drawn by another screen and lives with it, so it stays out of the cache:
 // every level's message would otherwise stay in memory for the rest of the run.
-Mesaj Pen::hazirla(Font f, std::string_view s, Reng r) {
+Mesaj Pen::prepare(Font f, std::string_view s, Reng r) {
   return Mesaj(cache_.render(f, s, r).release(), SurfaceDeleter{});
 }
 

@@ -58,7 +58,7 @@ public:
   // Draws a text and gives its size.
   Olcu text(Font f, std::string_view s, Reng r, Eded x, Eded y);
   Olcu text_size(Font f, std::string_view s, Reng r);
-  Mesaj hazirla(Font f, std::string_view s, Reng r);
+  Mesaj prepare(Font f, std::string_view s, Reng r);
   void mesaj(const Mesaj& m, Eded x, Eded y);
 
   // Draws a frame of play.
