@@ -118,7 +118,7 @@ struct MesajEkrani {
       // Exact halves, their fractions dropped when drawing.
       const Eded dx = olcu.w - durum->w;
       const Eded dy = olcu.h - durum->h;
-      pen.mesaj(durum, dx / 2, dy / 2);
+      pen.message(durum, dx / 2, dy / 2);
     }
     if (zmn == 0) ses = h.start_sound(musiqi);
     zmn += 1;

@@ -94,7 +94,7 @@ Mesaj Pen::prepare(Font f, std::string_view s, Reng r) {
   return Mesaj(cache_.render(f, s, r).release(), SurfaceDeleter{});
 }
 
-void Pen::mesaj(const Mesaj& m, Eded x, Eded y) {
+void Pen::message(const Mesaj& m, Eded x, Eded y) {
   if (!m) return;
   touched();
   put(target_, m.get(), x, y);

@@ -59,7 +59,7 @@ public:
   Olcu text(Font f, std::string_view s, Reng r, Eded x, Eded y);
   Olcu text_size(Font f, std::string_view s, Reng r);
   Mesaj prepare(Font f, std::string_view s, Reng r);
-  void mesaj(const Mesaj& m, Eded x, Eded y);
+  void message(const Mesaj& m, Eded x, Eded y);
 
   // Draws a frame of play.
   void ciz(const CizimSiyahisi& c);
