@@ -100,9 +100,9 @@ Reng pixel_at(SDL_Surface* s, int x, int y) {
 }
 
 // A message of a known size, as the play screen would render it.
-Mesaj message_of_size(int w, int h) {
-  return Mesaj(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
-               SurfaceDeleter{});
+Message message_of_size(int w, int h) {
+  return Message(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
+                 SurfaceDeleter{});
 }
 
 class ScreensTest : public ::testing::Test {

@@ -238,7 +238,7 @@ TEST(TextOutline, LightTextsStandOutOverEveryLevel) {
     double worst = 1e9, worst_bare = 1e9;
     for (const Text& t : texts) {
       for (PenOnSurface* y : {&bare, &drawn}) y->pen.image(Img::fon, (800 - fon.w) / 2, -100 * sev);
-      const Mesaj plain = drawn.pen.prepare(t.font, t.s, t.reng);
+      const Message plain = drawn.pen.prepare(t.font, t.s, t.reng);
       const SurfacePtr outlined = outline_text(plain.get());
       SDL_Rect at{static_cast<int>(t.x) - kOutline, static_cast<int>(t.y) - kOutline, 0, 0};
       SDL_BlitSurface(outlined.get(), nullptr, drawn.s.get(), &at);
@@ -279,7 +279,7 @@ TEST(TextOutline, TextsKeepTheirPlaceAndSize) {
   // covered pixel of their own where the plain text has it; a black text gets no outline.
   for (const Reng reng : {kWhite, kYellow, Reng{0, 0, 0}}) {
     PenOnSurface y;
-    const Mesaj plain = y.pen.prepare(Font::srift2, "Evim 12", reng);
+    const Message plain = y.pen.prepare(Font::srift2, "Evim 12", reng);
     const Olcu size = y.pen.text_size(Font::srift2, "Evim 12", reng);
     EXPECT_EQ(size, (Olcu{plain->w, plain->h}));
     CizimSiyahisi c;

@@ -30,7 +30,7 @@ struct OyunEkrani {
   Veri veri;
 };
 struct SeviyyeEkrani {
-  Mesaj durum;
+  Message durum;
   Img sekil = Img::fon_w;
   const char* musiqi = "tada.wav";
   int muddet = 1;
@@ -38,7 +38,7 @@ struct SeviyyeEkrani {
   Veri veri;
 };
 struct NeticeEkrani {
-  Mesaj durum;
+  Message durum;
   Img sekil = Img::fon_w;
   const char* musiqi = "win.wav";
   int muddet = 6;

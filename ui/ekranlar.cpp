@@ -99,7 +99,7 @@ enum class MessageFrame : std::uint8_t { running, time_up, close };
 
 // What the level and result screens share: the frame up to the time check.
 struct MesajEkrani {
-  const Mesaj& durum;
+  const Message& durum;
   Img sekil;
   const char* musiqi;
   int muddet;

@@ -16,8 +16,8 @@ std::uint64_t tohum() {
 
 Ekran oyun(Host& h, Resources& res, const Veri& veri) {
   Pen& pen = h.pen();
-  const Mesaj qelebe = pen.prepare(Font::srift, "Siz qalib gəldiniz!", kWhite);
-  const Mesaj meglub = pen.prepare(Font::srift, "Siz məhv oldunuz!", kYellow);
+  const Message qelebe = pen.prepare(Font::srift, "Siz qalib gəldiniz!", kWhite);
+  const Message meglub = pen.prepare(Font::srift, "Siz məhv oldunuz!", kYellow);
   const Olculer olculer = pen.game_sizes();
   MtZar zar(res.tohum ? res.tohum() : tohum());
   Oyun o;
@@ -40,7 +40,7 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
     case Son::yox:
       break;
     case Son::seviyye: {
-      Mesaj m = pen.prepare(Font::srift, seviyye_mesaji(o.sev), kWhite);
+      Message m = pen.prepare(Font::srift, seviyye_mesaji(o.sev), kWhite);
       h.sleep_for(1.0);
       return SeviyyeEkrani{std::move(m), Img::fon_w, "tada.wav", 1, res.olcu, o.veri()};
     }

@@ -90,11 +90,11 @@ Olcu Pen::text_size(Font f, std::string_view s, Reng r) {
 
 // A message is drawn by another screen and lives with it, so it stays out of the cache:
 // every level's message would otherwise stay in memory for the rest of the run.
-Mesaj Pen::prepare(Font f, std::string_view s, Reng r) {
-  return Mesaj(cache_.render(f, s, r).release(), SurfaceDeleter{});
+Message Pen::prepare(Font f, std::string_view s, Reng r) {
+  return Message(cache_.render(f, s, r).release(), SurfaceDeleter{});
 }
 
-void Pen::message(const Mesaj& m, Eded x, Eded y) {
+void Pen::message(const Message& m, Eded x, Eded y) {
   if (!m) return;
   touched();
   put(target_, m.get(), x, y);

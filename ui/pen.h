@@ -19,7 +19,7 @@
 namespace tulmerok {
 
 // A text already rendered into an image, handed from screen to screen by value.
-using Mesaj = std::shared_ptr<SDL_Surface>;
+using Message = std::shared_ptr<SDL_Surface>;
 
 // Sees every operation a pen draws, in order (tests). A watched pen draws every frame of
 // play op by op, the reference the scenery compositor must match pixel for pixel.
@@ -58,8 +58,8 @@ public:
   // Draws a text and gives its size.
   Olcu text(Font f, std::string_view s, Reng r, Eded x, Eded y);
   Olcu text_size(Font f, std::string_view s, Reng r);
-  Mesaj prepare(Font f, std::string_view s, Reng r);
-  void message(const Mesaj& m, Eded x, Eded y);
+  Message prepare(Font f, std::string_view s, Reng r);
+  void message(const Message& m, Eded x, Eded y);
 
   // Draws a frame of play.
   void ciz(const CizimSiyahisi& c);
