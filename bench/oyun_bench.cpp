@@ -108,7 +108,7 @@ void BM_PlayFrameDrawn(benchmark::State& st) {
     m.o = odd ? second : first;
     odd = !odd;
     Kadr result = oyun_kadr(m.o, 420, 200, m.zar, m.cizim);
-    m.pen.ciz(m.cizim);
+    m.pen.draw(m.cizim);
     changes.clear();
     if (m.pen.take_changes(changes)) changes = {{0, 0, 800, 600}};
     for (const SDL_Rect& r : changes) changed += r.w * r.h;
@@ -135,7 +135,7 @@ void BM_BusyPlayPeakMemory(benchmark::State& st) {
     BusyPlay m;
     for (int n = 0; n < 2000; ++n) {
       oyun_kadr(m.o, (n * 7) % 800, 40 + (n * 13) % 560, m.zar, m.cizim);
-      m.pen.ciz(m.cizim);
+      m.pen.draw(m.cizim);
     }
   }
   rusage ru{};

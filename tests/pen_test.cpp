@@ -60,8 +60,8 @@ TEST(Pen, PartialRedrawMatchesFullRedraw) {
       const Eded my = (n * 23) % 700 - 50;
       const Kadr k1 = oyun_kadr(o1, mx, my, zar1, c1);
       oyun_kadr(o2, mx, my, zar2, c2);
-      partial.pen.ciz(c1);
-      full.pen.ciz(c2);
+      partial.pen.draw(c1);
+      full.pen.draw(c2);
       ASSERT_TRUE(same_pixels(partial.s.get(), full.s.get())) << "frame " << kadr;
       if (k1.son != Son::yox) break;
       if (n == 200) {
@@ -91,15 +91,15 @@ TEST(Pen, AThrowWhileComposingTheSceneryLeavesThePenOnItsSurface) {
   c.doldur(Reng{90, 120, 160}, true);
   c.cubuq_ciz(Cubuq{});
   c.ops.back().sabit = true; // scenery too: its icons are read while composing
-  EXPECT_THROW(pen.ciz(c), AssetError);
+  EXPECT_THROW(pen.draw(c), AssetError);
   pen.fill(kWhite);
   EXPECT_EQ(pixel(400, 300), kWhite);
   CizimSiyahisi plain;
   plain.doldur(Reng{90, 120, 160}, true);
-  pen.ciz(plain);
+  pen.draw(plain);
   EXPECT_EQ(pixel(400, 300), (Reng{90, 120, 160}));
   pen.fill(kWhite);
-  pen.ciz(plain);
+  pen.draw(plain);
   EXPECT_EQ(pixel(400, 300), (Reng{90, 120, 160})) << "a frame after a fill is drawn in full";
 }
 
@@ -128,7 +128,7 @@ TEST(Pen, TakeChangesCoversEveryChangedPixel) {
   std::size_t partial_area = 0;
   for (int n = 0; n < 500; ++n) {
     const Kadr result = oyun_kadr(o, (n * 37) % 900 - 50, (n * 23) % 700 - 50, zar, c);
-    y.pen.ciz(c);
+    y.pen.draw(c);
     partial_area = std::max(partial_area, present("frame", n));
     if (result.son != Son::yox) break;
     if (n == 100) {
@@ -176,12 +176,12 @@ TEST(Pen, AFrameChangesOnlyWhereItDiffersFromTheLast) {
       {"nothing changed", frame(105, 54, 11), 0},
   };
   CizimSiyahisi first = frame(100, 50, 10);
-  partial.pen.ciz(first);
+  partial.pen.draw(first);
   std::vector<SDL_Rect> rects;
   EXPECT_TRUE(partial.pen.take_changes(rects)) << "the first frame is drawn in full";
   for (const Step& s : steps) {
-    partial.pen.ciz(s.c);
-    full.pen.ciz(s.c);
+    partial.pen.draw(s.c);
+    full.pen.draw(s.c);
     rects.clear();
     ASSERT_FALSE(partial.pen.take_changes(rects)) << s.what;
     int area = 0;
@@ -287,7 +287,7 @@ TEST(TextOutline, TextsKeepTheirPlaceAndSize) {
     c.yazi("Evim 12", Font::srift2, reng, 200, 100);
     PenObserver reference;
     y.pen.watch(&reference);
-    y.pen.ciz(c);
+    y.pen.draw(c);
     int outside = 0;
     for (int j = -kOutline; j < plain->h + kOutline; ++j)
       for (int i = -kOutline; i < plain->w + kOutline; ++i) {

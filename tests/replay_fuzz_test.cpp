@@ -130,7 +130,7 @@ TEST(ReplayFuzz, AnyRecordAndPointerRunsThroughTheRules) {
       const Eded tmr_before = o.tmr;
       const Kadr result = oyun_kadr(o, mx, my, zar, cizim);
       ++frames;
-      if (draw) pen.ciz(cizim);
+      if (draw) pen.draw(cizim);
       ASSERT_LE(result.ses_sayi, result.sesler.size());
       ASSERT_TRUE(o.t >= 0 && o.t < 1'000'000) << o.t;
       if (result.son == Son::seviyye) {

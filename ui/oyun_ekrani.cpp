@@ -31,7 +31,7 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
     h.present();
     const Mouse f = h.poll_mouse();
     const Kadr kadr = oyun_kadr(o, f.x, f.y, zar, cizim);
-    pen.ciz(cizim);
+    pen.draw(cizim);
     // The rules read the mouse only at their step 5 and nothing shows before the next
     // present, so playing the effects now is the same as playing them in place.
     for (std::size_t n = 0; n < kadr.ses_sayi; ++n)

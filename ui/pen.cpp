@@ -109,7 +109,7 @@ bool Pen::take_changes(std::vector<SDL_Rect>& out) {
   return all;
 }
 
-void Pen::ciz(const CizimSiyahisi& c) {
+void Pen::draw(const CizimSiyahisi& c) {
   if (observer_ != nullptr) {
     // The reference: every op in order, on the surface itself, each one reported.
     touched();

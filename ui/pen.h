@@ -62,7 +62,7 @@ public:
   void message(const Message& m, Eded x, Eded y);
 
   // Draws a frame of play.
-  void ciz(const CizimSiyahisi& c);
+  void draw(const CizimSiyahisi& c);
 
   // Where the surface changed since the last call, appended to `out`; true when it may
   // have changed anywhere (a fill, a whole screen drawn), and `out` is then left alone.

@@ -303,7 +303,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
       const auto shot = sec.screenshots.find(f);
       if (sec.render || shot != sec.screenshots.end()) {
         try {
-          pen.ciz(cizim);
+          pen.draw(cizim);
         } catch (const AssetError& e) {
           throw ReplayError{e.what()};
         }
