@@ -14,8 +14,8 @@ bool light(Reng r) {
 
 } // namespace
 
-Pen::Pen(SDL_Surface* hedef, std::string dir)
-    : target_(hedef), cache_(std::move(dir), hedef->format) {}
+Pen::Pen(SDL_Surface* target, std::string dir)
+    : target_(target), cache_(std::move(dir), target->format) {}
 
 void Pen::watch(PenObserver* o) {
   observer_ = o;

@@ -38,9 +38,9 @@ public:
 class Pen final : private SceneryCompositor::Painter {
 public:
   // `dir`: where the asset files lie ("" for the working directory, like the game).
-  explicit Pen(SDL_Surface* hedef, std::string dir = "");
+  explicit Pen(SDL_Surface* target, std::string dir = "");
 
-  SDL_Surface* hedef() { return target_; }
+  SDL_Surface* target() { return target_; }
 
   // Opens a font of the game (looked up by family, see fontlar.h); later uses reuse it.
   void open_font(Font f) { cache_.open_font(f); }
