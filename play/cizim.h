@@ -23,7 +23,7 @@ inline constexpr Reng kWhite{255, 255, 255};
 inline constexpr Reng kBlack{0, 0, 0};
 inline constexpr Reng kYellow{255, 255, 0};
 
-struct Cizim {
+struct DrawOp {
   enum class Nov : std::uint8_t {
     doldur, // fill the surface with `reng`
     sekil,  // image `img` at (x, y)
@@ -42,7 +42,7 @@ struct Cizim {
   // Scenery (the fill, the background, buildings and their captions): the same from frame
   // to frame, so the drawing may compose it once and draw only what moves.
   bool sabit = false;
-  friend bool operator==(const Cizim&, const Cizim&) = default;
+  friend bool operator==(const DrawOp&, const DrawOp&) = default;
 };
 
 // The status bar's numbers, left to right: money, hits, hearts bought, speed, level;
@@ -53,24 +53,24 @@ struct Cubuq {
 };
 
 struct CizimSiyahisi {
-  std::vector<Cizim> ops; // cleared every frame; its capacity is kept
+  std::vector<DrawOp> ops; // cleared every frame; its capacity is kept
   Cubuq cubuq;
   void temizle() { ops.clear(); }
   void doldur(Reng r, bool sabit = false) {
-    ops.push_back({Cizim::Nov::doldur, Img::fon, Font::srift, r, 0, 0, nullptr, 0, sabit});
+    ops.push_back({DrawOp::Nov::doldur, Img::fon, Font::srift, r, 0, 0, nullptr, 0, sabit});
   }
   void sekil(Img i, Eded x, Eded y, bool sabit = false) {
-    ops.push_back({Cizim::Nov::sekil, i, Font::srift, {}, x, y, nullptr, 0, sabit});
+    ops.push_back({DrawOp::Nov::sekil, i, Font::srift, {}, x, y, nullptr, 0, sabit});
   }
   void yazi(const char* s, Font f, Reng r, Eded x, Eded y, bool sabit = false) {
-    ops.push_back({Cizim::Nov::yazi, Img::fon, f, r, x, y, s, 0, sabit});
+    ops.push_back({DrawOp::Nov::yazi, Img::fon, f, r, x, y, s, 0, sabit});
   }
   void eded(Eded n, Font f, Reng r, Eded x, Eded y) {
-    ops.push_back({Cizim::Nov::eded, Img::fon, f, r, x, y, nullptr, n});
+    ops.push_back({DrawOp::Nov::eded, Img::fon, f, r, x, y, nullptr, n});
   }
   void cubuq_ciz(const Cubuq& c) {
     cubuq = c;
-    ops.push_back({Cizim::Nov::cubuq});
+    ops.push_back({DrawOp::Nov::cubuq});
   }
 };
 

@@ -175,7 +175,7 @@ TEST_F(play_Traffic, AHitBelowEightParksTheVehicleFromTheNextFrame) {
   EXPECT_FALSE(walker_drawn(c));
   // The face showed the lives before the hit.
   const auto lives = std::find_if(c.ops.begin(), c.ops.end(),
-                                  [](const Cizim& op) { return op.nov == Cizim::Nov::eded; });
+                                  [](const DrawOp& op) { return op.nov == DrawOp::Nov::eded; });
   ASSERT_NE(lives, c.ops.end());
   EXPECT_EQ(lives->eded, 8);
   zar.ranges_asked.clear();
@@ -248,7 +248,7 @@ protected:
     o.t = t;
     c.temizle();
     addim::piyada(o, zar, c);
-    for (const Cizim& op : c.ops) return Yer(op.x, op.y);
+    for (const DrawOp& op : c.ops) return Yer(op.x, op.y);
     return std::nullopt;
   }
 };

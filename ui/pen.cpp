@@ -113,7 +113,7 @@ void Pen::draw(const CizimSiyahisi& c) {
   if (observer_ != nullptr) {
     // The reference: every op in order, on the surface itself, each one reported.
     touched();
-    for (const Cizim& op : c.ops) paint(target_, c, op);
+    for (const DrawOp& op : c.ops) paint(target_, c, op);
     return;
   }
   if (scenery_.draw(target_, c, *this, changes_)) all_changed_ = true;
@@ -155,19 +155,19 @@ void Pen::lay_out_status_bar(const Cubuq& c) {
   status_x_ = cubuq_x(widths);
 }
 
-SDL_Rect Pen::place(const CizimSiyahisi& c, const Cizim& op) {
+SDL_Rect Pen::place(const CizimSiyahisi& c, const DrawOp& op) {
   switch (op.nov) {
-  case Cizim::Nov::sekil: {
+  case DrawOp::Nov::sekil: {
     SDL_Surface* s = cache_.image(op.img);
     return {clamp_coordinate(op.x), clamp_coordinate(op.y), s->w, s->h};
   }
-  case Cizim::Nov::yazi:
+  case DrawOp::Nov::yazi:
     return text_place(op.font, op.metn, op.reng, op.x, op.y);
-  case Cizim::Nov::eded:
+  case DrawOp::Nov::eded:
     return text_place(op.font, number_text(op.eded), op.reng, op.x, op.y);
-  case Cizim::Nov::doldur:
+  case DrawOp::Nov::doldur:
     break;
-  case Cizim::Nov::cubuq:
+  case DrawOp::Nov::cubuq:
     return status_bar_place(c.cubuq);
   }
   return {0, 0, target_->w, target_->h}; // the fill
@@ -189,21 +189,21 @@ SDL_Rect Pen::status_bar_place(const Cubuq& bar) {
   return box;
 }
 
-void Pen::paint(SDL_Surface* to, const CizimSiyahisi& c, const Cizim& op) {
+void Pen::paint(SDL_Surface* to, const CizimSiyahisi& c, const DrawOp& op) {
   switch (op.nov) {
-  case Cizim::Nov::doldur:
+  case DrawOp::Nov::doldur:
     put_fill(to, op.reng);
     break;
-  case Cizim::Nov::sekil:
+  case DrawOp::Nov::sekil:
     put_image(to, op.img, op.x, op.y);
     break;
-  case Cizim::Nov::yazi:
+  case DrawOp::Nov::yazi:
     if (!dry_) put_text(to, op.font, op.metn, op.reng, op.x, op.y, light(op.reng));
     break;
-  case Cizim::Nov::eded:
+  case DrawOp::Nov::eded:
     if (!dry_) put_text(to, op.font, number_text(op.eded), op.reng, op.x, op.y, light(op.reng));
     break;
-  case Cizim::Nov::cubuq: {
+  case DrawOp::Nov::cubuq: {
     if (dry_) break;
     lay_out_status_bar(c.cubuq);
     for (std::size_t n = 0; n < 5; ++n) {

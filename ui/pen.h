@@ -72,8 +72,8 @@ public:
   void watch(PenObserver* o);
 
 private:
-  SDL_Rect place(const CizimSiyahisi& c, const Cizim& op) override;
-  void paint(SDL_Surface* to, const CizimSiyahisi& c, const Cizim& op) override;
+  SDL_Rect place(const CizimSiyahisi& c, const DrawOp& op) override;
+  void paint(SDL_Surface* to, const CizimSiyahisi& c, const DrawOp& op) override;
   SDL_Rect text_place(Font f, std::string_view s, Reng r, Eded x, Eded y);
   SDL_Rect status_bar_place(const Cubuq& bar);
   // Fills status_texts_ and status_x_ for `bar`.

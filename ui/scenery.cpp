@@ -29,7 +29,7 @@ bool SceneryCompositor::draw(SDL_Surface* target, const CizimSiyahisi& c, Painte
   new_scenery_ops_.clear();
   moving_.clear();
   moving_places_.clear();
-  for (const Cizim& op : c.ops) {
+  for (const DrawOp& op : c.ops) {
     const SDL_Rect r = painter.place(c, op);
     bool overlaps = false;
     for (const SDL_Rect& m : moving_places_)
@@ -54,7 +54,7 @@ bool SceneryCompositor::draw(SDL_Surface* target, const CizimSiyahisi& c, Painte
   const bool all = kept != target;
   if (all) {
     copy_pixels(scenery_.get(), {0, 0, scenery_->w, scenery_->h}, target, 0, 0);
-    for (const Cizim& op : moving_) painter.paint(target, c, op);
+    for (const DrawOp& op : moving_) painter.paint(target, c, op);
   } else {
     find_dirt(target, c);
     for (const SDL_Rect& d : dirt_) {
@@ -87,7 +87,7 @@ void SceneryCompositor::find_dirt(const SDL_Surface* target, const CizimSiyahisi
     const bool in_new = i < moving_.size(), in_old = i < last_moving_.size();
     if (in_new && in_old && moving_[i] == last_moving_[i] &&
         SDL_RectEquals(&moving_places_[i], &last_places_[i]) == SDL_TRUE &&
-        (moving_[i].nov != Cizim::Nov::cubuq || same_bar))
+        (moving_[i].nov != DrawOp::Nov::cubuq || same_bar))
       continue;
     if (in_old) dirt_.push_back(last_places_[i]);
     if (in_new) dirt_.push_back(moving_places_[i]);
@@ -110,7 +110,7 @@ void SceneryCompositor::compose(SDL_Surface* target, const CizimSiyahisi& c, Pai
         SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, target->format->format));
     if (!scenery_) throw AssetError(std::string("cannot make a surface: ") + SDL_GetError());
   }
-  for (const Cizim& op : new_scenery_ops_) painter.paint(scenery_.get(), c, op);
+  for (const DrawOp& op : new_scenery_ops_) painter.paint(scenery_.get(), c, op);
   scenery_ops_ = new_scenery_ops_;
 }
 

@@ -21,9 +21,9 @@ public:
   class Painter {
   public:
     // Every pixel that `op` of the frame `c` can touch.
-    virtual SDL_Rect place(const CizimSiyahisi& c, const Cizim& op) = 0;
+    virtual SDL_Rect place(const CizimSiyahisi& c, const DrawOp& op) = 0;
     // Draws `op` of the frame `c` onto `to`, inside `to`'s clip rectangle.
-    virtual void paint(SDL_Surface* to, const CizimSiyahisi& c, const Cizim& op) = 0;
+    virtual void paint(SDL_Surface* to, const CizimSiyahisi& c, const DrawOp& op) = 0;
 
   protected:
     ~Painter() = default;
@@ -43,8 +43,8 @@ private:
   void find_dirt(const SDL_Surface* target, const CizimSiyahisi& c);
 
   SurfacePtr scenery_;
-  std::vector<Cizim> scenery_ops_, new_scenery_ops_;  // what scenery_ is made of; this frame's
-  std::vector<Cizim> moving_, last_moving_;           // this frame's moving ops; the last's
+  std::vector<DrawOp> scenery_ops_, new_scenery_ops_; // what scenery_ is made of; this frame's
+  std::vector<DrawOp> moving_, last_moving_;          // this frame's moving ops; the last's
   std::vector<SDL_Rect> moving_places_, last_places_; // where they lie
   Cubuq last_bar_;                                    // the last frame's status bar
   std::vector<SDL_Rect> dirt_;                        // where this frame can differ from it
