@@ -156,18 +156,18 @@ void Pen::lay_out_status_bar(const Cubuq& c) {
 }
 
 SDL_Rect Pen::place(const CizimSiyahisi& c, const DrawOp& op) {
-  switch (op.nov) {
-  case DrawOp::Nov::sekil: {
+  switch (op.kind) {
+  case DrawOp::Kind::sekil: {
     SDL_Surface* s = cache_.image(op.img);
     return {clamp_coordinate(op.x), clamp_coordinate(op.y), s->w, s->h};
   }
-  case DrawOp::Nov::yazi:
+  case DrawOp::Kind::yazi:
     return text_place(op.font, op.metn, op.reng, op.x, op.y);
-  case DrawOp::Nov::eded:
+  case DrawOp::Kind::eded:
     return text_place(op.font, number_text(op.eded), op.reng, op.x, op.y);
-  case DrawOp::Nov::doldur:
+  case DrawOp::Kind::doldur:
     break;
-  case DrawOp::Nov::cubuq:
+  case DrawOp::Kind::cubuq:
     return status_bar_place(c.cubuq);
   }
   return {0, 0, target_->w, target_->h}; // the fill
@@ -190,20 +190,20 @@ SDL_Rect Pen::status_bar_place(const Cubuq& bar) {
 }
 
 void Pen::paint(SDL_Surface* to, const CizimSiyahisi& c, const DrawOp& op) {
-  switch (op.nov) {
-  case DrawOp::Nov::doldur:
+  switch (op.kind) {
+  case DrawOp::Kind::doldur:
     put_fill(to, op.reng);
     break;
-  case DrawOp::Nov::sekil:
+  case DrawOp::Kind::sekil:
     put_image(to, op.img, op.x, op.y);
     break;
-  case DrawOp::Nov::yazi:
+  case DrawOp::Kind::yazi:
     if (!dry_) put_text(to, op.font, op.metn, op.reng, op.x, op.y, light(op.reng));
     break;
-  case DrawOp::Nov::eded:
+  case DrawOp::Kind::eded:
     if (!dry_) put_text(to, op.font, number_text(op.eded), op.reng, op.x, op.y, light(op.reng));
     break;
-  case DrawOp::Nov::cubuq: {
+  case DrawOp::Kind::cubuq: {
     if (dry_) break;
     lay_out_status_bar(c.cubuq);
     for (std::size_t n = 0; n < 5; ++n) {
