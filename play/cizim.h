@@ -25,13 +25,13 @@ inline constexpr Reng kYellow{255, 255, 0};
 
 struct DrawOp {
   enum class Kind : std::uint8_t {
-    doldur, // fill the surface with `reng`
-    sekil,  // image `img` at (x, y)
-    yazi,   // text `metn` in `font`, `reng`, top-left at (x, y)
-    eded,   // the decimal number `eded` in `font`, `reng`, at (x, y)
-    cubuq,  // the status bar, from the numbers in CizimSiyahisi::cubuq
+    fill,       // fill the surface with `reng`
+    image,      // image `img` at (x, y)
+    text,       // text `metn` in `font`, `reng`, top-left at (x, y)
+    number,     // the decimal number `eded` in `font`, `reng`, at (x, y)
+    status_bar, // the status bar, from the numbers in CizimSiyahisi::cubuq
   };
-  Kind kind = Kind::doldur;
+  Kind kind = Kind::fill;
   Img img = Img::fon;
   Font font = Font::srift;
   Reng reng{};
@@ -57,20 +57,20 @@ struct CizimSiyahisi {
   Cubuq cubuq;
   void temizle() { ops.clear(); }
   void doldur(Reng r, bool sabit = false) {
-    ops.push_back({DrawOp::Kind::doldur, Img::fon, Font::srift, r, 0, 0, nullptr, 0, sabit});
+    ops.push_back({DrawOp::Kind::fill, Img::fon, Font::srift, r, 0, 0, nullptr, 0, sabit});
   }
   void sekil(Img i, Eded x, Eded y, bool sabit = false) {
-    ops.push_back({DrawOp::Kind::sekil, i, Font::srift, {}, x, y, nullptr, 0, sabit});
+    ops.push_back({DrawOp::Kind::image, i, Font::srift, {}, x, y, nullptr, 0, sabit});
   }
   void yazi(const char* s, Font f, Reng r, Eded x, Eded y, bool sabit = false) {
-    ops.push_back({DrawOp::Kind::yazi, Img::fon, f, r, x, y, s, 0, sabit});
+    ops.push_back({DrawOp::Kind::text, Img::fon, f, r, x, y, s, 0, sabit});
   }
   void eded(Eded n, Font f, Reng r, Eded x, Eded y) {
-    ops.push_back({DrawOp::Kind::eded, Img::fon, f, r, x, y, nullptr, n});
+    ops.push_back({DrawOp::Kind::number, Img::fon, f, r, x, y, nullptr, n});
   }
   void cubuq_ciz(const Cubuq& c) {
     cubuq = c;
-    ops.push_back({DrawOp::Kind::cubuq});
+    ops.push_back({DrawOp::Kind::status_bar});
   }
 };
 

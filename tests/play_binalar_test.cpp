@@ -38,13 +38,13 @@ TEST_P(Obyekt, PlacesDrawsAndReturnsItsArea) {
   ASSERT_EQ(c.ops.size(), 3u);
   const DrawOp& qara = c.ops[1];
   const DrawOp& ag = c.ops[2];
-  EXPECT_EQ(qara.kind, DrawOp::Kind::yazi);
+  EXPECT_EQ(qara.kind, DrawOp::Kind::text);
   EXPECT_STREQ(qara.metn, p.yazi);
   EXPECT_EQ(qara.font, Font::srift2);
   EXPECT_EQ(qara.reng, kBlack);
   EXPECT_EQ(qara.x, p.xbas);
   EXPECT_EQ(qara.y, p.ybas);
-  EXPECT_EQ(ag.kind, DrawOp::Kind::yazi);
+  EXPECT_EQ(ag.kind, DrawOp::Kind::text);
   EXPECT_STREQ(ag.metn, p.yazi);
   EXPECT_EQ(ag.font, Font::srift2);
   EXPECT_EQ(ag.reng, kWhite);

@@ -175,7 +175,7 @@ TEST_F(play_Traffic, AHitBelowEightParksTheVehicleFromTheNextFrame) {
   EXPECT_FALSE(walker_drawn(c));
   // The face showed the lives before the hit.
   const auto lives = std::find_if(c.ops.begin(), c.ops.end(),
-                                  [](const DrawOp& op) { return op.kind == DrawOp::Kind::eded; });
+                                  [](const DrawOp& op) { return op.kind == DrawOp::Kind::number; });
   ASSERT_NE(lives, c.ops.end());
   EXPECT_EQ(lives->eded, 8);
   zar.ranges_asked.clear();

@@ -75,7 +75,7 @@ TEST_F(play_Loop, HitPointsTakingTheLastLifeLoseInThatFrame) {
   EXPECT_EQ(result.son, Son::meglub);
   EXPECT_EQ(o.b, -1);
   ASSERT_EQ(c.ops.size(), 1u) << "only the black fill before the hand-over";
-  EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::doldur);
+  EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::fill);
   EXPECT_EQ(c.ops[0].reng, kBlack);
   EXPECT_EQ(o.t, 0);
 }
@@ -119,7 +119,7 @@ TEST_F(play_Loop, LevelCompletedHandsOverAtStepSixOfTheNextFrame) {
   const Kadr ucuncu = kadr(120, 170);
   EXPECT_EQ(ucuncu.son, Son::seviyye);
   ASSERT_EQ(c.ops.size(), 1u);
-  EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::doldur);
+  EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::fill);
   EXPECT_EQ(o.t, t);
   EXPECT_EQ(o.veri(), record(6, 7, 1, 10, 3, 4, 2, 100 - 21, 0));
   EXPECT_EQ(seviyye_mesaji(o.sev), "Səviyyə  1 müvəffəqiyyətlə tamamlandı!");
@@ -212,7 +212,7 @@ TEST_F(play_Loop, LayersOfAFrame) {
         << static_cast<int>(order[n]) << " before " << static_cast<int>(order[n + 1]);
   }
   EXPECT_LT(draw_index(c, Img::virus2), c.ops.size() - 1);
-  EXPECT_EQ(c.ops.back().kind, DrawOp::Kind::cubuq);
+  EXPECT_EQ(c.ops.back().kind, DrawOp::Kind::status_bar);
 
   basla(record(5, 6, 0, 0, 12, 0, 7, 1000, 0));
   kadr(400, 300);

@@ -31,13 +31,13 @@ TEST_P(FacePosition, DrawnClampedWithLivesAtItsCorner) {
   addim::sifet(o, c);
 
   ASSERT_EQ(c.ops.size(), 2u);
-  EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::sekil);
+  EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::image);
   EXPECT_EQ(c.ops[0].img, Img::emo);
   EXPECT_EQ(c.ops[0].x, p.x);
   EXPECT_EQ(c.ops[0].y, p.y);
   // The lives number's top-left corner on the face's.
   const DrawOp& n = c.ops[1];
-  EXPECT_EQ(n.kind, DrawOp::Kind::eded);
+  EXPECT_EQ(n.kind, DrawOp::Kind::number);
   EXPECT_EQ(n.eded, 2);
   EXPECT_EQ(n.font, Font::srift2);
   EXPECT_EQ(n.reng, kYellow);
@@ -144,7 +144,7 @@ TEST_P(HeartsRow, CountsDownToTheNextLevel) {
   CizimSiyahisi c;
   addim::status_bar(o, c);
   ASSERT_EQ(c.ops.size(), 1u);
-  EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::cubuq);
+  EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::status_bar);
   EXPECT_EQ(c.cubuq.urekler, GetParam().urekler);
   EXPECT_EQ(c.cubuq.ededler, (std::array<Eded, 5>{-60, 3, GetParam().ur, 9, 4}));
 }
@@ -157,7 +157,7 @@ TEST_F(play_FaceInPlay, StatusBarIsTheLastDrawingOfTheFrame) {
   basla();
   kadr(400, 300);
   ASSERT_FALSE(c.ops.empty());
-  EXPECT_EQ(c.ops.back().kind, DrawOp::Kind::cubuq);
+  EXPECT_EQ(c.ops.back().kind, DrawOp::Kind::status_bar);
   EXPECT_EQ(c.cubuq.ededler, (std::array<Eded, 5>{100, 0, 0, 6, 1}));
 }
 

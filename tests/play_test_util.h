@@ -91,7 +91,7 @@ std::ostream& operator<<(std::ostream& os, const T& row) {
 inline std::vector<std::pair<Eded, Eded>> draw_positions(const CizimSiyahisi& c, Img img) {
   std::vector<std::pair<Eded, Eded>> v;
   for (const DrawOp& op : c.ops) {
-    if (op.kind == DrawOp::Kind::sekil && op.img == img) v.emplace_back(op.x, op.y);
+    if (op.kind == DrawOp::Kind::image && op.img == img) v.emplace_back(op.x, op.y);
   }
   return v;
 }
@@ -106,14 +106,14 @@ inline std::optional<std::pair<Eded, Eded>> draw_position(const CizimSiyahisi& c
 // Index in the draw list of the first draw of `img`, or npos.
 inline std::size_t draw_index(const CizimSiyahisi& c, Img img) {
   for (std::size_t n = 0; n < c.ops.size(); ++n) {
-    if (c.ops[n].kind == DrawOp::Kind::sekil && c.ops[n].img == img) return n;
+    if (c.ops[n].kind == DrawOp::Kind::image && c.ops[n].img == img) return n;
   }
   return std::string::npos;
 }
 
 inline bool walker_drawn(const CizimSiyahisi& c) {
   for (const DrawOp& op : c.ops) {
-    if (op.kind == DrawOp::Kind::sekil && op.img >= Img::q1 && op.img <= Img::o8) return true;
+    if (op.kind == DrawOp::Kind::image && op.img >= Img::q1 && op.img <= Img::o8) return true;
   }
   return false;
 }

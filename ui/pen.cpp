@@ -157,17 +157,17 @@ void Pen::lay_out_status_bar(const Cubuq& c) {
 
 SDL_Rect Pen::place(const CizimSiyahisi& c, const DrawOp& op) {
   switch (op.kind) {
-  case DrawOp::Kind::sekil: {
+  case DrawOp::Kind::image: {
     SDL_Surface* s = cache_.image(op.img);
     return {clamp_coordinate(op.x), clamp_coordinate(op.y), s->w, s->h};
   }
-  case DrawOp::Kind::yazi:
+  case DrawOp::Kind::text:
     return text_place(op.font, op.metn, op.reng, op.x, op.y);
-  case DrawOp::Kind::eded:
+  case DrawOp::Kind::number:
     return text_place(op.font, number_text(op.eded), op.reng, op.x, op.y);
-  case DrawOp::Kind::doldur:
+  case DrawOp::Kind::fill:
     break;
-  case DrawOp::Kind::cubuq:
+  case DrawOp::Kind::status_bar:
     return status_bar_place(c.cubuq);
   }
   return {0, 0, target_->w, target_->h}; // the fill
@@ -191,19 +191,19 @@ SDL_Rect Pen::status_bar_place(const Cubuq& bar) {
 
 void Pen::paint(SDL_Surface* to, const CizimSiyahisi& c, const DrawOp& op) {
   switch (op.kind) {
-  case DrawOp::Kind::doldur:
+  case DrawOp::Kind::fill:
     put_fill(to, op.reng);
     break;
-  case DrawOp::Kind::sekil:
+  case DrawOp::Kind::image:
     put_image(to, op.img, op.x, op.y);
     break;
-  case DrawOp::Kind::yazi:
+  case DrawOp::Kind::text:
     if (!dry_) put_text(to, op.font, op.metn, op.reng, op.x, op.y, light(op.reng));
     break;
-  case DrawOp::Kind::eded:
+  case DrawOp::Kind::number:
     if (!dry_) put_text(to, op.font, number_text(op.eded), op.reng, op.x, op.y, light(op.reng));
     break;
-  case DrawOp::Kind::cubuq: {
+  case DrawOp::Kind::status_bar: {
     if (dry_) break;
     lay_out_status_bar(c.cubuq);
     for (std::size_t n = 0; n < 5; ++n) {

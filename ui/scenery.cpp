@@ -87,7 +87,7 @@ void SceneryCompositor::find_dirt(const SDL_Surface* target, const CizimSiyahisi
     const bool in_new = i < moving_.size(), in_old = i < last_moving_.size();
     if (in_new && in_old && moving_[i] == last_moving_[i] &&
         SDL_RectEquals(&moving_places_[i], &last_places_[i]) == SDL_TRUE &&
-        (moving_[i].kind != DrawOp::Kind::cubuq || same_bar))
+        (moving_[i].kind != DrawOp::Kind::status_bar || same_bar))
       continue;
     if (in_old) dirt_.push_back(last_places_[i]);
     if (in_new) dirt_.push_back(moving_places_[i]);
