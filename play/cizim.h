@@ -25,16 +25,16 @@ inline constexpr Reng kYellow{255, 255, 0};
 
 struct DrawOp {
   enum class Kind : std::uint8_t {
-    fill,       // fill the surface with `reng`
+    fill,       // fill the surface with `color`
     image,      // image `img` at (x, y)
-    text,       // text `metn` in `font`, `reng`, top-left at (x, y)
-    number,     // the decimal number `eded` in `font`, `reng`, at (x, y)
+    text,       // text `metn` in `font`, `color`, top-left at (x, y)
+    number,     // the decimal number `eded` in `font`, `color`, at (x, y)
     status_bar, // the status bar, from the numbers in CizimSiyahisi::cubuq
   };
   Kind kind = Kind::fill;
   Img img = Img::fon;
   Font font = Font::srift;
-  Reng reng{};
+  Reng color{};
   Eded x = 0;
   Eded y = 0;
   const char* metn = nullptr; // string literal; lives for the whole run

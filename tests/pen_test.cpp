@@ -223,7 +223,7 @@ TEST(TextOutline, LightTextsStandOutOverEveryLevel) {
   struct Text {
     Font font;
     const char* s;
-    Reng reng;
+    Reng color;
     Eded x, y;
   };
   const Text texts[] = {
@@ -238,7 +238,7 @@ TEST(TextOutline, LightTextsStandOutOverEveryLevel) {
     double worst = 1e9, worst_bare = 1e9;
     for (const Text& t : texts) {
       for (PenOnSurface* y : {&bare, &drawn}) y->pen.image(Img::fon, (800 - fon.w) / 2, -100 * sev);
-      const Message plain = drawn.pen.prepare(t.font, t.s, t.reng);
+      const Message plain = drawn.pen.prepare(t.font, t.s, t.color);
       const SurfacePtr outlined = outline_text(plain.get());
       SDL_Rect at{static_cast<int>(t.x) - kOutline, static_cast<int>(t.y) - kOutline, 0, 0};
       SDL_BlitSurface(outlined.get(), nullptr, drawn.s.get(), &at);
@@ -260,7 +260,7 @@ TEST(TextOutline, LightTextsStandOutOverEveryLevel) {
           ring_bare.push_back(luminance_at(bare.s.get(), x, y));
         }
       ASSERT_GT(ring.size(), 20U) << t.s;
-      const double text = luminance(t.reng.r, t.reng.g, t.reng.b);
+      const double text = luminance(t.color.r, t.color.g, t.color.b);
       auto worst_tenth = [&](std::vector<double>& v) {
         std::sort(v.begin(), v.end());
         return (text + 0.05) / (v[v.size() * 9 / 10] + 0.05);
@@ -277,14 +277,14 @@ TEST(TextOutline, LightTextsStandOutOverEveryLevel) {
 TEST(TextOutline, TextsKeepTheirPlaceAndSize) {
   // Drawn in a frame of play, a white text and the yellow lives number keep every fully
   // covered pixel of their own where the plain text has it; a black text gets no outline.
-  for (const Reng reng : {kWhite, kYellow, Reng{0, 0, 0}}) {
+  for (const Reng color : {kWhite, kYellow, Reng{0, 0, 0}}) {
     PenOnSurface y;
-    const Message plain = y.pen.prepare(Font::srift2, "Evim 12", reng);
-    const Olcu size = y.pen.text_size(Font::srift2, "Evim 12", reng);
+    const Message plain = y.pen.prepare(Font::srift2, "Evim 12", color);
+    const Olcu size = y.pen.text_size(Font::srift2, "Evim 12", color);
     EXPECT_EQ(size, (Olcu{plain->w, plain->h}));
     CizimSiyahisi c;
     c.doldur(Reng{90, 120, 160});
-    c.yazi("Evim 12", Font::srift2, reng, 200, 100);
+    c.yazi("Evim 12", Font::srift2, color, 200, 100);
     PenObserver reference;
     y.pen.watch(&reference);
     y.pen.draw(c);
@@ -296,12 +296,12 @@ TEST(TextOutline, TextsKeepTheirPlaceAndSize) {
                    y.s->format, &r, &g, &b);
         const bool in = i >= 0 && j >= 0 && i < plain->w && j < plain->h;
         if (in && alpha_at(plain.get(), i, j) == 255) {
-          EXPECT_EQ((Reng{r, g, b}), reng) << "pixel " << i << "," << j;
+          EXPECT_EQ((Reng{r, g, b}), color) << "pixel " << i << "," << j;
         }
         if (!(in && alpha_at(plain.get(), i, j) != 0) && Reng{r, g, b} != Reng{90, 120, 160})
           ++outside;
       }
-    if (reng == Reng{0, 0, 0})
+    if (color == Reng{0, 0, 0})
       EXPECT_EQ(outside, 0) << "a black text is drawn plain";
     else
       EXPECT_GT(outside, 50) << "no outline around a light text";

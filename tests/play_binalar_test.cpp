@@ -41,13 +41,13 @@ TEST_P(Obyekt, PlacesDrawsAndReturnsItsArea) {
   EXPECT_EQ(qara.kind, DrawOp::Kind::text);
   EXPECT_STREQ(qara.metn, p.yazi);
   EXPECT_EQ(qara.font, Font::srift2);
-  EXPECT_EQ(qara.reng, kBlack);
+  EXPECT_EQ(qara.color, kBlack);
   EXPECT_EQ(qara.x, p.xbas);
   EXPECT_EQ(qara.y, p.ybas);
   EXPECT_EQ(ag.kind, DrawOp::Kind::text);
   EXPECT_STREQ(ag.metn, p.yazi);
   EXPECT_EQ(ag.font, Font::srift2);
-  EXPECT_EQ(ag.reng, kWhite);
+  EXPECT_EQ(ag.color, kWhite);
   EXPECT_EQ(ag.x, p.xbas + 1);
   EXPECT_EQ(ag.y, p.ybas + 1);
 }

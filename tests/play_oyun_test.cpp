@@ -76,7 +76,7 @@ TEST_F(play_Loop, HitPointsTakingTheLastLifeLoseInThatFrame) {
   EXPECT_EQ(o.b, -1);
   ASSERT_EQ(c.ops.size(), 1u) << "only the black fill before the hand-over";
   EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::fill);
-  EXPECT_EQ(c.ops[0].reng, kBlack);
+  EXPECT_EQ(c.ops[0].color, kBlack);
   EXPECT_EQ(o.t, 0);
 }
 

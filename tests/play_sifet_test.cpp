@@ -40,7 +40,7 @@ TEST_P(FacePosition, DrawnClampedWithLivesAtItsCorner) {
   EXPECT_EQ(n.kind, DrawOp::Kind::number);
   EXPECT_EQ(n.eded, 2);
   EXPECT_EQ(n.font, Font::srift2);
-  EXPECT_EQ(n.reng, kYellow);
+  EXPECT_EQ(n.color, kYellow);
   EXPECT_EQ(n.x, p.x);
   EXPECT_EQ(n.y, p.y);
   EXPECT_EQ(o.sek_olcu_x, p.w);

@@ -162,9 +162,9 @@ SDL_Rect Pen::place(const CizimSiyahisi& c, const DrawOp& op) {
     return {clamp_coordinate(op.x), clamp_coordinate(op.y), s->w, s->h};
   }
   case DrawOp::Kind::text:
-    return text_place(op.font, op.metn, op.reng, op.x, op.y);
+    return text_place(op.font, op.metn, op.color, op.x, op.y);
   case DrawOp::Kind::number:
-    return text_place(op.font, number_text(op.eded), op.reng, op.x, op.y);
+    return text_place(op.font, number_text(op.eded), op.color, op.x, op.y);
   case DrawOp::Kind::fill:
     break;
   case DrawOp::Kind::status_bar:
@@ -192,16 +192,16 @@ SDL_Rect Pen::status_bar_place(const Cubuq& bar) {
 void Pen::paint(SDL_Surface* to, const CizimSiyahisi& c, const DrawOp& op) {
   switch (op.kind) {
   case DrawOp::Kind::fill:
-    put_fill(to, op.reng);
+    put_fill(to, op.color);
     break;
   case DrawOp::Kind::image:
     put_image(to, op.img, op.x, op.y);
     break;
   case DrawOp::Kind::text:
-    if (!dry_) put_text(to, op.font, op.metn, op.reng, op.x, op.y, light(op.reng));
+    if (!dry_) put_text(to, op.font, op.metn, op.color, op.x, op.y, light(op.color));
     break;
   case DrawOp::Kind::number:
-    if (!dry_) put_text(to, op.font, number_text(op.eded), op.reng, op.x, op.y, light(op.reng));
+    if (!dry_) put_text(to, op.font, number_text(op.eded), op.color, op.x, op.y, light(op.color));
     break;
   case DrawOp::Kind::status_bar: {
     if (dry_) break;
