@@ -27,7 +27,7 @@ struct DrawOp {
   enum class Kind : std::uint8_t {
     fill,       // fill the surface with `color`
     image,      // image `img` at (x, y)
-    text,       // text `metn` in `font`, `color`, top-left at (x, y)
+    text,       // text `text` in `font`, `color`, top-left at (x, y)
     number,     // the decimal number `eded` in `font`, `color`, at (x, y)
     status_bar, // the status bar, from the numbers in CizimSiyahisi::cubuq
   };
@@ -37,7 +37,7 @@ struct DrawOp {
   Reng color{};
   Eded x = 0;
   Eded y = 0;
-  const char* metn = nullptr; // string literal; lives for the whole run
+  const char* text = nullptr; // string literal; lives for the whole run
   Eded eded = 0;
   // Scenery (the fill, the background, buildings and their captions): the same from frame
   // to frame, so the drawing may compose it once and draw only what moves.

@@ -39,13 +39,13 @@ TEST_P(Obyekt, PlacesDrawsAndReturnsItsArea) {
   const DrawOp& qara = c.ops[1];
   const DrawOp& ag = c.ops[2];
   EXPECT_EQ(qara.kind, DrawOp::Kind::text);
-  EXPECT_STREQ(qara.metn, p.yazi);
+  EXPECT_STREQ(qara.text, p.yazi);
   EXPECT_EQ(qara.font, Font::srift2);
   EXPECT_EQ(qara.color, kBlack);
   EXPECT_EQ(qara.x, p.xbas);
   EXPECT_EQ(qara.y, p.ybas);
   EXPECT_EQ(ag.kind, DrawOp::Kind::text);
-  EXPECT_STREQ(ag.metn, p.yazi);
+  EXPECT_STREQ(ag.text, p.yazi);
   EXPECT_EQ(ag.font, Font::srift2);
   EXPECT_EQ(ag.color, kWhite);
   EXPECT_EQ(ag.x, p.xbas + 1);
@@ -314,7 +314,7 @@ TEST_P(Home, HouseOrVillaOrNone) {
   ASSERT_TRUE(draw_position(c, *p.img).has_value());
   const Olcu w = olc[*p.img];
   EXPECT_EQ(o.ev, binadan((800 - w.w) / 2, 600 - w.h, w.w, w.h, 16));
-  EXPECT_STREQ(c.ops[1].metn, "Evim");
+  EXPECT_STREQ(c.ops[1].text, "Evim");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -162,7 +162,7 @@ SDL_Rect Pen::place(const CizimSiyahisi& c, const DrawOp& op) {
     return {clamp_coordinate(op.x), clamp_coordinate(op.y), s->w, s->h};
   }
   case DrawOp::Kind::text:
-    return text_place(op.font, op.metn, op.color, op.x, op.y);
+    return text_place(op.font, op.text, op.color, op.x, op.y);
   case DrawOp::Kind::number:
     return text_place(op.font, number_text(op.eded), op.color, op.x, op.y);
   case DrawOp::Kind::fill:
@@ -198,7 +198,7 @@ void Pen::paint(SDL_Surface* to, const CizimSiyahisi& c, const DrawOp& op) {
     put_image(to, op.img, op.x, op.y);
     break;
   case DrawOp::Kind::text:
-    if (!dry_) put_text(to, op.font, op.metn, op.color, op.x, op.y, light(op.color));
+    if (!dry_) put_text(to, op.font, op.text, op.color, op.x, op.y, light(op.color));
     break;
   case DrawOp::Kind::number:
     if (!dry_) put_text(to, op.font, number_text(op.eded), op.color, op.x, op.y, light(op.color));
