@@ -41,7 +41,7 @@ struct DrawOp {
   Eded eded = 0;
   // Scenery (the fill, the background, buildings and their captions): the same from frame
   // to frame, so the drawing may compose it once and draw only what moves.
-  bool sabit = false;
+  bool scenery = false;
   friend bool operator==(const DrawOp&, const DrawOp&) = default;
 };
 
@@ -56,14 +56,14 @@ struct CizimSiyahisi {
   std::vector<DrawOp> ops; // cleared every frame; its capacity is kept
   Cubuq cubuq;
   void temizle() { ops.clear(); }
-  void doldur(Reng r, bool sabit = false) {
-    ops.push_back({DrawOp::Kind::fill, Img::fon, Font::srift, r, 0, 0, nullptr, 0, sabit});
+  void doldur(Reng r, bool scenery = false) {
+    ops.push_back({DrawOp::Kind::fill, Img::fon, Font::srift, r, 0, 0, nullptr, 0, scenery});
   }
-  void sekil(Img i, Eded x, Eded y, bool sabit = false) {
-    ops.push_back({DrawOp::Kind::image, i, Font::srift, {}, x, y, nullptr, 0, sabit});
+  void sekil(Img i, Eded x, Eded y, bool scenery = false) {
+    ops.push_back({DrawOp::Kind::image, i, Font::srift, {}, x, y, nullptr, 0, scenery});
   }
-  void yazi(const char* s, Font f, Reng r, Eded x, Eded y, bool sabit = false) {
-    ops.push_back({DrawOp::Kind::text, Img::fon, f, r, x, y, s, 0, sabit});
+  void yazi(const char* s, Font f, Reng r, Eded x, Eded y, bool scenery = false) {
+    ops.push_back({DrawOp::Kind::text, Img::fon, f, r, x, y, s, 0, scenery});
   }
   void eded(Eded n, Font f, Reng r, Eded x, Eded y) {
     ops.push_back({DrawOp::Kind::number, Img::fon, f, r, x, y, nullptr, n});

@@ -90,7 +90,7 @@ TEST(Pen, AThrowWhileComposingTheSceneryLeavesThePenOnItsSurface) {
   CizimSiyahisi c;
   c.doldur(Reng{90, 120, 160}, true);
   c.cubuq_ciz(Cubuq{});
-  c.ops.back().sabit = true; // scenery too: its icons are read while composing
+  c.ops.back().scenery = true; // scenery too: its icons are read while composing
   EXPECT_THROW(pen.draw(c), AssetError);
   pen.fill(kWhite);
   EXPECT_EQ(pixel(400, 300), kWhite);

@@ -34,7 +34,7 @@ bool SceneryCompositor::draw(SDL_Surface* target, const CizimSiyahisi& c, Painte
     bool overlaps = false;
     for (const SDL_Rect& m : moving_places_)
       overlaps = overlaps || SDL_HasIntersection(&r, &m) == SDL_TRUE;
-    if (op.sabit && !overlaps) {
+    if (op.scenery && !overlaps) {
       new_scenery_ops_.push_back(op);
     } else {
       moving_.push_back(op);

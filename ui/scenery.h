@@ -1,4 +1,4 @@
-// The frames of play drawn cheaply: their scenery (the ops marked `sabit`) is composed
+// The frames of play drawn cheaply: their scenery (the ops marked `scenery`) is composed
 // once into a surface of its own; a frame then redraws only where it can differ from the
 // last one (the old and new places of the ops that changed), putting the scenery back there
 // and drawing over it, clipped, every op that reaches it. The pixels come out exactly as
