@@ -28,7 +28,7 @@ struct DrawOp {
     fill,       // fill the surface with `color`
     image,      // image `img` at (x, y)
     text,       // text `text` in `font`, `color`, top-left at (x, y)
-    number,     // the decimal number `eded` in `font`, `color`, at (x, y)
+    number,     // the decimal number `number` in `font`, `color`, at (x, y)
     status_bar, // the status bar, from the numbers in CizimSiyahisi::cubuq
   };
   Kind kind = Kind::fill;
@@ -38,7 +38,7 @@ struct DrawOp {
   Eded x = 0;
   Eded y = 0;
   const char* text = nullptr; // string literal; lives for the whole run
-  Eded eded = 0;
+  Eded number = 0;
   // Scenery (the fill, the background, buildings and their captions): the same from frame
   // to frame, so the drawing may compose it once and draw only what moves.
   bool scenery = false;

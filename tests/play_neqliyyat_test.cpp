@@ -177,7 +177,7 @@ TEST_F(play_Traffic, AHitBelowEightParksTheVehicleFromTheNextFrame) {
   const auto lives = std::find_if(c.ops.begin(), c.ops.end(),
                                   [](const DrawOp& op) { return op.kind == DrawOp::Kind::number; });
   ASSERT_NE(lives, c.ops.end());
-  EXPECT_EQ(lives->eded, 8);
+  EXPECT_EQ(lives->number, 8);
   zar.ranges_asked.clear();
   const Kadr result = kadr(60, 330);
   EXPECT_EQ(result.ses_sayi, 0u);

@@ -38,7 +38,7 @@ TEST_P(FacePosition, DrawnClampedWithLivesAtItsCorner) {
   // The lives number's top-left corner on the face's.
   const DrawOp& n = c.ops[1];
   EXPECT_EQ(n.kind, DrawOp::Kind::number);
-  EXPECT_EQ(n.eded, 2);
+  EXPECT_EQ(n.number, 2);
   EXPECT_EQ(n.font, Font::srift2);
   EXPECT_EQ(n.color, kYellow);
   EXPECT_EQ(n.x, p.x);
@@ -77,7 +77,7 @@ TEST(play_Face, ImageAndSizeFollowTheMood) {
   CizimSiyahisi c;
   addim::sifet(o, c);
   ASSERT_EQ(draw_position(c, Img::emo_cry), std::make_pair(Eded{365}, Eded{272}));
-  EXPECT_EQ(c.ops[1].eded, 7);
+  EXPECT_EQ(c.ops[1].number, 7);
   EXPECT_EQ(o.sek_olcu_x, 70);
   EXPECT_EQ(o.sek_olcu_y, 56);
 }

@@ -164,7 +164,7 @@ SDL_Rect Pen::place(const CizimSiyahisi& c, const DrawOp& op) {
   case DrawOp::Kind::text:
     return text_place(op.font, op.text, op.color, op.x, op.y);
   case DrawOp::Kind::number:
-    return text_place(op.font, number_text(op.eded), op.color, op.x, op.y);
+    return text_place(op.font, number_text(op.number), op.color, op.x, op.y);
   case DrawOp::Kind::fill:
     break;
   case DrawOp::Kind::status_bar:
@@ -201,7 +201,7 @@ void Pen::paint(SDL_Surface* to, const CizimSiyahisi& c, const DrawOp& op) {
     if (!dry_) put_text(to, op.font, op.text, op.color, op.x, op.y, light(op.color));
     break;
   case DrawOp::Kind::number:
-    if (!dry_) put_text(to, op.font, number_text(op.eded), op.color, op.x, op.y, light(op.color));
+    if (!dry_) put_text(to, op.font, number_text(op.number), op.color, op.x, op.y, light(op.color));
     break;
   case DrawOp::Kind::status_bar: {
     if (dry_) break;
