@@ -68,7 +68,7 @@ struct BusyPlay {
   Olculer olc = pen.game_sizes();
   MtZar zar{8};
   Oyun o;
-  CizimSiyahisi cizim;
+  DrawList cizim;
 
   BusyPlay() {
     oyun_basla(o, Veri{10, 11, 0, 70, 12, 0, 8, 1000, 0}, olc, zar);

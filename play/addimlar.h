@@ -8,40 +8,40 @@ namespace tulmerok::addim {
 // clang-format off
 // Buildings and money.
 Alan obyekt(const Olculer& o, Eded ad, Eded x, Eded y, Eded z, const char* yazi,
-            CizimSiyahisi& cizim);
-void ofis(Oyun& o, CizimSiyahisi& c);        // 12
-void mescid(Oyun& o, CizimSiyahisi& c);      // 16
+            DrawList& cizim);
+void ofis(Oyun& o, DrawList& c);        // 12
+void mescid(Oyun& o, DrawList& c);      // 16
 void kredit_qaytar(Oyun& o);                 // 17
-void ev(Oyun& o, CizimSiyahisi& c);          // 18
-void bank(Oyun& o, CizimSiyahisi& c);        // 19
+void ev(Oyun& o, DrawList& c);          // 18
+void bank(Oyun& o, DrawList& c);        // 19
 void kredit_ver(Oyun& o);                    // 29
 void evde_xerc(Oyun& o);                     // 30, the face at home
 void mescid_ve_ofis(Oyun& o);                // 31
 
 // Traffic and walkers.
-void masin(Oyun& o, Zar& zar, CizimSiyahisi& c); // 13
-void piyada(Oyun& o, Zar& zar, CizimSiyahisi& c); // 23
+void masin(Oyun& o, Zar& zar, DrawList& c); // 13
+void piyada(Oyun& o, Zar& zar, DrawList& c); // 23
 void masin_vurur(Oyun& o, Kadr& result);          // 28
 
 // Bonuses.
 void bonus_yarat(Oyun& o, Zar& zar);              // 14
-void bonus_goster(Oyun& o, CizimSiyahisi& c);     // 20
+void bonus_goster(Oyun& o, DrawList& c);     // 20
 void bonus_al(Oyun& o, Kadr& result);             // 34
 
 // Face and status bar.
-void sifet(Oyun& o, CizimSiyahisi& c);            // 21
-void status_bar(const Oyun& o, CizimSiyahisi& c); // 35
+void sifet(Oyun& o, DrawList& c);            // 21
+void status_bar(const Oyun& o, DrawList& c); // 35
 
 // Enemy.
-void dusmen(Oyun& o, CizimSiyahisi& c);           // 22
+void dusmen(Oyun& o, DrawList& c);           // 22
 void virus_dusmene_deyir(Oyun& o);                // 27
 void dusmen_toxunur(Oyun& o, Kadr& result);       // 33
 
 // Viruses.
-void birinci_virus(Oyun& o, CizimSiyahisi& c);    // 25
+void birinci_virus(Oyun& o, DrawList& c);    // 25
 void virus_uze_deyir(Oyun& o, Kadr& result);      // 26
 void virus_eve_deyir(Oyun& o, Kadr& result);      // 30, before the face at home
-void ikinci_virus(Oyun& o, Kadr& result, CizimSiyahisi& c); // 32
+void ikinci_virus(Oyun& o, Kadr& result, DrawList& c); // 32
 
 // Shared movement of a virus between the borders of the playing field.
 void virus_hereketi(const Oyun& o, Eded& x, Eded& y, Eded& xIst, Eded& yIst);

@@ -22,8 +22,7 @@ void odenis(Oyun& o, Eded mebleg) {
 
 } // namespace
 
-Alan obyekt(const Olculer& olc, Eded ad, Eded x, Eded y, Eded z, const char* yazi,
-            CizimSiyahisi& c) {
+Alan obyekt(const Olculer& olc, Eded ad, Eded x, Eded y, Eded z, const char* yazi, DrawList& c) {
   const Img img = kBinalar.at(static_cast<std::size_t>(ad));
   const Olcu o = olc[img];
   const Eded xbas = yerlesdir(x, kOlcu.w, o.w);
@@ -37,11 +36,11 @@ Alan obyekt(const Olculer& olc, Eded ad, Eded x, Eded y, Eded z, const char* yaz
   return binadan(xbas, ybas, o.w, o.h, z);
 }
 
-void ofis(Oyun& o, CizimSiyahisi& c) {
+void ofis(Oyun& o, DrawList& c) {
   o.of = obyekt(*o.olculer, 0, 0, 32, 0, "Doğma ofisim", c);
 }
 
-void mescid(Oyun& o, CizimSiyahisi& c) {
+void mescid(Oyun& o, DrawList& c) {
   if (o.sev > 6) {
     o.mes = obyekt(*o.olculer, 1, -2, 32, 0, "", c);
     o.mesc = true;
@@ -59,12 +58,12 @@ void kredit_qaytar(Oyun& o) {
 }
 
 // The home keeps the area of its last drawing in frames it is not drawn.
-void ev(Oyun& o, CizimSiyahisi& c) {
+void ev(Oyun& o, DrawList& c) {
   if (o.muk > 0 && o.kred == 0)
     o.ev = obyekt(*o.olculer, o.muk > 2000 ? 3 : 2, -1, -2, 16, "Evim", c);
 }
 
-void bank(Oyun& o, CizimSiyahisi& c) {
+void bank(Oyun& o, DrawList& c) {
   o.bank = obyekt(*o.olculer, 5, -2, -2, 0, "ZEK Bank", c);
 }
 

@@ -21,7 +21,7 @@ void bonus_yarat(Oyun& o, Zar& zar) {
                                            : cek(zar, o.bas_olcu_y + H, 300 - H);
 }
 
-void bonus_goster(Oyun& o, CizimSiyahisi& c) {
+void bonus_goster(Oyun& o, DrawList& c) {
   const Eded m = o.t % 450;
   if (m >= 1 && m <= 89 && o.bonus) {
     c.sekil(o.urek, o.bon_x, o.bon_y);

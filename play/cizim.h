@@ -29,7 +29,7 @@ struct DrawOp {
     image,      // image `img` at (x, y)
     text,       // text `text` in `font`, `color`, top-left at (x, y)
     number,     // the decimal number `number` in `font`, `color`, at (x, y)
-    status_bar, // the status bar, from the numbers in CizimSiyahisi::cubuq
+    status_bar, // the status bar, from the numbers in DrawList::cubuq
   };
   Kind kind = Kind::fill;
   Img img = Img::fon;
@@ -52,7 +52,7 @@ struct Cubuq {
   Eded urekler = 10;
 };
 
-struct CizimSiyahisi {
+struct DrawList {
   std::vector<DrawOp> ops; // cleared every frame; its capacity is kept
   Cubuq cubuq;
   void temizle() { ops.clear(); }

@@ -3,7 +3,7 @@
 
 namespace tulmerok::addim {
 
-void dusmen(Oyun& o, CizimSiyahisi& c) {
+void dusmen(Oyun& o, DrawList& c) {
   const Eded v = 3 + o.sev;
   const Eded R = kOlcu.w - o.evil_olcu_x;
   const Eded B = kOlcu.h - o.evil_olcu_y;

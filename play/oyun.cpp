@@ -16,7 +16,7 @@ void xal_hesabi(Oyun& o) {
   o.i = 10 - o.xes;
 }
 
-void fon(const Oyun& o, CizimSiyahisi& c) {
+void fon(const Oyun& o, DrawList& c) {
   c.sekil(Img::fon, floor_half(kOlcu.w - (*o.olculer)[Img::fon].w), -100 * o.sev, true);
 }
 
@@ -69,7 +69,7 @@ void oyun_basla(Oyun& o, const Veri& veri, const Olculer& olc, Zar& zar) {
 
 // The loop reads as the list of frame steps, numbered as the game numbers them.
 // clang-format off
-Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, CizimSiyahisi& c) {
+Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, DrawList& c) {
   Kadr result;
   c.temizle();
   c.doldur(kBlack, true);                      // 4

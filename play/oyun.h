@@ -93,7 +93,7 @@ struct Kadr {
 void oyun_basla(Oyun& o, const Veri& veri, const Olculer& olculer, Zar& zar);
 
 // Frame steps 4 to 35 with the pointer read at step 5.
-Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, CizimSiyahisi& cizim);
+Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, DrawList& cizim);
 
 // The level-complete message for a play screen whose `sev` has just been raised.
 std::string seviyye_mesaji(Eded sev);

@@ -18,7 +18,7 @@ namespace addim {
 // Halves are exact (worked in doubled units); the fraction is dropped only for drawing,
 // with floor_half.
 
-void sifet(Oyun& o, CizimSiyahisi& c) {
+void sifet(Oyun& o, DrawList& c) {
   const Img img = kSekiller.at(static_cast<std::size_t>(o.vez));
   const Olcu w = (*o.olculer)[img];
   o.sek_olcu_x = w.w;
@@ -45,7 +45,7 @@ void sifet(Oyun& o, CizimSiyahisi& c) {
   c.eded(o.b, Font::srift2, kYellow, sek_x, sek_y);
 }
 
-void status_bar(const Oyun& o, CizimSiyahisi& c) {
+void status_bar(const Oyun& o, DrawList& c) {
   const Eded qaliq = ((o.ur % 10) + 10) % 10;
   c.cubuq_ciz({{o.muk, o.s, o.ur, o.k, o.sev}, 10 - qaliq});
 }

@@ -26,7 +26,7 @@ void virus_hereketi(const Oyun& o, Eded& x, Eded& y, Eded& xIst, Eded& yIst) {
   }
 }
 
-void birinci_virus(Oyun& o, CizimSiyahisi& c) {
+void birinci_virus(Oyun& o, DrawList& c) {
   o.virus1 = o.b < 6 || o.b > 10;
   if (!o.virus1) return;
   virus_hereketi(o, o.x, o.y, o.xIst, o.yIst);
@@ -49,7 +49,7 @@ void virus_eve_deyir(Oyun& o, Kadr& result) {
   }
 }
 
-void ikinci_virus(Oyun& o, Kadr& result, CizimSiyahisi& c) {
+void ikinci_virus(Oyun& o, Kadr& result, DrawList& c) {
   if (!(o.b > 5)) return;
   virus_hereketi(o, o.x2, o.y2, o.x2Ist, o.y2Ist);
   c.sekil(Img::virus2, o.x2, o.y2);

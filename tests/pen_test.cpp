@@ -53,7 +53,7 @@ TEST(Pen, PartialRedrawMatchesFullRedraw) {
     Oyun o1, o2;
     oyun_basla(o1, h.veri, olc, zar1);
     oyun_basla(o2, h.veri, olc, zar2);
-    CizimSiyahisi c1, c2;
+    DrawList c1, c2;
     for (int n = 0; n < h.kadrlar; ++n, ++kadr) {
       // A pointer that sweeps the screen, into buildings and off the window.
       const Eded mx = (n * 37) % 900 - 50;
@@ -87,14 +87,14 @@ TEST(Pen, AThrowWhileComposingTheSceneryLeavesThePenOnItsSurface) {
                &b);
     return Reng{r, g, b};
   };
-  CizimSiyahisi c;
+  DrawList c;
   c.doldur(Reng{90, 120, 160}, true);
   c.cubuq_ciz(Cubuq{});
   c.ops.back().scenery = true; // scenery too: its icons are read while composing
   EXPECT_THROW(pen.draw(c), AssetError);
   pen.fill(kWhite);
   EXPECT_EQ(pixel(400, 300), kWhite);
-  CizimSiyahisi plain;
+  DrawList plain;
   plain.doldur(Reng{90, 120, 160}, true);
   pen.draw(plain);
   EXPECT_EQ(pixel(400, 300), (Reng{90, 120, 160}));
@@ -124,7 +124,7 @@ TEST(Pen, TakeChangesCoversEveryChangedPixel) {
   MtZar zar(11);
   Oyun o;
   oyun_basla(o, {9, 9, 0, 35, 9, 0, 8, 2500, 0}, olc, zar);
-  CizimSiyahisi c;
+  DrawList c;
   std::size_t partial_area = 0;
   for (int n = 0; n < 500; ++n) {
     const Kadr result = oyun_kadr(o, (n * 37) % 900 - 50, (n * 23) % 700 - 50, zar, c);
@@ -152,7 +152,7 @@ TEST(Pen, AFrameChangesOnlyWhereItDiffersFromTheLast) {
   partial.pen.game_sizes();
   full.pen.game_sizes();
   const auto frame = [](Eded money, Eded virus_x, Eded hearts) {
-    CizimSiyahisi c;
+    DrawList c;
     c.sekil(Img::fon, 0, 0, true);
     c.yazi("Ofis", Font::srift2, kBlack, 300, 300, true);
     c.sekil(Img::virus, virus_x, 200);
@@ -165,7 +165,7 @@ TEST(Pen, AFrameChangesOnlyWhereItDiffersFromTheLast) {
   };
   struct Step {
     const char* what;
-    CizimSiyahisi c;
+    DrawList c;
     int max_area; // of what is reported changed
   };
   const Step steps[] = {
@@ -175,7 +175,7 @@ TEST(Pen, AFrameChangesOnlyWhereItDiffersFromTheLast) {
       {"a longer hearts row", frame(105, 54, 11), 800 * 40},
       {"nothing changed", frame(105, 54, 11), 0},
   };
-  CizimSiyahisi first = frame(100, 50, 10);
+  DrawList first = frame(100, 50, 10);
   partial.pen.draw(first);
   std::vector<SDL_Rect> rects;
   EXPECT_TRUE(partial.pen.take_changes(rects)) << "the first frame is drawn in full";
@@ -282,7 +282,7 @@ TEST(TextOutline, TextsKeepTheirPlaceAndSize) {
     const Message plain = y.pen.prepare(Font::srift2, "Evim 12", color);
     const Olcu size = y.pen.text_size(Font::srift2, "Evim 12", color);
     EXPECT_EQ(size, (Olcu{plain->w, plain->h}));
-    CizimSiyahisi c;
+    DrawList c;
     c.doldur(Reng{90, 120, 160});
     c.yazi("Evim 12", Font::srift2, color, 200, 100);
     PenObserver reference;

@@ -24,7 +24,7 @@ TEST_P(Obyekt, PlacesDrawsAndReturnsItsArea) {
   const BuildingCase& p = GetParam();
   Olculer olc = test_sizes();
   olc[Img::hospital] = {801, 100}; // wider than the window: centring goes below zero
-  CizimSiyahisi c;
+  DrawList c;
   const Alan a = addim::obyekt(olc, p.kod_ad, p.x, p.y, p.z, p.yazi, c);
   EXPECT_EQ(a, p.alan);
   ASSERT_FALSE(c.ops.empty());
@@ -106,7 +106,7 @@ class play_Money : public ::testing::Test {
 protected:
   Olculer olc = test_sizes();
   Oyun o;
-  CizimSiyahisi c;
+  DrawList c;
 
   // Areas as frame steps 12, 18 and 19 build them; the mosque only from level 7.
   void SetUp() override {

@@ -19,11 +19,11 @@ std::map<int, Yer> patrul(Eded sev, int kadrlar, const Olculer& olc = test_sizes
   ScriptedDice zar;
   Oyun o;
   oyun_basla(o, record(5, 6, 0, 0, 2, 0, sev, 100, 0), olc, zar);
-  CizimSiyahisi bina;
+  DrawList bina;
   addim::mescid(o, bina); // mesc as frame step 16 leaves it
   std::map<int, Yer> v;
   for (int n = 1; n <= kadrlar; ++n) {
-    CizimSiyahisi c;
+    DrawList c;
     addim::dusmen(o, c);
     const auto y = draw_position(c, Img::evil);
     EXPECT_TRUE(y.has_value());
@@ -92,7 +92,7 @@ TEST(play_Patrol, BottomLeftAndTopLeftCorners) {
   o.evy = 556;
   o.uf = -4;
   o.saq = 0;
-  CizimSiyahisi c;
+  DrawList c;
   addim::dusmen(o, c); // turned up; still at or below B after the step: left as well
   EXPECT_EQ(Yer(o.evx, o.evy), Yer(-6, 552));
   addim::dusmen(o, c); // above B now: straight up

@@ -16,7 +16,7 @@ using test::operator<<;
 using Yer = std::pair<Eded, Eded>;
 using Sorgular = std::vector<std::pair<Eded, Eded>>;
 
-bool vehicle_drawn(const CizimSiyahisi& c) {
+bool vehicle_drawn(const DrawList& c) {
   for (Img i : kMasinlar) {
     if (!draw_positions(c, i).empty()) return true;
   }
@@ -67,7 +67,7 @@ protected:
   Olculer olc = test_sizes();
   ScriptedDice zar;
   Oyun o;
-  CizimSiyahisi c;
+  DrawList c;
   void SetUp() override {
     o.olculer = &olc;
     o.bas_olcu_y = 40;
@@ -235,7 +235,7 @@ protected:
   Olculer olc = test_sizes();
   ScriptedDice zar;
   Oyun o;
-  CizimSiyahisi c;
+  DrawList c;
   void SetUp() override {
     o.olculer = &olc;
     o.tes = 1;

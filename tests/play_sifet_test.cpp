@@ -27,7 +27,7 @@ TEST_P(FacePosition, DrawnClampedWithLivesAtItsCorner) {
   o.bas_olcu_y = 40;
   o.mou_x = p.mx;
   o.mou_y = p.my;
-  CizimSiyahisi c;
+  DrawList c;
   addim::sifet(o, c);
 
   ASSERT_EQ(c.ops.size(), 2u);
@@ -74,7 +74,7 @@ TEST(play_Face, ImageAndSizeFollowTheMood) {
   o.mou_y = 300;
   o.vez = 4;
   o.b = 7;
-  CizimSiyahisi c;
+  DrawList c;
   addim::sifet(o, c);
   ASSERT_EQ(draw_position(c, Img::emo_cry), std::make_pair(Eded{365}, Eded{272}));
   EXPECT_EQ(c.ops[1].number, 7);
@@ -141,7 +141,7 @@ TEST_P(HeartsRow, CountsDownToTheNextLevel) {
   o.s = 3;
   o.k = 9;
   o.sev = 4;
-  CizimSiyahisi c;
+  DrawList c;
   addim::status_bar(o, c);
   ASSERT_EQ(c.ops.size(), 1u);
   EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::status_bar);

@@ -88,7 +88,7 @@ std::ostream& operator<<(std::ostream& os, const T& row) {
 }
 
 // Every place where `img` is drawn, in draw order.
-inline std::vector<std::pair<Eded, Eded>> draw_positions(const CizimSiyahisi& c, Img img) {
+inline std::vector<std::pair<Eded, Eded>> draw_positions(const DrawList& c, Img img) {
   std::vector<std::pair<Eded, Eded>> v;
   for (const DrawOp& op : c.ops) {
     if (op.kind == DrawOp::Kind::image && op.img == img) v.emplace_back(op.x, op.y);
@@ -96,7 +96,7 @@ inline std::vector<std::pair<Eded, Eded>> draw_positions(const CizimSiyahisi& c,
   return v;
 }
 
-inline std::optional<std::pair<Eded, Eded>> draw_position(const CizimSiyahisi& c, Img img) {
+inline std::optional<std::pair<Eded, Eded>> draw_position(const DrawList& c, Img img) {
   const auto v = draw_positions(c, img);
   if (v.empty()) return std::nullopt;
   EXPECT_EQ(v.size(), 1u) << "image drawn more than once";
@@ -104,14 +104,14 @@ inline std::optional<std::pair<Eded, Eded>> draw_position(const CizimSiyahisi& c
 }
 
 // Index in the draw list of the first draw of `img`, or npos.
-inline std::size_t draw_index(const CizimSiyahisi& c, Img img) {
+inline std::size_t draw_index(const DrawList& c, Img img) {
   for (std::size_t n = 0; n < c.ops.size(); ++n) {
     if (c.ops[n].kind == DrawOp::Kind::image && c.ops[n].img == img) return n;
   }
   return std::string::npos;
 }
 
-inline bool walker_drawn(const CizimSiyahisi& c) {
+inline bool walker_drawn(const DrawList& c) {
   for (const DrawOp& op : c.ops) {
     if (op.kind == DrawOp::Kind::image && op.img >= Img::q1 && op.img <= Img::o8) return true;
   }
@@ -135,7 +135,7 @@ protected:
   Olculer olc = test_sizes();
   ScriptedDice zar;
   Oyun o;
-  CizimSiyahisi c;
+  DrawList c;
 
   void basla(const Veri& v = kDefaultRecord, std::deque<Eded> draws = {0, 600, 600, 1}) {
     zar.queued = std::move(draws);

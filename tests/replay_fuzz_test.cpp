@@ -113,7 +113,7 @@ TEST(ReplayFuzz, AnyRecordAndPointerRunsThroughTheRules) {
   Eded frames = 0;
   int drawn_runs = 0;
   int levels = 0, wins = 0, losses = 0;
-  CizimSiyahisi cizim;
+  DrawList cizim;
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     Fuzz fuzz(static_cast<std::uint64_t>(run) * 7919U + 1U);

@@ -22,7 +22,7 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
   MtZar zar(res.tohum ? res.tohum() : tohum());
   Oyun o;
   oyun_basla(o, veri, olculer, zar);
-  CizimSiyahisi cizim;
+  DrawList cizim;
   cizim.ops.reserve(64);
   for (;;) {
     res.saat.gozle(h, static_cast<double>(o.fps()));

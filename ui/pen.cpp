@@ -109,7 +109,7 @@ bool Pen::take_changes(std::vector<SDL_Rect>& out) {
   return all;
 }
 
-void Pen::draw(const CizimSiyahisi& c) {
+void Pen::draw(const DrawList& c) {
   if (observer_ != nullptr) {
     // The reference: every op in order, on the surface itself, each one reported.
     touched();
@@ -155,7 +155,7 @@ void Pen::lay_out_status_bar(const Cubuq& c) {
   status_x_ = cubuq_x(widths);
 }
 
-SDL_Rect Pen::place(const CizimSiyahisi& c, const DrawOp& op) {
+SDL_Rect Pen::place(const DrawList& c, const DrawOp& op) {
   switch (op.kind) {
   case DrawOp::Kind::image: {
     SDL_Surface* s = cache_.image(op.img);
@@ -189,7 +189,7 @@ SDL_Rect Pen::status_bar_place(const Cubuq& bar) {
   return box;
 }
 
-void Pen::paint(SDL_Surface* to, const CizimSiyahisi& c, const DrawOp& op) {
+void Pen::paint(SDL_Surface* to, const DrawList& c, const DrawOp& op) {
   switch (op.kind) {
   case DrawOp::Kind::fill:
     put_fill(to, op.color);

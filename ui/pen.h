@@ -62,7 +62,7 @@ public:
   void message(const Message& m, Eded x, Eded y);
 
   // Draws a frame of play.
-  void draw(const CizimSiyahisi& c);
+  void draw(const DrawList& c);
 
   // Where the surface changed since the last call, appended to `out`; true when it may
   // have changed anywhere (a fill, a whole screen drawn), and `out` is then left alone.
@@ -72,8 +72,8 @@ public:
   void watch(PenObserver* o);
 
 private:
-  SDL_Rect place(const CizimSiyahisi& c, const DrawOp& op) override;
-  void paint(SDL_Surface* to, const CizimSiyahisi& c, const DrawOp& op) override;
+  SDL_Rect place(const DrawList& c, const DrawOp& op) override;
+  void paint(SDL_Surface* to, const DrawList& c, const DrawOp& op) override;
   SDL_Rect text_place(Font f, std::string_view s, Reng r, Eded x, Eded y);
   SDL_Rect status_bar_place(const Cubuq& bar);
   // Fills status_texts_ and status_x_ for `bar`.

@@ -21,7 +21,7 @@ private:
 
 } // namespace
 
-bool SceneryCompositor::draw(SDL_Surface* target, const CizimSiyahisi& c, Painter& painter,
+bool SceneryCompositor::draw(SDL_Surface* target, const DrawList& c, Painter& painter,
                              std::vector<SDL_Rect>& changed) {
   // Split the frame into its scenery and what moves. A scenery op may be drawn before
   // the moving ops listed ahead of it when it overlaps none of them: blits that do not
@@ -78,7 +78,7 @@ bool SceneryCompositor::draw(SDL_Surface* target, const CizimSiyahisi& c, Painte
 // that is not the same op in the same place as the last frame's op at its index. A pixel
 // outside them is covered by the same ops in the same order as before, over the same
 // scenery, so it already holds this frame's colour.
-void SceneryCompositor::find_dirt(const SDL_Surface* target, const CizimSiyahisi& c) {
+void SceneryCompositor::find_dirt(const SDL_Surface* target, const DrawList& c) {
   dirt_.clear();
   const bool same_bar =
       c.cubuq.ededler == last_bar_.ededler && c.cubuq.urekler == last_bar_.urekler;
@@ -102,7 +102,7 @@ void SceneryCompositor::find_dirt(const SDL_Surface* target, const CizimSiyahisi
 }
 
 // Draws the scenery ops, in order, onto the scenery surface, made like the target.
-void SceneryCompositor::compose(SDL_Surface* target, const CizimSiyahisi& c, Painter& painter) {
+void SceneryCompositor::compose(SDL_Surface* target, const DrawList& c, Painter& painter) {
   scenery_ops_.clear(); // a throw half-way leaves a scenery that matches no frame
   if (!scenery_ || scenery_->w != target->w || scenery_->h != target->h ||
       scenery_->format->format != target->format->format) {

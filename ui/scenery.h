@@ -21,9 +21,9 @@ public:
   class Painter {
   public:
     // Every pixel that `op` of the frame `c` can touch.
-    virtual SDL_Rect place(const CizimSiyahisi& c, const DrawOp& op) = 0;
+    virtual SDL_Rect place(const DrawList& c, const DrawOp& op) = 0;
     // Draws `op` of the frame `c` onto `to`, inside `to`'s clip rectangle.
-    virtual void paint(SDL_Surface* to, const CizimSiyahisi& c, const DrawOp& op) = 0;
+    virtual void paint(SDL_Surface* to, const DrawList& c, const DrawOp& op) = 0;
 
   protected:
     ~Painter() = default;
@@ -32,15 +32,15 @@ public:
   // Draws the frame `c` onto `target`. Gives true when all of `target` was redrawn;
   // otherwise appends the rectangles that changed to `changed`. A throw (an image that
   // cannot be read) leaves `target` to be drawn in full next time.
-  bool draw(SDL_Surface* target, const CizimSiyahisi& c, Painter& painter,
+  bool draw(SDL_Surface* target, const DrawList& c, Painter& painter,
             std::vector<SDL_Rect>& changed);
 
   // Something else drew on the surface last drawn: its next frame is drawn in full.
   void forget() { kept_on_ = nullptr; }
 
 private:
-  void compose(SDL_Surface* target, const CizimSiyahisi& c, Painter& painter);
-  void find_dirt(const SDL_Surface* target, const CizimSiyahisi& c);
+  void compose(SDL_Surface* target, const DrawList& c, Painter& painter);
+  void find_dirt(const SDL_Surface* target, const DrawList& c);
 
   SurfacePtr scenery_;
   std::vector<DrawOp> scenery_ops_, new_scenery_ops_; // what scenery_ is made of; this frame's

@@ -291,7 +291,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
     write_state(out, o);
     out << "}\n";
 
-    CizimSiyahisi cizim;
+    DrawList cizim;
     cizim.ops.reserve(64);
     for (Eded f = 1; f <= sc.frames; ++f) {
       std::pair<Eded, Eded> m{0, 0};
