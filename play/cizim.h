@@ -29,7 +29,7 @@ struct DrawOp {
     image,      // image `img` at (x, y)
     text,       // text `text` in `font`, `color`, top-left at (x, y)
     number,     // the decimal number `number` in `font`, `color`, at (x, y)
-    status_bar, // the status bar, from the numbers in DrawList::cubuq
+    status_bar, // the status bar, from the numbers in DrawList::bar
   };
   Kind kind = Kind::fill;
   Img img = Img::fon;
@@ -54,7 +54,7 @@ struct Cubuq {
 
 struct DrawList {
   std::vector<DrawOp> ops; // cleared every frame; its capacity is kept
-  Cubuq cubuq;
+  Cubuq bar;
   void temizle() { ops.clear(); }
   void doldur(Reng r, bool scenery = false) {
     ops.push_back({DrawOp::Kind::fill, Img::fon, Font::srift, r, 0, 0, nullptr, 0, scenery});
@@ -69,7 +69,7 @@ struct DrawList {
     ops.push_back({DrawOp::Kind::number, Img::fon, f, r, x, y, nullptr, n});
   }
   void cubuq_ciz(const Cubuq& c) {
-    cubuq = c;
+    bar = c;
     ops.push_back({DrawOp::Kind::status_bar});
   }
 };

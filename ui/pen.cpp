@@ -168,7 +168,7 @@ SDL_Rect Pen::place(const DrawList& c, const DrawOp& op) {
   case DrawOp::Kind::fill:
     break;
   case DrawOp::Kind::status_bar:
-    return status_bar_place(c.cubuq);
+    return status_bar_place(c.bar);
   }
   return {0, 0, target_->w, target_->h}; // the fill
 }
@@ -205,7 +205,7 @@ void Pen::paint(SDL_Surface* to, const DrawList& c, const DrawOp& op) {
     break;
   case DrawOp::Kind::status_bar: {
     if (dry_) break;
-    lay_out_status_bar(c.cubuq);
+    lay_out_status_bar(c.bar);
     for (std::size_t n = 0; n < 5; ++n) {
       put_image(to, kStatusIcons[n], status_x_[2 * n], 2);
       put_text(to, Font::srift, status_texts_[n], kWhite, status_x_[2 * n + 1], 0, true);

@@ -69,7 +69,7 @@ bool SceneryCompositor::draw(SDL_Surface* target, const DrawList& c, Painter& pa
   }
   last_moving_.swap(moving_);
   last_places_.swap(moving_places_);
-  last_bar_ = c.cubuq;
+  last_bar_ = c.bar;
   kept_on_ = target;
   return all;
 }
@@ -80,8 +80,7 @@ bool SceneryCompositor::draw(SDL_Surface* target, const DrawList& c, Painter& pa
 // scenery, so it already holds this frame's colour.
 void SceneryCompositor::find_dirt(const SDL_Surface* target, const DrawList& c) {
   dirt_.clear();
-  const bool same_bar =
-      c.cubuq.ededler == last_bar_.ededler && c.cubuq.urekler == last_bar_.urekler;
+  const bool same_bar = c.bar.ededler == last_bar_.ededler && c.bar.urekler == last_bar_.urekler;
   const std::size_t n = std::max(moving_.size(), last_moving_.size());
   for (std::size_t i = 0; i < n; ++i) {
     const bool in_new = i < moving_.size(), in_old = i < last_moving_.size();
