@@ -55,7 +55,7 @@ struct Cubuq {
 struct DrawList {
   std::vector<DrawOp> ops; // cleared every frame; its capacity is kept
   Cubuq bar;
-  void temizle() { ops.clear(); }
+  void clear() { ops.clear(); }
   void doldur(Reng r, bool scenery = false) {
     ops.push_back({DrawOp::Kind::fill, Img::fon, Font::srift, r, 0, 0, nullptr, 0, scenery});
   }

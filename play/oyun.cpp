@@ -71,7 +71,7 @@ void oyun_basla(Oyun& o, const Veri& veri, const Olculer& olc, Zar& zar) {
 // clang-format off
 Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, DrawList& c) {
   Kadr result;
-  c.temizle();
+  c.clear();
   c.doldur(kBlack, true);                      // 4
   o.mou_x = mou_x;                             // 5
   o.mou_y = mou_y;

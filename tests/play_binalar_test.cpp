@@ -223,7 +223,7 @@ TEST_F(play_Money, MosqueOnlyFromLevelSeven) {
   o.mes = {{710, 800}, {32, 142}};
   o.mesc = true;
   o.sev = 6;
-  c.temizle();
+  c.clear();
   addim::mescid(o, c);
   EXPECT_TRUE(c.ops.empty());
   EXPECT_FALSE(o.mesc);
@@ -234,7 +234,7 @@ TEST_F(play_Money, MosqueOnlyFromLevelSeven) {
   EXPECT_EQ(o.tm, 36);
 
   o.sev = 7;
-  c.temizle();
+  c.clear();
   addim::mescid(o, c);
   EXPECT_TRUE(o.mesc);
   EXPECT_EQ(draw_position(c, Img::mescid), std::make_pair(Eded{710}, Eded{32}));
@@ -302,7 +302,7 @@ TEST_P(Home, HouseOrVillaOrNone) {
   o.ev = evvelki;
   o.muk = p.muk;
   o.kred = p.kred;
-  c.temizle();
+  c.clear();
   addim::ev(o, c);
   if (!p.img) {
     EXPECT_TRUE(c.ops.empty());

@@ -77,7 +77,7 @@ protected:
     o.muk = 301;
   }
   void adim() {
-    c.temizle();
+    c.clear();
     addim::masin(o, zar, c);
   }
 };
@@ -246,7 +246,7 @@ protected:
   }
   std::optional<Yer> adim(Eded t) {
     o.t = t;
-    c.temizle();
+    c.clear();
     addim::piyada(o, zar, c);
     for (const DrawOp& op : c.ops) return Yer(op.x, op.y);
     return std::nullopt;
