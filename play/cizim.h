@@ -68,7 +68,7 @@ struct DrawList {
   void eded(Eded n, Font f, Reng r, Eded x, Eded y) {
     ops.push_back({DrawOp::Kind::number, Img::fon, f, r, x, y, nullptr, n});
   }
-  void cubuq_ciz(const Cubuq& c) {
+  void status_bar(const Cubuq& c) {
     bar = c;
     ops.push_back({DrawOp::Kind::status_bar});
   }

@@ -47,7 +47,7 @@ void sifet(Oyun& o, DrawList& c) {
 
 void status_bar(const Oyun& o, DrawList& c) {
   const Eded qaliq = ((o.ur % 10) + 10) % 10;
-  c.cubuq_ciz({{o.muk, o.s, o.ur, o.k, o.sev}, 10 - qaliq});
+  c.status_bar({{o.muk, o.s, o.ur, o.k, o.sev}, 10 - qaliq});
 }
 
 } // namespace addim

@@ -89,7 +89,7 @@ TEST(Pen, AThrowWhileComposingTheSceneryLeavesThePenOnItsSurface) {
   };
   DrawList c;
   c.doldur(Reng{90, 120, 160}, true);
-  c.cubuq_ciz(Cubuq{});
+  c.status_bar(Cubuq{});
   c.ops.back().scenery = true; // scenery too: its icons are read while composing
   EXPECT_THROW(pen.draw(c), AssetError);
   pen.fill(kWhite);
@@ -160,7 +160,7 @@ TEST(Pen, AFrameChangesOnlyWhereItDiffersFromTheLast) {
     Cubuq bar;
     bar.ededler = {money, 1, 2, 3, 4};
     bar.urekler = hearts;
-    c.cubuq_ciz(bar);
+    c.status_bar(bar);
     return c;
   };
   struct Step {
