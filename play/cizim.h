@@ -56,7 +56,7 @@ struct DrawList {
   std::vector<DrawOp> ops; // cleared every frame; its capacity is kept
   Cubuq bar;
   void clear() { ops.clear(); }
-  void doldur(Reng r, bool scenery = false) {
+  void fill(Reng r, bool scenery = false) {
     ops.push_back({DrawOp::Kind::fill, Img::fon, Font::srift, r, 0, 0, nullptr, 0, scenery});
   }
   void sekil(Img i, Eded x, Eded y, bool scenery = false) {

@@ -72,7 +72,7 @@ void oyun_basla(Oyun& o, const Veri& veri, const Olculer& olc, Zar& zar) {
 Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, DrawList& c) {
   Kadr result;
   c.clear();
-  c.doldur(kBlack, true);                      // 4
+  c.fill(kBlack, true);                        // 4
   o.mou_x = mou_x;                             // 5
   o.mou_y = mou_y;
   if (o.tmr == 0) {                            // 6: the level was completed last frame

@@ -88,14 +88,14 @@ TEST(Pen, AThrowWhileComposingTheSceneryLeavesThePenOnItsSurface) {
     return Reng{r, g, b};
   };
   DrawList c;
-  c.doldur(Reng{90, 120, 160}, true);
+  c.fill(Reng{90, 120, 160}, true);
   c.status_bar(Cubuq{});
   c.ops.back().scenery = true; // scenery too: its icons are read while composing
   EXPECT_THROW(pen.draw(c), AssetError);
   pen.fill(kWhite);
   EXPECT_EQ(pixel(400, 300), kWhite);
   DrawList plain;
-  plain.doldur(Reng{90, 120, 160}, true);
+  plain.fill(Reng{90, 120, 160}, true);
   pen.draw(plain);
   EXPECT_EQ(pixel(400, 300), (Reng{90, 120, 160}));
   pen.fill(kWhite);
@@ -283,7 +283,7 @@ TEST(TextOutline, TextsKeepTheirPlaceAndSize) {
     const Olcu size = y.pen.text_size(Font::srift2, "Evim 12", color);
     EXPECT_EQ(size, (Olcu{plain->w, plain->h}));
     DrawList c;
-    c.doldur(Reng{90, 120, 160});
+    c.fill(Reng{90, 120, 160});
     c.yazi("Evim 12", Font::srift2, color, 200, 100);
     PenObserver reference;
     y.pen.watch(&reference);
