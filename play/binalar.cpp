@@ -27,7 +27,7 @@ Alan obyekt(const Olculer& olc, Eded ad, Eded x, Eded y, Eded z, const char* yaz
   const Olcu o = olc[img];
   const Eded xbas = yerlesdir(x, kOlcu.w, o.w);
   const Eded ybas = yerlesdir(y, kOlcu.h, o.h);
-  c.sekil(img, xbas, ybas, true);
+  c.image(img, xbas, ybas, true);
   if (yazi != nullptr && *yazi != '\0') {
     // White over black, one pixel lower right: a caption readable on any wall.
     c.yazi(yazi, Font::srift2, kBlack, xbas, ybas, true);

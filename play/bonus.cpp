@@ -24,7 +24,7 @@ void bonus_yarat(Oyun& o, Zar& zar) {
 void bonus_goster(Oyun& o, DrawList& c) {
   const Eded m = o.t % 450;
   if (m >= 1 && m <= 89 && o.bonus) {
-    c.sekil(o.urek, o.bon_x, o.bon_y);
+    c.image(o.urek, o.bon_x, o.bon_y);
   } else {
     o.bonus = false;
   }

@@ -59,7 +59,7 @@ struct DrawList {
   void fill(Reng r, bool scenery = false) {
     ops.push_back({DrawOp::Kind::fill, Img::fon, Font::srift, r, 0, 0, nullptr, 0, scenery});
   }
-  void sekil(Img i, Eded x, Eded y, bool scenery = false) {
+  void image(Img i, Eded x, Eded y, bool scenery = false) {
     ops.push_back({DrawOp::Kind::image, i, Font::srift, {}, x, y, nullptr, 0, scenery});
   }
   void yazi(const char* s, Font f, Reng r, Eded x, Eded y, bool scenery = false) {

@@ -32,7 +32,7 @@ void dusmen(Oyun& o, DrawList& c) {
     o.uf = v;
   }
   o.evx += o.uf;
-  c.sekil(Img::evil, o.evx, o.evy);
+  c.image(Img::evil, o.evx, o.evy);
 }
 
 void virus_dusmene_deyir(Oyun& o) {

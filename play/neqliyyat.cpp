@@ -20,7 +20,7 @@ void masin(Oyun& o, Zar& zar, DrawList& c) {
     // Taken where it stands before it moves.
     o.avt = kuncden(o.av_x, o.av_y, w.w, w.h);
     if (o.av_x <= kOlcu.w + w.w) {
-      c.sekil(img, o.av_x, o.av_y);
+      c.image(img, o.av_x, o.av_y);
     } else {
       // It has left: the next one starts out of sight, placed with the leaver's size.
       o.ms = zar.ededi(0, 3);
@@ -58,7 +58,7 @@ void piyada(Oyun& o, Zar& zar, DrawList& c) {
   o.qiz_x = w.w;
   o.qiz_y = w.h;
   if (o.tes == 0) o.qiz2_kor = kOlcu.h - o.qiz_y; // she walks on the bottom edge
-  c.sekil(img, o.qiz_kor, o.qiz2_kor);
+  c.image(img, o.qiz_kor, o.qiz2_kor);
 }
 
 void masin_vurur(Oyun& o, Kadr& result) {

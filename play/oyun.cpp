@@ -17,7 +17,7 @@ void xal_hesabi(Oyun& o) {
 }
 
 void fon(const Oyun& o, DrawList& c) {
-  c.sekil(Img::fon, floor_half(kOlcu.w - (*o.olculer)[Img::fon].w), -100 * o.sev, true);
+  c.image(Img::fon, floor_half(kOlcu.w - (*o.olculer)[Img::fon].w), -100 * o.sev, true);
 }
 
 void sayac(Oyun& o) {

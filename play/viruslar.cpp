@@ -30,7 +30,7 @@ void birinci_virus(Oyun& o, DrawList& c) {
   o.virus1 = o.b < 6 || o.b > 10;
   if (!o.virus1) return;
   virus_hereketi(o, o.x, o.y, o.xIst, o.yIst);
-  c.sekil(Img::virus, o.x, o.y);
+  c.image(Img::virus, o.x, o.y);
 }
 
 void virus_uze_deyir(Oyun& o, Kadr& result) {
@@ -52,7 +52,7 @@ void virus_eve_deyir(Oyun& o, Kadr& result) {
 void ikinci_virus(Oyun& o, Kadr& result, DrawList& c) {
   if (!(o.b > 5)) return;
   virus_hereketi(o, o.x2, o.y2, o.x2Ist, o.y2Ist);
-  c.sekil(Img::virus2, o.x2, o.y2);
+  c.image(Img::virus2, o.x2, o.y2);
   if (kesisir(o.vir2, o.smi)) {
     bounce(o.x2Ist, o.y2Ist, o.vir2, o.smi);
     result.ses("bite.wav", 0.1);

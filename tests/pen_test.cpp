@@ -153,9 +153,9 @@ TEST(Pen, AFrameChangesOnlyWhereItDiffersFromTheLast) {
   full.pen.game_sizes();
   const auto frame = [](Eded money, Eded virus_x, Eded hearts) {
     DrawList c;
-    c.sekil(Img::fon, 0, 0, true);
+    c.image(Img::fon, 0, 0, true);
     c.yazi("Ofis", Font::srift2, kBlack, 300, 300, true);
-    c.sekil(Img::virus, virus_x, 200);
+    c.image(Img::virus, virus_x, 200);
     c.eded(money, Font::srift, kWhite, 600, 400);
     Cubuq bar;
     bar.ededler = {money, 1, 2, 3, 4};
