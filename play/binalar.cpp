@@ -30,8 +30,8 @@ Alan obyekt(const Olculer& olc, Eded ad, Eded x, Eded y, Eded z, const char* yaz
   c.image(img, xbas, ybas, true);
   if (yazi != nullptr && *yazi != '\0') {
     // White over black, one pixel lower right: a caption readable on any wall.
-    c.yazi(yazi, Font::srift2, kBlack, xbas, ybas, true);
-    c.yazi(yazi, Font::srift2, kWhite, xbas + 1, ybas + 1, true);
+    c.text(yazi, Font::srift2, kBlack, xbas, ybas, true);
+    c.text(yazi, Font::srift2, kWhite, xbas + 1, ybas + 1, true);
   }
   return binadan(xbas, ybas, o.w, o.h, z);
 }

@@ -62,7 +62,7 @@ struct DrawList {
   void image(Img i, Eded x, Eded y, bool scenery = false) {
     ops.push_back({DrawOp::Kind::image, i, Font::srift, {}, x, y, nullptr, 0, scenery});
   }
-  void yazi(const char* s, Font f, Reng r, Eded x, Eded y, bool scenery = false) {
+  void text(const char* s, Font f, Reng r, Eded x, Eded y, bool scenery = false) {
     ops.push_back({DrawOp::Kind::text, Img::fon, f, r, x, y, s, 0, scenery});
   }
   void eded(Eded n, Font f, Reng r, Eded x, Eded y) {

@@ -154,7 +154,7 @@ TEST(Pen, AFrameChangesOnlyWhereItDiffersFromTheLast) {
   const auto frame = [](Eded money, Eded virus_x, Eded hearts) {
     DrawList c;
     c.image(Img::fon, 0, 0, true);
-    c.yazi("Ofis", Font::srift2, kBlack, 300, 300, true);
+    c.text("Ofis", Font::srift2, kBlack, 300, 300, true);
     c.image(Img::virus, virus_x, 200);
     c.eded(money, Font::srift, kWhite, 600, 400);
     Cubuq bar;
@@ -284,7 +284,7 @@ TEST(TextOutline, TextsKeepTheirPlaceAndSize) {
     EXPECT_EQ(size, (Olcu{plain->w, plain->h}));
     DrawList c;
     c.fill(Reng{90, 120, 160});
-    c.yazi("Evim 12", Font::srift2, color, 200, 100);
+    c.text("Evim 12", Font::srift2, color, 200, 100);
     PenObserver reference;
     y.pen.watch(&reference);
     y.pen.draw(c);
