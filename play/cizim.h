@@ -65,7 +65,7 @@ struct DrawList {
   void text(const char* s, Font f, Reng r, Eded x, Eded y, bool scenery = false) {
     ops.push_back({DrawOp::Kind::text, Img::fon, f, r, x, y, s, 0, scenery});
   }
-  void eded(Eded n, Font f, Reng r, Eded x, Eded y) {
+  void number(Eded n, Font f, Reng r, Eded x, Eded y) {
     ops.push_back({DrawOp::Kind::number, Img::fon, f, r, x, y, nullptr, n});
   }
   void status_bar(const Cubuq& c) {

@@ -42,7 +42,7 @@ void sifet(Oyun& o, DrawList& c) {
   const Eded sek_x = floor_half(sx2);
   const Eded sek_y = floor_half(sy2);
   c.image(img, sek_x, sek_y);
-  c.eded(o.b, Font::srift2, kYellow, sek_x, sek_y);
+  c.number(o.b, Font::srift2, kYellow, sek_x, sek_y);
 }
 
 void status_bar(const Oyun& o, DrawList& c) {

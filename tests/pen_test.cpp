@@ -156,7 +156,7 @@ TEST(Pen, AFrameChangesOnlyWhereItDiffersFromTheLast) {
     c.image(Img::fon, 0, 0, true);
     c.text("Ofis", Font::srift2, kBlack, 300, 300, true);
     c.image(Img::virus, virus_x, 200);
-    c.eded(money, Font::srift, kWhite, 600, 400);
+    c.number(money, Font::srift, kWhite, 600, 400);
     Cubuq bar;
     bar.ededler = {money, 1, 2, 3, 4};
     bar.urekler = hearts;
