@@ -47,14 +47,14 @@ struct DrawOp {
 
 // The status bar's numbers, left to right: money, hits, hearts bought, speed, level;
 // and how many "♥" the hearts row holds.
-struct Cubuq {
+struct StatusBar {
   std::array<Eded, 5> ededler{};
   Eded urekler = 10;
 };
 
 struct DrawList {
   std::vector<DrawOp> ops; // cleared every frame; its capacity is kept
-  Cubuq bar;
+  StatusBar bar;
   void clear() { ops.clear(); }
   void fill(Reng r, bool scenery = false) {
     ops.push_back({DrawOp::Kind::fill, Img::fon, Font::srift, r, 0, 0, nullptr, 0, scenery});
@@ -68,7 +68,7 @@ struct DrawList {
   void number(Eded n, Font f, Reng r, Eded x, Eded y) {
     ops.push_back({DrawOp::Kind::number, Img::fon, f, r, x, y, nullptr, n});
   }
-  void status_bar(const Cubuq& c) {
+  void status_bar(const StatusBar& c) {
     bar = c;
     ops.push_back({DrawOp::Kind::status_bar});
   }

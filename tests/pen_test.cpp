@@ -89,7 +89,7 @@ TEST(Pen, AThrowWhileComposingTheSceneryLeavesThePenOnItsSurface) {
   };
   DrawList c;
   c.fill(Reng{90, 120, 160}, true);
-  c.status_bar(Cubuq{});
+  c.status_bar(StatusBar{});
   c.ops.back().scenery = true; // scenery too: its icons are read while composing
   EXPECT_THROW(pen.draw(c), AssetError);
   pen.fill(kWhite);
@@ -157,7 +157,7 @@ TEST(Pen, AFrameChangesOnlyWhereItDiffersFromTheLast) {
     c.text("Ofis", Font::srift2, kBlack, 300, 300, true);
     c.image(Img::virus, virus_x, 200);
     c.number(money, Font::srift, kWhite, 600, 400);
-    Cubuq bar;
+    StatusBar bar;
     bar.ededler = {money, 1, 2, 3, 4};
     bar.urekler = hearts;
     c.status_bar(bar);

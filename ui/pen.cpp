@@ -141,7 +141,7 @@ std::string_view Pen::number_text(Eded n) {
 
 // The status bar's items, left to right: icons at y 2, numbers at y 0, the hearts row last;
 // each item 20 pixels after the right end of the one before, measured on this frame's texts.
-void Pen::lay_out_status_bar(const Cubuq& c) {
+void Pen::lay_out_status_bar(const StatusBar& c) {
   std::array<std::string, 6>& texts = status_texts_;
   for (std::size_t n = 0; n < 5; ++n) texts[n] = number_text(c.ededler[n]);
   texts[5].clear();
@@ -173,7 +173,7 @@ SDL_Rect Pen::place(const DrawList& c, const DrawOp& op) {
   return {0, 0, target_->w, target_->h}; // the fill
 }
 
-SDL_Rect Pen::status_bar_place(const Cubuq& bar) {
+SDL_Rect Pen::status_bar_place(const StatusBar& bar) {
   lay_out_status_bar(bar);
   SDL_Rect box{0, 0, 0, 0};
   for (std::size_t n = 0; n < 5; ++n) {

@@ -75,9 +75,9 @@ private:
   SDL_Rect place(const DrawList& c, const DrawOp& op) override;
   void paint(SDL_Surface* to, const DrawList& c, const DrawOp& op) override;
   SDL_Rect text_place(Font f, std::string_view s, Reng r, Eded x, Eded y);
-  SDL_Rect status_bar_place(const Cubuq& bar);
+  SDL_Rect status_bar_place(const StatusBar& bar);
   // Fills status_texts_ and status_x_ for `bar`.
-  void lay_out_status_bar(const Cubuq& bar);
+  void lay_out_status_bar(const StatusBar& bar);
   // `n` in decimal, in number_ (valid until the next call).
   std::string_view number_text(Eded n);
   // The surface changed outside a frame of play.

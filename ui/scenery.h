@@ -46,7 +46,7 @@ private:
   std::vector<DrawOp> scenery_ops_, new_scenery_ops_; // what scenery_ is made of; this frame's
   std::vector<DrawOp> moving_, last_moving_;          // this frame's moving ops; the last's
   std::vector<SDL_Rect> moving_places_, last_places_; // where they lie
-  Cubuq last_bar_;                                    // the last frame's status bar
+  StatusBar last_bar_;                                // the last frame's status bar
   std::vector<SDL_Rect> dirt_;                        // where this frame can differ from it
   // The surface that holds exactly the last frame drawn here, if any.
   const SDL_Surface* kept_on_ = nullptr;
