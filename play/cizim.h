@@ -48,7 +48,7 @@ struct DrawOp {
 // The status bar's numbers, left to right: money, hits, hearts bought, speed, level;
 // and how many "♥" the hearts row holds.
 struct StatusBar {
-  std::array<Eded, 5> ededler{};
+  std::array<Eded, 5> numbers{};
   Eded urekler = 10;
 };
 

@@ -158,7 +158,7 @@ TEST(Pen, AFrameChangesOnlyWhereItDiffersFromTheLast) {
     c.image(Img::virus, virus_x, 200);
     c.number(money, Font::srift, kWhite, 600, 400);
     StatusBar bar;
-    bar.ededler = {money, 1, 2, 3, 4};
+    bar.numbers = {money, 1, 2, 3, 4};
     bar.urekler = hearts;
     c.status_bar(bar);
     return c;

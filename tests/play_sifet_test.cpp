@@ -146,7 +146,7 @@ TEST_P(HeartsRow, CountsDownToTheNextLevel) {
   ASSERT_EQ(c.ops.size(), 1u);
   EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::status_bar);
   EXPECT_EQ(c.bar.urekler, GetParam().urekler);
-  EXPECT_EQ(c.bar.ededler, (std::array<Eded, 5>{-60, 3, GetParam().ur, 9, 4}));
+  EXPECT_EQ(c.bar.numbers, (std::array<Eded, 5>{-60, 3, GetParam().ur, 9, 4}));
 }
 
 INSTANTIATE_TEST_SUITE_P(play_StatusBar, HeartsRow,
@@ -158,7 +158,7 @@ TEST_F(play_FaceInPlay, StatusBarIsTheLastDrawingOfTheFrame) {
   kadr(400, 300);
   ASSERT_FALSE(c.ops.empty());
   EXPECT_EQ(c.ops.back().kind, DrawOp::Kind::status_bar);
-  EXPECT_EQ(c.bar.ededler, (std::array<Eded, 5>{100, 0, 0, 6, 1}));
+  EXPECT_EQ(c.bar.numbers, (std::array<Eded, 5>{100, 0, 0, 6, 1}));
 }
 
 } // namespace

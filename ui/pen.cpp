@@ -143,7 +143,7 @@ std::string_view Pen::number_text(Eded n) {
 // each item 20 pixels after the right end of the one before, measured on this frame's texts.
 void Pen::lay_out_status_bar(const StatusBar& c) {
   std::array<std::string, 6>& texts = status_texts_;
-  for (std::size_t n = 0; n < 5; ++n) texts[n] = number_text(c.ededler[n]);
+  for (std::size_t n = 0; n < 5; ++n) texts[n] = number_text(c.numbers[n]);
   texts[5].clear();
   for (Eded n = 0; n < c.urekler; ++n) texts[5] += "♥";
   std::array<Eded, 11> widths{};
