@@ -49,7 +49,7 @@ struct DrawOp {
 // and how many "♥" the hearts row holds.
 struct StatusBar {
   std::array<Eded, 5> numbers{};
-  Eded urekler = 10;
+  Eded hearts = 10;
 };
 
 struct DrawList {

@@ -159,7 +159,7 @@ TEST(Pen, AFrameChangesOnlyWhereItDiffersFromTheLast) {
     c.number(money, Font::srift, kWhite, 600, 400);
     StatusBar bar;
     bar.numbers = {money, 1, 2, 3, 4};
-    bar.urekler = hearts;
+    bar.hearts = hearts;
     c.status_bar(bar);
     return c;
   };

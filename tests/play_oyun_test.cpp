@@ -113,7 +113,7 @@ TEST_F(play_Loop, LevelCompletedHandsOverAtStepSixOfTheNextFrame) {
   EXPECT_EQ(o.sev, 2);
   EXPECT_EQ(o.tmr, 0);
   EXPECT_EQ(o.fps(), 2) << "the next frame waits at the new level's rate";
-  EXPECT_EQ(c.bar.urekler, 10);
+  EXPECT_EQ(c.bar.hearts, 10);
 
   const Eded t = o.t;
   const Kadr ucuncu = kadr(120, 170);

@@ -129,7 +129,7 @@ TEST(play_StatusBar, WiderMoneyMovesEveryLaterItem) {
 
 struct HeartsRowCase {
   Eded ur;
-  Eded urekler;
+  Eded hearts;
 };
 
 class HeartsRow : public ::testing::TestWithParam<HeartsRowCase> {};
@@ -145,7 +145,7 @@ TEST_P(HeartsRow, CountsDownToTheNextLevel) {
   addim::status_bar(o, c);
   ASSERT_EQ(c.ops.size(), 1u);
   EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::status_bar);
-  EXPECT_EQ(c.bar.urekler, GetParam().urekler);
+  EXPECT_EQ(c.bar.hearts, GetParam().hearts);
   EXPECT_EQ(c.bar.numbers, (std::array<Eded, 5>{-60, 3, GetParam().ur, 9, 4}));
 }
 

@@ -145,7 +145,7 @@ void Pen::lay_out_status_bar(const StatusBar& c) {
   std::array<std::string, 6>& texts = status_texts_;
   for (std::size_t n = 0; n < 5; ++n) texts[n] = number_text(c.numbers[n]);
   texts[5].clear();
-  for (Eded n = 0; n < c.urekler; ++n) texts[5] += "♥";
+  for (Eded n = 0; n < c.hearts; ++n) texts[5] += "♥";
   std::array<Eded, 11> widths{};
   for (std::size_t n = 0; n < 5; ++n) {
     widths[2 * n] = load(kStatusIcons[n]).w;
