@@ -3,7 +3,8 @@
 // rest), its user + system time over the wall time, in percent of one core. At scale 1 in
 // a window, at scale 2, and in full screen on a 1920 x 1080 screen.
 //
-//   cpu_share [seconds [game]]   (20 s and the game built beside it by default)
+//   cpu_share [seconds [game [which]]]   (20 s, the game built beside it, and every setup
+//   by default; `which`: only the setups whose name holds it, e.g. "scale 1")
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,6 +134,7 @@ double measure(const Setup& s, double seconds, const std::string& binary) {
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
   const std::string binary = argc > 2 ? argv[2] : TULMEROK_GAME;
+  const std::string which = argc > 3 ? argv[3] : "";
   const Setup setups[] = {
       {"scale 1 (800 x 600 window, 1920 x 1080 screen)", "1920x1080x24", {"--scale", "1"}},
       {"scale 2 (1600 x 1200 window, 2560 x 1440 screen)", "2560x1440x24", {"--scale", "2"}},
@@ -141,6 +143,7 @@ int main(int argc, char** argv) {
   int status = 0;
   std::printf("CPU share of one core over %g s, level 8 play screen, pointer at rest\n", seconds);
   for (const Setup& s : setups) {
+    if (std::string(s.name).find(which) == std::string::npos) continue;
     const double share = measure(s, seconds, binary);
     if (share < 0) {
       std::printf("did not reach the play screen\n");
