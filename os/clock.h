@@ -19,10 +19,12 @@ void clock_sleep(double seconds);
 // How long before a deadline the wait stops sleeping and spins. It follows the 99.5th
 // percentile of how late the machine's wake-ups come (a step up after a wake-up later than
 // the margin, 1/199 of a step down after any other), so about one frame in two hundred
-// ends late while a quiet machine spins next to nothing; never more than 0.3 ms, so a busy
-// machine spins no more than it has to.
+// ends late while a quiet machine spins next to nothing. Never more than 0.12 ms: where
+// wake-ups come later than that (a virtual machine, a busy one), spinning longer would keep
+// a few more frames from ending a fraction of a millisecond late at the price of a third of
+// the whole game's CPU.
 struct SpinMargin {
-  static constexpr double kMin = 0.00005, kMax = 0.0003, kStep = 0.00005;
+  static constexpr double kMin = 0.00005, kMax = 0.00012, kStep = 0.00001;
   double seconds = 0.0001;
   // `late`: how long after the time it asked for a sleep woke up.
   void after_wake(double late) {

@@ -58,7 +58,7 @@ TEST(saat, SpinMarginFollowsHowLateWakeUpsCome) {
   };
   const Case cases[] = {
       {"quiet", 0.00007, 0.00007, os::SpinMargin::kMax, 0.00007, 0.00015},
-      {"quiet with a rare slow wake-up", 0.00007, 0.00025, os::SpinMargin::kMin, 0.00025,
+      {"quiet with a rare slow wake-up", 0.00006, 0.0001, os::SpinMargin::kMin, 0.0001,
        os::SpinMargin::kMax},
       {"busy", 0.002, 0.004, os::SpinMargin::kMin, os::SpinMargin::kMax, os::SpinMargin::kMax},
   };
