@@ -66,14 +66,29 @@ add_custom_command(
   COMMENT "Packaging the images, sounds and fonts")
 add_custom_target(tulmerok_data ALL DEPENDS ${TULMEROK_SITE}/tulmerok.data)
 
-# The licences of the fonts shipped in the package.
-add_custom_command(OUTPUT ${TULMEROK_SITE}/licences/fonts-dejavu.txt
-                          ${TULMEROK_SITE}/licences/fonts-liberation2.txt
-  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright
-          ${TULMEROK_SITE}/licences/fonts-dejavu.txt
-  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-liberation2/copyright
-          ${TULMEROK_SITE}/licences/fonts-liberation2.txt)
-add_custom_target(tulmerok_licences ALL DEPENDS ${TULMEROK_SITE}/licences/fonts-dejavu.txt)
+# The licences of what the site is made of: the game itself, the libraries built into it (from
+# Debian's sources, so Debian's copyright files hold their full texts) and the fonts in its package.
+set(licence_copies)
+set(licence_files)
+foreach(pair IN ITEMS "SDL2=libsdl2-2.0-0" "SDL2_image=libsdl2-image-2.0-0"
+                      "SDL2_mixer=libsdl2-mixer-2.0-0" "SDL2_ttf=libsdl2-ttf-2.0-0"
+                      "FreeType=libfreetype6" "fonts-dejavu=fonts-dejavu-core"
+                      "fonts-liberation2=fonts-liberation2")
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 what)
+  list(GET pair 1 package)
+  list(APPEND licence_files ${TULMEROK_SITE}/licences/${what}.txt)
+  list(APPEND licence_copies COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/${package}/copyright
+       ${TULMEROK_SITE}/licences/${what}.txt)
+endforeach()
+add_custom_command(OUTPUT ${licence_files} ${TULMEROK_SITE}/licences/tulmerok.txt
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TULMEROK_SITE}/licences
+  ${licence_copies}
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE
+          ${TULMEROK_SITE}/licences/tulmerok.txt
+  DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+add_custom_target(tulmerok_licences ALL DEPENDS ${licence_files}
+                                                ${TULMEROK_SITE}/licences/tulmerok.txt)
 
 function(tulmerok_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html" OUTPUT_NAME tulmerok

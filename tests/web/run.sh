@@ -8,4 +8,9 @@ desktop=${1:-build/release}
 started=$(date +%s)
 bash scripts/build-web.sh >/dev/null
 echo "web build: $(($(date +%s) - started)) s (libraries: $(bash scripts/build-cross-deps.sh web 2>/dev/null | xargs -I{} cat {}/build-time.txt))"
+echo "== the site ships the game's licence and those of the libraries built into it"
+for what in tulmerok SDL2 SDL2_image SDL2_mixer SDL2_ttf FreeType fonts-dejavu fonts-liberation2; do
+  [ -s "build/web/site/licences/$what.txt" ] || { echo "missing licences/$what.txt" >&2; exit 1; }
+done
+grep -q "Permission is hereby granted" build/web/site/licences/tulmerok.txt
 /usr/bin/python3 tests/web/web_test.py build/web "$desktop"
