@@ -76,6 +76,6 @@ struct DrawList {
 
 // Left edges of the status bar's eleven items: the first at 0, each next one 20 pixels
 // after the right end of the one before. `widths` are this frame's measured widths.
-std::array<Eded, 11> cubuq_x(const std::array<Eded, 11>& widths);
+std::array<Eded, 11> status_bar_x(const std::array<Eded, 11>& widths);
 
 } // namespace tulmerok

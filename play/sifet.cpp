@@ -3,7 +3,7 @@
 
 namespace tulmerok {
 
-std::array<Eded, 11> cubuq_x(const std::array<Eded, 11>& widths) {
+std::array<Eded, 11> status_bar_x(const std::array<Eded, 11>& widths) {
   std::array<Eded, 11> xs{};
   Eded x = 0;
   for (std::size_t n = 0; n < widths.size(); ++n) {

@@ -73,7 +73,7 @@ TEST(FontLookup, StatusBarFitsTheWindowAtItsWidest) {
   std::string hearts;
   for (int n = 0; n < 10; ++n) hearts += "♥";
   widths[10] = width(Font::srift2, hearts);
-  const auto xs = cubuq_x(widths);
+  const auto xs = status_bar_x(widths);
   EXPECT_LE(xs[10] + widths[10], 800);
 }
 

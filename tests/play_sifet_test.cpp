@@ -110,18 +110,18 @@ TEST_F(play_FaceInPlay, AnOddFaceGivesAnAreaOneColumnNarrower) {
 TEST(play_StatusBar, EachItemTwentyPixelsAfterTheOneBefore) {
   const std::array<Eded, 11> w = {30, 52, 30, 17, 30, 24, 30, 13, 30, 13, 110};
   const std::array<Eded, 11> x = {0, 50, 122, 172, 209, 259, 303, 353, 386, 436, 469};
-  EXPECT_EQ(cubuq_x(w), x);
+  EXPECT_EQ(status_bar_x(w), x);
   // The hearts row starts at the sum of the ten widths before it plus 200.
   Eded sum = 0;
   for (std::size_t n = 0; n < 10; ++n) sum += w[n];
-  EXPECT_EQ(cubuq_x(w)[10], sum + 200);
+  EXPECT_EQ(status_bar_x(w)[10], sum + 200);
 }
 
 TEST(play_StatusBar, WiderMoneyMovesEveryLaterItem) {
   std::array<Eded, 11> w = {30, 40, 30, 17, 30, 24, 30, 13, 30, 13, 110};
-  const auto before = cubuq_x(w);
+  const auto before = status_bar_x(w);
   w[1] += 15; // "-60" instead of "60"
-  const auto after = cubuq_x(w);
+  const auto after = status_bar_x(w);
   EXPECT_EQ(after[0], before[0]);
   EXPECT_EQ(after[1], before[1]);
   for (std::size_t n = 2; n < 11; ++n) EXPECT_EQ(after[n], before[n] + 15) << "item " << n;

@@ -152,7 +152,7 @@ void Pen::lay_out_status_bar(const StatusBar& c) {
     widths[2 * n + 1] = text_size(Font::srift, texts[n], kWhite).w;
   }
   widths[10] = text_size(Font::srift2, texts[5], kWhite).w;
-  status_x_ = cubuq_x(widths);
+  status_x_ = status_bar_x(widths);
 }
 
 SDL_Rect Pen::place(const DrawList& c, const DrawOp& op) {
