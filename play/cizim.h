@@ -15,13 +15,13 @@ enum class Font : std::uint8_t {
   basliq, // "Courier New" 60: the title
 };
 
-struct Reng {
+struct Color {
   std::uint8_t r = 0, g = 0, b = 0;
-  friend bool operator==(const Reng&, const Reng&) = default;
+  friend bool operator==(const Color&, const Color&) = default;
 };
-inline constexpr Reng kWhite{255, 255, 255};
-inline constexpr Reng kBlack{0, 0, 0};
-inline constexpr Reng kYellow{255, 255, 0};
+inline constexpr Color kWhite{255, 255, 255};
+inline constexpr Color kBlack{0, 0, 0};
+inline constexpr Color kYellow{255, 255, 0};
 
 struct DrawOp {
   enum class Kind : std::uint8_t {
@@ -34,7 +34,7 @@ struct DrawOp {
   Kind kind = Kind::fill;
   Img img = Img::fon;
   Font font = Font::srift;
-  Reng color{};
+  Color color{};
   Eded x = 0;
   Eded y = 0;
   const char* text = nullptr; // string literal; lives for the whole run
@@ -56,16 +56,16 @@ struct DrawList {
   std::vector<DrawOp> ops; // cleared every frame; its capacity is kept
   StatusBar bar;
   void clear() { ops.clear(); }
-  void fill(Reng r, bool scenery = false) {
+  void fill(Color r, bool scenery = false) {
     ops.push_back({DrawOp::Kind::fill, Img::fon, Font::srift, r, 0, 0, nullptr, 0, scenery});
   }
   void image(Img i, Eded x, Eded y, bool scenery = false) {
     ops.push_back({DrawOp::Kind::image, i, Font::srift, {}, x, y, nullptr, 0, scenery});
   }
-  void text(const char* s, Font f, Reng r, Eded x, Eded y, bool scenery = false) {
+  void text(const char* s, Font f, Color r, Eded x, Eded y, bool scenery = false) {
     ops.push_back({DrawOp::Kind::text, Img::fon, f, r, x, y, s, 0, scenery});
   }
-  void number(Eded n, Font f, Reng r, Eded x, Eded y) {
+  void number(Eded n, Font f, Color r, Eded x, Eded y) {
     ops.push_back({DrawOp::Kind::number, Img::fon, f, r, x, y, nullptr, n});
   }
   void status_bar(const StatusBar& c) {

@@ -91,10 +91,10 @@ std::string label_line(Pen& pen, const char* s, Eded x, const DuymeYerleri& y,
   return text_line(s, x + res.en / 2 - t.w / 2, y.y + res.hun / 2 - t.h / 2);
 }
 
-Reng pixel_at(SDL_Surface* s, int x, int y) {
+Color pixel_at(SDL_Surface* s, int x, int y) {
   Uint32 v = 0;
   std::memcpy(&v, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, sizeof v);
-  Reng r;
+  Color r;
   SDL_GetRGB(v, s->format, &r.r, &r.g, &r.b);
   return r;
 }
@@ -331,7 +331,7 @@ TEST_F(ScreensTest, ResultScreenTimeUp) {
     FrameRecorder rec(h);
     const double t0 = h.t;
     SDL_FillRect(h.surface(), nullptr, SDL_MapRGB(h.surface()->format, 10, 20, 30));
-    std::vector<Reng> presents;
+    std::vector<Color> presents;
     h.on_present = [&](ScriptedHost& s) {
       if (s.presents <= 2) presents.push_back(pixel_at(s.surface(), 5, 5));
     };
@@ -343,8 +343,8 @@ TEST_F(ScreensTest, ResultScreenTimeUp) {
         -1);
 
     ASSERT_EQ(presents.size(), 2U);
-    EXPECT_EQ(presents[0], (Reng{10, 20, 30}));
-    EXPECT_NE(presents[1], (Reng{10, 20, 30}));
+    EXPECT_EQ(presents[0], (Color{10, 20, 30}));
+    EXPECT_NE(presents[1], (Color{10, 20, 30}));
     const std::vector<std::string> kadr = {image_line(c.sekil_fayl, 0, 0), "mesaj 249 285"};
     for (long n = 1; n <= c.son; ++n) {
       ASSERT_EQ(rec.drawn[n], kadr) << "frame " << n;
@@ -495,7 +495,7 @@ TEST_F(ScreensTest, PlayScreenEndsInItsFirstFrame) {
     ScriptedHost h;
     Resources res = h.resources();
     FrameRecorder rec(h);
-    std::vector<Reng> presents;
+    std::vector<Color> presents;
     h.on_present = [&](ScriptedHost& s) { presents.push_back(pixel_at(s.surface(), 400, 20)); };
     rec.script = [&](ScriptedHost& s) {
       if (s.kadr == 3) throw StopScript{};
@@ -508,7 +508,7 @@ TEST_F(ScreensTest, PlayScreenEndsInItsFirstFrame) {
     EXPECT_EQ(h.sesler[0].fayl, c.musiqi);
     EXPECT_NEAR(h.sesler[0].basla, rec.vaxt[2], kEps);
     ASSERT_EQ(presents.size(), 2U);
-    EXPECT_EQ(presents[1], (Reng{0, 0, 0}));
+    EXPECT_EQ(presents[1], (Color{0, 0, 0}));
   }
 }
 

@@ -13,7 +13,7 @@ class PenLog : public PenObserver {
 public:
   std::vector<std::string> lines;
 
-  void filled(Reng r) override {
+  void filled(Color r) override {
     lines.push_back("doldur " + std::to_string(r.r) + " " + std::to_string(r.g) + " " +
                     std::to_string(r.b));
   }

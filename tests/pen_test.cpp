@@ -85,22 +85,22 @@ TEST(Pen, AThrowWhileComposingTheSceneryLeavesThePenOnItsSurface) {
     Uint8 r, g, b;
     SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g,
                &b);
-    return Reng{r, g, b};
+    return Color{r, g, b};
   };
   DrawList c;
-  c.fill(Reng{90, 120, 160}, true);
+  c.fill(Color{90, 120, 160}, true);
   c.status_bar(StatusBar{});
   c.ops.back().scenery = true; // scenery too: its icons are read while composing
   EXPECT_THROW(pen.draw(c), AssetError);
   pen.fill(kWhite);
   EXPECT_EQ(pixel(400, 300), kWhite);
   DrawList plain;
-  plain.fill(Reng{90, 120, 160}, true);
+  plain.fill(Color{90, 120, 160}, true);
   pen.draw(plain);
-  EXPECT_EQ(pixel(400, 300), (Reng{90, 120, 160}));
+  EXPECT_EQ(pixel(400, 300), (Color{90, 120, 160}));
   pen.fill(kWhite);
   pen.draw(plain);
-  EXPECT_EQ(pixel(400, 300), (Reng{90, 120, 160})) << "a frame after a fill is drawn in full";
+  EXPECT_EQ(pixel(400, 300), (Color{90, 120, 160})) << "a frame after a fill is drawn in full";
 }
 
 // A present copies only what the pen says changed: that must be every pixel that did.
@@ -223,7 +223,7 @@ TEST(TextOutline, LightTextsStandOutOverEveryLevel) {
   struct Text {
     Font font;
     const char* s;
-    Reng color;
+    Color color;
     Eded x, y;
   };
   const Text texts[] = {
@@ -277,13 +277,13 @@ TEST(TextOutline, LightTextsStandOutOverEveryLevel) {
 TEST(TextOutline, TextsKeepTheirPlaceAndSize) {
   // Drawn in a frame of play, a white text and the yellow lives number keep every fully
   // covered pixel of their own where the plain text has it; a black text gets no outline.
-  for (const Reng color : {kWhite, kYellow, Reng{0, 0, 0}}) {
+  for (const Color color : {kWhite, kYellow, Color{0, 0, 0}}) {
     PenOnSurface y;
     const Message plain = y.pen.prepare(Font::srift2, "Evim 12", color);
     const Olcu size = y.pen.text_size(Font::srift2, "Evim 12", color);
     EXPECT_EQ(size, (Olcu{plain->w, plain->h}));
     DrawList c;
-    c.fill(Reng{90, 120, 160});
+    c.fill(Color{90, 120, 160});
     c.text("Evim 12", Font::srift2, color, 200, 100);
     PenObserver reference;
     y.pen.watch(&reference);
@@ -296,12 +296,12 @@ TEST(TextOutline, TextsKeepTheirPlaceAndSize) {
                    y.s->format, &r, &g, &b);
         const bool in = i >= 0 && j >= 0 && i < plain->w && j < plain->h;
         if (in && alpha_at(plain.get(), i, j) == 255) {
-          EXPECT_EQ((Reng{r, g, b}), color) << "pixel " << i << "," << j;
+          EXPECT_EQ((Color{r, g, b}), color) << "pixel " << i << "," << j;
         }
-        if (!(in && alpha_at(plain.get(), i, j) != 0) && Reng{r, g, b} != Reng{90, 120, 160})
+        if (!(in && alpha_at(plain.get(), i, j) != 0) && Color{r, g, b} != Color{90, 120, 160})
           ++outside;
       }
-    if (color == Reng{0, 0, 0})
+    if (color == Color{0, 0, 0})
       EXPECT_EQ(outside, 0) << "a black text is drawn plain";
     else
       EXPECT_GT(outside, 50) << "no outline around a light text";

@@ -164,7 +164,7 @@ void DrawCache::check_images() const {
   }
 }
 
-SDL_Surface* DrawCache::text(Font f, std::string_view s, Reng r, bool outline) {
+SDL_Surface* DrawCache::text(Font f, std::string_view s, Color r, bool outline) {
   key_.clear();
   key_.push_back(static_cast<char>(f));
   key_.push_back(outline ? 'o' : '-');
@@ -182,7 +182,7 @@ SDL_Surface* DrawCache::text(Font f, std::string_view s, Reng r, bool outline) {
   return texts_.emplace(key_, std::move(made)).first->second.get();
 }
 
-SurfacePtr DrawCache::render(Font f, std::string_view s, Reng r) {
+SurfacePtr DrawCache::render(Font f, std::string_view s, Color r) {
   open_font(f);
   const std::string line(s);
   SurfacePtr made(TTF_RenderUTF8_Blended(fonts_[static_cast<std::size_t>(f)], line.c_str(),

@@ -57,9 +57,9 @@ public:
   // The image, loaded on first use. Throws AssetError when it cannot be read.
   SDL_Surface* image(Img img);
   // The text rendered, kept by content (with its outline when `outline`).
-  SDL_Surface* text(Font f, std::string_view s, Reng r, bool outline = false);
+  SDL_Surface* text(Font f, std::string_view s, Color r, bool outline = false);
   // The text rendered afresh, kept by nobody but the caller.
-  SurfacePtr render(Font f, std::string_view s, Reng r);
+  SurfacePtr render(Font f, std::string_view s, Color r);
 
 private:
   std::string dir_;

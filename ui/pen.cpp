@@ -8,7 +8,7 @@ namespace {
 
 // The play screen's white and yellow texts lie over busy streets and facades; a dark
 // outline lets them read at every level. Black texts (the captions' shadow copy) stay plain.
-bool light(Reng r) {
+bool light(Color r) {
   return r.r + r.g + r.b >= 384;
 }
 
@@ -54,7 +54,7 @@ void Pen::put_image(SDL_Surface* to, Img img, Eded x, Eded y) {
 
 // An outlined text is drawn from kOutline up and left, so its own pixels land at (x, y);
 // its size is still the text's own, which is what the layout of the screens reads.
-Olcu Pen::put_text(SDL_Surface* to, Font f, std::string_view s, Reng r, Eded x, Eded y,
+Olcu Pen::put_text(SDL_Surface* to, Font f, std::string_view s, Color r, Eded x, Eded y,
                    bool outline) {
   SDL_Surface* t = cache_.text(f, s, r, outline);
   const int pad = outline ? kOutline : 0;
@@ -63,12 +63,12 @@ Olcu Pen::put_text(SDL_Surface* to, Font f, std::string_view s, Reng r, Eded x, 
   return {t->w - 2 * pad, t->h - 2 * pad};
 }
 
-void Pen::put_fill(SDL_Surface* to, Reng r) {
+void Pen::put_fill(SDL_Surface* to, Color r) {
   if (!dry_) SDL_FillRect(to, nullptr, SDL_MapRGB(to->format, r.r, r.g, r.b));
   if (observer_ != nullptr) observer_->filled(r);
 }
 
-void Pen::fill(Reng r) {
+void Pen::fill(Color r) {
   touched();
   put_fill(target_, r);
 }
@@ -78,19 +78,19 @@ void Pen::image(Img img, Eded x, Eded y) {
   put_image(target_, img, x, y);
 }
 
-Olcu Pen::text(Font f, std::string_view s, Reng r, Eded x, Eded y) {
+Olcu Pen::text(Font f, std::string_view s, Color r, Eded x, Eded y) {
   touched();
   return put_text(target_, f, s, r, x, y, false);
 }
 
-Olcu Pen::text_size(Font f, std::string_view s, Reng r) {
+Olcu Pen::text_size(Font f, std::string_view s, Color r) {
   SDL_Surface* t = cache_.text(f, s, r);
   return {t->w, t->h};
 }
 
 // A message is drawn by another screen and lives with it, so it stays out of the cache:
 // every level's message would otherwise stay in memory for the rest of the run.
-Message Pen::prepare(Font f, std::string_view s, Reng r) {
+Message Pen::prepare(Font f, std::string_view s, Color r) {
   return Message(cache_.render(f, s, r).release(), SurfaceDeleter{});
 }
 
@@ -127,7 +127,7 @@ constexpr std::array<Img, 5> kStatusIcons = {Img::bell, Img::virus_ico, Img::hea
 } // namespace
 
 // Where a text lands, its outline included, drawn with its own pixels at (x, y).
-SDL_Rect Pen::text_place(Font f, std::string_view s, Reng r, Eded x, Eded y) {
+SDL_Rect Pen::text_place(Font f, std::string_view s, Color r, Eded x, Eded y) {
   const Olcu o = text_size(f, s, r);
   const int pad = light(r) ? kOutline : 0;
   return {clamp_coordinate(x - pad), clamp_coordinate(y - pad), static_cast<int>(o.w) + 2 * pad,

@@ -26,7 +26,7 @@ using Message = std::shared_ptr<SDL_Surface>;
 class PenObserver {
 public:
   virtual ~PenObserver() = default;
-  virtual void filled(Reng /*r*/) {}
+  virtual void filled(Color /*r*/) {}
   virtual void drew_image(Img /*img*/, Eded /*x*/, Eded /*y*/) {}
   virtual void drew_text(std::string_view /*s*/, Eded /*x*/, Eded /*y*/) {}
   virtual void drew_message(Eded /*x*/, Eded /*y*/) {}
@@ -53,12 +53,12 @@ public:
   // The sizes of every image the play screen uses, loading them.
   Olculer game_sizes();
 
-  void fill(Reng r);
+  void fill(Color r);
   void image(Img img, Eded x, Eded y);
   // Draws a text and gives its size.
-  Olcu text(Font f, std::string_view s, Reng r, Eded x, Eded y);
-  Olcu text_size(Font f, std::string_view s, Reng r);
-  Message prepare(Font f, std::string_view s, Reng r);
+  Olcu text(Font f, std::string_view s, Color r, Eded x, Eded y);
+  Olcu text_size(Font f, std::string_view s, Color r);
+  Message prepare(Font f, std::string_view s, Color r);
   void message(const Message& m, Eded x, Eded y);
 
   // Draws a frame of play.
@@ -74,7 +74,7 @@ public:
 private:
   SDL_Rect place(const DrawList& c, const DrawOp& op) override;
   void paint(SDL_Surface* to, const DrawList& c, const DrawOp& op) override;
-  SDL_Rect text_place(Font f, std::string_view s, Reng r, Eded x, Eded y);
+  SDL_Rect text_place(Font f, std::string_view s, Color r, Eded x, Eded y);
   SDL_Rect status_bar_place(const StatusBar& bar);
   // Fills status_texts_ and status_x_ for `bar`.
   void lay_out_status_bar(const StatusBar& bar);
@@ -84,8 +84,8 @@ private:
   void touched();
   void put(SDL_Surface* to, SDL_Surface* s, Eded x, Eded y);
   void put_image(SDL_Surface* to, Img img, Eded x, Eded y);
-  Olcu put_text(SDL_Surface* to, Font f, std::string_view s, Reng r, Eded x, Eded y, bool outline);
-  void put_fill(SDL_Surface* to, Reng r);
+  Olcu put_text(SDL_Surface* to, Font f, std::string_view s, Color r, Eded x, Eded y, bool outline);
+  void put_fill(SDL_Surface* to, Color r);
 
   SDL_Surface* target_;
   DrawCache cache_;
