@@ -185,7 +185,7 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   res.saat.sifirla(now());
   pen_->load(Img::fon_w);
   pen_->load(Img::meg);
-  const Olcu but = pen_->load(Img::bb_but);
+  const Size but = pen_->load(Img::bb_but);
   for (Img b : {Img::b_but, Img::br_but, Img::r_but, Img::bg_but, Img::g_but}) pen_->load(b);
   res.en = but.w;
   res.hun = but.h;

@@ -24,7 +24,7 @@ void odenis(Oyun& o, Eded mebleg) {
 
 Alan obyekt(const Olculer& olc, Eded ad, Eded x, Eded y, Eded z, const char* yazi, DrawList& c) {
   const Img img = kBinalar.at(static_cast<std::size_t>(ad));
-  const Olcu o = olc[img];
+  const Size o = olc[img];
   const Eded xbas = yerlesdir(x, kOlcu.w, o.w);
   const Eded ybas = yerlesdir(y, kOlcu.h, o.h);
   c.image(img, xbas, ybas, true);

@@ -64,20 +64,20 @@ inline constexpr std::array<Img, 3> kBonuslar = {Img::blu, Img::heart, Img::atm}
 inline constexpr std::array<Img, 6> kBinalar = {Img::office, Img::mescid,   Img::ev,
                                                 Img::villa,  Img::hospital, Img::bank};
 
-struct Olcu {
+struct Size {
   Eded w = 0;
   Eded h = 0;
-  friend bool operator==(const Olcu&, const Olcu&) = default;
+  friend bool operator==(const Size&, const Size&) = default;
 };
 
 // `olcu`: the screen, 800 x 600.
-inline constexpr Olcu kOlcu{800, 600};
+inline constexpr Size kOlcu{800, 600};
 
 // The size of every image as loaded.
 struct Olculer {
-  std::array<Olcu, kImgCount> img{};
-  [[nodiscard]] const Olcu& operator[](Img i) const { return img[static_cast<std::size_t>(i)]; }
-  Olcu& operator[](Img i) { return img[static_cast<std::size_t>(i)]; }
+  std::array<Size, kImgCount> img{};
+  [[nodiscard]] const Size& operator[](Img i) const { return img[static_cast<std::size_t>(i)]; }
+  Size& operator[](Img i) { return img[static_cast<std::size_t>(i)]; }
 };
 
 } // namespace tulmerok

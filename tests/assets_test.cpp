@@ -31,10 +31,10 @@ std::string first_bytes(std::string_view name, std::size_t n) {
   return s;
 }
 
-Olcu olcu(Img img) {
+Size olcu(Img img) {
   SDL_Surface* s = IMG_Load(asset_path(fayl_adi(img)).c_str());
   if (s == nullptr) return {};
-  Olcu o{s->w, s->h};
+  Size o{s->w, s->h};
   SDL_FreeSurface(s);
   return o;
 }
@@ -57,19 +57,19 @@ TEST(Assets, EveryImageIsThereOfItsKind) {
 
 TEST(Assets, SizesKeepTheRulesRangesNonEmpty) {
   const Eded T = olcu(Img::bell).h;
-  const Olcu heart = olcu(Img::heart);
+  const Size heart = olcu(Img::heart);
   EXPECT_LE(heart.w, 200);
   EXPECT_LE(heart.h, 150);
   EXPECT_LE(2 * heart.h, 300 - T);
   EXPECT_LE(olcu(Img::evil).w + olcu(Img::virus).w + olcu(Img::mescid).w, 800);
   for (Img v : kMasinlar) EXPECT_LE(T + olcu(Img::mescid).h + olcu(v).h, 400) << fayl_adi(v);
-  const Olcu but = olcu(Img::bb_but);
+  const Size but = olcu(Img::bb_but);
   for (Img b : {Img::b_but, Img::br_but, Img::r_but, Img::bg_but, Img::g_but})
     EXPECT_EQ(olcu(b), but) << fayl_adi(b);
-  const Olcu fon = olcu(Img::fon);
+  const Size fon = olcu(Img::fon);
   EXPECT_GE(fon.w, 1000);           // centred on the play screen, it covers the window's width
   EXPECT_GE(fon.h, 100 * 19 + 600); // and every level's rows down to level 19
-  EXPECT_EQ(olcu(Img::meg), (Olcu{800, 600}));
+  EXPECT_EQ(olcu(Img::meg), (Size{800, 600}));
 }
 
 // An image decoded to 8-bit RGBA, whatever its file's layout.

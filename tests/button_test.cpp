@@ -97,7 +97,7 @@ TEST_F(buttonTest, OnlyTheLeftButtonActs) {
 // 128 x 50 button lands at (170, 361); the real font gives its own size, so the centre is
 // what is pinned down here.
 TEST_F(buttonTest, LabelIsCentredWithFractionsDropped) {
-  const Olcu t = h.pen().text_size(Font::srift2, "Başla", kWhite);
+  const Size t = h.pen().text_size(Font::srift2, "Başla", kWhite);
   ASSERT_GT(t.w, 0);
   struct Hal {
     Eded w, hh, cx, cy;

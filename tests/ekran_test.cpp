@@ -87,7 +87,7 @@ std::string image_line(const char* fayl, Eded x, Eded y) {
 // The label of a button drawn by the centring rule, measured in the real font.
 std::string label_line(Pen& pen, const char* s, Eded x, const DuymeYerleri& y,
                        const Resources& res) {
-  const Olcu t = pen.text_size(Font::srift2, s, kWhite);
+  const Size t = pen.text_size(Font::srift2, s, kWhite);
   return text_line(s, x + res.en / 2 - t.w / 2, y.y + res.hun / 2 - t.h / 2);
 }
 
@@ -151,7 +151,7 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
   ASSERT_EQ(rec.run(res), -1);
 
   Pen& pen = h.pen();
-  const Olcu t = pen.text_size(Font::basliq, "Tulmerok", kWhite);
+  const Size t = pen.text_size(Font::basliq, "Tulmerok", kWhite);
   const std::vector<std::string> ilk = {
       "doldur 255 255 255",
       "sekil fon.jpg -200 -200",

@@ -233,7 +233,7 @@ TEST(TextOutline, LightTextsStandOutOverEveryLevel) {
       {Font::srift2, "12", kYellow, 100, 500},      {Font::srift2, "12", kYellow, 250, 300},
       {Font::srift2, "12", kYellow, 520, 160},      {Font::srift2, "12", kYellow, 700, 380}};
   PenOnSurface bare, drawn;
-  const Olcu fon = drawn.pen.load(Img::fon);
+  const Size fon = drawn.pen.load(Img::fon);
   for (Eded sev = 1; sev <= 19; ++sev) {
     double worst = 1e9, worst_bare = 1e9;
     for (const Text& t : texts) {
@@ -280,8 +280,8 @@ TEST(TextOutline, TextsKeepTheirPlaceAndSize) {
   for (const Color color : {kWhite, kYellow, Color{0, 0, 0}}) {
     PenOnSurface y;
     const Message plain = y.pen.prepare(Font::srift2, "Evim 12", color);
-    const Olcu size = y.pen.text_size(Font::srift2, "Evim 12", color);
-    EXPECT_EQ(size, (Olcu{plain->w, plain->h}));
+    const Size size = y.pen.text_size(Font::srift2, "Evim 12", color);
+    EXPECT_EQ(size, (Size{plain->w, plain->h}));
     DrawList c;
     c.fill(Color{90, 120, 160});
     c.text("Evim 12", Font::srift2, color, 200, 100);

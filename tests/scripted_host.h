@@ -41,7 +41,7 @@ public:
   Resources resources() {
     Resources k;
     k.fon_x = pen_->load(Img::fon).w;
-    const Olcu b = pen_->load(Img::bb_but);
+    const Size b = pen_->load(Img::bb_but);
     k.en = b.w;
     k.hun = b.h;
     k.saat.sifirla(t);

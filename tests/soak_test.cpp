@@ -64,7 +64,7 @@ public:
     orta_duyme_ = {static_cast<int>(y.orta) + w, static_cast<int>(y.y) + hh, true};
     sol_x_ = y.sol;
     duyme_y_ = y.y;
-    const Olcu urek = h.pen().load(Img::heart);
+    const Size urek = h.pen().load(Img::heart);
     urek_w_ = static_cast<int>(urek.w);
     urek_h_ = static_cast<int>(urek.h);
     h.pen().watch(this);

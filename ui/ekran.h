@@ -16,7 +16,7 @@ namespace tulmerok {
 // Shared resources made at start-up. Only the frame clock `saat` changes afterwards (every
 // frame wait moves it on); the rest stays as start-up made it.
 struct Resources {
-  Olcu olcu = kOlcu;
+  Size olcu = kOlcu;
   Saat saat;
   Eded fon_x = 0;
   Eded en = 0, hun = 0; // button size: the size of "bb_but.png"
@@ -34,7 +34,7 @@ struct SeviyyeEkrani {
   Img sekil = Img::fon_w;
   const char* musiqi = "tada.wav";
   int muddet = 1;
-  Olcu olcu = kOlcu;
+  Size olcu = kOlcu;
   Veri veri;
 };
 struct NeticeEkrani {
@@ -42,7 +42,7 @@ struct NeticeEkrani {
   Img sekil = Img::fon_w;
   const char* musiqi = "win.wav";
   int muddet = 6;
-  Olcu olcu = kOlcu;
+  Size olcu = kOlcu;
 };
 // The end of the program; on the title screen the media library is shut down first.
 struct Cixis {};

@@ -52,7 +52,7 @@ std::optional<Ekran> button(Host& h, const Duyme& d) {
   }
   // x + w/2 with an exact half, its fraction dropped: (2x + w) / 2 for the positive
   // coordinates buttons stand at.
-  const Olcu t = pen.text_size(Font::srift2, d.msg, kWhite);
+  const Size t = pen.text_size(Font::srift2, d.msg, kWhite);
   const Eded cx = (2 * d.x + d.w) / 2;
   const Eded cy = (2 * d.y + d.h) / 2;
   pen.text(Font::srift2, d.msg, kWhite, merkeze(cx, t.w), merkeze(cy, t.h));
@@ -69,7 +69,7 @@ Ekran giris(Host& h, Resources& res) {
     }
     pen.fill(kWhite);
     pen.image(Img::fon, -200, -200);
-    const Olcu t = pen.text_size(Font::basliq, "Tulmerok", kWhite);
+    const Size t = pen.text_size(Font::basliq, "Tulmerok", kWhite);
     pen.text(Font::basliq, "Tulmerok", kWhite, merkeze(res.olcu.w / 2, t.w),
              merkeze(res.olcu.h / 2, t.h));
     const DuymeYerleri y = duyme_yerleri(res);
@@ -103,7 +103,7 @@ struct MesajEkrani {
   Img sekil;
   const char* musiqi;
   int muddet;
-  Olcu olcu;
+  Size olcu;
   Eded zmn = 0;
   int ses = -1;
   bool dayandi = false;

@@ -22,7 +22,7 @@ void Pen::watch(PenObserver* o) {
   dry_ = o != nullptr && !o->wants_pixels();
 }
 
-Olcu Pen::load(Img img) {
+Size Pen::load(Img img) {
   SDL_Surface* s = cache_.image(img);
   return {s->w, s->h};
 }
@@ -54,7 +54,7 @@ void Pen::put_image(SDL_Surface* to, Img img, Eded x, Eded y) {
 
 // An outlined text is drawn from kOutline up and left, so its own pixels land at (x, y);
 // its size is still the text's own, which is what the layout of the screens reads.
-Olcu Pen::put_text(SDL_Surface* to, Font f, std::string_view s, Color r, Eded x, Eded y,
+Size Pen::put_text(SDL_Surface* to, Font f, std::string_view s, Color r, Eded x, Eded y,
                    bool outline) {
   SDL_Surface* t = cache_.text(f, s, r, outline);
   const int pad = outline ? kOutline : 0;
@@ -78,12 +78,12 @@ void Pen::image(Img img, Eded x, Eded y) {
   put_image(target_, img, x, y);
 }
 
-Olcu Pen::text(Font f, std::string_view s, Color r, Eded x, Eded y) {
+Size Pen::text(Font f, std::string_view s, Color r, Eded x, Eded y) {
   touched();
   return put_text(target_, f, s, r, x, y, false);
 }
 
-Olcu Pen::text_size(Font f, std::string_view s, Color r) {
+Size Pen::text_size(Font f, std::string_view s, Color r) {
   SDL_Surface* t = cache_.text(f, s, r);
   return {t->w, t->h};
 }
@@ -128,7 +128,7 @@ constexpr std::array<Img, 5> kStatusIcons = {Img::bell, Img::virus_ico, Img::hea
 
 // Where a text lands, its outline included, drawn with its own pixels at (x, y).
 SDL_Rect Pen::text_place(Font f, std::string_view s, Color r, Eded x, Eded y) {
-  const Olcu o = text_size(f, s, r);
+  const Size o = text_size(f, s, r);
   const int pad = light(r) ? kOutline : 0;
   return {clamp_coordinate(x - pad), clamp_coordinate(y - pad), static_cast<int>(o.w) + 2 * pad,
           static_cast<int>(o.h) + 2 * pad};
@@ -177,7 +177,7 @@ SDL_Rect Pen::status_bar_place(const StatusBar& bar) {
   lay_out_status_bar(bar);
   SDL_Rect box{0, 0, 0, 0};
   for (std::size_t n = 0; n < 5; ++n) {
-    const Olcu icon = load(kStatusIcons[n]);
+    const Size icon = load(kStatusIcons[n]);
     const SDL_Rect i{clamp_coordinate(status_x_[2 * n]), 2, static_cast<int>(icon.w),
                      static_cast<int>(icon.h)};
     const SDL_Rect t = text_place(Font::srift, status_texts_[n], kWhite, status_x_[2 * n + 1], 0);

@@ -49,15 +49,15 @@ public:
   // Throws AssetError naming the first one that is not.
   void check_images() const { cache_.check_images(); }
   // Loads an image now (so that a missing file is found at once) and gives its size.
-  Olcu load(Img img);
+  Size load(Img img);
   // The sizes of every image the play screen uses, loading them.
   Olculer game_sizes();
 
   void fill(Color r);
   void image(Img img, Eded x, Eded y);
   // Draws a text and gives its size.
-  Olcu text(Font f, std::string_view s, Color r, Eded x, Eded y);
-  Olcu text_size(Font f, std::string_view s, Color r);
+  Size text(Font f, std::string_view s, Color r, Eded x, Eded y);
+  Size text_size(Font f, std::string_view s, Color r);
   Message prepare(Font f, std::string_view s, Color r);
   void message(const Message& m, Eded x, Eded y);
 
@@ -84,7 +84,7 @@ private:
   void touched();
   void put(SDL_Surface* to, SDL_Surface* s, Eded x, Eded y);
   void put_image(SDL_Surface* to, Img img, Eded x, Eded y);
-  Olcu put_text(SDL_Surface* to, Font f, std::string_view s, Color r, Eded x, Eded y, bool outline);
+  Size put_text(SDL_Surface* to, Font f, std::string_view s, Color r, Eded x, Eded y, bool outline);
   void put_fill(SDL_Surface* to, Color r);
 
   SDL_Surface* target_;

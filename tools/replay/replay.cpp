@@ -180,7 +180,7 @@ void write_sizes(std::ostream& o, const Olculer& olc) {
   auto list = [&](auto first, std::size_t count) {
     o << '[';
     for (std::size_t n = 0; n < count; ++n) {
-      const Olcu w = olc[first[n]];
+      const Size w = olc[first[n]];
       o << (n ? ", " : "") << '[' << w.w << ", " << w.h << ']';
     }
     o << ']';
