@@ -65,7 +65,7 @@ BENCHMARK(BM_StartupToFirstTitleFrame)
 struct BusyPlay {
   SurfacePtr surface = screen_surface();
   Pen pen{surface.get(), TULMEROK_ASSETS};
-  Olculer olc = pen.game_sizes();
+  ImageSizes olc = pen.game_sizes();
   MtZar zar{8};
   Oyun o;
   DrawList cizim;

@@ -37,7 +37,7 @@ void alanlar(Oyun& o) {
 
 } // namespace
 
-void oyun_basla(Oyun& o, const Veri& veri, const Olculer& olc, Zar& zar) {
+void oyun_basla(Oyun& o, const Veri& veri, const ImageSizes& olc, Zar& zar) {
   const Veri record = veri; // `veri` may be o's own record
   o = Oyun{};               // every other value starts as Oyun declares it
   static_cast<Veri&>(o) = record;

@@ -74,7 +74,7 @@ struct Size {
 inline constexpr Size kOlcu{800, 600};
 
 // The size of every image as loaded.
-struct Olculer {
+struct ImageSizes {
   std::array<Size, kImgCount> img{};
   [[nodiscard]] const Size& operator[](Img i) const { return img[static_cast<std::size_t>(i)]; }
   Size& operator[](Img i) { return img[static_cast<std::size_t>(i)]; }

@@ -36,7 +36,7 @@ TEST(Pen, PartialRedrawMatchesFullRedraw) {
   PenOnSurface partial, full;
   PenObserver reference; // a watched pen draws every op in order
   full.pen.watch(&reference);
-  const Olculer olc = partial.pen.game_sizes();
+  const ImageSizes olc = partial.pen.game_sizes();
   full.pen.game_sizes();
 
   struct Hal {
@@ -106,7 +106,7 @@ TEST(Pen, AThrowWhileComposingTheSceneryLeavesThePenOnItsSurface) {
 // A present copies only what the pen says changed: that must be every pixel that did.
 TEST(Pen, TakeChangesCoversEveryChangedPixel) {
   PenOnSurface y, shown;
-  const Olculer olc = y.pen.game_sizes();
+  const ImageSizes olc = y.pen.game_sizes();
   const auto present = [&](const char* what, int kadr) {
     std::vector<SDL_Rect> rects;
     const bool all = y.pen.take_changes(rects);

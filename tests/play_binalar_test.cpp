@@ -22,7 +22,7 @@ class Obyekt : public ::testing::TestWithParam<BuildingCase> {};
 
 TEST_P(Obyekt, PlacesDrawsAndReturnsItsArea) {
   const BuildingCase& p = GetParam();
-  Olculer olc = test_sizes();
+  ImageSizes olc = test_sizes();
   olc[Img::hospital] = {801, 100}; // wider than the window: centring goes below zero
   DrawList c;
   const Alan a = addim::obyekt(olc, p.kod_ad, p.x, p.y, p.z, p.yazi, c);
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class play_Money : public ::testing::Test {
 protected:
-  Olculer olc = test_sizes();
+  ImageSizes olc = test_sizes();
   Oyun o;
   DrawList c;
 

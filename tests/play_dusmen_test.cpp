@@ -15,7 +15,7 @@ using Yer = std::pair<Eded, Eded>;
 
 // Runs frame step 22 alone from the start position and records where the enemy is drawn
 // in the frames asked for.
-std::map<int, Yer> patrul(Eded sev, int kadrlar, const Olculer& olc = test_sizes()) {
+std::map<int, Yer> patrul(Eded sev, int kadrlar, const ImageSizes& olc = test_sizes()) {
   ScriptedDice zar;
   Oyun o;
   oyun_basla(o, record(5, 6, 0, 0, 2, 0, sev, 100, 0), olc, zar);
@@ -65,7 +65,7 @@ TEST(play_Patrol, LevelSevenDetoursRoundTheMosque) {
 
 // A mosque 87 wide puts R − MW at 663, where the first stretch lands exactly.
 TEST(play_Patrol, TurnsAtExactlyTheMosqueEdge) {
-  Olculer olc = test_sizes();
+  ImageSizes olc = test_sizes();
   olc[Img::mescid] = {87, 110};
   const auto p = patrul(7, 40, olc);
   EXPECT_EQ(p.at(39), Yer(663, 40));
@@ -82,7 +82,7 @@ TEST(play_Patrol, LevelSixHasNoDetour) {
 
 // Left and top: the left test turns it up, the step above T turns it right.
 TEST(play_Patrol, BottomLeftAndTopLeftCorners) {
-  static const Olculer olc = test_sizes();
+  static const ImageSizes olc = test_sizes();
   Oyun o;
   o.olculer = &olc;
   o.sev = 1;

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(play_Traffic, Condition,
 
 class play_Vehicle : public ::testing::Test {
 protected:
-  Olculer olc = test_sizes();
+  ImageSizes olc = test_sizes();
   ScriptedDice zar;
   Oyun o;
   DrawList c;
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(play_Traffic, FirstWalker,
 
 class play_Walker : public ::testing::Test {
 protected:
-  Olculer olc = test_sizes();
+  ImageSizes olc = test_sizes();
   ScriptedDice zar;
   Oyun o;
   DrawList c;

@@ -20,7 +20,7 @@ class FacePosition : public ::testing::TestWithParam<FacePositionCase> {};
 
 TEST_P(FacePosition, DrawnClampedWithLivesAtItsCorner) {
   const FacePositionCase& p = GetParam();
-  Olculer olc = test_sizes();
+  ImageSizes olc = test_sizes();
   olc[Img::emo] = {p.w, p.h};
   Oyun o;
   o.olculer = &olc;
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return i.param.ad; });
 
 TEST(play_Face, ImageAndSizeFollowTheMood) {
-  Olculer olc = test_sizes();
+  ImageSizes olc = test_sizes();
   olc[Img::emo_cry] = {70, 56};
   Oyun o;
   o.olculer = &olc;

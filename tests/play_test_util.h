@@ -22,8 +22,8 @@ namespace tulmerok::test {
 
 // The sizes the examples talk about: face 64 × 64, status bar 40 high, virus 48, enemy 50,
 // heart 40. The rest are picked so that no two buildings share an edge.
-inline Olculer test_sizes() {
-  Olculer o;
+inline ImageSizes test_sizes() {
+  ImageSizes o;
   auto set = [&o](Img i, Eded w, Eded h) { o[i] = {w, h}; };
   set(Img::fon, 1000, 1400);
   set(Img::fon_w, 1000, 1400);
@@ -132,7 +132,7 @@ inline Veri record(Eded k, Eded l, Eded j, Eded ur, Eded b, Eded s, Eded sev, Ed
 // face positions the tests use), the vehicle is a bus and the walker of kind 1.
 class PlayScreen : public ::testing::Test {
 protected:
-  Olculer olc = test_sizes();
+  ImageSizes olc = test_sizes();
   ScriptedDice zar;
   Oyun o;
   DrawList c;

@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(play_Viruses, Mosque,
                          [](const auto& i) { return i.param.ad; });
 
 TEST(play_Start, RandomRangesLeaveRoomForTheMosqueOnEveryLevel) {
-  const Olculer olc = test_sizes();
+  const ImageSizes olc = test_sizes();
   for (Eded sev : {1, 7}) {
     ScriptedDice zar;
     zar.queued = {3, 752, 662, 2};

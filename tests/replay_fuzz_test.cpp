@@ -105,7 +105,7 @@ TEST(ReplayFuzz, AnyRecordAndPointerRunsThroughTheRules) {
   const SurfacePtr surface = screen_surface();
   ASSERT_NE(surface, nullptr) << SDL_GetError();
   Pen pen(surface.get(), TULMEROK_ASSETS);
-  const Olculer olc = pen.game_sizes();
+  const ImageSizes olc = pen.game_sizes();
 
   // Drawing a frame costs far more than its rules: every 24th run is drawn.
   constexpr int kRuns = 240;

@@ -27,8 +27,8 @@ Size Pen::load(Img img) {
   return {s->w, s->h};
 }
 
-Olculer Pen::game_sizes() {
-  Olculer o;
+ImageSizes Pen::game_sizes() {
+  ImageSizes o;
   for (std::size_t n = 0; n < kImgCount; ++n) {
     const Img img = img_at(n);
     if (img == Img::meg || img == Img::fon_w) continue; // not used on the play screen

@@ -51,7 +51,7 @@ public:
   // Loads an image now (so that a missing file is found at once) and gives its size.
   Size load(Img img);
   // The sizes of every image the play screen uses, loading them.
-  Olculer game_sizes();
+  ImageSizes game_sizes();
 
   void fill(Color r);
   void image(Img img, Eded x, Eded y);

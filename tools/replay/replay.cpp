@@ -166,7 +166,7 @@ void cut(std::ostream& o, const char* key, Eded a, Eded b) {
   o << '"' << key << "\": [" << a << ", " << b << ']';
 }
 
-void write_sizes(std::ostream& o, const Olculer& olc) {
+void write_sizes(std::ostream& o, const ImageSizes& olc) {
   static constexpr std::pair<const char*, Img> tek[] = {
       {"virus", Img::virus},   {"virus2", Img::virus2}, {"evil", Img::evil},
       {"mescid", Img::mescid}, {"heart", Img::heart},   {"bell", Img::bell},
@@ -268,7 +268,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
     if (!surface)
       throw ReplayError{std::string("cannot make a drawing surface: ") + SDL_GetError()};
     Pen pen(surface.get(), sec.assets);
-    Olculer olc;
+    ImageSizes olc;
     try {
       olc = pen.game_sizes();
     } catch (const AssetError& e) {
