@@ -37,12 +37,12 @@ Alan obyekt(const ImageSizes& olc, Eded ad, Eded x, Eded y, Eded z, const char* 
 }
 
 void ofis(Oyun& o, DrawList& c) {
-  o.of = obyekt(*o.olculer, 0, 0, 32, 0, "Doğma ofisim", c);
+  o.of = obyekt(*o.sizes, 0, 0, 32, 0, "Doğma ofisim", c);
 }
 
 void mescid(Oyun& o, DrawList& c) {
   if (o.sev > 6) {
-    o.mes = obyekt(*o.olculer, 1, -2, 32, 0, "", c);
+    o.mes = obyekt(*o.sizes, 1, -2, 32, 0, "", c);
     o.mesc = true;
   } else {
     o.mes = kBosAlan;
@@ -60,11 +60,11 @@ void kredit_qaytar(Oyun& o) {
 // The home keeps the area of its last drawing in frames it is not drawn.
 void ev(Oyun& o, DrawList& c) {
   if (o.muk > 0 && o.kred == 0)
-    o.ev = obyekt(*o.olculer, o.muk > 2000 ? 3 : 2, -1, -2, 16, "Evim", c);
+    o.ev = obyekt(*o.sizes, o.muk > 2000 ? 3 : 2, -1, -2, 16, "Evim", c);
 }
 
 void bank(Oyun& o, DrawList& c) {
-  o.bank = obyekt(*o.olculer, 5, -2, -2, 0, "ZEK Bank", c);
+  o.bank = obyekt(*o.sizes, 5, -2, -2, 0, "ZEK Bank", c);
 }
 
 void kredit_ver(Oyun& o) {

@@ -14,7 +14,7 @@ void masin(Oyun& o, Zar& zar, DrawList& c) {
   if (masin_serti(o)) {
     o.avtb = true;
     const Img img = kMasinlar[static_cast<std::size_t>(o.ms)];
-    const Size w = (*o.olculer)[img];
+    const Size w = (*o.sizes)[img];
     o.avt_x = w.w;
     o.avt_y = w.h;
     // Taken where it stands before it moves.
@@ -54,7 +54,7 @@ void piyada(Oyun& o, Zar& zar, DrawList& c) {
     o.ireli = false;
   }
   const Img img = kQiz[static_cast<std::size_t>(o.tes)] + o.qiz_dey;
-  const Size w = (*o.olculer)[img];
+  const Size w = (*o.sizes)[img];
   o.qiz_x = w.w;
   o.qiz_y = w.h;
   if (o.tes == 0) o.qiz2_kor = kOlcu.h - o.qiz_y; // she walks on the bottom edge

@@ -17,7 +17,7 @@ void xal_hesabi(Oyun& o) {
 }
 
 void fon(const Oyun& o, DrawList& c) {
-  c.image(Img::fon, floor_half(kOlcu.w - (*o.olculer)[Img::fon].w), -100 * o.sev, true);
+  c.image(Img::fon, floor_half(kOlcu.w - (*o.sizes)[Img::fon].w), -100 * o.sev, true);
 }
 
 void sayac(Oyun& o) {
@@ -41,7 +41,7 @@ void oyun_basla(Oyun& o, const Veri& veri, const ImageSizes& olc, Zar& zar) {
   const Veri record = veri; // `veri` may be o's own record
   o = Oyun{};               // every other value starts as Oyun declares it
   static_cast<Veri&>(o) = record;
-  o.olculer = &olc;
+  o.sizes = &olc;
 
   // Tables and images, in the game's order; only their sizes matter to the rules.
   o.ur_olcu_x = olc[Img::heart].w;

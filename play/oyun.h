@@ -65,7 +65,7 @@ struct Oyun : Veri {
   // Areas of frame step 24.
   Alan vir, vir2, evil, bon, smi;
 
-  const ImageSizes* olculer = nullptr;
+  const ImageSizes* sizes = nullptr;
 
   [[nodiscard]] Veri veri() const { return *this; }
   // The rate frame step 1 waits at.
@@ -89,8 +89,8 @@ struct Kadr {
   }
 };
 
-// Start of the play screen, before its first frame. `olculer` must outlive `o`.
-void oyun_basla(Oyun& o, const Veri& veri, const ImageSizes& olculer, Zar& zar);
+// Start of the play screen, before its first frame. `sizes` must outlive `o`.
+void oyun_basla(Oyun& o, const Veri& veri, const ImageSizes& sizes, Zar& zar);
 
 // Frame steps 4 to 35 with the pointer read at step 5.
 Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, DrawList& cizim);

@@ -20,7 +20,7 @@ namespace addim {
 
 void sifet(Oyun& o, DrawList& c) {
   const Img img = kSekiller.at(static_cast<std::size_t>(o.vez));
-  const Size w = (*o.olculer)[img];
+  const Size w = (*o.sizes)[img];
   o.sek_olcu_x = w.w;
   o.sek_olcu_y = w.h;
   Eded sx2 = 0; // twice sek_x

@@ -110,7 +110,7 @@ protected:
 
   // Areas as frame steps 12, 18 and 19 build them; the mosque only from level 7.
   void SetUp() override {
-    o.olculer = &olc;
+    o.sizes = &olc;
     o.muk = 100;
     addim::ofis(o, c);
     addim::ev(o, c);

@@ -84,7 +84,7 @@ TEST(play_Patrol, LevelSixHasNoDetour) {
 TEST(play_Patrol, BottomLeftAndTopLeftCorners) {
   static const ImageSizes olc = test_sizes();
   Oyun o;
-  o.olculer = &olc;
+  o.sizes = &olc;
   o.sev = 1;
   o.evil_olcu_x = o.evil_olcu_y = 50;
   o.bas_olcu_y = 40;

@@ -69,7 +69,7 @@ protected:
   Oyun o;
   DrawList c;
   void SetUp() override {
-    o.olculer = &olc;
+    o.sizes = &olc;
     o.bas_olcu_y = 40;
     o.mes_olcu_y = 110;
     o.b = 8;
@@ -237,7 +237,7 @@ protected:
   Oyun o;
   DrawList c;
   void SetUp() override {
-    o.olculer = &olc;
+    o.sizes = &olc;
     o.tes = 1;
     o.qiz_kor = 800;
     o.qiz2_kor = 200;

@@ -23,7 +23,7 @@ TEST_P(FacePosition, DrawnClampedWithLivesAtItsCorner) {
   ImageSizes olc = test_sizes();
   olc[Img::emo] = {p.w, p.h};
   Oyun o;
-  o.olculer = &olc;
+  o.sizes = &olc;
   o.bas_olcu_y = 40;
   o.mou_x = p.mx;
   o.mou_y = p.my;
@@ -68,7 +68,7 @@ TEST(play_Face, ImageAndSizeFollowTheMood) {
   ImageSizes olc = test_sizes();
   olc[Img::emo_cry] = {70, 56};
   Oyun o;
-  o.olculer = &olc;
+  o.sizes = &olc;
   o.bas_olcu_y = 40;
   o.mou_x = 400;
   o.mou_y = 300;

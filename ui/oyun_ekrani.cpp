@@ -18,10 +18,10 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
   Pen& pen = h.pen();
   const Message qelebe = pen.prepare(Font::srift, "Siz qalib gəldiniz!", kWhite);
   const Message meglub = pen.prepare(Font::srift, "Siz məhv oldunuz!", kYellow);
-  const ImageSizes olculer = pen.game_sizes();
+  const ImageSizes sizes = pen.game_sizes();
   MtZar zar(res.tohum ? res.tohum() : tohum());
   Oyun o;
-  oyun_basla(o, veri, olculer, zar);
+  oyun_basla(o, veri, sizes, zar);
   DrawList cizim;
   cizim.ops.reserve(64);
   for (;;) {
