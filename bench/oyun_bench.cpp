@@ -85,7 +85,7 @@ void BM_PlayFrameRules(benchmark::State& st) {
   const Oyun start = m.o;
   for (auto _ : st) {
     m.o = start;
-    Kadr result = oyun_kadr(m.o, 420, 200, m.zar, m.cizim);
+    FrameResult result = oyun_kadr(m.o, 420, 200, m.zar, m.cizim);
     benchmark::DoNotOptimize(result);
     benchmark::DoNotOptimize(m.cizim.ops.data());
   }
@@ -107,7 +107,7 @@ void BM_PlayFrameDrawn(benchmark::State& st) {
   for (auto _ : st) {
     m.o = odd ? second : first;
     odd = !odd;
-    Kadr result = oyun_kadr(m.o, 420, 200, m.zar, m.cizim);
+    FrameResult result = oyun_kadr(m.o, 420, 200, m.zar, m.cizim);
     m.pen.draw(m.cizim);
     changes.clear();
     if (m.pen.take_changes(changes)) changes = {{0, 0, 800, 600}};

@@ -21,12 +21,12 @@ void mescid_ve_ofis(Oyun& o);                // 31
 // Traffic and walkers.
 void masin(Oyun& o, Zar& zar, DrawList& c); // 13
 void piyada(Oyun& o, Zar& zar, DrawList& c); // 23
-void masin_vurur(Oyun& o, Kadr& result);          // 28
+void masin_vurur(Oyun& o, FrameResult& result);          // 28
 
 // Bonuses.
 void bonus_yarat(Oyun& o, Zar& zar);              // 14
 void bonus_goster(Oyun& o, DrawList& c);     // 20
-void bonus_al(Oyun& o, Kadr& result);             // 34
+void bonus_al(Oyun& o, FrameResult& result);             // 34
 
 // Face and status bar.
 void sifet(Oyun& o, DrawList& c);            // 21
@@ -35,13 +35,13 @@ void status_bar(const Oyun& o, DrawList& c); // 35
 // Enemy.
 void dusmen(Oyun& o, DrawList& c);           // 22
 void virus_dusmene_deyir(Oyun& o);                // 27
-void dusmen_toxunur(Oyun& o, Kadr& result);       // 33
+void dusmen_toxunur(Oyun& o, FrameResult& result);       // 33
 
 // Viruses.
 void birinci_virus(Oyun& o, DrawList& c);    // 25
-void virus_uze_deyir(Oyun& o, Kadr& result);      // 26
-void virus_eve_deyir(Oyun& o, Kadr& result);      // 30, before the face at home
-void ikinci_virus(Oyun& o, Kadr& result, DrawList& c); // 32
+void virus_uze_deyir(Oyun& o, FrameResult& result);      // 26
+void virus_eve_deyir(Oyun& o, FrameResult& result);      // 30, before the face at home
+void ikinci_virus(Oyun& o, FrameResult& result, DrawList& c); // 32
 
 // Shared movement of a virus between the borders of the playing field.
 void virus_hereketi(const Oyun& o, Eded& x, Eded& y, Eded& xIst, Eded& yIst);

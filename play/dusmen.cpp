@@ -40,7 +40,7 @@ void virus_dusmene_deyir(Oyun& o) {
 }
 
 // Counts in every frame of overlap: nothing pushes the two apart.
-void dusmen_toxunur(Oyun& o, Kadr& result) {
+void dusmen_toxunur(Oyun& o, FrameResult& result) {
   if (!kesisir(o.evil, o.smi)) return;
   o.k += 1;
   o.l += 1;

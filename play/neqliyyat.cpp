@@ -61,7 +61,7 @@ void piyada(Oyun& o, Zar& zar, DrawList& c) {
   c.image(img, o.qiz_kor, o.qiz2_kor);
 }
 
-void masin_vurur(Oyun& o, Kadr& result) {
+void masin_vurur(Oyun& o, FrameResult& result) {
   if (!(kesisir(o.avt, o.smi) && o.avtb)) return;
   result.ses("horn.wav", 0.5);
   o.b -= 1;

@@ -69,8 +69,8 @@ void oyun_basla(Oyun& o, const Veri& veri, const ImageSizes& olc, Zar& zar) {
 
 // The loop reads as the list of frame steps, numbered as the game numbers them.
 // clang-format off
-Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, DrawList& c) {
-  Kadr result;
+FrameResult oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, DrawList& c) {
+  FrameResult result;
   c.clear();
   c.fill(kBlack, true);                        // 4
   o.mou_x = mou_x;                             // 5

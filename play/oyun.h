@@ -80,7 +80,7 @@ struct SesEffekti {
 };
 
 // What one frame leaves for the shell besides its draw list.
-struct Kadr {
+struct FrameResult {
   Son son = Son::yox;
   std::array<SesEffekti, 8> sesler{};
   std::size_t ses_sayi = 0;
@@ -93,7 +93,7 @@ struct Kadr {
 void oyun_basla(Oyun& o, const Veri& veri, const ImageSizes& sizes, Zar& zar);
 
 // Frame steps 4 to 35 with the pointer read at step 5.
-Kadr oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, DrawList& cizim);
+FrameResult oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, DrawList& cizim);
 
 // The level-complete message for a play screen whose `sev` has just been raised.
 std::string seviyye_mesaji(Eded sev);

@@ -33,7 +33,7 @@ void birinci_virus(Oyun& o, DrawList& c) {
   c.image(Img::virus, o.x, o.y);
 }
 
-void virus_uze_deyir(Oyun& o, Kadr& result) {
+void virus_uze_deyir(Oyun& o, FrameResult& result) {
   if (!(kesisir(o.vir, o.smi) && o.virus1)) return;
   bounce(o.xIst, o.yIst, o.vir, o.smi);
   result.ses("crash.wav", 0.1);
@@ -42,14 +42,14 @@ void virus_uze_deyir(Oyun& o, Kadr& result) {
   o.vez = 1;
 }
 
-void virus_eve_deyir(Oyun& o, Kadr& result) {
+void virus_eve_deyir(Oyun& o, FrameResult& result) {
   if (kesisir(o.vir, o.ev) && o.virus1 && o.muk > 3) {
     bounce(o.xIst, o.yIst, o.vir, o.ev);
     result.ses("punch.wav", 0.1);
   }
 }
 
-void ikinci_virus(Oyun& o, Kadr& result, DrawList& c) {
+void ikinci_virus(Oyun& o, FrameResult& result, DrawList& c) {
   if (!(o.b > 5)) return;
   virus_hereketi(o, o.x2, o.y2, o.x2Ist, o.y2Ist);
   c.image(Img::virus2, o.x2, o.y2);

@@ -58,7 +58,7 @@ TEST(Pen, PartialRedrawMatchesFullRedraw) {
       // A pointer that sweeps the screen, into buildings and off the window.
       const Eded mx = (n * 37) % 900 - 50;
       const Eded my = (n * 23) % 700 - 50;
-      const Kadr k1 = oyun_kadr(o1, mx, my, zar1, c1);
+      const FrameResult k1 = oyun_kadr(o1, mx, my, zar1, c1);
       oyun_kadr(o2, mx, my, zar2, c2);
       partial.pen.draw(c1);
       full.pen.draw(c2);
@@ -127,7 +127,7 @@ TEST(Pen, TakeChangesCoversEveryChangedPixel) {
   DrawList c;
   std::size_t partial_area = 0;
   for (int n = 0; n < 500; ++n) {
-    const Kadr result = oyun_kadr(o, (n * 37) % 900 - 50, (n * 23) % 700 - 50, zar, c);
+    const FrameResult result = oyun_kadr(o, (n * 37) % 900 - 50, (n * 23) % 700 - 50, zar, c);
     y.pen.draw(c);
     partial_area = std::max(partial_area, present("frame", n));
     if (result.son != Son::yox) break;

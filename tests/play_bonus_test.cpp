@@ -143,7 +143,7 @@ TEST_P(Pickup, FirstRowThatApplies) {
   o.bonus = true;
   o.bon = kuncden(100, 100, 40, 40);
   o.smi = merkezden(130, 130, 64, 64);
-  Kadr result;
+  FrameResult result;
   addim::bonus_al(o, result);
   EXPECT_FALSE(o.bonus);
   EXPECT_EQ(o.muk, p.muk_sonra);
@@ -184,7 +184,7 @@ TEST(play_Pickup, NotWithoutOverlapOrWhenWithdrawn) {
   o.bon = kuncden(100, 100, 40, 40);
   o.smi = merkezden(172, 130, 64, 64); // [140, 204): meets the bonus only at its edge
   o.bonus = true;
-  Kadr result;
+  FrameResult result;
   addim::bonus_al(o, result);
   EXPECT_TRUE(o.bonus);
   EXPECT_EQ(o.muk, 100);
@@ -213,7 +213,7 @@ TEST_P(TenthHeart, CompletesTheLevel) {
   o.bonus = true;
   o.bon = kuncden(100, 100, 40, 40);
   o.smi = merkezden(130, 130, 64, 64);
-  Kadr result;
+  FrameResult result;
   addim::bonus_al(o, result);
   EXPECT_EQ(o.ur, p.ur + 1);
   EXPECT_EQ(o.b, 3);
@@ -238,7 +238,7 @@ TEST_F(play_Bonus, TouchAndTenthHeartInTheSameFrame) {
   o.urek = Img::heart;
   o.bon_x = 10;
   o.bon_y = 50;
-  const Kadr result = kadr(30, 60); // the enemy at (5, 40) and the heart both meet the face
+  const FrameResult result = kadr(30, 60); // the enemy at (5, 40) and the heart both meet the face
   EXPECT_EQ(sound_files(result), (std::vector<std::string>{"cry.wav", "laugh.wav"}));
   EXPECT_EQ(o.b, 0);
   EXPECT_EQ(o.tmr, 0);

@@ -113,7 +113,7 @@ class play_Touch : public PlayScreen {};
 TEST_F(play_Touch, ThreeFramesOfOverlapCostThreeLives) {
   basla(record(5, 6, 0, 0, 5, 0, 1, 100, 0));
   for (int n = 0; n < 3; ++n) {
-    const Kadr result = kadr(30, 60);
+    const FrameResult result = kadr(30, 60);
     ASSERT_EQ(sound_files(result), std::vector<std::string>{"cry.wav"}) << "frame " << n;
     EXPECT_EQ(result.sesler[0].vaxt, 0.3);
     EXPECT_EQ(o.tmr, 1);

@@ -135,7 +135,7 @@ TEST_P(Hit, CostsALifeAndAHundred) {
   o.avtb = GetParam().avtb;
   o.avt = GetParam().avt;
   o.smi = merkezden(60, 330, 64, 64);
-  Kadr result;
+  FrameResult result;
   addim::masin_vurur(o, result);
   if (GetParam().vurur) {
     EXPECT_EQ(o.b, 7);
@@ -179,7 +179,7 @@ TEST_F(play_Traffic, AHitBelowEightParksTheVehicleFromTheNextFrame) {
   ASSERT_NE(lives, c.ops.end());
   EXPECT_EQ(lives->number, 8);
   zar.ranges_asked.clear();
-  const Kadr result = kadr(60, 330);
+  const FrameResult result = kadr(60, 330);
   EXPECT_EQ(result.ses_sayi, 0u);
   EXPECT_FALSE(vehicle_drawn(c));
   EXPECT_TRUE(walker_drawn(c));

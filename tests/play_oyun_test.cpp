@@ -60,7 +60,7 @@ TEST_F(play_Loop, HitPointsCostALifeTwoFramesLater) {
   EXPECT_EQ(o.b, 6);
   EXPECT_EQ(o.xes, 13);
   // In F + 2 the second virus stops (b 5) and the first is far away.
-  const Kadr result = kadr(400, 300); // F + 2
+  const FrameResult result = kadr(400, 300); // F + 2
   EXPECT_EQ(result.son, Son::yox);
   EXPECT_EQ(o.b, 5);
   EXPECT_EQ(o.xes, 0);
@@ -71,7 +71,7 @@ TEST_F(play_Loop, HitPointsTakingTheLastLifeLoseInThatFrame) {
   basla(record(5, 6, 0, 0, 0, 0, 1, 100, 0));
   o.xes = 10;
   o.i = 0;
-  const Kadr result = kadr(400, 300);
+  const FrameResult result = kadr(400, 300);
   EXPECT_EQ(result.son, Son::meglub);
   EXPECT_EQ(o.b, -1);
   ASSERT_EQ(c.ops.size(), 1u) << "only the black fill before the hand-over";
@@ -108,7 +108,7 @@ TEST_F(play_Loop, LevelCompletedHandsOverAtStepSixOfTheNextFrame) {
   zar.queued = {300, 1, 100, 150}; // parked vehicle's y, then kind, x, y of the bonus
   kadr(600, 450);
   EXPECT_EQ(draw_position(c, Img::heart), std::make_pair(Eded{100}, Eded{150}));
-  const Kadr ikinci = kadr(120, 170);
+  const FrameResult ikinci = kadr(120, 170);
   EXPECT_EQ(ikinci.son, Son::yox);
   EXPECT_EQ(o.sev, 2);
   EXPECT_EQ(o.tmr, 0);
@@ -116,7 +116,7 @@ TEST_F(play_Loop, LevelCompletedHandsOverAtStepSixOfTheNextFrame) {
   EXPECT_EQ(c.bar.hearts, 10);
 
   const Eded t = o.t;
-  const Kadr ucuncu = kadr(120, 170);
+  const FrameResult ucuncu = kadr(120, 170);
   EXPECT_EQ(ucuncu.son, Son::seviyye);
   ASSERT_EQ(c.ops.size(), 1u);
   EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::fill);

@@ -118,7 +118,7 @@ inline bool walker_drawn(const DrawList& c) {
   return false;
 }
 
-inline std::vector<std::string> sound_files(const Kadr& result) {
+inline std::vector<std::string> sound_files(const FrameResult& result) {
   std::vector<std::string> v;
   for (std::size_t n = 0; n < result.ses_sayi; ++n) v.emplace_back(result.sesler[n].fayl);
   return v;
@@ -143,7 +143,7 @@ protected:
     zar.queued.clear();
     zar.ranges_asked.clear();
   }
-  Kadr kadr(Eded mx, Eded my) { return oyun_kadr(o, mx, my, zar, c); }
+  FrameResult kadr(Eded mx, Eded my) { return oyun_kadr(o, mx, my, zar, c); }
 };
 
 } // namespace tulmerok::test

@@ -128,7 +128,7 @@ TEST_F(play_Viruses, OverlapInThreeFramesCountsThreeHits) {
   o.x = 380;
   o.y = 280;
   for (int n = 0; n < 3; ++n) {
-    const Kadr result = kadr(400, 300);
+    const FrameResult result = kadr(400, 300);
     EXPECT_EQ(sound_files(result), std::vector<std::string>{"crash.wav"}) << "frame " << n;
     EXPECT_EQ(result.sesler[0].vaxt, 0.1);
     if (n == 0) {
@@ -147,7 +147,7 @@ TEST_F(play_Viruses, BothHitInOneFrame) {
   o.y = 280;
   o.x2 = 360;
   o.y2 = 320;
-  const Kadr result = kadr(400, 300);
+  const FrameResult result = kadr(400, 300);
   EXPECT_EQ(sound_files(result), (std::vector<std::string>{"crash.wav", "bite.wav"}));
   EXPECT_EQ(o.s, 2);
   EXPECT_EQ(o.xes, 3);
@@ -176,7 +176,7 @@ TEST_F(play_Viruses, FirstVirusBouncesOffTheEnemySilently) {
   uzaqda(record(5, 6, 0, 0, 2, 0, 1, 100, 0));
   o.x = 10;
   o.y = 60; // the enemy stands at (5, 40) after its move
-  const Kadr result = kadr(100, 450);
+  const FrameResult result = kadr(100, 450);
   EXPECT_EQ(result.ses_sayi, 0u);
   EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, Eded{-1}));
   EXPECT_EQ(o.s, 0);
@@ -216,7 +216,7 @@ TEST_P(Home, BounceOnlyWithoutCreditAndWithMoney) {
   o.y = 470;
   o.x2 = 420;
   o.y2 = 470;
-  const Kadr result = kadr(100, 300);
+  const FrameResult result = kadr(100, 300);
   const Eded ist = p.sekir ? -1 : 1;
   EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, ist));
   EXPECT_EQ(std::make_pair(o.x2Ist, o.y2Ist), std::make_pair(Eded{1}, ist));
@@ -240,7 +240,7 @@ TEST_F(play_Viruses, NoHomeToBounceOffBeforeItIsFirstDrawn) {
   uzaqda(record(5, 6, 0, 0, 11, 0, 1, 0, 0));
   o.x = 320;
   o.y = 470;
-  const Kadr result = kadr(100, 300);
+  const FrameResult result = kadr(100, 300);
   EXPECT_EQ(result.ses_sayi, 0u);
   EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, Eded{1}));
 }
@@ -261,7 +261,7 @@ TEST_P(Mosque, OnlyTheSecondBouncesSilently) {
   o.y = 40;
   o.x2 = 700;
   o.y2 = 90;
-  const Kadr result = kadr(100, 300);
+  const FrameResult result = kadr(100, 300);
   EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, Eded{1}))
       << "the first flies through the mosque";
   // Trailing row 90 lies in the mosque's rows, column 700 not in its columns.

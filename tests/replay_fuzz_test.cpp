@@ -128,7 +128,7 @@ TEST(ReplayFuzz, AnyRecordAndPointerRunsThroughTheRules) {
       const auto [mx, my] = fuzz.next_mouse(o, chaser);
       const Veri before = o.veri();
       const Eded tmr_before = o.tmr;
-      const Kadr result = oyun_kadr(o, mx, my, zar, cizim);
+      const FrameResult result = oyun_kadr(o, mx, my, zar, cizim);
       ++frames;
       if (draw) pen.draw(cizim);
       ASSERT_LE(result.ses_sayi, result.sesler.size());

@@ -30,7 +30,7 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
       if (e.close) return Cixis{};
     h.present();
     const Mouse f = h.poll_mouse();
-    const Kadr kadr = oyun_kadr(o, f.x, f.y, zar, cizim);
+    const FrameResult kadr = oyun_kadr(o, f.x, f.y, zar, cizim);
     pen.draw(cizim);
     // The rules read the mouse only at their step 5 and nothing shows before the next
     // present, so playing the effects now is the same as playing them in place.

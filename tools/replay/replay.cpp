@@ -299,7 +299,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
         m = sc.mouse[static_cast<std::size_t>(
             std::min<Eded>(f - 1, static_cast<Eded>(sc.mouse.size()) - 1))];
       const Eded fps = o.fps();
-      const Kadr result = oyun_kadr(o, m.first, m.second, zar, cizim);
+      const FrameResult result = oyun_kadr(o, m.first, m.second, zar, cizim);
       const auto shot = sec.screenshots.find(f);
       if (sec.render || shot != sec.screenshots.end()) {
         try {
