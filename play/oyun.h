@@ -82,10 +82,10 @@ struct SesEffekti {
 // What one frame leaves for the shell besides its draw list.
 struct FrameResult {
   Son son = Son::yox;
-  std::array<SesEffekti, 8> sesler{};
+  std::array<SesEffekti, 8> sounds{};
   std::size_t ses_sayi = 0;
   void ses(const char* fayl, double vaxt) {
-    if (ses_sayi < sesler.size()) sesler[ses_sayi++] = {fayl, vaxt};
+    if (ses_sayi < sounds.size()) sounds[ses_sayi++] = {fayl, vaxt};
   }
 };
 

@@ -175,12 +175,12 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
     EXPECT_EQ(rec.drawn[n], expected) << "frame " << n;
   }
 
-  ASSERT_EQ(h.sesler.size(), 1U);
-  EXPECT_EQ(h.sesler[0].fayl, "selvan.wav");
+  ASSERT_EQ(h.sounds.size(), 1U);
+  EXPECT_EQ(h.sounds[0].fayl, "selvan.wav");
   const double tune = t0 + 1.0 / 30;
-  EXPECT_NEAR(h.sesler[0].basla, tune, kEps);
+  EXPECT_NEAR(h.sounds[0].basla, tune, kEps);
   ASSERT_EQ(h.stopped_sounds.size(), 1U);
-  EXPECT_EQ(h.stopped_sounds[0].handle, h.sesler[0].handle);
+  EXPECT_EQ(h.stopped_sounds[0].handle, h.sounds[0].handle);
   EXPECT_NEAR(h.stopped_sounds[0].vaxt, tune + 15.5, kEps);
   EXPECT_EQ(rec.presents[2], 1); // presented before the tune
   EXPECT_NEAR(rec.vaxt[2], tune + 15.5, kEps);
@@ -217,9 +217,9 @@ TEST_F(ScreensTest, HeldButtonStartsThePlayScreen) {
     ScriptedHost h;
     Resources res = h.resources();
     FrameRecorder rec(h);
-    std::vector<std::size_t> sesler{0};
+    std::vector<std::size_t> sounds{0};
     rec.script = [&](ScriptedHost& s) {
-      sesler.push_back(s.sesler.size());
+      sounds.push_back(s.sounds.size());
       if (s.kadr == c.kadr) s.mouse = pointer_on(c.davam ? y.orta : y.sol, y);
       if (s.kadr == c.kadr + 4) throw StopScript{};
     };
@@ -235,12 +235,12 @@ TEST_F(ScreensTest, HeldButtonStartsThePlayScreen) {
       EXPECT_TRUE(is_play_frame(rec.drawn[n])) << "frame " << n;
     // Pacing, in frames without a sound effect holding the game still.
     for (long n = c.kadr + 2; n <= c.kadr + 3; ++n) {
-      if (sesler[n + 1] == sesler[n]) {
+      if (sounds[n + 1] == sounds[n]) {
         EXPECT_NEAR(rec.vaxt[n + 1] - rec.vaxt[n], 1.0 / c.fps, kEps) << "frame " << n;
       }
     }
     std::size_t tune = 0;
-    for (const auto& s : h.sesler) tune += s.fayl == "selvan.wav" ? 1 : 0;
+    for (const auto& s : h.sounds) tune += s.fayl == "selvan.wav" ? 1 : 0;
     EXPECT_EQ(tune, c.tune);
   }
 }
@@ -352,15 +352,15 @@ TEST_F(ScreensTest, ResultScreenTimeUp) {
     }
     EXPECT_EQ(rec.presents[c.son + 1], c.son); // 60 * muddet of them show the message
     EXPECT_TRUE(is_title_frame(rec.drawn[c.son + 1]));
-    ASSERT_GE(h.sesler.size(), 1U);
-    EXPECT_EQ(h.sesler[0].fayl, c.musiqi);
-    EXPECT_NEAR(h.sesler[0].basla, rec.vaxt[1], kEps);
+    ASSERT_GE(h.sounds.size(), 1U);
+    EXPECT_EQ(h.sounds[0].fayl, c.musiqi);
+    EXPECT_NEAR(h.sounds[0].basla, rec.vaxt[1], kEps);
     ASSERT_GE(h.stopped_sounds.size(), 1U);
-    EXPECT_EQ(h.stopped_sounds[0].handle, h.sesler[0].handle);
+    EXPECT_EQ(h.stopped_sounds[0].handle, h.sounds[0].handle);
     EXPECT_NEAR(h.stopped_sounds[0].vaxt, rec.vaxt[c.son], kEps);
     // Then only the title tune.
-    ASSERT_EQ(h.sesler.size(), 2U);
-    EXPECT_EQ(h.sesler[1].fayl, "selvan.wav");
+    ASSERT_EQ(h.sounds.size(), 2U);
+    EXPECT_EQ(h.sounds[1].fayl, "selvan.wav");
   }
 }
 
@@ -383,9 +383,9 @@ TEST_F(ScreensTest, LevelScreenShowsItsButtonsFromFrame61) {
     with_buttons.push_back(s);
   for (long n = 1; n <= 90; ++n)
     ASSERT_EQ(rec.drawn[n], n <= 60 ? message_frame : with_buttons) << "frame " << n;
-  ASSERT_EQ(h.sesler.size(), 1U);
-  EXPECT_EQ(h.sesler[0].fayl, "tada.wav");
-  EXPECT_NEAR(h.sesler[0].basla, rec.vaxt[1], kEps);
+  ASSERT_EQ(h.sounds.size(), 1U);
+  EXPECT_EQ(h.sounds[0].fayl, "tada.wav");
+  EXPECT_NEAR(h.sounds[0].basla, rec.vaxt[1], kEps);
   ASSERT_EQ(h.stopped_sounds.size(), 1U);
   EXPECT_NEAR(h.stopped_sounds[0].vaxt, rec.vaxt[61], kEps);
   EXPECT_EQ(h.presents, 90);
@@ -504,9 +504,9 @@ TEST_F(ScreensTest, PlayScreenEndsInItsFirstFrame) {
     EXPECT_EQ(rec.drawn[1], std::vector<std::string>{"doldur 0 0 0"});
     ASSERT_FALSE(rec.drawn[2].empty());
     EXPECT_EQ(rec.drawn[2][0], c.sekil);
-    ASSERT_EQ(h.sesler.size(), 1U);
-    EXPECT_EQ(h.sesler[0].fayl, c.musiqi);
-    EXPECT_NEAR(h.sesler[0].basla, rec.vaxt[2], kEps);
+    ASSERT_EQ(h.sounds.size(), 1U);
+    EXPECT_EQ(h.sounds[0].fayl, c.musiqi);
+    EXPECT_NEAR(h.sounds[0].basla, rec.vaxt[2], kEps);
     ASSERT_EQ(presents.size(), 2U);
     EXPECT_EQ(presents[1], (Color{0, 0, 0}));
   }
@@ -527,14 +527,14 @@ TEST_F(ScreensTest, LostGameReturnsToTheTitleAndItsTune) {
   EXPECT_EQ(rec.drawn[424][0], "sekil meg.jpg 0 0");
   EXPECT_TRUE(is_title_frame(rec.drawn[425]));
   EXPECT_TRUE(is_title_frame(rec.drawn[426]));
-  ASSERT_EQ(h.sesler.size(), 3U);
-  EXPECT_EQ(h.sesler[0].fayl, "selvan.wav");
-  EXPECT_EQ(h.sesler[1].fayl, "fail.wav");
-  EXPECT_EQ(h.sesler[2].fayl, "selvan.wav");
-  EXPECT_NEAR(h.sesler[1].basla, rec.vaxt[4], kEps);
-  EXPECT_NEAR(h.sesler[2].basla, rec.vaxt[425] + 1.0 / 30, kEps);
+  ASSERT_EQ(h.sounds.size(), 3U);
+  EXPECT_EQ(h.sounds[0].fayl, "selvan.wav");
+  EXPECT_EQ(h.sounds[1].fayl, "fail.wav");
+  EXPECT_EQ(h.sounds[2].fayl, "selvan.wav");
+  EXPECT_NEAR(h.sounds[1].basla, rec.vaxt[4], kEps);
+  EXPECT_NEAR(h.sounds[2].basla, rec.vaxt[425] + 1.0 / 30, kEps);
   EXPECT_EQ(rec.presents[426], 1 + 1 + 421 + 1);
-  EXPECT_NEAR(rec.vaxt[426], h.sesler[2].basla + 15.5, kEps);
+  EXPECT_NEAR(rec.vaxt[426], h.sounds[2].basla + 15.5, kEps);
 }
 
 } // namespace

@@ -158,7 +158,7 @@ TEST_P(Pickup, FirstRowThatApplies) {
   EXPECT_EQ(o.tmr, 30);
   if (p.ses) {
     ASSERT_EQ(sound_files(result), std::vector<std::string>{"laugh.wav"});
-    EXPECT_EQ(result.sesler[0].vaxt, 0.3);
+    EXPECT_EQ(result.sounds[0].vaxt, 0.3);
   } else {
     EXPECT_EQ(result.ses_sayi, 0u);
   }

@@ -115,7 +115,7 @@ TEST_F(play_Touch, ThreeFramesOfOverlapCostThreeLives) {
   for (int n = 0; n < 3; ++n) {
     const FrameResult result = kadr(30, 60);
     ASSERT_EQ(sound_files(result), std::vector<std::string>{"cry.wav"}) << "frame " << n;
-    EXPECT_EQ(result.sesler[0].vaxt, 0.3);
+    EXPECT_EQ(result.sounds[0].vaxt, 0.3);
     EXPECT_EQ(o.tmr, 1);
   }
   EXPECT_EQ(o.b, 2);

@@ -142,7 +142,7 @@ TEST_P(Hit, CostsALifeAndAHundred) {
     EXPECT_EQ(o.muk, 400);
     EXPECT_EQ(o.vez, 4);
     ASSERT_EQ(sound_files(result), std::vector<std::string>{"horn.wav"});
-    EXPECT_EQ(result.sesler[0].vaxt, 0.5);
+    EXPECT_EQ(result.sounds[0].vaxt, 0.5);
   } else {
     EXPECT_EQ(o.b, 8);
     EXPECT_EQ(o.muk, 500);

@@ -130,7 +130,7 @@ TEST_F(play_Viruses, OverlapInThreeFramesCountsThreeHits) {
   for (int n = 0; n < 3; ++n) {
     const FrameResult result = kadr(400, 300);
     EXPECT_EQ(sound_files(result), std::vector<std::string>{"crash.wav"}) << "frame " << n;
-    EXPECT_EQ(result.sesler[0].vaxt, 0.1);
+    EXPECT_EQ(result.sounds[0].vaxt, 0.1);
     if (n == 0) {
       EXPECT_EQ(o.vir, kuncden(380, 280, 48, 48));
       EXPECT_EQ(draw_position(c, Img::virus), std::make_pair(Eded{385}, Eded{286}));
@@ -224,7 +224,7 @@ TEST_P(Home, BounceOnlyWithoutCreditAndWithMoney) {
       p.sekir ? std::vector<std::string>{"punch.wav", "punch.wav"} : std::vector<std::string>{};
   EXPECT_EQ(sound_files(result), punch);
   if (p.sekir) {
-    EXPECT_EQ(result.sesler[0].vaxt, 0.1);
+    EXPECT_EQ(result.sounds[0].vaxt, 0.1);
   }
 }
 

@@ -65,7 +65,7 @@ public:
   }
   Pen& pen() override { return *pen_; }
   int start_sound(const char* fayl) override {
-    sesler.push_back({fayl, t, next_handle_});
+    sounds.push_back({fayl, t, next_handle_});
     return next_handle_++;
   }
   void stop_sound(int handle) override { stopped_sounds.push_back({handle, t}); }
@@ -81,7 +81,7 @@ public:
   std::function<void(ScriptedHost&)> on_present;
   long kadr = 0;
   long presents = 0;
-  std::vector<Ses> sesler;
+  std::vector<Ses> sounds;
   std::vector<SoundStop> stopped_sounds;
   std::vector<std::string> printed_lines;
   bool was_shut_down = false;

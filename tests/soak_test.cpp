@@ -111,13 +111,13 @@ private:
         s.mouse = *secim_.park;
       }
     }
-    for (const ScriptedHost::Ses& ses : s.sesler) {
+    for (const ScriptedHost::Ses& ses : s.sounds) {
       seviyyeler += ses.fayl == "tada.wav";
       qelebeler += ses.fayl == "win.wav";
       meglubiyyetler += ses.fayl == "fail.wav";
     }
     // Keep the host's records from growing with the run.
-    s.sesler.clear();
+    s.sounds.clear();
     s.stopped_sounds.clear();
     s.printed_lines.clear();
     if (sonra) sonra();

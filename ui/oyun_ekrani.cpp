@@ -35,7 +35,7 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
     // The rules read the mouse only at their step 5 and nothing shows before the next
     // present, so playing the effects now is the same as playing them in place.
     for (std::size_t n = 0; n < kadr.ses_sayi; ++n)
-      ses(h, kadr.sesler[n].fayl, kadr.sesler[n].vaxt);
+      ses(h, kadr.sounds[n].fayl, kadr.sounds[n].vaxt);
     switch (kadr.son) {
     case Son::yox:
       break;

@@ -316,8 +316,8 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
       out << ", \"sounds\": [";
       for (std::size_t n = 0; n < result.ses_sayi; ++n) {
         std::ostringstream v;
-        v << result.sesler[n].vaxt;
-        out << (n ? ", " : "") << "[\"" << result.sesler[n].fayl << "\", " << v.str() << ']';
+        v << result.sounds[n].vaxt;
+        out << (n ? ", " : "") << "[\"" << result.sounds[n].fayl << "\", " << v.str() << ']';
       }
       out << "], \"end\": " << end_name(result.son) << ", \"state\": ";
       write_state(out, o);
