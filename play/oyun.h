@@ -83,9 +83,9 @@ struct SesEffekti {
 struct FrameResult {
   Son son = Son::yox;
   std::array<SesEffekti, 8> sounds{};
-  std::size_t ses_sayi = 0;
+  std::size_t sound_count = 0;
   void ses(const char* fayl, double vaxt) {
-    if (ses_sayi < sounds.size()) sounds[ses_sayi++] = {fayl, vaxt};
+    if (sound_count < sounds.size()) sounds[sound_count++] = {fayl, vaxt};
   }
 };
 

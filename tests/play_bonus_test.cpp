@@ -160,7 +160,7 @@ TEST_P(Pickup, FirstRowThatApplies) {
     ASSERT_EQ(sound_files(result), std::vector<std::string>{"laugh.wav"});
     EXPECT_EQ(result.sounds[0].vaxt, 0.3);
   } else {
-    EXPECT_EQ(result.ses_sayi, 0u);
+    EXPECT_EQ(result.sound_count, 0u);
   }
 }
 

@@ -146,7 +146,7 @@ TEST_P(Hit, CostsALifeAndAHundred) {
   } else {
     EXPECT_EQ(o.b, 8);
     EXPECT_EQ(o.muk, 500);
-    EXPECT_EQ(result.ses_sayi, 0u);
+    EXPECT_EQ(result.sound_count, 0u);
   }
 }
 
@@ -180,7 +180,7 @@ TEST_F(play_Traffic, AHitBelowEightParksTheVehicleFromTheNextFrame) {
   EXPECT_EQ(lives->number, 8);
   zar.ranges_asked.clear();
   const FrameResult result = kadr(60, 330);
-  EXPECT_EQ(result.ses_sayi, 0u);
+  EXPECT_EQ(result.sound_count, 0u);
   EXPECT_FALSE(vehicle_drawn(c));
   EXPECT_TRUE(walker_drawn(c));
   EXPECT_EQ(o.av_x, -320);

@@ -177,7 +177,7 @@ TEST_F(play_Viruses, FirstVirusBouncesOffTheEnemySilently) {
   o.x = 10;
   o.y = 60; // the enemy stands at (5, 40) after its move
   const FrameResult result = kadr(100, 450);
-  EXPECT_EQ(result.ses_sayi, 0u);
+  EXPECT_EQ(result.sound_count, 0u);
   EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, Eded{-1}));
   EXPECT_EQ(o.s, 0);
   EXPECT_EQ(o.xes, 0);
@@ -241,7 +241,7 @@ TEST_F(play_Viruses, NoHomeToBounceOffBeforeItIsFirstDrawn) {
   o.x = 320;
   o.y = 470;
   const FrameResult result = kadr(100, 300);
-  EXPECT_EQ(result.ses_sayi, 0u);
+  EXPECT_EQ(result.sound_count, 0u);
   EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, Eded{1}));
 }
 
@@ -267,7 +267,7 @@ TEST_P(Mosque, OnlyTheSecondBouncesSilently) {
   // Trailing row 90 lies in the mosque's rows, column 700 not in its columns.
   const Eded ist = p.sekir ? -1 : 1;
   EXPECT_EQ(std::make_pair(o.x2Ist, o.y2Ist), std::make_pair(ist, Eded{1}));
-  EXPECT_EQ(result.ses_sayi, 0u);
+  EXPECT_EQ(result.sound_count, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Viruses, Mosque,

@@ -131,7 +131,7 @@ TEST(ReplayFuzz, AnyRecordAndPointerRunsThroughTheRules) {
       const FrameResult result = oyun_kadr(o, mx, my, zar, cizim);
       ++frames;
       if (draw) pen.draw(cizim);
-      ASSERT_LE(result.ses_sayi, result.sounds.size());
+      ASSERT_LE(result.sound_count, result.sounds.size());
       ASSERT_TRUE(o.t >= 0 && o.t < 1'000'000) << o.t;
       if (result.son == Son::seviyye) {
         // A completed level hands over in the frame after the tenth heart, with the record

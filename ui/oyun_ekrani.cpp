@@ -34,7 +34,7 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
     pen.draw(cizim);
     // The rules read the mouse only at their step 5 and nothing shows before the next
     // present, so playing the effects now is the same as playing them in place.
-    for (std::size_t n = 0; n < kadr.ses_sayi; ++n)
+    for (std::size_t n = 0; n < kadr.sound_count; ++n)
       ses(h, kadr.sounds[n].fayl, kadr.sounds[n].vaxt);
     switch (kadr.son) {
     case Son::yox:

@@ -314,7 +314,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
           << "], \"fps\": " << fps << ", \"rand\": ";
       write_draws(out, zar.draws);
       out << ", \"sounds\": [";
-      for (std::size_t n = 0; n < result.ses_sayi; ++n) {
+      for (std::size_t n = 0; n < result.sound_count; ++n) {
         std::ostringstream v;
         v << result.sounds[n].vaxt;
         out << (n ? ", " : "") << "[\"" << result.sounds[n].fayl << "\", " << v.str() << ']';
