@@ -74,7 +74,7 @@ struct Oyun : Veri {
 
 enum class Son : std::uint8_t { yox, seviyye, qalib, meglub };
 
-struct SesEffekti {
+struct SoundEffect {
   const char* fayl = nullptr;
   double vaxt = 0;
 };
@@ -82,7 +82,7 @@ struct SesEffekti {
 // What one frame leaves for the shell besides its draw list.
 struct FrameResult {
   Son son = Son::yox;
-  std::array<SesEffekti, 8> sounds{};
+  std::array<SoundEffect, 8> sounds{};
   std::size_t sound_count = 0;
   void ses(const char* fayl, double vaxt) {
     if (sound_count < sounds.size()) sounds[sound_count++] = {fayl, vaxt};
