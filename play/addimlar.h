@@ -19,12 +19,12 @@ void evde_xerc(Oyun& o);                     // 30, the face at home
 void mescid_ve_ofis(Oyun& o);                // 31
 
 // Traffic and walkers.
-void masin(Oyun& o, Zar& zar, DrawList& c); // 13
-void piyada(Oyun& o, Zar& zar, DrawList& c); // 23
+void masin(Oyun& o, Dice& zar, DrawList& c); // 13
+void piyada(Oyun& o, Dice& zar, DrawList& c); // 23
 void masin_vurur(Oyun& o, FrameResult& result);          // 28
 
 // Bonuses.
-void bonus_yarat(Oyun& o, Zar& zar);              // 14
+void bonus_yarat(Oyun& o, Dice& zar);              // 14
 void bonus_goster(Oyun& o, DrawList& c);     // 20
 void bonus_al(Oyun& o, FrameResult& result);             // 34
 

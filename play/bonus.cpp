@@ -3,7 +3,7 @@
 
 namespace tulmerok::addim {
 
-void bonus_yarat(Oyun& o, Zar& zar) {
+void bonus_yarat(Oyun& o, Dice& zar) {
   if (o.k < 50) {
     o.j += 1;
     o.k += 1;

@@ -9,7 +9,7 @@ bool masin_serti(const Oyun& o) {
 }
 } // namespace
 
-void masin(Oyun& o, Zar& zar, DrawList& c) {
+void masin(Oyun& o, Dice& zar, DrawList& c) {
   const Eded yol = o.bas_olcu_y + o.mes_olcu_y; // the top of the vehicle's lane
   if (masin_serti(o)) {
     o.avtb = true;
@@ -36,7 +36,7 @@ void masin(Oyun& o, Zar& zar, DrawList& c) {
   }
 }
 
-void piyada(Oyun& o, Zar& zar, DrawList& c) {
+void piyada(Oyun& o, Dice& zar, DrawList& c) {
   if (masin_serti(o)) return;
   o.qiz_dey = (o.t / 3) % 8;
   if (o.qiz_dey == 0 && !o.ireli) {

@@ -37,7 +37,7 @@ void alanlar(Oyun& o) {
 
 } // namespace
 
-void oyun_basla(Oyun& o, const Veri& veri, const ImageSizes& olc, Zar& zar) {
+void oyun_basla(Oyun& o, const Veri& veri, const ImageSizes& olc, Dice& zar) {
   const Veri record = veri; // `veri` may be o's own record
   o = Oyun{};               // every other value starts as Oyun declares it
   static_cast<Veri&>(o) = record;
@@ -69,7 +69,7 @@ void oyun_basla(Oyun& o, const Veri& veri, const ImageSizes& olc, Zar& zar) {
 
 // The loop reads as the list of frame steps, numbered as the game numbers them.
 // clang-format off
-FrameResult oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, DrawList& c) {
+FrameResult oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Dice& zar, DrawList& c) {
   FrameResult result;
   c.clear();
   c.fill(kBlack, true);                        // 4

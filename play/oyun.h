@@ -90,10 +90,10 @@ struct FrameResult {
 };
 
 // Start of the play screen, before its first frame. `sizes` must outlive `o`.
-void oyun_basla(Oyun& o, const Veri& veri, const ImageSizes& sizes, Zar& zar);
+void oyun_basla(Oyun& o, const Veri& veri, const ImageSizes& sizes, Dice& zar);
 
 // Frame steps 4 to 35 with the pointer read at step 5.
-FrameResult oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Zar& zar, DrawList& cizim);
+FrameResult oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Dice& zar, DrawList& cizim);
 
 // The level-complete message for a play screen whose `sev` has just been raised.
 std::string seviyye_mesaji(Eded sev);

@@ -8,19 +8,19 @@
 
 namespace tulmerok {
 
-class Zar {
+class Dice {
 public:
-  Zar() = default;
-  Zar(const Zar&) = delete;
-  Zar& operator=(const Zar&) = delete;
-  virtual ~Zar() = default;
+  Dice() = default;
+  Dice(const Dice&) = delete;
+  Dice& operator=(const Dice&) = delete;
+  virtual ~Dice() = default;
   // A uniform integer in [lo, hi], both ends included; lo <= hi.
   virtual Eded ededi(Eded lo, Eded hi) = 0;
 };
 
 // Mersenne twister with an unbiased range reduction of our own, so that the same seed
 // gives the same draws with every standard library.
-class MtZar : public Zar {
+class MtZar : public Dice {
 public:
   explicit MtZar(std::uint64_t seed) : gen_(seed) {}
   Eded ededi(Eded lo, Eded hi) override;
@@ -31,7 +31,7 @@ private:
 
 // A draw from [lo, hi]; an empty range (only possible with unusual images) gives lo
 // without drawing.
-inline Eded cek(Zar& zar, Eded lo, Eded hi) {
+inline Eded cek(Dice& zar, Eded lo, Eded hi) {
   return hi < lo ? lo : zar.ededi(lo, hi);
 }
 

@@ -59,7 +59,7 @@ inline ImageSizes test_sizes() {
 
 // Hands out queued values in order and records every range it was asked for. With the
 // queue empty it answers the low end of the range.
-class ScriptedDice : public Zar {
+class ScriptedDice : public Dice {
 public:
   std::deque<Eded> queued;
   std::vector<std::pair<Eded, Eded>> ranges_asked;

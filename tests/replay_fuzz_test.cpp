@@ -19,7 +19,7 @@ namespace tulmerok {
 namespace {
 
 // The random source of the game, checking the contract the rules rely on.
-class CheckedDice : public Zar {
+class CheckedDice : public Dice {
 public:
   explicit CheckedDice(std::uint64_t seed) : zar_(seed) {}
   Eded ededi(Eded lo, Eded hi) override {

@@ -25,7 +25,7 @@ struct ReplayError {
 constexpr std::size_t kMaxScenarioBytes = std::size_t{1} << 30;
 
 // Remembers every draw, for the trace.
-class RecordingZar : public Zar {
+class RecordingZar : public Dice {
 public:
   explicit RecordingZar(std::uint64_t seed) : zar_(seed) {}
   Eded ededi(Eded lo, Eded hi) override {
