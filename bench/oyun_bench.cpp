@@ -66,7 +66,7 @@ struct BusyPlay {
   SurfacePtr surface = screen_surface();
   Pen pen{surface.get(), TULMEROK_ASSETS};
   ImageSizes olc = pen.game_sizes();
-  MtZar zar{8};
+  MtDice zar{8};
   Oyun o;
   DrawList cizim;
 

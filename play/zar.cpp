@@ -2,7 +2,7 @@
 
 namespace tulmerok {
 
-Eded MtZar::ededi(Eded lo, Eded hi) {
+Eded MtDice::ededi(Eded lo, Eded hi) {
   const std::uint64_t span = static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo);
   if (span == UINT64_MAX) return static_cast<Eded>(gen_());
   const std::uint64_t n = span + 1;

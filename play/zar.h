@@ -20,9 +20,9 @@ public:
 
 // Mersenne twister with an unbiased range reduction of our own, so that the same seed
 // gives the same draws with every standard library.
-class MtZar : public Dice {
+class MtDice : public Dice {
 public:
-  explicit MtZar(std::uint64_t seed) : gen_(seed) {}
+  explicit MtDice(std::uint64_t seed) : gen_(seed) {}
   Eded ededi(Eded lo, Eded hi) override;
 
 private:

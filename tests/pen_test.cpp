@@ -49,7 +49,7 @@ TEST(Pen, PartialRedrawMatchesFullRedraw) {
                         {{9, 9, 0, 35, 9, 0, 8, 2500, 0}, 700}};
   int kadr = 0;
   for (const Hal& h : hallar) {
-    MtZar zar1(7), zar2(7);
+    MtDice zar1(7), zar2(7);
     Oyun o1, o2;
     oyun_basla(o1, h.veri, olc, zar1);
     oyun_basla(o2, h.veri, olc, zar2);
@@ -121,7 +121,7 @@ TEST(Pen, TakeChangesCoversEveryChangedPixel) {
     return all ? std::size_t{0} : area;
   };
   present("start", 0);
-  MtZar zar(11);
+  MtDice zar(11);
   Oyun o;
   oyun_basla(o, {9, 9, 0, 35, 9, 0, 8, 2500, 0}, olc, zar);
   DrawList c;

@@ -30,7 +30,7 @@ public:
   }
 
 private:
-  MtZar zar_;
+  MtDice zar_;
 };
 
 class Fuzz {

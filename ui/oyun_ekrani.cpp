@@ -19,7 +19,7 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
   const Message qelebe = pen.prepare(Font::srift, "Siz qalib gəldiniz!", kWhite);
   const Message meglub = pen.prepare(Font::srift, "Siz məhv oldunuz!", kYellow);
   const ImageSizes sizes = pen.game_sizes();
-  MtZar zar(res.tohum ? res.tohum() : tohum());
+  MtDice zar(res.tohum ? res.tohum() : tohum());
   Oyun o;
   oyun_basla(o, veri, sizes, zar);
   DrawList cizim;

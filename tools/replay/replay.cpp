@@ -36,7 +36,7 @@ public:
   std::vector<std::array<Eded, 3>> draws;
 
 private:
-  MtZar zar_;
+  MtDice zar_;
 };
 
 struct Scenario {
