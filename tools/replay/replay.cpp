@@ -25,9 +25,9 @@ struct ReplayError {
 constexpr std::size_t kMaxScenarioBytes = std::size_t{1} << 30;
 
 // Remembers every draw, for the trace.
-class RecordingZar : public Dice {
+class RecordingDice : public Dice {
 public:
-  explicit RecordingZar(std::uint64_t seed) : zar_(seed) {}
+  explicit RecordingDice(std::uint64_t seed) : zar_(seed) {}
   Eded ededi(Eded lo, Eded hi) override {
     const Eded v = zar_.ededi(lo, hi);
     draws.push_back({lo, hi, v});
@@ -275,7 +275,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
       throw ReplayError{e.what()};
     }
 
-    RecordingZar zar(sc.seed);
+    RecordingDice zar(sc.seed);
     Oyun o;
     oyun_basla(o, sc.veri, olc, zar);
 
