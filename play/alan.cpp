@@ -5,11 +5,11 @@
 namespace tulmerok {
 
 namespace {
-bool ortaq(const Aralik& p, const Aralik& q) {
+bool ortaq(const Span& p, const Span& q) {
   return !p.bos() && !q.bos() && std::max(p.a, q.a) < std::min(p.b, q.b);
 }
 
-bool daxil(const Aralik& p, const Aralik& q) {
+bool daxil(const Span& p, const Span& q) {
   if (p.bos()) return true;
   if (q.bos()) return false;
   return q.a <= p.a && p.b <= q.b;
@@ -30,7 +30,7 @@ Alan binadan(Eded left, Eded top, Eded w, Eded h, Eded margin) {
   return {{left - margin, left + w + margin}, {top - margin, top + h + margin}};
 }
 
-bool uzv(Eded c, const Aralik& s) {
+bool uzv(Eded c, const Span& s) {
   return s.a <= c && c < s.b;
 }
 

@@ -8,16 +8,16 @@
 namespace tulmerok {
 
 // [a, b): every integer c with a <= c < b; empty when b <= a.
-struct Aralik {
+struct Span {
   Eded a = 0;
   Eded b = 0;
   [[nodiscard]] bool bos() const { return b <= a; }
-  friend bool operator==(const Aralik&, const Aralik&) = default;
+  friend bool operator==(const Span&, const Span&) = default;
 };
 
 struct Alan {
-  Aralik x;
-  Aralik y;
+  Span x;
+  Span y;
   [[nodiscard]] bool bos() const { return x.bos() || y.bos(); }
   friend bool operator==(const Alan&, const Alan&) = default;
 };
@@ -35,7 +35,7 @@ Alan kuncden(Eded left, Eded top, Eded w, Eded h);
 Alan merkezden(Eded cx, Eded cy, Eded w, Eded h);
 Alan binadan(Eded left, Eded top, Eded w, Eded h, Eded margin);
 
-bool uzv(Eded c, const Aralik& s);
+bool uzv(Eded c, const Span& s);
 bool kesisir(const Alan& a, const Alan& b);
 bool icinde(const Alan& a, const Alan& b);
 

@@ -83,7 +83,7 @@ TEST(play_Uzv, HalfOpenAndEmptyRuns) {
 struct CentreCase {
   std::string ad;
   Eded c, olcu;
-  Aralik gozlenen;
+  Span gozlenen;
 };
 
 class FaceArea : public ::testing::TestWithParam<CentreCase> {};
