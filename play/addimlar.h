@@ -7,7 +7,7 @@ namespace tulmerok::addim {
 
 // clang-format off
 // Buildings and money.
-Alan obyekt(const ImageSizes& o, Eded ad, Eded x, Eded y, Eded z, const char* yazi,
+HitArea obyekt(const ImageSizes& o, Eded ad, Eded x, Eded y, Eded z, const char* yazi,
             DrawList& cizim);
 void ofis(Oyun& o, DrawList& c);        // 12
 void mescid(Oyun& o, DrawList& c);      // 16

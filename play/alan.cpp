@@ -16,17 +16,17 @@ bool daxil(const Span& p, const Span& q) {
 }
 } // namespace
 
-Alan kuncden(Eded left, Eded top, Eded w, Eded h) {
+HitArea kuncden(Eded left, Eded top, Eded w, Eded h) {
   return {{left, left + w}, {top, top + h}};
 }
 
-Alan merkezden(Eded cx, Eded cy, Eded w, Eded h) {
+HitArea merkezden(Eded cx, Eded cy, Eded w, Eded h) {
   const Eded hw = floor_half(w);
   const Eded hh = floor_half(h);
   return {{cx - hw, cx + hw}, {cy - hh, cy + hh}};
 }
 
-Alan binadan(Eded left, Eded top, Eded w, Eded h, Eded margin) {
+HitArea binadan(Eded left, Eded top, Eded w, Eded h, Eded margin) {
   return {{left - margin, left + w + margin}, {top - margin, top + h + margin}};
 }
 
@@ -34,15 +34,15 @@ bool uzv(Eded c, const Span& s) {
   return s.a <= c && c < s.b;
 }
 
-bool kesisir(const Alan& a, const Alan& b) {
+bool kesisir(const HitArea& a, const HitArea& b) {
   return ortaq(a.x, b.x) && ortaq(a.y, b.y);
 }
 
-bool icinde(const Alan& a, const Alan& b) {
+bool icinde(const HitArea& a, const HitArea& b) {
   return daxil(a.x, b.x) && daxil(a.y, b.y);
 }
 
-std::pair<Eded, Eded> toqqusma(const Alan& din, const Alan& sta, Eded xIst, Eded yIst) {
+std::pair<Eded, Eded> toqqusma(const HitArea& din, const HitArea& sta, Eded xIst, Eded yIst) {
   // The trailing edge is the one the mover comes from: if it already lies within the
   // obstacle's columns, the two met across a top or bottom edge.
   if (xIst != 0 && yIst != 0) {

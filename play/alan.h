@@ -15,14 +15,14 @@ struct Span {
   friend bool operator==(const Span&, const Span&) = default;
 };
 
-struct Alan {
+struct HitArea {
   Span x;
   Span y;
   [[nodiscard]] bool bos() const { return x.bos() || y.bos(); }
-  friend bool operator==(const Alan&, const Alan&) = default;
+  friend bool operator==(const HitArea&, const HitArea&) = default;
 };
 
-inline constexpr Alan kBosAlan{};
+inline constexpr HitArea kBosAlan{};
 
 // n / 2 rounded toward minus infinity (C++ division rounds toward zero), for the halvings
 // whose fraction is dropped.
@@ -30,20 +30,20 @@ constexpr Eded floor_half(Eded n) {
   return n >= 0 ? n / 2 : -((-n + 1) / 2);
 }
 
-Alan kuncden(Eded left, Eded top, Eded w, Eded h);
+HitArea kuncden(Eded left, Eded top, Eded w, Eded h);
 // Centred on (cx, cy) with the halves rounded down, so an odd size loses one column or row.
-Alan merkezden(Eded cx, Eded cy, Eded w, Eded h);
-Alan binadan(Eded left, Eded top, Eded w, Eded h, Eded margin);
+HitArea merkezden(Eded cx, Eded cy, Eded w, Eded h);
+HitArea binadan(Eded left, Eded top, Eded w, Eded h, Eded margin);
 
 bool uzv(Eded c, const Span& s);
-bool kesisir(const Alan& a, const Alan& b);
-bool icinde(const Alan& a, const Alan& b);
+bool kesisir(const HitArea& a, const HitArea& b);
+bool icinde(const HitArea& a, const HitArea& b);
 
 // `toqqusma`: new directions of a mover (din) that ran into an obstacle (sta).
-std::pair<Eded, Eded> toqqusma(const Alan& din, const Alan& sta, Eded xIst, Eded yIst);
+std::pair<Eded, Eded> toqqusma(const HitArea& din, const HitArea& sta, Eded xIst, Eded yIst);
 
 // A mover's directions after `toqqusma`, set in place.
-inline void bounce(Eded& xIst, Eded& yIst, const Alan& din, const Alan& sta) {
+inline void bounce(Eded& xIst, Eded& yIst, const HitArea& din, const HitArea& sta) {
   const auto [nx, ny] = toqqusma(din, sta, xIst, yIst);
   xIst = nx;
   yIst = ny;

@@ -22,7 +22,8 @@ void odenis(Oyun& o, Eded mebleg) {
 
 } // namespace
 
-Alan obyekt(const ImageSizes& olc, Eded ad, Eded x, Eded y, Eded z, const char* yazi, DrawList& c) {
+HitArea obyekt(const ImageSizes& olc, Eded ad, Eded x, Eded y, Eded z, const char* yazi,
+               DrawList& c) {
   const Img img = kBinalar.at(static_cast<std::size_t>(ad));
   const Size o = olc[img];
   const Eded xbas = yerlesdir(x, kOlcu.w, o.w);

@@ -50,12 +50,12 @@ struct Oyun : Veri {
   // Buildings. `tm`: frames spent inside a paying building, one counter for all of them.
   Eded tm = 0;
   bool mesc = false;
-  Alan of, mes, ev, bank; // the home's area stays empty until the home is first drawn
+  HitArea of, mes, ev, bank; // the home's area stays empty until the home is first drawn
 
   // Vehicle.
   bool avtb = false;
   Eded ms = 0, av_x = 0, av_y = kOlcu.h / 2, avt_x = 0, avt_y = 0;
-  Alan avt;
+  HitArea avt;
 
   // Walker.
   Eded tes = 0, qiz_kor = 0, qiz2_kor = 180;
@@ -63,7 +63,7 @@ struct Oyun : Veri {
   Eded qiz_x = 80, qiz_y = 80, qiz_dey = 0;
 
   // Areas of frame step 24.
-  Alan vir, vir2, evil, bon, smi;
+  HitArea vir, vir2, evil, bon, smi;
 
   const ImageSizes* sizes = nullptr;
 

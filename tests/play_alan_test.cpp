@@ -9,14 +9,14 @@ namespace {
 
 using test::operator<<;
 
-Alan alan(Eded xa, Eded xb, Eded ya, Eded yb) {
+HitArea alan(Eded xa, Eded xb, Eded ya, Eded yb) {
   return {{xa, xb}, {ya, yb}};
 }
 
 struct TwoAreas {
   std::string ad;
-  Alan a;
-  Alan b;
+  HitArea a;
+  HitArea b;
   bool gozlenen;
 };
 
@@ -43,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct InsideCase {
   std::string ad;
-  Alan a;
-  Alan b;
+  HitArea a;
+  HitArea b;
   bool gozlenen;
 };
 
@@ -112,8 +112,8 @@ TEST(play_AreaBuilders, CornerAndBuilding) {
 
 struct BounceCase {
   std::string ad;
-  Alan din;
-  Alan sta;
+  HitArea din;
+  HitArea sta;
   std::pair<Eded, Eded> ist;
   std::pair<Eded, Eded> gozlenen;
 };
@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(play_Bounce, Toqqusma,
                          [](const auto& i) { return i.param.ad; });
 
 TEST(play_Toqqusma, StillOverlappingNextFrameBouncesAgainFromNewDirections) {
-  const Alan din = alan(100, 120, 95, 115);
-  const Alan sta = alan(50, 300, 110, 200);
+  const HitArea din = alan(100, 120, 95, 115);
+  const HitArea sta = alan(50, 300, 110, 200);
   const auto [x1, y1] = toqqusma(din, sta, 1, 1);
   EXPECT_EQ(std::make_pair(x1, y1), std::make_pair(Eded{1}, Eded{-1}));
   // Nothing moved the mover: the same areas meet again and it turns back down.

@@ -15,7 +15,7 @@ struct BuildingCase {
   const char* yazi;
   Img img;
   Eded xbas, ybas;
-  Alan alan;
+  HitArea alan;
 };
 
 class Obyekt : public ::testing::TestWithParam<BuildingCase> {};
@@ -25,7 +25,7 @@ TEST_P(Obyekt, PlacesDrawsAndReturnsItsArea) {
   ImageSizes olc = test_sizes();
   olc[Img::hospital] = {801, 100}; // wider than the window: centring goes below zero
   DrawList c;
-  const Alan a = addim::obyekt(olc, p.kod_ad, p.x, p.y, p.z, p.yazi, c);
+  const HitArea a = addim::obyekt(olc, p.kod_ad, p.x, p.y, p.z, p.yazi, c);
   EXPECT_EQ(a, p.alan);
   ASSERT_FALSE(c.ops.empty());
   EXPECT_EQ(c.ops[0].img, p.img);
@@ -123,7 +123,7 @@ protected:
 };
 
 TEST_F(play_Money, FaceAtHomeMayReachBelowTheWindowWithinTheMargin) {
-  EXPECT_EQ(o.ev, (Alan{{314, 486}, {484, 616}}));
+  EXPECT_EQ(o.ev, (HitArea{{314, 486}, {484, 616}}));
   o.smi = {{314, 378}, {552, 616}};
   EXPECT_TRUE(icinde(o.smi, o.ev));
   o.smi = {{314, 378}, {553, 617}};
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(play_Money, CostGate,
 // Inside home, mosque and office at once: each counts, each tested right after its own
 // increment, in that order. N is 37 at level 7, so only the mosque's count pays.
 TEST_F(play_Money, FaceInsideThreeBuildingsCountsThreeTimesInOrder) {
-  const Alan hamisi{{0, 800}, {0, 600}};
+  const HitArea hamisi{{0, 800}, {0, 600}};
   o.sev = 7;
   o.mesc = true;
   o.ev = o.mes = o.of = hamisi;
@@ -238,7 +238,7 @@ TEST_F(play_Money, MosqueOnlyFromLevelSeven) {
   addim::mescid(o, c);
   EXPECT_TRUE(o.mesc);
   EXPECT_EQ(draw_position(c, Img::mescid), std::make_pair(Eded{710}, Eded{32}));
-  EXPECT_EQ(o.mes, (Alan{{710, 800}, {32, 142}}));
+  EXPECT_EQ(o.mes, (HitArea{{710, 800}, {32, 142}}));
 }
 
 struct CreditCase {
@@ -298,7 +298,7 @@ class Home : public play_Money, public ::testing::WithParamInterface<HomeCase> {
 
 TEST_P(Home, HouseOrVillaOrNone) {
   const HomeCase& p = GetParam();
-  const Alan evvelki{{1, 2}, {3, 4}};
+  const HitArea evvelki{{1, 2}, {3, 4}};
   o.ev = evvelki;
   o.muk = p.muk;
   o.kred = p.kred;

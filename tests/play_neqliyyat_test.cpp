@@ -122,7 +122,7 @@ TEST_F(play_Vehicle, ParkedWithTheSizeOfTheLastVehicleRead) {
 struct HitCase {
   std::string ad;
   bool avtb;
-  Alan avt;
+  HitArea avt;
   bool vurur;
 };
 

@@ -89,22 +89,22 @@ TEST_F(play_FaceInPlay, HitAreaFollowsThePointerNotTheDrawnFace) {
   basla();
   kadr(400, 10);
   EXPECT_EQ(draw_position(c, Img::emo), std::make_pair(Eded{368}, Eded{40}));
-  EXPECT_EQ(o.smi, (Alan{{368, 432}, {-22, 42}}));
+  EXPECT_EQ(o.smi, (HitArea{{368, 432}, {-22, 42}}));
 
   kadr(3, 300);
   EXPECT_EQ(draw_position(c, Img::emo), std::make_pair(Eded{0}, Eded{268}));
-  EXPECT_EQ(o.smi, (Alan{{-29, 35}, {268, 332}}));
+  EXPECT_EQ(o.smi, (HitArea{{-29, 35}, {268, 332}}));
 
   kadr(790, 590);
   EXPECT_EQ(draw_position(c, Img::emo), std::make_pair(Eded{736}, Eded{536}));
-  EXPECT_EQ(o.smi, (Alan{{758, 822}, {558, 622}}));
+  EXPECT_EQ(o.smi, (HitArea{{758, 822}, {558, 622}}));
 }
 
 TEST_F(play_FaceInPlay, AnOddFaceGivesAnAreaOneColumnNarrower) {
   olc[Img::emo] = {41, 63};
   basla();
   kadr(300, 300);
-  EXPECT_EQ(o.smi, (Alan{{280, 320}, {269, 331}}));
+  EXPECT_EQ(o.smi, (HitArea{{280, 320}, {269, 331}}));
 }
 
 TEST(play_StatusBar, EachItemTwentyPixelsAfterTheOneBefore) {
