@@ -6,12 +6,12 @@ namespace tulmerok {
 
 namespace {
 bool ortaq(const Span& p, const Span& q) {
-  return !p.bos() && !q.bos() && std::max(p.a, q.a) < std::min(p.b, q.b);
+  return !p.empty() && !q.empty() && std::max(p.a, q.a) < std::min(p.b, q.b);
 }
 
 bool daxil(const Span& p, const Span& q) {
-  if (p.bos()) return true;
-  if (q.bos()) return false;
+  if (p.empty()) return true;
+  if (q.empty()) return false;
   return q.a <= p.a && p.b <= q.b;
 }
 } // namespace

@@ -11,14 +11,14 @@ namespace tulmerok {
 struct Span {
   Eded a = 0;
   Eded b = 0;
-  [[nodiscard]] bool bos() const { return b <= a; }
+  [[nodiscard]] bool empty() const { return b <= a; }
   friend bool operator==(const Span&, const Span&) = default;
 };
 
 struct HitArea {
   Span x;
   Span y;
-  [[nodiscard]] bool bos() const { return x.bos() || y.bos(); }
+  [[nodiscard]] bool empty() const { return x.empty() || y.empty(); }
   friend bool operator==(const HitArea&, const HitArea&) = default;
 };
 

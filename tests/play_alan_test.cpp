@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(play_Areas, FaceArea,
 
 TEST(play_AreaBuilders, CornerAndBuilding) {
   EXPECT_EQ(kuncden(10, 20, 30, 40), alan(10, 40, 20, 60));
-  EXPECT_TRUE(kuncden(10, 20, 0, 40).bos());
+  EXPECT_TRUE(kuncden(10, 20, 0, 40).empty());
   EXPECT_EQ(binadan(330, 500, 140, 100, 16), alan(314, 486, 484, 616));
   EXPECT_EQ(binadan(700, 520, 100, 80, 0), alan(700, 800, 520, 600));
 }

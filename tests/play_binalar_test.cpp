@@ -227,7 +227,7 @@ TEST_F(play_Money, MosqueOnlyFromLevelSeven) {
   addim::mescid(o, c);
   EXPECT_TRUE(c.ops.empty());
   EXPECT_FALSE(o.mesc);
-  EXPECT_TRUE(o.mes.bos());
+  EXPECT_TRUE(o.mes.empty());
   mescidde();
   o.tm = 36;
   addim::mescid_ve_ofis(o);
@@ -334,7 +334,7 @@ TEST_F(play_MoneyInPlay, HomeAreaStaysEmptyUntilTheHomeIsFirstDrawn) {
   basla(record(5, 6, 0, 0, 2, 0, 1, 0, 0));
   kadr(400, 560);
   EXPECT_TRUE(draw_positions(c, Img::ev).empty());
-  EXPECT_TRUE(o.ev.bos());
+  EXPECT_TRUE(o.ev.empty());
 }
 
 // The repayment comes before the home, so the house is back in the same frame.

@@ -48,7 +48,7 @@ TEST_P(Condition, VehicleOrWalker) {
     EXPECT_EQ(draw_position(c, Img::bus), Yer(10, 300));
   } else {
     EXPECT_FALSE(vehicle_drawn(c));
-    EXPECT_TRUE(o.avt.bos());
+    EXPECT_TRUE(o.avt.empty());
     // Parked out of sight with a fresh y: no vehicle read yet, so its size counts as 0.
     EXPECT_EQ(o.av_x, -200);
     EXPECT_EQ(zar.ranges_asked, (Sorgular{{150, 400}, {1, 4}, {40, 360}, {340, 560}}));
@@ -113,7 +113,7 @@ TEST_F(play_Vehicle, ParkedWithTheSizeOfTheLastVehicleRead) {
   adim();
   EXPECT_FALSE(o.avtb);
   EXPECT_TRUE(c.ops.empty());
-  EXPECT_TRUE(o.avt.bos());
+  EXPECT_TRUE(o.avt.empty());
   EXPECT_EQ(zar.ranges_asked, (Sorgular{{150, 330}}));
   EXPECT_EQ(Yer(o.av_x, o.av_y), Yer(-340, 250));
   EXPECT_EQ(o.ms, 2) << "the parked vehicle keeps its kind";

@@ -31,7 +31,7 @@ TEST_F(play_Loop, StartTakesTheRecordAndDrawsInOrder) {
   EXPECT_EQ((std::array<Eded, 6>{o.tmr, o.t, o.xes, o.i, o.vez, o.tm}),
             (std::array<Eded, 6>{30, 0, 0, 10, 0, 0}));
   EXPECT_EQ(o.bas_olcu_y, 40);
-  EXPECT_TRUE(o.ev.bos());
+  EXPECT_TRUE(o.ev.empty());
   EXPECT_FALSE(o.bonus);
   EXPECT_EQ(o.fps(), 32);
 }

@@ -215,7 +215,7 @@ void write_state(std::ostream& o, const Oyun& s) {
     << ", \"bonus\": " << bool_s(s.bonus) << ", \"r\": " << s.r << ", \"bon_x\": " << s.bon_x
     << ", \"bon_y\": " << s.bon_y << ", \"tm\": " << s.tm << ", \"mesc\": " << bool_s(s.mesc)
     << ", \"ev\": ";
-  if (s.ev.bos()) {
+  if (s.ev.empty()) {
     o << "null";
   } else {
     o << '[' << s.ev.x.a << ", " << s.ev.x.b << ", " << s.ev.y.a << ", " << s.ev.y.b << ']';
