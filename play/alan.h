@@ -22,7 +22,7 @@ struct HitArea {
   friend bool operator==(const HitArea&, const HitArea&) = default;
 };
 
-inline constexpr HitArea kBosAlan{};
+inline constexpr HitArea kNoArea{};
 
 // n / 2 rounded toward minus infinity (C++ division rounds toward zero), for the halvings
 // whose fraction is dropped.

@@ -46,7 +46,7 @@ void mescid(Oyun& o, DrawList& c) {
     o.mes = obyekt(*o.sizes, 1, -2, 32, 0, "", c);
     o.mesc = true;
   } else {
-    o.mes = kBosAlan;
+    o.mes = kNoArea;
     o.mesc = false;
   }
 }

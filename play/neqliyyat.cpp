@@ -32,7 +32,7 @@ void masin(Oyun& o, Dice& zar, DrawList& c) {
     o.avtb = false;
     o.av_x = -o.avt_x - 200;
     o.av_y = cek(zar, yol, kOlcu.h - o.avt_y - 200);
-    o.avt = kBosAlan;
+    o.avt = kNoArea;
   }
 }
 

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         TwoAreas{"RowsSharedColumnsNot", alan(0, 10, 0, 10), alan(10, 20, 5, 15), false},
         TwoAreas{"OneInsideTheOther", alan(0, 100, 0, 100), alan(40, 50, 40, 50), true},
         TwoAreas{"NegativeCoordinates", alan(-29, 35, -22, 42), alan(0, 50, 40, 90), true},
-        TwoAreas{"AbsentMosque", alan(0, 800, 0, 600), kBosAlan, false},
+        TwoAreas{"AbsentMosque", alan(0, 800, 0, 600), kNoArea, false},
         TwoAreas{"OneEmptyAxis", alan(0, 800, 0, 600), alan(10, 20, 30, 30), false}),
     [](const auto& i) { return i.param.ad; });
 
@@ -65,10 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         InsideCase{"WellInside", alan(120, 180, 60, 100), alan(100, 200, 50, 150), true},
         InsideCase{"BuildingInsideFaceIsNotFaceInside", alan(0, 800, 0, 600),
                    alan(100, 200, 50, 150), false},
-        InsideCase{"AbsentMosque", alan(120, 180, 60, 100), kBosAlan, false},
+        InsideCase{"AbsentMosque", alan(120, 180, 60, 100), kNoArea, false},
         InsideCase{"EmptyAxisOfFaceFitsAnywhere", alan(5, 5, 60, 100), alan(100, 200, 50, 150),
                    true},
-        InsideCase{"EmptyFaceInEmptyBuilding", kBosAlan, kBosAlan, true}),
+        InsideCase{"EmptyFaceInEmptyBuilding", kNoArea, kNoArea, true}),
     [](const auto& i) { return i.param.ad; });
 
 TEST(play_Uzv, HalfOpenAndEmptyRuns) {

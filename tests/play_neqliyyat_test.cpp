@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HitCase{"Overlap", true, kuncden(0, 300, 120, 60), true},
                       HitCase{"MeetsAtEdgeOnly", true, kuncden(92, 300, 120, 60), false},
                       HitCase{"NotTakingPart", false, kuncden(0, 300, 120, 60), false},
-                      HitCase{"Parked", false, kBosAlan, false}),
+                      HitCase{"Parked", false, kNoArea, false}),
     [](const auto& i) { return i.param.ad; });
 
 TEST_F(play_Traffic, ContactInThreeFramesCostsThreeLives) {
