@@ -19,7 +19,7 @@ protected:
 
 TEST_P(FontTest, EveryTextHasEveryGlyph) {
   const FontIstek& ist = font_istek(GetParam());
-  const std::string path = font_yolu(ist);
+  const std::string path = font_path(ist);
   ASSERT_FALSE(path.empty()) << "no font for " << ist.family;
   std::printf("\"%s\" %d -> %s\n", ist.family, ist.size, path.c_str());
   TTF_Font* f = TTF_OpenFont(path.c_str(), ist.size);
@@ -35,7 +35,7 @@ TEST_P(FontTest, EveryTextHasEveryGlyph) {
 // font the Linux build shows, or the platforms would draw the game in different fonts.
 TEST_P(FontTest, StandInIsTheBundledFont) {
   const FontIstek& ist = font_istek(GetParam());
-  const std::string path = font_yolu(ist);
+  const std::string path = font_path(ist);
   ASSERT_FALSE(path.empty());
   TTF_Font* f = TTF_OpenFont(path.c_str(), ist.size);
   ASSERT_NE(f, nullptr) << TTF_GetError();
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(GameFonts, FontTest,
 // Width of a text as the game renders it in one of its fonts.
 int width(Font f, const std::string& text) {
   const FontIstek& ist = font_istek(f);
-  TTF_Font* font = TTF_OpenFont(font_yolu(ist).c_str(), ist.size);
+  TTF_Font* font = TTF_OpenFont(font_path(ist).c_str(), ist.size);
   int w = -1;
   if (font != nullptr) TTF_SizeUTF8(font, text.c_str(), &w, nullptr);
   TTF_CloseFont(font);
@@ -92,7 +92,7 @@ TEST(FontLookup, StandInsServeOnlyWhereTheFamilyIsMissing) {
        "LiberationSans-Regular.ttf"},
   };
   for (const Case& c : cases) {
-    const std::string path = font_yolu(c.ist);
+    const std::string path = font_path(c.ist);
     EXPECT_TRUE(path.ends_with(std::string("/") + c.want)) << c.ist.family << " -> " << path;
   }
 }
@@ -101,14 +101,14 @@ TEST(FontLookup, FamilyNamesIgnoreCaseAndBlanks) {
   // The game asks for "comicsansms" in lower case without blanks: it must find the same
   // family as the written-out name.
   const std::vector<std::string_view> texts = {"abc"};
-  EXPECT_EQ(font_yolu("comicsansms", texts), font_yolu("Comic Sans MS", texts));
-  EXPECT_EQ(font_yolu("couriernew", texts), font_yolu("Courier New", texts));
+  EXPECT_EQ(font_path("comicsansms", texts), font_path("Comic Sans MS", texts));
+  EXPECT_EQ(font_path("couriernew", texts), font_path("Courier New", texts));
 }
 
 TEST(FontLookup, NeededCharactersDecideOverAPlainMatch) {
   // An unknown family still gives a font that covers what is asked of it.
   const std::vector<std::string_view> texts = {"ə♥ğ"};
-  const std::string path = font_yolu("No Such Family 12345", texts);
+  const std::string path = font_path("No Such Family 12345", texts);
   ASSERT_FALSE(path.empty());
   ASSERT_EQ(TTF_Init(), 0);
   TTF_Font* f = TTF_OpenFont(path.c_str(), 20);

@@ -88,11 +88,11 @@ std::string choose(const char* family, const std::vector<const char*>& stand_ins
 
 } // namespace
 
-std::string font_yolu(const FontIstek& ist) {
+std::string font_path(const FontIstek& ist) {
   return choose(ist.family, ist.stand_ins, ist.texts);
 }
 
-std::string font_yolu(const char* family, const std::vector<std::string_view>& texts) {
+std::string font_path(const char* family, const std::vector<std::string_view>& texts) {
   return choose(family, {}, texts);
 }
 

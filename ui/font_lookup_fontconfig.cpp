@@ -67,7 +67,7 @@ std::string exact_family(const char* family, FcCharSet* lazim) {
 
 } // namespace
 
-std::string font_yolu(const FontIstek& ist) {
+std::string font_path(const FontIstek& ist) {
   if (FcInit() == FcFalse) return {};
   const CharSetPtr lazim = needed_chars(ist.texts);
   for (const char* family : ist.stand_ins) {
@@ -76,10 +76,10 @@ std::string font_yolu(const FontIstek& ist) {
     if (file.empty()) file = exact_family(family, lazim.get());
     if (!file.empty()) return file;
   }
-  return font_yolu(ist.family, ist.texts);
+  return font_path(ist.family, ist.texts);
 }
 
-std::string font_yolu(const char* family, const std::vector<std::string_view>& texts) {
+std::string font_path(const char* family, const std::vector<std::string_view>& texts) {
   if (FcInit() == FcFalse) return {};
   CharSetPtr lazim = needed_chars(texts);
 

@@ -141,12 +141,12 @@ std::vector<std::string> shipped_fonts(const char* first) {
 
 } // namespace
 
-std::string font_yolu(const FontIstek& ist) {
+std::string font_path(const FontIstek& ist) {
   return windows_fonts::choose_font(ist.family, ist.texts, windows_fonts::installed_fonts(),
                                     shipped_fonts(ist.bundled));
 }
 
-std::string font_yolu(const char* family, const std::vector<std::string_view>& texts) {
+std::string font_path(const char* family, const std::vector<std::string_view>& texts) {
   // A game font asked for by its family has its own stand-in first.
   const char* first = nullptr;
   for (Font f : {Font::srift, Font::srift2, Font::basliq})

@@ -29,11 +29,11 @@ const FontIstek& font_istek(Font f);
 // for every character of `texts`; the plain closest match when none covers them all.
 // Empty when no font can be found at all. One implementation per platform
 // (font_lookup_fontconfig.cpp, font_lookup_windows.cpp).
-std::string font_yolu(const char* family, const std::vector<std::string_view>& texts);
+std::string font_path(const char* family, const std::vector<std::string_view>& texts);
 
 // The file for one of the game's fonts: its own family, else the first of its stand-ins,
-// that is installed and has every glyph; else what font_yolu finds for the family.
-std::string font_yolu(const FontIstek& ist);
+// that is installed and has every glyph; else what font_path finds for the family.
+std::string font_path(const FontIstek& ist);
 
 // A family name as names are compared: letter case and blanks ignored.
 std::string family_key(std::string_view name);

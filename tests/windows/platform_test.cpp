@@ -255,14 +255,14 @@ TEST_F(Fonts, TheGameFindsAnInstalledFamilyOrItsShippedStandIn) {
     bool has_family = false;
     for (const auto& i : installed) has_family = has_family || i.key == key;
     if (!has_family) {
-      EXPECT_EQ(font_yolu(ist), shipped(ist.bundled));
+      EXPECT_EQ(font_path(ist), shipped(ist.bundled));
     }
   }
   // A family installed for the user is found through the registry, and used when it has
   // every character asked for.
   UserFont comic(L"Comic Sans MS (TrueType)", mono_);
-  EXPECT_EQ(font_yolu("comicsansms", {"Səviyyə ♥"}), mono_);
-  EXPECT_EQ(font_yolu("comicsansms", {"Səviyyə ‣"}), shipped("DejaVuSans.ttf"));
+  EXPECT_EQ(font_path("comicsansms", {"Səviyyə ♥"}), mono_);
+  EXPECT_EQ(font_path("comicsansms", {"Səviyyə ‣"}), shipped("DejaVuSans.ttf"));
 }
 
 } // namespace
