@@ -54,12 +54,12 @@ void BM_SaatGozle(benchmark::State& state) {
   double wall = 0;
   for (auto _ : state) {
     Saat saat;
-    saat.gozle(h, 0); // start the period from now
+    saat.wait(h, 0); // start the period from now
     double previous = os::clock_now();
     const double cpu0 = thread_cpu_seconds();
     const double t0 = previous;
     for (std::size_t n = 0; n < frames; ++n) {
-      saat.gozle(h, fps);
+      saat.wait(h, fps);
       const double now = os::clock_now();
       periods[n] = now - previous;
       previous = now;

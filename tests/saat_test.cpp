@@ -32,7 +32,7 @@ TEST(saat, WaitsFromTheEndOfThePreviousWait) {
   for (const Addim& a : addimlar) {
     SCOPED_TRACE(a.ad);
     h.t += a.is;
-    saat.gozle(h, a.fps);
+    saat.wait(h, a.fps);
     EXPECT_NEAR(h.t - son, a.gozlenen, 1e-9);
     son = h.t;
   }

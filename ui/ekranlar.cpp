@@ -84,7 +84,7 @@ Ekran giris(Host& h, Resources& res) {
     for (const Duyme& d : duymeler)
       if (auto next = button(h, d)) return *next;
     h.present();
-    res.saat.gozle(h, 30);
+    res.saat.wait(h, 30);
     if (mahni) {
       ses(h, "selvan.wav", 15.5);
       mahni = false;
@@ -109,7 +109,7 @@ struct MesajEkrani {
   bool dayandi = false;
 
   MessageFrame kadr(Host& h, Resources& res) {
-    res.saat.gozle(h, 60);
+    res.saat.wait(h, 60);
     if (bagla_istenir(h, false)) return MessageFrame::close;
     h.present();
     Pen& pen = h.pen();

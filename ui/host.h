@@ -63,7 +63,7 @@ inline void ses(Host& h, const char* fayl, double vaxt) {
 // made up.
 class Saat {
 public:
-  void gozle(Host& h, double fps) {
+  void wait(Host& h, double fps) {
     if (fps > 0) {
       const double hedef = son_ + 1.0 / fps;
       if (h.now() < hedef) h.wait_until(hedef);

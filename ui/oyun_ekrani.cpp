@@ -25,7 +25,7 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
   DrawList cizim;
   cizim.ops.reserve(64);
   for (;;) {
-    res.saat.gozle(h, static_cast<double>(o.fps()));
+    res.saat.wait(h, static_cast<double>(o.fps()));
     for (const Event& e : h.events())
       if (e.close) return Cixis{};
     h.present();
