@@ -7,7 +7,7 @@ namespace tulmerok::addim {
 
 // clang-format off
 // Buildings and money.
-HitArea obyekt(const ImageSizes& o, Eded ad, Eded x, Eded y, Eded z, const char* yazi,
+HitArea obyekt(const ImageSizes& o, Int ad, Int x, Int y, Int z, const char* yazi,
             DrawList& cizim);
 void ofis(Oyun& o, DrawList& c);        // 12
 void mescid(Oyun& o, DrawList& c);      // 16
@@ -44,7 +44,7 @@ void virus_eve_deyir(Oyun& o, FrameResult& result);      // 30, before the face 
 void ikinci_virus(Oyun& o, FrameResult& result, DrawList& c); // 32
 
 // Shared movement of a virus between the borders of the playing field.
-void virus_hereketi(const Oyun& o, Eded& x, Eded& y, Eded& xIst, Eded& yIst);
+void virus_hereketi(const Oyun& o, Int& x, Int& y, Int& xIst, Int& yIst);
 
 // clang-format on
 

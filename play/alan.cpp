@@ -16,21 +16,21 @@ bool daxil(const Span& p, const Span& q) {
 }
 } // namespace
 
-HitArea kuncden(Eded left, Eded top, Eded w, Eded h) {
+HitArea kuncden(Int left, Int top, Int w, Int h) {
   return {{left, left + w}, {top, top + h}};
 }
 
-HitArea merkezden(Eded cx, Eded cy, Eded w, Eded h) {
-  const Eded hw = floor_half(w);
-  const Eded hh = floor_half(h);
+HitArea merkezden(Int cx, Int cy, Int w, Int h) {
+  const Int hw = floor_half(w);
+  const Int hh = floor_half(h);
   return {{cx - hw, cx + hw}, {cy - hh, cy + hh}};
 }
 
-HitArea binadan(Eded left, Eded top, Eded w, Eded h, Eded margin) {
+HitArea binadan(Int left, Int top, Int w, Int h, Int margin) {
   return {{left - margin, left + w + margin}, {top - margin, top + h + margin}};
 }
 
-bool uzv(Eded c, const Span& s) {
+bool uzv(Int c, const Span& s) {
   return s.a <= c && c < s.b;
 }
 
@@ -42,12 +42,12 @@ bool icinde(const HitArea& a, const HitArea& b) {
   return daxil(a.x, b.x) && daxil(a.y, b.y);
 }
 
-std::pair<Eded, Eded> toqqusma(const HitArea& din, const HitArea& sta, Eded xIst, Eded yIst) {
+std::pair<Int, Int> toqqusma(const HitArea& din, const HitArea& sta, Int xIst, Int yIst) {
   // The trailing edge is the one the mover comes from: if it already lies within the
   // obstacle's columns, the two met across a top or bottom edge.
   if (xIst != 0 && yIst != 0) {
-    const Eded sutun = xIst > 0 ? din.x.a : din.x.b - 1;
-    const Eded setir = yIst > 0 ? din.y.a : din.y.b - 1;
+    const Int sutun = xIst > 0 ? din.x.a : din.x.b - 1;
+    const Int setir = yIst > 0 ? din.y.a : din.y.b - 1;
     if (uzv(sutun, sta.x)) return {xIst, -yIst};
     if (uzv(setir, sta.y)) return {-xIst, yIst};
   }

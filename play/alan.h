@@ -9,8 +9,8 @@ namespace tulmerok {
 
 // [a, b): every integer c with a <= c < b; empty when b <= a.
 struct Span {
-  Eded a = 0;
-  Eded b = 0;
+  Int a = 0;
+  Int b = 0;
   [[nodiscard]] bool empty() const { return b <= a; }
   friend bool operator==(const Span&, const Span&) = default;
 };
@@ -26,24 +26,24 @@ inline constexpr HitArea kNoArea{};
 
 // n / 2 rounded toward minus infinity (C++ division rounds toward zero), for the halvings
 // whose fraction is dropped.
-constexpr Eded floor_half(Eded n) {
+constexpr Int floor_half(Int n) {
   return n >= 0 ? n / 2 : -((-n + 1) / 2);
 }
 
-HitArea kuncden(Eded left, Eded top, Eded w, Eded h);
+HitArea kuncden(Int left, Int top, Int w, Int h);
 // Centred on (cx, cy) with the halves rounded down, so an odd size loses one column or row.
-HitArea merkezden(Eded cx, Eded cy, Eded w, Eded h);
-HitArea binadan(Eded left, Eded top, Eded w, Eded h, Eded margin);
+HitArea merkezden(Int cx, Int cy, Int w, Int h);
+HitArea binadan(Int left, Int top, Int w, Int h, Int margin);
 
-bool uzv(Eded c, const Span& s);
+bool uzv(Int c, const Span& s);
 bool kesisir(const HitArea& a, const HitArea& b);
 bool icinde(const HitArea& a, const HitArea& b);
 
 // `toqqusma`: new directions of a mover (din) that ran into an obstacle (sta).
-std::pair<Eded, Eded> toqqusma(const HitArea& din, const HitArea& sta, Eded xIst, Eded yIst);
+std::pair<Int, Int> toqqusma(const HitArea& din, const HitArea& sta, Int xIst, Int yIst);
 
 // A mover's directions after `toqqusma`, set in place.
-inline void bounce(Eded& xIst, Eded& yIst, const HitArea& din, const HitArea& sta) {
+inline void bounce(Int& xIst, Int& yIst, const HitArea& din, const HitArea& sta) {
   const auto [nx, ny] = toqqusma(din, sta, xIst, yIst);
   xIst = nx;
   yIst = ny;

@@ -6,7 +6,7 @@ namespace tulmerok::addim {
 namespace {
 
 // Placement code per axis: -2 flush with the far edge, -1 centred, else the pixel itself.
-Eded yerlesdir(Eded code, Eded surface, Eded size) {
+Int yerlesdir(Int code, Int surface, Int size) {
   if (code == -2) return surface - size;
   if (code == -1) return floor_half(surface - size);
   return code;
@@ -14,20 +14,19 @@ Eded yerlesdir(Eded code, Eded surface, Eded size) {
 
 // One counter serves every paying building; a building pays on every N-th counted frame,
 // N being the frame rate, so about once a second.
-void odenis(Oyun& o, Eded mebleg) {
+void odenis(Oyun& o, Int mebleg) {
   o.tm += 1;
-  const Eded n = o.tmr + o.sev;
+  const Int n = o.tmr + o.sev;
   if (n != 0 && o.tm % n == 0) o.muk += mebleg;
 }
 
 } // namespace
 
-HitArea obyekt(const ImageSizes& olc, Eded ad, Eded x, Eded y, Eded z, const char* yazi,
-               DrawList& c) {
+HitArea obyekt(const ImageSizes& olc, Int ad, Int x, Int y, Int z, const char* yazi, DrawList& c) {
   const Img img = kBinalar.at(static_cast<std::size_t>(ad));
   const Size o = olc[img];
-  const Eded xbas = yerlesdir(x, kOlcu.w, o.w);
-  const Eded ybas = yerlesdir(y, kOlcu.h, o.h);
+  const Int xbas = yerlesdir(x, kOlcu.w, o.w);
+  const Int ybas = yerlesdir(y, kOlcu.h, o.h);
   c.image(img, xbas, ybas, true);
   if (yazi != nullptr && *yazi != '\0') {
     // White over black, one pixel lower right: a caption readable on any wall.

@@ -11,18 +11,18 @@ void bonus_yarat(Oyun& o, Dice& zar) {
   }
   o.bonus = true;
   // One in four is a mask; while a credit waits to be paid out, no hearts come at all.
-  const Eded kind = zar.ededi(1, 4);
+  const Int kind = zar.ededi(1, 4);
   o.r = kind == 3 ? 0 : (o.kred == 500 ? 2 : 1);
   o.urek = kBonuslar[static_cast<std::size_t>(o.r)];
-  const Eded W = o.ur_olcu_x;
-  const Eded H = o.ur_olcu_y;
+  const Int W = o.ur_olcu_x;
+  const Int H = o.ur_olcu_y;
   o.bon_x = (0 < o.mou_x && o.mou_x < 400) ? cek(zar, 400 + W, kOlcu.w - W) : cek(zar, W, 400 - W);
   o.bon_y = (0 < o.mou_y && o.mou_y < 300) ? cek(zar, 300 + H, kOlcu.h - H)
                                            : cek(zar, o.bas_olcu_y + H, 300 - H);
 }
 
 void bonus_goster(Oyun& o, DrawList& c) {
-  const Eded m = o.t % 450;
+  const Int m = o.t % 450;
   if (m >= 1 && m <= 89 && o.bonus) {
     c.image(o.urek, o.bon_x, o.bon_y);
   } else {

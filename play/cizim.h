@@ -35,10 +35,10 @@ struct DrawOp {
   Img img = Img::fon;
   Font font = Font::srift;
   Color color{};
-  Eded x = 0;
-  Eded y = 0;
+  Int x = 0;
+  Int y = 0;
   const char* text = nullptr; // string literal; lives for the whole run
-  Eded number = 0;
+  Int number = 0;
   // Scenery (the fill, the background, buildings and their captions): the same from frame
   // to frame, so the drawing may compose it once and draw only what moves.
   bool scenery = false;
@@ -48,8 +48,8 @@ struct DrawOp {
 // The status bar's numbers, left to right: money, hits, hearts bought, speed, level;
 // and how many "♥" the hearts row holds.
 struct StatusBar {
-  std::array<Eded, 5> numbers{};
-  Eded hearts = 10;
+  std::array<Int, 5> numbers{};
+  Int hearts = 10;
 };
 
 struct DrawList {
@@ -59,13 +59,13 @@ struct DrawList {
   void fill(Color r, bool scenery = false) {
     ops.push_back({DrawOp::Kind::fill, Img::fon, Font::srift, r, 0, 0, nullptr, 0, scenery});
   }
-  void image(Img i, Eded x, Eded y, bool scenery = false) {
+  void image(Img i, Int x, Int y, bool scenery = false) {
     ops.push_back({DrawOp::Kind::image, i, Font::srift, {}, x, y, nullptr, 0, scenery});
   }
-  void text(const char* s, Font f, Color r, Eded x, Eded y, bool scenery = false) {
+  void text(const char* s, Font f, Color r, Int x, Int y, bool scenery = false) {
     ops.push_back({DrawOp::Kind::text, Img::fon, f, r, x, y, s, 0, scenery});
   }
-  void number(Eded n, Font f, Color r, Eded x, Eded y) {
+  void number(Int n, Font f, Color r, Int x, Int y) {
     ops.push_back({DrawOp::Kind::number, Img::fon, f, r, x, y, nullptr, n});
   }
   void status_bar(const StatusBar& c) {
@@ -76,6 +76,6 @@ struct DrawList {
 
 // Left edges of the status bar's eleven items: the first at 0, each next one 20 pixels
 // after the right end of the one before. `widths` are this frame's measured widths.
-std::array<Eded, 11> status_bar_x(const std::array<Eded, 11>& widths);
+std::array<Int, 11> status_bar_x(const std::array<Int, 11>& widths);
 
 } // namespace tulmerok

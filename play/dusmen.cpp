@@ -4,12 +4,12 @@
 namespace tulmerok::addim {
 
 void dusmen(Oyun& o, DrawList& c) {
-  const Eded v = 3 + o.sev;
-  const Eded R = kOlcu.w - o.evil_olcu_x;
-  const Eded B = kOlcu.h - o.evil_olcu_y;
-  const Eded T = o.bas_olcu_y;
-  const Eded MW = o.mesc ? o.mes_olcu_x : 0;
-  const Eded MH = o.mesc ? o.mes_olcu_y : 0;
+  const Int v = 3 + o.sev;
+  const Int R = kOlcu.w - o.evil_olcu_x;
+  const Int B = kOlcu.h - o.evil_olcu_y;
+  const Int T = o.bas_olcu_y;
+  const Int MW = o.mesc ? o.mes_olcu_x : 0;
+  const Int MH = o.mesc ? o.mes_olcu_y : 0;
 
   // Turn down in front of the mosque while above its band, or at the right border.
   if ((o.evx >= R - MW && o.evy < T + MH) || o.evx >= R) {

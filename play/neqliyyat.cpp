@@ -10,7 +10,7 @@ bool masin_serti(const Oyun& o) {
 } // namespace
 
 void masin(Oyun& o, Dice& zar, DrawList& c) {
-  const Eded yol = o.bas_olcu_y + o.mes_olcu_y; // the top of the vehicle's lane
+  const Int yol = o.bas_olcu_y + o.mes_olcu_y; // the top of the vehicle's lane
   if (masin_serti(o)) {
     o.avtb = true;
     const Img img = kMasinlar[static_cast<std::size_t>(o.ms)];

@@ -69,7 +69,7 @@ void oyun_basla(Oyun& o, const Veri& veri, const ImageSizes& olc, Dice& zar) {
 
 // The loop reads as the list of frame steps, numbered as the game numbers them.
 // clang-format off
-FrameResult oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Dice& zar, DrawList& c) {
+FrameResult oyun_kadr(Oyun& o, Int mou_x, Int mou_y, Dice& zar, DrawList& c) {
   FrameResult result;
   c.clear();
   c.fill(kBlack, true);                        // 4
@@ -117,7 +117,7 @@ FrameResult oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Dice& zar, DrawList& c) {
 }
 // clang-format on
 
-std::string seviyye_mesaji(Eded sev) {
+std::string seviyye_mesaji(Int sev) {
   return "Səviyyə  " + std::to_string(sev - 1) + " müvəffəqiyyətlə tamamlandı!";
 }
 

@@ -18,49 +18,49 @@ namespace tulmerok {
 // The play screen's state: the record's nine fields are its own values, then the rest.
 struct Oyun : Veri {
   // Loop.
-  Eded tmr = 30; // pacing: the frame rate is tmr + sev
-  Eded t = 0;    // frame counter
-  Eded xes = 0;  // hit points toward the next lost life
-  Eded i = 10;   // hit points left, as worked out in the frame before
-  Eded vez = 0;  // mood: which face is shown
-  Eded mou_x = 0, mou_y = 0;
+  Int tmr = 30; // pacing: the frame rate is tmr + sev
+  Int t = 0;    // frame counter
+  Int xes = 0;  // hit points toward the next lost life
+  Int i = 10;   // hit points left, as worked out in the frame before
+  Int vez = 0;  // mood: which face is shown
+  Int mou_x = 0, mou_y = 0;
 
   // Sizes taken from the images when the play screen starts.
-  Eded bas_olcu_y = 0; // status-bar height: the top of the playing field
-  Eded vir_olcu_x = 0, vir_olcu_y = 0;
-  Eded evil_olcu_x = 0, evil_olcu_y = 0;
-  Eded mes_olcu_x = 0, mes_olcu_y = 0;
-  Eded ur_olcu_x = 0, ur_olcu_y = 0;   // heart size: spawn range and every bonus's hit area
-  Eded sek_olcu_x = 0, sek_olcu_y = 0; // face of this frame, for its hit area
+  Int bas_olcu_y = 0; // status-bar height: the top of the playing field
+  Int vir_olcu_x = 0, vir_olcu_y = 0;
+  Int evil_olcu_x = 0, evil_olcu_y = 0;
+  Int mes_olcu_x = 0, mes_olcu_y = 0;
+  Int ur_olcu_x = 0, ur_olcu_y = 0;   // heart size: spawn range and every bonus's hit area
+  Int sek_olcu_x = 0, sek_olcu_y = 0; // face of this frame, for its hit area
 
   // First and second virus.
-  Eded x = 0, y = 0, xIst = 1, yIst = 1;
+  Int x = 0, y = 0, xIst = 1, yIst = 1;
   bool virus1 = false;
-  Eded x2 = 0, y2 = 0, x2Ist = 1, y2Ist = 1;
+  Int x2 = 0, y2 = 0, x2Ist = 1, y2Ist = 1;
 
   // Enemy: position and the steps it repeats until a test changes them.
-  Eded evx = 0, evy = 0, uf = 0, saq = 0;
+  Int evx = 0, evy = 0, uf = 0, saq = 0;
 
   // Bonus of the latest spawn.
   bool bonus = false;
-  Eded r = 1;
+  Int r = 1;
   Img urek = Img::heart;
-  Eded bon_x = 0, bon_y = 0;
+  Int bon_x = 0, bon_y = 0;
 
   // Buildings. `tm`: frames spent inside a paying building, one counter for all of them.
-  Eded tm = 0;
+  Int tm = 0;
   bool mesc = false;
   HitArea of, mes, ev, bank; // the home's area stays empty until the home is first drawn
 
   // Vehicle.
   bool avtb = false;
-  Eded ms = 0, av_x = 0, av_y = kOlcu.h / 2, avt_x = 0, avt_y = 0;
+  Int ms = 0, av_x = 0, av_y = kOlcu.h / 2, avt_x = 0, avt_y = 0;
   HitArea avt;
 
   // Walker.
-  Eded tes = 0, qiz_kor = 0, qiz2_kor = 180;
+  Int tes = 0, qiz_kor = 0, qiz2_kor = 180;
   bool ireli = false;
-  Eded qiz_x = 80, qiz_y = 80, qiz_dey = 0;
+  Int qiz_x = 80, qiz_y = 80, qiz_dey = 0;
 
   // Areas of frame step 24.
   HitArea vir, vir2, evil, bon, smi;
@@ -69,7 +69,7 @@ struct Oyun : Veri {
 
   [[nodiscard]] Veri veri() const { return *this; }
   // The rate frame step 1 waits at.
-  [[nodiscard]] Eded fps() const { return tmr + sev; }
+  [[nodiscard]] Int fps() const { return tmr + sev; }
 };
 
 enum class Son : std::uint8_t { yox, seviyye, qalib, meglub };
@@ -93,9 +93,9 @@ struct FrameResult {
 void oyun_basla(Oyun& o, const Veri& veri, const ImageSizes& sizes, Dice& zar);
 
 // Frame steps 4 to 35 with the pointer read at step 5.
-FrameResult oyun_kadr(Oyun& o, Eded mou_x, Eded mou_y, Dice& zar, DrawList& cizim);
+FrameResult oyun_kadr(Oyun& o, Int mou_x, Int mou_y, Dice& zar, DrawList& cizim);
 
 // The level-complete message for a play screen whose `sev` has just been raised.
-std::string seviyye_mesaji(Eded sev);
+std::string seviyye_mesaji(Int sev);
 
 } // namespace tulmerok

@@ -47,8 +47,8 @@ constexpr std::string_view fayl_adi(Img img) {
 constexpr Img img_at(std::size_t i) {
   return static_cast<Img>(i);
 }
-constexpr Img operator+(Img base, Eded n) {
-  return static_cast<Img>(static_cast<Eded>(base) + n);
+constexpr Img operator+(Img base, Int n) {
+  return static_cast<Img>(static_cast<Int>(base) + n);
 }
 
 // `sekiller`: the face of each mood `vez`.
@@ -65,8 +65,8 @@ inline constexpr std::array<Img, 6> kBinalar = {Img::office, Img::mescid,   Img:
                                                 Img::villa,  Img::hospital, Img::bank};
 
 struct Size {
-  Eded w = 0;
-  Eded h = 0;
+  Int w = 0;
+  Int h = 0;
   friend bool operator==(const Size&, const Size&) = default;
 };
 

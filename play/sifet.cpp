@@ -3,9 +3,9 @@
 
 namespace tulmerok {
 
-std::array<Eded, 11> status_bar_x(const std::array<Eded, 11>& widths) {
-  std::array<Eded, 11> xs{};
-  Eded x = 0;
+std::array<Int, 11> status_bar_x(const std::array<Int, 11>& widths) {
+  std::array<Int, 11> xs{};
+  Int x = 0;
   for (std::size_t n = 0; n < widths.size(); ++n) {
     xs[n] = x;
     x += widths[n] + 20;
@@ -23,7 +23,7 @@ void sifet(Oyun& o, DrawList& c) {
   const Size w = (*o.sizes)[img];
   o.sek_olcu_x = w.w;
   o.sek_olcu_y = w.h;
-  Eded sx2 = 0; // twice sek_x
+  Int sx2 = 0; // twice sek_x
   if (2 * o.mou_x + w.w > 2 * kOlcu.w) {
     sx2 = 2 * (kOlcu.w - w.w);
   } else if (2 * o.mou_x - w.w < 0) {
@@ -31,7 +31,7 @@ void sifet(Oyun& o, DrawList& c) {
   } else {
     sx2 = 2 * o.mou_x - w.w;
   }
-  Eded sy2 = 0; // twice sek_y
+  Int sy2 = 0; // twice sek_y
   if (2 * o.mou_y + w.h > 2 * kOlcu.h) {
     sy2 = 2 * (kOlcu.h - w.h);
   } else if (2 * o.mou_y - w.h < 2 * o.bas_olcu_y) {
@@ -39,14 +39,14 @@ void sifet(Oyun& o, DrawList& c) {
   } else {
     sy2 = 2 * o.mou_y - w.h;
   }
-  const Eded sek_x = floor_half(sx2);
-  const Eded sek_y = floor_half(sy2);
+  const Int sek_x = floor_half(sx2);
+  const Int sek_y = floor_half(sy2);
   c.image(img, sek_x, sek_y);
   c.number(o.b, Font::srift2, kYellow, sek_x, sek_y);
 }
 
 void status_bar(const Oyun& o, DrawList& c) {
-  const Eded qaliq = ((o.ur % 10) + 10) % 10;
+  const Int qaliq = ((o.ur % 10) + 10) % 10;
   c.status_bar({{o.muk, o.s, o.ur, o.k, o.sev}, 10 - qaliq});
 }
 

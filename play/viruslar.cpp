@@ -5,7 +5,7 @@ namespace tulmerok::addim {
 
 // The border tests look at the position before the move and nothing clamps it: a virus may
 // overshoot a border by less than a step for one frame and is sent back by a whole step.
-void virus_hereketi(const Oyun& o, Eded& x, Eded& y, Eded& xIst, Eded& yIst) {
+void virus_hereketi(const Oyun& o, Int& x, Int& y, Int& xIst, Int& yIst) {
   if (x >= kOlcu.w - o.vir_olcu_x) {
     x -= o.k;
     xIst = -1;

@@ -15,7 +15,7 @@ public:
   Dice& operator=(const Dice&) = delete;
   virtual ~Dice() = default;
   // A uniform integer in [lo, hi], both ends included; lo <= hi.
-  virtual Eded ededi(Eded lo, Eded hi) = 0;
+  virtual Int ededi(Int lo, Int hi) = 0;
 };
 
 // Mersenne twister with an unbiased range reduction of our own, so that the same seed
@@ -23,7 +23,7 @@ public:
 class MtDice : public Dice {
 public:
   explicit MtDice(std::uint64_t seed) : gen_(seed) {}
-  Eded ededi(Eded lo, Eded hi) override;
+  Int ededi(Int lo, Int hi) override;
 
 private:
   std::mt19937_64 gen_;
@@ -31,7 +31,7 @@ private:
 
 // A draw from [lo, hi]; an empty range (only possible with unusual images) gives lo
 // without drawing.
-inline Eded cek(Dice& zar, Eded lo, Eded hi) {
+inline Int cek(Dice& zar, Int lo, Int hi) {
   return hi < lo ? lo : zar.ededi(lo, hi);
 }
 

@@ -20,9 +20,9 @@ constexpr std::size_t kFieldCount = 9;
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 // A plain run of ASCII digits up to kRecordBound; anything else is damage.
-std::optional<Eded> oxu_eded(std::string_view field) {
+std::optional<Int> oxu_eded(std::string_view field) {
   if (field.empty()) return std::nullopt;
-  Eded value = 0;
+  Int value = 0;
   for (char c : field) {
     if (c < '0' || c > '9') return std::nullopt;
     // value <= kRecordBound here, so this cannot overflow; leading zeros pass.
@@ -36,7 +36,7 @@ std::optional<Eded> oxu_eded(std::string_view field) {
 
 std::string fayl_formasi(const Veri& veri) {
   std::string out;
-  for (Eded value : veri.fields()) {
+  for (Int value : veri.fields()) {
     out += std::to_string(value);
     out += '-';
   }
@@ -73,7 +73,7 @@ Veri oxu_metn(std::string_view text) {
     start = end + 1;
   }
 
-  std::array<Eded, kFieldCount> values{};
+  std::array<Int, kFieldCount> values{};
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     const auto value = oxu_eded(kept[i]);
     if (!value) return kDefaultRecord;
@@ -85,7 +85,7 @@ Veri oxu_metn(std::string_view text) {
 bool saxla(const Veri& veri, const std::string& path) {
   // A negative or oversized value would read back as the default record, so
   // keep the old save rather than replace it with one that cannot be continued.
-  for (Eded value : veri.fields()) {
+  for (Int value : veri.fields()) {
     if (value < 0 || value > kRecordBound) return false;
   }
   // Never a partly written save.txt, even when the game dies mid-save.

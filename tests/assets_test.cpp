@@ -56,7 +56,7 @@ TEST(Assets, EveryImageIsThereOfItsKind) {
 }
 
 TEST(Assets, SizesKeepTheRulesRangesNonEmpty) {
-  const Eded T = olcu(Img::bell).h;
+  const Int T = olcu(Img::bell).h;
   const Size heart = olcu(Img::heart);
   EXPECT_LE(heart.w, 200);
   EXPECT_LE(heart.h, 150);
@@ -119,7 +119,7 @@ TEST(Sprites, NothingReadsAsCutByItsCanvas) {
   std::vector<Img> standing(kBinalar.begin(), kBinalar.end());
   standing.insert(standing.end(), kMasinlar.begin(), kMasinlar.end());
   for (Img q : kQiz)
-    for (Eded n = 0; n < 8; ++n) standing.push_back(q + n);
+    for (Int n = 0; n < 8; ++n) standing.push_back(q + n);
   for (const auto& [images, sides] : {std::pair{floating, 4}, std::pair{standing, 3}})
     for (Img img : images) {
       const Rgba im = rgba(img);

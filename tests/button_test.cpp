@@ -32,7 +32,7 @@ class buttonTest : public ::testing::Test {
 protected:
   void SetUp() override { h.pen().watch(&log); }
 
-  Duyme duyme(int action, Eded w = 128, Eded hh = 50) const {
+  Duyme duyme(int action, Int w = 128, Int hh = 50) const {
     return {"Başla", 136, 350, w, hh, Img::b_but, Img::bb_but, static_cast<Action>(action), &veri};
   }
   std::optional<Ekran> press(const Duyme& d, Mouse f) {
@@ -40,7 +40,7 @@ protected:
     h.mouse = f;
     return button(h, d);
   }
-  std::string label_line(Eded x, Eded y) {
+  std::string label_line(Int x, Int y) {
     return "yazi Başla " + std::to_string(x) + " " + std::to_string(y);
   }
 
@@ -100,7 +100,7 @@ TEST_F(buttonTest, LabelIsCentredWithFractionsDropped) {
   const Size t = h.pen().text_size(Font::srift2, "Başla", kWhite);
   ASSERT_GT(t.w, 0);
   struct Hal {
-    Eded w, hh, cx, cy;
+    Int w, hh, cx, cy;
   };
   const Hal hallar[] = {
       {128, 50, 200, 375},

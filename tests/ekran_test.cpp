@@ -73,19 +73,19 @@ bool contains_line(const std::vector<std::string>& c, const std::string& s) {
   return std::find(c.begin(), c.end(), s) != c.end();
 }
 
-Mouse pointer_on(Eded x, const DuymeYerleri& y, bool sol = true) {
+Mouse pointer_on(Int x, const DuymeYerleri& y, bool sol = true) {
   return {static_cast<int>(x + 1), static_cast<int>(y.y + 1), sol};
 }
 
-std::string text_line(const std::string& s, Eded x, Eded y) {
+std::string text_line(const std::string& s, Int x, Int y) {
   return "yazi " + s + " " + std::to_string(x) + " " + std::to_string(y);
 }
-std::string image_line(const char* fayl, Eded x, Eded y) {
+std::string image_line(const char* fayl, Int x, Int y) {
   return std::string("sekil ") + fayl + " " + std::to_string(x) + " " + std::to_string(y);
 }
 
 // The label of a button drawn by the centring rule, measured in the real font.
-std::string label_line(Pen& pen, const char* s, Eded x, const DuymeYerleri& y,
+std::string label_line(Pen& pen, const char* s, Int x, const DuymeYerleri& y,
                        const Resources& res) {
   const Size t = pen.text_size(Font::srift2, s, kWhite);
   return text_line(s, x + res.en / 2 - t.w / 2, y.y + res.hun / 2 - t.h / 2);
@@ -117,7 +117,7 @@ protected:
 
 TEST(ButtonPlaces, StandAtTheQuartersAndBelowTheMiddle) {
   struct Case {
-    Eded en, hun;
+    Int en, hun;
     DuymeYerleri yer;
   };
   const Case cases[] = {

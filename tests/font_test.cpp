@@ -63,7 +63,7 @@ TEST(FontLookup, StatusBarFitsTheWindowAtItsWidest) {
   // Money 99 999, 9 999 hits, 990 hearts bought (ten still to buy), speed 99, level 19:
   // the stand-in for "Tahoma" must be narrow enough for the last heart to stay inside.
   ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-  std::array<Eded, 11> widths{};
+  std::array<Int, 11> widths{};
   const char* numbers[] = {"99999", "9999", "990", "99", "19"};
   for (std::size_t n = 0; n < 5; ++n) {
     widths[2 * n] = 32; // every status-bar icon

@@ -17,14 +17,14 @@ public:
     lines.push_back("doldur " + std::to_string(r.r) + " " + std::to_string(r.g) + " " +
                     std::to_string(r.b));
   }
-  void drew_image(Img img, Eded x, Eded y) override {
+  void drew_image(Img img, Int x, Int y) override {
     lines.push_back("sekil " + std::string(fayl_adi(img)) + " " + std::to_string(x) + " " +
                     std::to_string(y));
   }
-  void drew_text(std::string_view s, Eded x, Eded y) override {
+  void drew_text(std::string_view s, Int x, Int y) override {
     lines.push_back("yazi " + std::string(s) + " " + std::to_string(x) + " " + std::to_string(y));
   }
-  void drew_message(Eded x, Eded y) override {
+  void drew_message(Int x, Int y) override {
     lines.push_back("mesaj " + std::to_string(x) + " " + std::to_string(y));
   }
 };

@@ -56,8 +56,8 @@ TEST(Pen, PartialRedrawMatchesFullRedraw) {
     DrawList c1, c2;
     for (int n = 0; n < h.kadrlar; ++n, ++kadr) {
       // A pointer that sweeps the screen, into buildings and off the window.
-      const Eded mx = (n * 37) % 900 - 50;
-      const Eded my = (n * 23) % 700 - 50;
+      const Int mx = (n * 37) % 900 - 50;
+      const Int my = (n * 23) % 700 - 50;
       const FrameResult k1 = oyun_kadr(o1, mx, my, zar1, c1);
       oyun_kadr(o2, mx, my, zar2, c2);
       partial.pen.draw(c1);
@@ -151,7 +151,7 @@ TEST(Pen, AFrameChangesOnlyWhereItDiffersFromTheLast) {
   full.pen.watch(&reference);
   partial.pen.game_sizes();
   full.pen.game_sizes();
-  const auto frame = [](Eded money, Eded virus_x, Eded hearts) {
+  const auto frame = [](Int money, Int virus_x, Int hearts) {
     DrawList c;
     c.image(Img::fon, 0, 0, true);
     c.text("Ofis", Font::srift2, kBlack, 300, 300, true);
@@ -224,7 +224,7 @@ TEST(TextOutline, LightTextsStandOutOverEveryLevel) {
     Font font;
     const char* s;
     Color color;
-    Eded x, y;
+    Int x, y;
   };
   const Text texts[] = {
       {Font::srift, "0123456789", kWhite, 40, 0},   {Font::srift, "0123456789", kWhite, 330, 0},
@@ -234,7 +234,7 @@ TEST(TextOutline, LightTextsStandOutOverEveryLevel) {
       {Font::srift2, "12", kYellow, 520, 160},      {Font::srift2, "12", kYellow, 700, 380}};
   PenOnSurface bare, drawn;
   const Size fon = drawn.pen.load(Img::fon);
-  for (Eded sev = 1; sev <= 19; ++sev) {
+  for (Int sev = 1; sev <= 19; ++sev) {
     double worst = 1e9, worst_bare = 1e9;
     for (const Text& t : texts) {
       for (PenOnSurface* y : {&bare, &drawn}) y->pen.image(Img::fon, (800 - fon.w) / 2, -100 * sev);

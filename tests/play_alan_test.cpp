@@ -9,7 +9,7 @@ namespace {
 
 using test::operator<<;
 
-HitArea alan(Eded xa, Eded xb, Eded ya, Eded yb) {
+HitArea alan(Int xa, Int xb, Int ya, Int yb) {
   return {{xa, xb}, {ya, yb}};
 }
 
@@ -82,7 +82,7 @@ TEST(play_Uzv, HalfOpenAndEmptyRuns) {
 
 struct CentreCase {
   std::string ad;
-  Eded c, olcu;
+  Int c, olcu;
   Span gozlenen;
 };
 
@@ -114,8 +114,8 @@ struct BounceCase {
   std::string ad;
   HitArea din;
   HitArea sta;
-  std::pair<Eded, Eded> ist;
-  std::pair<Eded, Eded> gozlenen;
+  std::pair<Int, Int> ist;
+  std::pair<Int, Int> gozlenen;
 };
 
 class Toqqusma : public ::testing::TestWithParam<BounceCase> {};
@@ -177,9 +177,9 @@ TEST(play_Toqqusma, StillOverlappingNextFrameBouncesAgainFromNewDirections) {
   const HitArea din = alan(100, 120, 95, 115);
   const HitArea sta = alan(50, 300, 110, 200);
   const auto [x1, y1] = toqqusma(din, sta, 1, 1);
-  EXPECT_EQ(std::make_pair(x1, y1), std::make_pair(Eded{1}, Eded{-1}));
+  EXPECT_EQ(std::make_pair(x1, y1), std::make_pair(Int{1}, Int{-1}));
   // Nothing moved the mover: the same areas meet again and it turns back down.
-  EXPECT_EQ(toqqusma(din, sta, x1, y1), std::make_pair(Eded{1}, Eded{1}));
+  EXPECT_EQ(toqqusma(din, sta, x1, y1), std::make_pair(Int{1}, Int{1}));
 }
 
 } // namespace

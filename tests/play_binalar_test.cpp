@@ -11,10 +11,10 @@ using test::operator<<;
 
 struct BuildingCase {
   std::string ad;
-  Eded kod_ad, x, y, z;
+  Int kod_ad, x, y, z;
   const char* yazi;
   Img img;
-  Eded xbas, ybas;
+  Int xbas, ybas;
   HitArea alan;
 };
 
@@ -171,9 +171,9 @@ TEST_F(play_Money, OutsideEveryBuildingNothingCounts) {
 struct GateCase {
   std::string ad;
   bool mescid; // else home
-  Eded muk;
-  Eded tm_sonra;
-  Eded muk_sonra;
+  Int muk;
+  Int tm_sonra;
+  Int muk_sonra;
 };
 
 class CostGate : public play_Money, public ::testing::WithParamInterface<GateCase> {};
@@ -237,12 +237,12 @@ TEST_F(play_Money, MosqueOnlyFromLevelSeven) {
   c.clear();
   addim::mescid(o, c);
   EXPECT_TRUE(o.mesc);
-  EXPECT_EQ(draw_position(c, Img::mescid), std::make_pair(Eded{710}, Eded{32}));
+  EXPECT_EQ(draw_position(c, Img::mescid), std::make_pair(Int{710}, Int{32}));
   EXPECT_EQ(o.mes, (HitArea{{710, 800}, {32, 142}}));
 }
 
 struct CreditCase {
-  Eded muk, kred, kred_sonra;
+  Int muk, kred, kred_sonra;
 };
 
 class Credit : public play_Money, public ::testing::WithParamInterface<CreditCase> {};
@@ -269,7 +269,7 @@ TEST_F(play_Money, NoCreditWithTheFaceOutsideTheBank) {
 }
 
 struct RepaymentCase {
-  Eded muk, kred, muk_sonra, kred_sonra;
+  Int muk, kred, muk_sonra, kred_sonra;
 };
 
 class Repayment : public play_Money, public ::testing::WithParamInterface<RepaymentCase> {};
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(play_Money, Repayment,
 
 struct HomeCase {
   std::string ad;
-  Eded muk, kred;
+  Int muk, kred;
   std::optional<Img> img;
 };
 
@@ -343,7 +343,7 @@ TEST_F(play_MoneyInPlay, RepaymentBringsTheHouseBackInTheSameFrame) {
   kadr(100, 300);
   EXPECT_EQ(o.muk, 1);
   EXPECT_EQ(o.kred, 0);
-  EXPECT_EQ(draw_position(c, Img::ev), std::make_pair(Eded{330}, Eded{500}));
+  EXPECT_EQ(draw_position(c, Img::ev), std::make_pair(Int{330}, Int{500}));
 }
 
 // Step 30 is skipped in the very frame the credit is granted, although the home was drawn.
@@ -353,7 +353,7 @@ TEST_F(play_MoneyInPlay, CreditGrantedAtTheBankActsAtOnce) {
   basla(record(5, 6, 0, 0, 2, 0, 1, 10, 0));
   o.tm = 30; // the next frame at home would cost 3
   kadr(750, 560);
-  EXPECT_EQ(draw_position(c, Img::ev), std::make_pair(Eded{0}, Eded{400}));
+  EXPECT_EQ(draw_position(c, Img::ev), std::make_pair(Int{0}, Int{400}));
   EXPECT_TRUE(icinde(o.smi, o.ev));
   EXPECT_EQ(o.kred, 500);
   EXPECT_EQ(o.muk, 10);

@@ -11,11 +11,11 @@ namespace {
 
 using test::operator<<;
 
-using Aralig = std::pair<Eded, Eded>;
+using Aralig = std::pair<Int, Int>;
 
 struct SpawnCase {
   std::string ad;
-  Eded mx, my;
+  Int mx, my;
   Aralig x, y;
 };
 
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return i.param.ad; });
 
 struct KindCase {
-  Eded zar, kred, r;
+  Int zar, kred, r;
   Img img;
 };
 
@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(play_SpeedUp, StopsAtFiftyAndResumesAfterAMask) {
   ScriptedDice zar;
-  for (const auto& [k, k_sonra, j_sonra] : std::vector<std::tuple<Eded, Eded, Eded>>{
-           {5, 6, 1}, {49, 50, 1}, {50, 50, 0}, {60, 60, 0}}) {
+  for (const auto& [k, k_sonra, j_sonra] :
+       std::vector<std::tuple<Int, Int, Int>>{{5, 6, 1}, {49, 50, 1}, {50, 50, 0}, {60, 60, 0}}) {
     Oyun o;
     o.k = k;
     o.l = k + 1;
@@ -114,15 +114,15 @@ TEST_F(play_Bonus, AreaIsHeartSizedForEveryKind) {
   basla();
   zar.queued = {300, 3, 100, 150};
   kadr(600, 450);
-  EXPECT_EQ(draw_position(c, Img::blu), std::make_pair(Eded{100}, Eded{150}));
+  EXPECT_EQ(draw_position(c, Img::blu), std::make_pair(Int{100}, Int{150}));
   EXPECT_EQ(o.bon, kuncden(100, 150, 40, 40));
 }
 
 struct PickupCase {
   std::string ad;
-  Eded r, muk, kred, ur;
+  Int r, muk, kred, ur;
   // after
-  Eded muk_sonra, kred_sonra, b_sonra, ur_sonra, k_sonra, vez;
+  Int muk_sonra, kred_sonra, b_sonra, ur_sonra, k_sonra, vez;
   bool ses;
 };
 
@@ -197,7 +197,7 @@ TEST(play_Pickup, NotWithoutOverlapOrWhenWithdrawn) {
 }
 
 struct TenthHeartCase {
-  Eded ur, sev;
+  Int ur, sev;
   bool seviyye;
 };
 

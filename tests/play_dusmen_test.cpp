@@ -11,11 +11,11 @@ namespace {
 
 using test::operator<<;
 
-using Yer = std::pair<Eded, Eded>;
+using Yer = std::pair<Int, Int>;
 
 // Runs frame step 22 alone from the start position and records where the enemy is drawn
 // in the frames asked for.
-std::map<int, Yer> patrul(Eded sev, int kadrlar, const ImageSizes& olc = test_sizes()) {
+std::map<int, Yer> patrul(Int sev, int kadrlar, const ImageSizes& olc = test_sizes()) {
   ScriptedDice zar;
   Oyun o;
   oyun_basla(o, record(5, 6, 0, 0, 2, 0, sev, 100, 0), olc, zar);

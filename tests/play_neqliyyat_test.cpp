@@ -13,8 +13,8 @@ namespace {
 
 using test::operator<<;
 
-using Yer = std::pair<Eded, Eded>;
-using Sorgular = std::vector<std::pair<Eded, Eded>>;
+using Yer = std::pair<Int, Int>;
+using Sorgular = std::vector<std::pair<Int, Int>>;
 
 bool vehicle_drawn(const DrawList& c) {
   for (Img i : kMasinlar) {
@@ -27,7 +27,7 @@ class play_Traffic : public PlayScreen {};
 
 struct ConditionCase {
   std::string ad;
-  Eded b, sev, muk;
+  Int b, sev, muk;
   bool surur;
 };
 
@@ -171,7 +171,7 @@ TEST_F(play_Traffic, ContactInThreeFramesCostsThreeLives) {
 TEST_F(play_Traffic, AHitBelowEightParksTheVehicleFromTheNextFrame) {
   basla(record(5, 6, 0, 0, 8, 0, 3, 1000, 0));
   kadr(60, 330);
-  EXPECT_EQ((std::array<Eded, 3>{o.b, o.vez, o.muk}), (std::array<Eded, 3>{7, 4, 900}));
+  EXPECT_EQ((std::array<Int, 3>{o.b, o.vez, o.muk}), (std::array<Int, 3>{7, 4, 900}));
   EXPECT_FALSE(walker_drawn(c));
   // The face showed the lives before the hit.
   const auto lives = std::find_if(c.ops.begin(), c.ops.end(),
@@ -185,7 +185,7 @@ TEST_F(play_Traffic, AHitBelowEightParksTheVehicleFromTheNextFrame) {
   EXPECT_TRUE(walker_drawn(c));
   EXPECT_EQ(o.av_x, -320);
   ASSERT_FALSE(zar.ranges_asked.empty());
-  EXPECT_EQ(zar.ranges_asked.front(), std::make_pair(Eded{150}, Eded{340}));
+  EXPECT_EQ(zar.ranges_asked.front(), std::make_pair(Int{150}, Int{340}));
 }
 
 // The repayment at step 17 takes the money to 40: the walker is drawn in the same frame
@@ -211,7 +211,7 @@ TEST_F(play_Traffic, RespawnDrawsComeBeforeTheSpawnDraws) {
 }
 
 struct WalkerCase {
-  Eded tes;
+  Int tes;
   Img img;
   Yer yer;
 };
@@ -244,7 +244,7 @@ protected:
     o.qiz_x = 50;
     o.qiz_y = 80;
   }
-  std::optional<Yer> adim(Eded t) {
+  std::optional<Yer> adim(Int t) {
     o.t = t;
     c.clear();
     addim::piyada(o, zar, c);

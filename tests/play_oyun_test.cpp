@@ -21,15 +21,15 @@ TEST_F(play_Loop, StartTakesTheRecordAndDrawsInOrder) {
   EXPECT_EQ(o.veri(), v);
   // Vehicle kind, first virus x, second virus x (room for the mosque), walker kind.
   EXPECT_EQ(zar.ranges_asked,
-            (std::vector<std::pair<Eded, Eded>>{{0, 3}, {50, 752}, {50, 662}, {0, 2}}));
+            (std::vector<std::pair<Int, Int>>{{0, 3}, {50, 752}, {50, 662}, {0, 2}}));
   EXPECT_EQ(o.ms, 2);
   EXPECT_EQ(o.tes, 1);
-  EXPECT_EQ((std::array<Eded, 4>{o.x, o.y, o.xIst, o.yIst}), (std::array<Eded, 4>{300, 72, 1, 1}));
-  EXPECT_EQ((std::array<Eded, 4>{o.x2, o.y2, o.x2Ist, o.y2Ist}),
-            (std::array<Eded, 4>{400, 72, 1, 1}));
-  EXPECT_EQ((std::array<Eded, 4>{o.evx, o.evy, o.uf, o.saq}), (std::array<Eded, 4>{0, 40, 7, 0}));
-  EXPECT_EQ((std::array<Eded, 6>{o.tmr, o.t, o.xes, o.i, o.vez, o.tm}),
-            (std::array<Eded, 6>{30, 0, 0, 10, 0, 0}));
+  EXPECT_EQ((std::array<Int, 4>{o.x, o.y, o.xIst, o.yIst}), (std::array<Int, 4>{300, 72, 1, 1}));
+  EXPECT_EQ((std::array<Int, 4>{o.x2, o.y2, o.x2Ist, o.y2Ist}),
+            (std::array<Int, 4>{400, 72, 1, 1}));
+  EXPECT_EQ((std::array<Int, 4>{o.evx, o.evy, o.uf, o.saq}), (std::array<Int, 4>{0, 40, 7, 0}));
+  EXPECT_EQ((std::array<Int, 6>{o.tmr, o.t, o.xes, o.i, o.vez, o.tm}),
+            (std::array<Int, 6>{30, 0, 0, 10, 0, 0}));
   EXPECT_EQ(o.bas_olcu_y, 40);
   EXPECT_TRUE(o.ev.empty());
   EXPECT_FALSE(o.bonus);
@@ -39,9 +39,9 @@ TEST_F(play_Loop, StartTakesTheRecordAndDrawsInOrder) {
 TEST_F(play_Loop, FirstFrameSpeedsTheVirusesUpOnce) {
   basla();
   kadr(400, 300);
-  EXPECT_EQ((std::array<Eded, 3>{o.k, o.l, o.j}), (std::array<Eded, 3>{6, 7, 1}));
+  EXPECT_EQ((std::array<Int, 3>{o.k, o.l, o.j}), (std::array<Int, 3>{6, 7, 1}));
   kadr(400, 300);
-  EXPECT_EQ((std::array<Eded, 3>{o.k, o.l, o.j}), (std::array<Eded, 3>{6, 7, 1}));
+  EXPECT_EQ((std::array<Int, 3>{o.k, o.l, o.j}), (std::array<Int, 3>{6, 7, 1}));
   EXPECT_EQ(o.t, 2);
 }
 
@@ -82,7 +82,7 @@ TEST_F(play_Loop, HitPointsTakingTheLastLifeLoseInThatFrame) {
 
 struct EndCase {
   std::string ad;
-  Eded b, sev;
+  Int b, sev;
   Son son;
 };
 
@@ -107,7 +107,7 @@ TEST_F(play_Loop, LevelCompletedHandsOverAtStepSixOfTheNextFrame) {
   basla(record(5, 6, 0, 9, 2, 4, 1, 100, 0));
   zar.queued = {300, 1, 100, 150}; // parked vehicle's y, then kind, x, y of the bonus
   kadr(600, 450);
-  EXPECT_EQ(draw_position(c, Img::heart), std::make_pair(Eded{100}, Eded{150}));
+  EXPECT_EQ(draw_position(c, Img::heart), std::make_pair(Int{100}, Int{150}));
   const FrameResult ikinci = kadr(120, 170);
   EXPECT_EQ(ikinci.son, Son::yox);
   EXPECT_EQ(o.sev, 2);
@@ -115,7 +115,7 @@ TEST_F(play_Loop, LevelCompletedHandsOverAtStepSixOfTheNextFrame) {
   EXPECT_EQ(o.fps(), 2) << "the next frame waits at the new level's rate";
   EXPECT_EQ(c.bar.hearts, 10);
 
-  const Eded t = o.t;
+  const Int t = o.t;
   const FrameResult ucuncu = kadr(120, 170);
   EXPECT_EQ(ucuncu.son, Son::seviyye);
   ASSERT_EQ(c.ops.size(), 1u);
@@ -136,7 +136,7 @@ TEST_F(play_Loop, CompletionGoesBeforeTheEndChecks) {
 }
 
 struct BackgroundCase {
-  Eded en, sev, x, y;
+  Int en, sev, x, y;
 };
 
 class Background : public play_Loop, public ::testing::WithParamInterface<BackgroundCase> {};

@@ -11,9 +11,9 @@ using test::operator<<;
 
 struct FacePositionCase {
   std::string ad;
-  Eded w, h;   // face image
-  Eded mx, my; // pointer
-  Eded x, y;   // where the face is drawn
+  Int w, h;   // face image
+  Int mx, my; // pointer
+  Int x, y;   // where the face is drawn
 };
 
 class FacePosition : public ::testing::TestWithParam<FacePositionCase> {};
@@ -76,7 +76,7 @@ TEST(play_Face, ImageAndSizeFollowTheMood) {
   o.b = 7;
   DrawList c;
   addim::sifet(o, c);
-  ASSERT_EQ(draw_position(c, Img::emo_cry), std::make_pair(Eded{365}, Eded{272}));
+  ASSERT_EQ(draw_position(c, Img::emo_cry), std::make_pair(Int{365}, Int{272}));
   EXPECT_EQ(c.ops[1].number, 7);
   EXPECT_EQ(o.sek_olcu_x, 70);
   EXPECT_EQ(o.sek_olcu_y, 56);
@@ -88,15 +88,15 @@ class play_FaceInPlay : public PlayScreen {};
 TEST_F(play_FaceInPlay, HitAreaFollowsThePointerNotTheDrawnFace) {
   basla();
   kadr(400, 10);
-  EXPECT_EQ(draw_position(c, Img::emo), std::make_pair(Eded{368}, Eded{40}));
+  EXPECT_EQ(draw_position(c, Img::emo), std::make_pair(Int{368}, Int{40}));
   EXPECT_EQ(o.smi, (HitArea{{368, 432}, {-22, 42}}));
 
   kadr(3, 300);
-  EXPECT_EQ(draw_position(c, Img::emo), std::make_pair(Eded{0}, Eded{268}));
+  EXPECT_EQ(draw_position(c, Img::emo), std::make_pair(Int{0}, Int{268}));
   EXPECT_EQ(o.smi, (HitArea{{-29, 35}, {268, 332}}));
 
   kadr(790, 590);
-  EXPECT_EQ(draw_position(c, Img::emo), std::make_pair(Eded{736}, Eded{536}));
+  EXPECT_EQ(draw_position(c, Img::emo), std::make_pair(Int{736}, Int{536}));
   EXPECT_EQ(o.smi, (HitArea{{758, 822}, {558, 622}}));
 }
 
@@ -108,17 +108,17 @@ TEST_F(play_FaceInPlay, AnOddFaceGivesAnAreaOneColumnNarrower) {
 }
 
 TEST(play_StatusBar, EachItemTwentyPixelsAfterTheOneBefore) {
-  const std::array<Eded, 11> w = {30, 52, 30, 17, 30, 24, 30, 13, 30, 13, 110};
-  const std::array<Eded, 11> x = {0, 50, 122, 172, 209, 259, 303, 353, 386, 436, 469};
+  const std::array<Int, 11> w = {30, 52, 30, 17, 30, 24, 30, 13, 30, 13, 110};
+  const std::array<Int, 11> x = {0, 50, 122, 172, 209, 259, 303, 353, 386, 436, 469};
   EXPECT_EQ(status_bar_x(w), x);
   // The hearts row starts at the sum of the ten widths before it plus 200.
-  Eded sum = 0;
+  Int sum = 0;
   for (std::size_t n = 0; n < 10; ++n) sum += w[n];
   EXPECT_EQ(status_bar_x(w)[10], sum + 200);
 }
 
 TEST(play_StatusBar, WiderMoneyMovesEveryLaterItem) {
-  std::array<Eded, 11> w = {30, 40, 30, 17, 30, 24, 30, 13, 30, 13, 110};
+  std::array<Int, 11> w = {30, 40, 30, 17, 30, 24, 30, 13, 30, 13, 110};
   const auto before = status_bar_x(w);
   w[1] += 15; // "-60" instead of "60"
   const auto after = status_bar_x(w);
@@ -128,8 +128,8 @@ TEST(play_StatusBar, WiderMoneyMovesEveryLaterItem) {
 }
 
 struct HeartsRowCase {
-  Eded ur;
-  Eded hearts;
+  Int ur;
+  Int hearts;
 };
 
 class HeartsRow : public ::testing::TestWithParam<HeartsRowCase> {};
@@ -146,7 +146,7 @@ TEST_P(HeartsRow, CountsDownToTheNextLevel) {
   ASSERT_EQ(c.ops.size(), 1u);
   EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::status_bar);
   EXPECT_EQ(c.bar.hearts, GetParam().hearts);
-  EXPECT_EQ(c.bar.numbers, (std::array<Eded, 5>{-60, 3, GetParam().ur, 9, 4}));
+  EXPECT_EQ(c.bar.numbers, (std::array<Int, 5>{-60, 3, GetParam().ur, 9, 4}));
 }
 
 INSTANTIATE_TEST_SUITE_P(play_StatusBar, HeartsRow,
@@ -158,7 +158,7 @@ TEST_F(play_FaceInPlay, StatusBarIsTheLastDrawingOfTheFrame) {
   kadr(400, 300);
   ASSERT_FALSE(c.ops.empty());
   EXPECT_EQ(c.ops.back().kind, DrawOp::Kind::status_bar);
-  EXPECT_EQ(c.bar.numbers, (std::array<Eded, 5>{100, 0, 0, 6, 1}));
+  EXPECT_EQ(c.bar.numbers, (std::array<Int, 5>{100, 0, 0, 6, 1}));
 }
 
 } // namespace

@@ -24,7 +24,7 @@ namespace tulmerok::test {
 // heart 40. The rest are picked so that no two buildings share an edge.
 inline ImageSizes test_sizes() {
   ImageSizes o;
-  auto set = [&o](Img i, Eded w, Eded h) { o[i] = {w, h}; };
+  auto set = [&o](Img i, Int w, Int h) { o[i] = {w, h}; };
   set(Img::fon, 1000, 1400);
   set(Img::fon_w, 1000, 1400);
   set(Img::virus, 48, 48);
@@ -43,7 +43,7 @@ inline ImageSizes test_sizes() {
   set(Img::car, 100, 50);
   set(Img::truck, 140, 70);
   set(Img::pick, 110, 55);
-  for (Eded n = 0; n < 8; ++n) {
+  for (Int n = 0; n < 8; ++n) {
     set(Img::q1 + n, 60, 90);
     set(Img::k1 + n, 50, 80);
     set(Img::o1 + n, 70, 100);
@@ -61,12 +61,12 @@ inline ImageSizes test_sizes() {
 // queue empty it answers the low end of the range.
 class ScriptedDice : public Dice {
 public:
-  std::deque<Eded> queued;
-  std::vector<std::pair<Eded, Eded>> ranges_asked;
+  std::deque<Int> queued;
+  std::vector<std::pair<Int, Int>> ranges_asked;
 
-  Eded ededi(Eded lo, Eded hi) override {
+  Int ededi(Int lo, Int hi) override {
     ranges_asked.emplace_back(lo, hi);
-    Eded v = lo;
+    Int v = lo;
     if (!queued.empty()) {
       v = queued.front();
       queued.pop_front();
@@ -88,15 +88,15 @@ std::ostream& operator<<(std::ostream& os, const T& row) {
 }
 
 // Every place where `img` is drawn, in draw order.
-inline std::vector<std::pair<Eded, Eded>> draw_positions(const DrawList& c, Img img) {
-  std::vector<std::pair<Eded, Eded>> v;
+inline std::vector<std::pair<Int, Int>> draw_positions(const DrawList& c, Img img) {
+  std::vector<std::pair<Int, Int>> v;
   for (const DrawOp& op : c.ops) {
     if (op.kind == DrawOp::Kind::image && op.img == img) v.emplace_back(op.x, op.y);
   }
   return v;
 }
 
-inline std::optional<std::pair<Eded, Eded>> draw_position(const DrawList& c, Img img) {
+inline std::optional<std::pair<Int, Int>> draw_position(const DrawList& c, Img img) {
   const auto v = draw_positions(c, img);
   if (v.empty()) return std::nullopt;
   EXPECT_EQ(v.size(), 1u) << "image drawn more than once";
@@ -124,7 +124,7 @@ inline std::vector<std::string> sound_files(const FrameResult& result) {
   return v;
 }
 
-inline Veri record(Eded k, Eded l, Eded j, Eded ur, Eded b, Eded s, Eded sev, Eded muk, Eded kred) {
+inline Veri record(Int k, Int l, Int j, Int ur, Int b, Int s, Int sev, Int muk, Int kred) {
   return Veri{k, l, j, ur, b, s, sev, muk, kred};
 }
 
@@ -137,13 +137,13 @@ protected:
   Oyun o;
   DrawList c;
 
-  void basla(const Veri& v = kDefaultRecord, std::deque<Eded> draws = {0, 600, 600, 1}) {
+  void basla(const Veri& v = kDefaultRecord, std::deque<Int> draws = {0, 600, 600, 1}) {
     zar.queued = std::move(draws);
     oyun_basla(o, v, olc, zar);
     zar.queued.clear();
     zar.ranges_asked.clear();
   }
-  FrameResult kadr(Eded mx, Eded my) { return oyun_kadr(o, mx, my, zar, c); }
+  FrameResult kadr(Int mx, Int my) { return oyun_kadr(o, mx, my, zar, c); }
 };
 
 } // namespace tulmerok::test

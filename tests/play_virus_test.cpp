@@ -14,8 +14,8 @@ using test::operator<<;
 struct StepCase {
   std::string ad;
   bool yatay;
-  Eded p, ist;
-  Eded p_sonra, ist_sonra;
+  Int p, ist;
+  Int p_sonra, ist_sonra;
 };
 
 class Movement : public ::testing::TestWithParam<StepCase> {};
@@ -27,7 +27,7 @@ TEST_P(Movement, BorderBranchesLookAtThePositionBeforeTheMove) {
   o.bas_olcu_y = 40;
   o.k = 5;
   o.l = 6;
-  Eded x = 300, y = 300, xIst = 1, yIst = 1;
+  Int x = 300, y = 300, xIst = 1, yIst = 1;
   (a.yatay ? x : y) = a.p;
   (a.yatay ? xIst : yIst) = a.ist;
   addim::virus_hereketi(o, x, y, xIst, yIst);
@@ -58,7 +58,7 @@ TEST(play_Movement, TwoPixelOvershootComesBackNextFrame) {
   Oyun o;
   o.vir_olcu_x = o.vir_olcu_y = 48;
   o.bas_olcu_y = 40;
-  Eded x = 749, y = 300, xIst = 1, yIst = 1;
+  Int x = 749, y = 300, xIst = 1, yIst = 1;
   addim::virus_hereketi(o, x, y, xIst, yIst);
   EXPECT_EQ(x, 754);
   addim::virus_hereketi(o, x, y, xIst, yIst);
@@ -80,7 +80,7 @@ protected:
 };
 
 struct WhoFliesCase {
-  Eded b;
+  Int b;
   bool birinci, ikinci;
 };
 
@@ -110,15 +110,15 @@ TEST_F(play_Viruses, HiddenVirusResumesWhereItStopped) {
   uzaqda(record(5, 6, 0, 0, 11, 0, 1, 100, 0));
   o.xIst = -1;
   kadr(100, 450);
-  EXPECT_EQ(std::make_pair(o.x, o.y), std::make_pair(Eded{295}, Eded{106}));
+  EXPECT_EQ(std::make_pair(o.x, o.y), std::make_pair(Int{295}, Int{106}));
   o.b = 10;
   kadr(100, 450);
   kadr(100, 450);
   EXPECT_FALSE(draw_position(c, Img::virus).has_value());
-  EXPECT_EQ(std::make_pair(o.x, o.y), std::make_pair(Eded{295}, Eded{106}));
+  EXPECT_EQ(std::make_pair(o.x, o.y), std::make_pair(Int{295}, Int{106}));
   o.b = 5;
   kadr(100, 450);
-  EXPECT_EQ(draw_position(c, Img::virus), std::make_pair(Eded{290}, Eded{112}));
+  EXPECT_EQ(draw_position(c, Img::virus), std::make_pair(Int{290}, Int{112}));
 }
 
 // The bounce does not move the virus apart: three frames of overlap are three hits, and
@@ -133,7 +133,7 @@ TEST_F(play_Viruses, OverlapInThreeFramesCountsThreeHits) {
     EXPECT_EQ(result.sounds[0].vaxt, 0.1);
     if (n == 0) {
       EXPECT_EQ(o.vir, kuncden(380, 280, 48, 48));
-      EXPECT_EQ(draw_position(c, Img::virus), std::make_pair(Eded{385}, Eded{286}));
+      EXPECT_EQ(draw_position(c, Img::virus), std::make_pair(Int{385}, Int{286}));
     }
   }
   EXPECT_EQ(o.s, 3);
@@ -167,9 +167,9 @@ TEST_F(play_Viruses, WhenTheyMeetOnlyTheSecondTurns) {
   o.x2 = 320;
   o.y2 = 120;
   kadr(100, 450);
-  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, Eded{1}));
+  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Int{1}, Int{1}));
   // Mover [320, 368) × [120, 168) moving (+1, +1) into [300, 348) × [100, 148).
-  EXPECT_EQ(std::make_pair(o.x2Ist, o.y2Ist), std::make_pair(Eded{1}, Eded{-1}));
+  EXPECT_EQ(std::make_pair(o.x2Ist, o.y2Ist), std::make_pair(Int{1}, Int{-1}));
 }
 
 TEST_F(play_Viruses, FirstVirusBouncesOffTheEnemySilently) {
@@ -178,7 +178,7 @@ TEST_F(play_Viruses, FirstVirusBouncesOffTheEnemySilently) {
   o.y = 60; // the enemy stands at (5, 40) after its move
   const FrameResult result = kadr(100, 450);
   EXPECT_EQ(result.sound_count, 0u);
-  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, Eded{-1}));
+  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Int{1}, Int{-1}));
   EXPECT_EQ(o.s, 0);
   EXPECT_EQ(o.xes, 0);
 }
@@ -188,7 +188,7 @@ TEST_F(play_Viruses, HiddenFirstVirusDoesNotBounceOffTheEnemy) {
   o.x = 10;
   o.y = 60;
   kadr(100, 450);
-  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, Eded{1}));
+  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Int{1}, Int{1}));
 }
 
 TEST_F(play_Viruses, SecondVirusFliesThroughTheEnemy) {
@@ -196,13 +196,13 @@ TEST_F(play_Viruses, SecondVirusFliesThroughTheEnemy) {
   o.x2 = 10;
   o.y2 = 60;
   kadr(100, 450);
-  EXPECT_EQ(std::make_pair(o.x2Ist, o.y2Ist), std::make_pair(Eded{1}, Eded{1}));
+  EXPECT_EQ(std::make_pair(o.x2Ist, o.y2Ist), std::make_pair(Int{1}, Int{1}));
 }
 
 // Both viruses in the home: [314, 486) × [484, 616).
 struct HomeCase {
   std::string ad;
-  Eded muk, kred;
+  Int muk, kred;
   bool sekir;
 };
 
@@ -217,9 +217,9 @@ TEST_P(Home, BounceOnlyWithoutCreditAndWithMoney) {
   o.x2 = 420;
   o.y2 = 470;
   const FrameResult result = kadr(100, 300);
-  const Eded ist = p.sekir ? -1 : 1;
-  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, ist));
-  EXPECT_EQ(std::make_pair(o.x2Ist, o.y2Ist), std::make_pair(Eded{1}, ist));
+  const Int ist = p.sekir ? -1 : 1;
+  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Int{1}, ist));
+  EXPECT_EQ(std::make_pair(o.x2Ist, o.y2Ist), std::make_pair(Int{1}, ist));
   const std::vector<std::string> punch =
       p.sekir ? std::vector<std::string>{"punch.wav", "punch.wav"} : std::vector<std::string>{};
   EXPECT_EQ(sound_files(result), punch);
@@ -242,13 +242,13 @@ TEST_F(play_Viruses, NoHomeToBounceOffBeforeItIsFirstDrawn) {
   o.y = 470;
   const FrameResult result = kadr(100, 300);
   EXPECT_EQ(result.sound_count, 0u);
-  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, Eded{1}));
+  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Int{1}, Int{1}));
 }
 
 // The mosque stands at [710, 800) × [32, 142) from level 7.
 struct MosqueCase {
   std::string ad;
-  Eded muk, kred;
+  Int muk, kred;
   bool sekir;
 };
 
@@ -262,11 +262,11 @@ TEST_P(Mosque, OnlyTheSecondBouncesSilently) {
   o.x2 = 700;
   o.y2 = 90;
   const FrameResult result = kadr(100, 300);
-  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Eded{1}, Eded{1}))
+  EXPECT_EQ(std::make_pair(o.xIst, o.yIst), std::make_pair(Int{1}, Int{1}))
       << "the first flies through the mosque";
   // Trailing row 90 lies in the mosque's rows, column 700 not in its columns.
-  const Eded ist = p.sekir ? -1 : 1;
-  EXPECT_EQ(std::make_pair(o.x2Ist, o.y2Ist), std::make_pair(ist, Eded{1}));
+  const Int ist = p.sekir ? -1 : 1;
+  EXPECT_EQ(std::make_pair(o.x2Ist, o.y2Ist), std::make_pair(ist, Int{1}));
   EXPECT_EQ(result.sound_count, 0u);
 }
 
@@ -279,15 +279,15 @@ INSTANTIATE_TEST_SUITE_P(play_Viruses, Mosque,
 
 TEST(play_Start, RandomRangesLeaveRoomForTheMosqueOnEveryLevel) {
   const ImageSizes olc = test_sizes();
-  for (Eded sev : {1, 7}) {
+  for (Int sev : {1, 7}) {
     ScriptedDice zar;
     zar.queued = {3, 752, 662, 2};
     Oyun o;
     oyun_basla(o, record(5, 6, 0, 0, 2, 0, sev, 100, 0), olc, zar);
     EXPECT_EQ(zar.ranges_asked,
-              (std::vector<std::pair<Eded, Eded>>{{0, 3}, {50, 752}, {50, 662}, {0, 2}}));
-    EXPECT_EQ(std::make_pair(o.x, o.x2), std::make_pair(Eded{752}, Eded{662}));
-    EXPECT_EQ(std::make_pair(o.y, o.y2), std::make_pair(Eded{72}, Eded{72}));
+              (std::vector<std::pair<Int, Int>>{{0, 3}, {50, 752}, {50, 662}, {0, 2}}));
+    EXPECT_EQ(std::make_pair(o.x, o.x2), std::make_pair(Int{752}, Int{662}));
+    EXPECT_EQ(std::make_pair(o.y, o.y2), std::make_pair(Int{72}, Int{72}));
   }
 }
 

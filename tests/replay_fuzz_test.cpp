@@ -22,9 +22,9 @@ namespace {
 class CheckedDice : public Dice {
 public:
   explicit CheckedDice(std::uint64_t seed) : zar_(seed) {}
-  Eded ededi(Eded lo, Eded hi) override {
+  Int ededi(Int lo, Int hi) override {
     EXPECT_LE(lo, hi) << "an empty range reached the random source";
-    const Eded v = zar_.ededi(lo, hi);
+    const Int v = zar_.ededi(lo, hi);
     EXPECT_TRUE(lo <= v && v <= hi) << v << " outside [" << lo << ", " << hi << "]";
     return v;
   }
@@ -37,10 +37,10 @@ class Fuzz {
 public:
   explicit Fuzz(std::uint64_t seed) : gen_(seed) {}
 
-  Eded in(Eded lo, Eded hi) { return std::uniform_int_distribution<Eded>(lo, hi)(gen_); }
+  Int in(Int lo, Int hi) { return std::uniform_int_distribution<Int>(lo, hi)(gen_); }
 
   // One field: mostly values a game reaches, often the extremes a save file allows.
-  Eded field(Eded realistic_hi) {
+  Int field(Int realistic_hi) {
     switch (in(0, 5)) {
     case 0:
       return in(0, kRecordBound);
@@ -64,14 +64,14 @@ public:
     // Mostly levels that play on; the win hand-over comes with the rest.
     v.sev = in(0, 9) == 0 ? field(30) : in(1, 19);
     v.muk = field(3000);
-    const Eded kred[] = {0, 0, 500, 600};
+    const Int kred[] = {0, 0, 500, 600};
     v.kred = in(0, 7) == 0 ? field(1000) : kred[in(0, 3)];
     return v;
   }
 
   // A pointer that wanders, jumps, parks, and now and then leaves the window by far. A
   // chaser also goes for every bonus it sees, so that hearts are bought and levels end.
-  std::pair<Eded, Eded> next_mouse(const Oyun& o, bool chaser) {
+  std::pair<Int, Int> next_mouse(const Oyun& o, bool chaser) {
     if (chaser && o.bonus && in(0, 3) != 0) {
       x_ = o.bon_x + in(0, o.ur_olcu_x);
       y_ = o.bon_y + in(0, o.ur_olcu_y);
@@ -98,7 +98,7 @@ public:
 
 private:
   std::mt19937_64 gen_;
-  Eded x_ = 400, y_ = 300;
+  Int x_ = 400, y_ = 300;
 };
 
 TEST(ReplayFuzz, AnyRecordAndPointerRunsThroughTheRules) {
@@ -109,8 +109,8 @@ TEST(ReplayFuzz, AnyRecordAndPointerRunsThroughTheRules) {
 
   // Drawing a frame costs far more than its rules: every 24th run is drawn.
   constexpr int kRuns = 240;
-  constexpr Eded kFramesPerRun = 600; // a bound: every run ends, whatever the record
-  Eded frames = 0;
+  constexpr Int kFramesPerRun = 600; // a bound: every run ends, whatever the record
+  Int frames = 0;
   int drawn_runs = 0;
   int levels = 0, wins = 0, losses = 0;
   DrawList cizim;
@@ -124,10 +124,10 @@ TEST(ReplayFuzz, AnyRecordAndPointerRunsThroughTheRules) {
     Veri start = fuzz.record();
     Oyun o;
     oyun_basla(o, start, olc, zar);
-    for (Eded f = 0; f < kFramesPerRun; ++f) {
+    for (Int f = 0; f < kFramesPerRun; ++f) {
       const auto [mx, my] = fuzz.next_mouse(o, chaser);
       const Veri before = o.veri();
-      const Eded tmr_before = o.tmr;
+      const Int tmr_before = o.tmr;
       const FrameResult result = oyun_kadr(o, mx, my, zar, cizim);
       ++frames;
       if (draw) pen.draw(cizim);

@@ -178,7 +178,7 @@ TEST_F(SaveFile, UnwritableValuesKeepOldFile) {
 
 // Holding "Saxla" saves every frame; afterwards there is exactly one complete file.
 TEST_F(SaveFile, RepeatedSavesLeaveOneCompleteFile) {
-  for (Eded frame = 0; frame < 60; ++frame) {
+  for (Int frame = 0; frame < 60; ++frame) {
     const Veri v = Veri::from({5, 6, 0, frame, 2, 0, 1, 100 + frame * 1000, 0});
     ASSERT_TRUE(saxla(v, path()));
     ASSERT_EQ(davam(path()), v);
@@ -312,7 +312,7 @@ TEST_F(SaveFile, KilledSavesLeaveACompleteFileAndNoTemporaries) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       ::close(ready[0]);
-      for (Eded n = 0;; ++n) {
+      for (Int n = 0;; ++n) {
         saxla(Veri::from({5, 6, 0, n % 50, 2, 0, 1, 100 + n, 0}), path());
         if (n == 0 && ::write(ready[1], "x", 1) != 1) std::_Exit(1);
       }

@@ -74,16 +74,16 @@ public:
   // Called at every events step after the player has acted.
   std::function<void()> sonra;
 
-  long seviyyeler = 0;                         // level screens entered ("tada.wav")
-  long qelebeler = 0;                          // win screens ("win.wav")
-  long meglubiyyetler = 0;                     // lose screens ("fail.wav")
-  long oyun_kadrlari = 0;                      // frames of play
-  std::optional<std::pair<Eded, Eded>> bonus_; // the bonus drawn in the last frame
+  long seviyyeler = 0;                       // level screens entered ("tada.wav")
+  long qelebeler = 0;                        // win screens ("win.wav")
+  long meglubiyyetler = 0;                   // lose screens ("fail.wav")
+  long oyun_kadrlari = 0;                    // frames of play
+  std::optional<std::pair<Int, Int>> bonus_; // the bonus drawn in the last frame
 
 private:
   // A dry pen: the images drawn are seen, no pixels are put anywhere.
   bool wants_pixels() const override { return false; }
-  void drew_image(Img img, Eded x, Eded y) override {
+  void drew_image(Img img, Int x, Int y) override {
     seen_.set(static_cast<std::size_t>(img));
     if (img == Img::blu || img == Img::heart || img == Img::atm) bonus_ = {x, y};
     if ((img == Img::b_but || img == Img::bb_but) && x == sol_x_ && y == duyme_y_)
@@ -129,7 +129,7 @@ private:
   ScriptedHost& h_;
   Choices secim_;
   Mouse sol_duyme_, orta_duyme_;
-  Eded sol_x_ = 0, duyme_y_ = 0;
+  Int sol_x_ = 0, duyme_y_ = 0;
   int urek_w_ = 0, urek_h_ = 0;
   std::bitset<kImgCount> seen_;
   bool sol_duyme_goruldu_ = false;

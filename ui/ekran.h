@@ -18,8 +18,8 @@ namespace tulmerok {
 struct Resources {
   Size olcu = kOlcu;
   Saat saat;
-  Eded fon_x = 0;
-  Eded en = 0, hun = 0; // button size: the size of "bb_but.png"
+  Int fon_x = 0;
+  Int en = 0, hun = 0; // button size: the size of "bb_but.png"
   Veri veri = kDefaultRecord;
   // Seeds each play screen's random source: from the OS in the game, fixed in tests.
   std::function<std::uint64_t()> tohum;
@@ -61,7 +61,7 @@ enum class Action : int { end_program = 0, start_play = 1, save_record = 2, resu
 // hand-over when its action starts another screen or ends the program.
 struct Duyme {
   const char* msg;
-  Eded x, y, w, h;
+  Int x, y, w, h;
   Img ic, ac;
   Action action;
   const Veri* veri; // for start_play and save_record
@@ -70,7 +70,7 @@ std::optional<Ekran> button(Host& h, const Duyme& d);
 
 // Where the three buttons of the title and level screens stand.
 struct DuymeYerleri {
-  Eded sol, orta, sag, y;
+  Int sol, orta, sag, y;
 };
 DuymeYerleri duyme_yerleri(const Resources& res);
 

@@ -10,7 +10,7 @@ namespace {
 
 // Centre (cx, cy) with their fractions dropped, then the top-left corner with the
 // remainders of the halved size dropped.
-Eded merkeze(Eded c, Eded size) {
+Int merkeze(Int c, Int size) {
   return c - size / 2;
 }
 
@@ -27,8 +27,8 @@ bool bagla_istenir(Host& h, bool yaz) {
 } // namespace
 
 DuymeYerleri duyme_yerleri(const Resources& res) {
-  const Eded W = res.olcu.w;
-  const Eded H = res.olcu.h;
+  const Int W = res.olcu.w;
+  const Int H = res.olcu.h;
   return {W / 4 - res.en / 2, (W - res.en) / 2, (W * 3) / 4 - res.en / 2, H / 2 + res.hun};
 }
 
@@ -53,8 +53,8 @@ std::optional<Ekran> button(Host& h, const Duyme& d) {
   // x + w/2 with an exact half, its fraction dropped: (2x + w) / 2 for the positive
   // coordinates buttons stand at.
   const Size t = pen.text_size(Font::srift2, d.msg, kWhite);
-  const Eded cx = (2 * d.x + d.w) / 2;
-  const Eded cy = (2 * d.y + d.h) / 2;
+  const Int cx = (2 * d.x + d.w) / 2;
+  const Int cy = (2 * d.y + d.h) / 2;
   pen.text(Font::srift2, d.msg, kWhite, merkeze(cx, t.w), merkeze(cy, t.h));
   return std::nullopt;
 }
@@ -104,7 +104,7 @@ struct MesajEkrani {
   const char* musiqi;
   int muddet;
   Size olcu;
-  Eded zmn = 0;
+  Int zmn = 0;
   int ses = -1;
   bool dayandi = false;
 
@@ -116,13 +116,13 @@ struct MesajEkrani {
     pen.image(sekil, 0, 0);
     if (durum) {
       // Exact halves, their fractions dropped when drawing.
-      const Eded dx = olcu.w - durum->w;
-      const Eded dy = olcu.h - durum->h;
+      const Int dx = olcu.w - durum->w;
+      const Int dy = olcu.h - durum->h;
       pen.message(durum, dx / 2, dy / 2);
     }
     if (zmn == 0) ses = h.start_sound(musiqi);
     zmn += 1;
-    const bool vaxt_bitdi = zmn > static_cast<Eded>(muddet) * 60;
+    const bool vaxt_bitdi = zmn > static_cast<Int>(muddet) * 60;
     if (vaxt_bitdi && !dayandi) {
       h.stop_sound(ses);
       dayandi = true;

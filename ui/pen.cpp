@@ -42,19 +42,19 @@ void Pen::touched() {
   all_changed_ = true;
 }
 
-void Pen::put(SDL_Surface* to, SDL_Surface* s, Eded x, Eded y) {
+void Pen::put(SDL_Surface* to, SDL_Surface* s, Int x, Int y) {
   if (dry_) return;
   copy_pixels(s, {0, 0, s->w, s->h}, to, clamp_coordinate(x), clamp_coordinate(y));
 }
 
-void Pen::put_image(SDL_Surface* to, Img img, Eded x, Eded y) {
+void Pen::put_image(SDL_Surface* to, Img img, Int x, Int y) {
   put(to, cache_.image(img), x, y);
   if (observer_ != nullptr) observer_->drew_image(img, x, y);
 }
 
 // An outlined text is drawn from kOutline up and left, so its own pixels land at (x, y);
 // its size is still the text's own, which is what the layout of the screens reads.
-Size Pen::put_text(SDL_Surface* to, Font f, std::string_view s, Color r, Eded x, Eded y,
+Size Pen::put_text(SDL_Surface* to, Font f, std::string_view s, Color r, Int x, Int y,
                    bool outline) {
   SDL_Surface* t = cache_.text(f, s, r, outline);
   const int pad = outline ? kOutline : 0;
@@ -73,12 +73,12 @@ void Pen::fill(Color r) {
   put_fill(target_, r);
 }
 
-void Pen::image(Img img, Eded x, Eded y) {
+void Pen::image(Img img, Int x, Int y) {
   touched();
   put_image(target_, img, x, y);
 }
 
-Size Pen::text(Font f, std::string_view s, Color r, Eded x, Eded y) {
+Size Pen::text(Font f, std::string_view s, Color r, Int x, Int y) {
   touched();
   return put_text(target_, f, s, r, x, y, false);
 }
@@ -94,7 +94,7 @@ Message Pen::prepare(Font f, std::string_view s, Color r) {
   return Message(cache_.render(f, s, r).release(), SurfaceDeleter{});
 }
 
-void Pen::message(const Message& m, Eded x, Eded y) {
+void Pen::message(const Message& m, Int x, Int y) {
   if (!m) return;
   touched();
   put(target_, m.get(), x, y);
@@ -127,14 +127,14 @@ constexpr std::array<Img, 5> kStatusIcons = {Img::bell, Img::virus_ico, Img::hea
 } // namespace
 
 // Where a text lands, its outline included, drawn with its own pixels at (x, y).
-SDL_Rect Pen::text_place(Font f, std::string_view s, Color r, Eded x, Eded y) {
+SDL_Rect Pen::text_place(Font f, std::string_view s, Color r, Int x, Int y) {
   const Size o = text_size(f, s, r);
   const int pad = light(r) ? kOutline : 0;
   return {clamp_coordinate(x - pad), clamp_coordinate(y - pad), static_cast<int>(o.w) + 2 * pad,
           static_cast<int>(o.h) + 2 * pad};
 }
 
-std::string_view Pen::number_text(Eded n) {
+std::string_view Pen::number_text(Int n) {
   const auto end = std::to_chars(number_.data(), number_.data() + number_.size(), n).ptr;
   return {number_.data(), static_cast<std::size_t>(end - number_.data())};
 }
@@ -145,8 +145,8 @@ void Pen::lay_out_status_bar(const StatusBar& c) {
   std::array<std::string, 6>& texts = status_texts_;
   for (std::size_t n = 0; n < 5; ++n) texts[n] = number_text(c.numbers[n]);
   texts[5].clear();
-  for (Eded n = 0; n < c.hearts; ++n) texts[5] += "♥";
-  std::array<Eded, 11> widths{};
+  for (Int n = 0; n < c.hearts; ++n) texts[5] += "♥";
+  std::array<Int, 11> widths{};
   for (std::size_t n = 0; n < 5; ++n) {
     widths[2 * n] = load(kStatusIcons[n]).w;
     widths[2 * n + 1] = text_size(Font::srift, texts[n], kWhite).w;

@@ -27,9 +27,9 @@ class PenObserver {
 public:
   virtual ~PenObserver() = default;
   virtual void filled(Color /*r*/) {}
-  virtual void drew_image(Img /*img*/, Eded /*x*/, Eded /*y*/) {}
-  virtual void drew_text(std::string_view /*s*/, Eded /*x*/, Eded /*y*/) {}
-  virtual void drew_message(Eded /*x*/, Eded /*y*/) {}
+  virtual void drew_image(Img /*img*/, Int /*x*/, Int /*y*/) {}
+  virtual void drew_text(std::string_view /*s*/, Int /*x*/, Int /*y*/) {}
+  virtual void drew_message(Int /*x*/, Int /*y*/) {}
   // False for a dry run: images are loaded and sized, but no pixels are put anywhere and
   // the frames' texts are not rendered, so long soak runs through the real screens stay fast.
   virtual bool wants_pixels() const { return true; }
@@ -54,12 +54,12 @@ public:
   ImageSizes game_sizes();
 
   void fill(Color r);
-  void image(Img img, Eded x, Eded y);
+  void image(Img img, Int x, Int y);
   // Draws a text and gives its size.
-  Size text(Font f, std::string_view s, Color r, Eded x, Eded y);
+  Size text(Font f, std::string_view s, Color r, Int x, Int y);
   Size text_size(Font f, std::string_view s, Color r);
   Message prepare(Font f, std::string_view s, Color r);
-  void message(const Message& m, Eded x, Eded y);
+  void message(const Message& m, Int x, Int y);
 
   // Draws a frame of play.
   void draw(const DrawList& c);
@@ -74,17 +74,17 @@ public:
 private:
   SDL_Rect place(const DrawList& c, const DrawOp& op) override;
   void paint(SDL_Surface* to, const DrawList& c, const DrawOp& op) override;
-  SDL_Rect text_place(Font f, std::string_view s, Color r, Eded x, Eded y);
+  SDL_Rect text_place(Font f, std::string_view s, Color r, Int x, Int y);
   SDL_Rect status_bar_place(const StatusBar& bar);
   // Fills status_texts_ and status_x_ for `bar`.
   void lay_out_status_bar(const StatusBar& bar);
   // `n` in decimal, in number_ (valid until the next call).
-  std::string_view number_text(Eded n);
+  std::string_view number_text(Int n);
   // The surface changed outside a frame of play.
   void touched();
-  void put(SDL_Surface* to, SDL_Surface* s, Eded x, Eded y);
-  void put_image(SDL_Surface* to, Img img, Eded x, Eded y);
-  Size put_text(SDL_Surface* to, Font f, std::string_view s, Color r, Eded x, Eded y, bool outline);
+  void put(SDL_Surface* to, SDL_Surface* s, Int x, Int y);
+  void put_image(SDL_Surface* to, Img img, Int x, Int y);
+  Size put_text(SDL_Surface* to, Font f, std::string_view s, Color r, Int x, Int y, bool outline);
   void put_fill(SDL_Surface* to, Color r);
 
   SDL_Surface* target_;
@@ -93,7 +93,7 @@ private:
   PenObserver* observer_ = nullptr;
   bool dry_ = false;                        // the observer wants no pixels
   std::array<std::string, 6> status_texts_; // the status bar's texts, reused every frame
-  std::array<Eded, 11> status_x_{};         // ... and the left edges of its items
+  std::array<Int, 11> status_x_{};          // ... and the left edges of its items
   std::array<char, 24> number_{};           // a number's digits
   std::vector<SDL_Rect> changes_;           // what changed since take_changes last ran
   bool all_changed_ = true;                 // ... or everything may have

@@ -25,8 +25,8 @@ inline SurfacePtr screen_surface(Uint32 format = SDL_PIXELFORMAT_RGB888) {
 }
 
 // A coordinate far enough outside the window for anything, and safe for SDL's int rectangles.
-inline int clamp_coordinate(Eded v) {
-  return static_cast<int>(std::clamp<Eded>(v, -1000000, 1000000));
+inline int clamp_coordinate(Int v) {
+  return static_cast<int>(std::clamp<Int>(v, -1000000, 1000000));
 }
 
 // Copies `src` of `from` to `to` at (x, y), clipped to `from` and to `to`'s clip rectangle,

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tulmerok;
   const Veri veri = oxu_metn(std::string_view(reinterpret_cast<const char*>(data), size));
   if (veri == kDefaultRecord) return 0;
-  for (Eded value : veri.fields()) {
+  for (Int value : veri.fields()) {
     if (value < 0 || value > kRecordBound) std::abort();
   }
   if (oxu_metn(fayl_formasi(veri)) != veri) std::abort();

@@ -28,12 +28,12 @@ constexpr std::size_t kMaxScenarioBytes = std::size_t{1} << 30;
 class RecordingDice : public Dice {
 public:
   explicit RecordingDice(std::uint64_t seed) : zar_(seed) {}
-  Eded ededi(Eded lo, Eded hi) override {
-    const Eded v = zar_.ededi(lo, hi);
+  Int ededi(Int lo, Int hi) override {
+    const Int v = zar_.ededi(lo, hi);
     draws.push_back({lo, hi, v});
     return v;
   }
-  std::vector<std::array<Eded, 3>> draws;
+  std::vector<std::array<Int, 3>> draws;
 
 private:
   MtDice zar_;
@@ -42,8 +42,8 @@ private:
 struct Scenario {
   Veri veri;
   std::uint64_t seed = 0;
-  Eded frames = 0;
-  std::vector<std::pair<Eded, Eded>> mouse;
+  Int frames = 0;
+  std::vector<std::pair<Int, Int>> mouse;
 };
 
 struct Options {
@@ -52,14 +52,14 @@ struct Options {
   std::string assets;
   std::string scenario;
   bool render = false;
-  std::map<Eded, std::string> screenshots;
+  std::map<Int, std::string> screenshots;
 };
 
-Eded integer(const nlohmann::json& j, const char* what) {
+Int integer(const nlohmann::json& j, const char* what) {
   if (!j.is_number_integer()) throw ReplayError{std::string(what) + " must be an integer"};
   if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
     throw ReplayError{std::string(what) + " is out of range"};
-  return j.get<Eded>();
+  return j.get<Int>();
 }
 
 Scenario read_scenario(const std::string& path) {
@@ -77,7 +77,7 @@ Scenario read_scenario(const std::string& path) {
   Scenario s;
   if (!j.contains("record") || !j["record"].is_array() || j["record"].size() != 9)
     throw ReplayError{"\"record\" must be a list of nine integers"};
-  std::array<Eded, 9> rec{};
+  std::array<Int, 9> rec{};
   for (std::size_t n = 0; n < 9; ++n) {
     rec[n] = integer(j["record"][n], "\"record\" entry");
     if (rec[n] < -kRecordBound || rec[n] > kRecordBound)
@@ -95,8 +95,8 @@ Scenario read_scenario(const std::string& path) {
   for (const auto& p : j["mouse"]) {
     if (!p.is_array() || p.size() != 2)
       throw ReplayError{"every \"mouse\" entry must be two integers [x, y]"};
-    const Eded x = integer(p[0], "mouse x");
-    const Eded y = integer(p[1], "mouse y");
+    const Int x = integer(p[0], "mouse x");
+    const Int y = integer(p[1], "mouse y");
     if (x < -kRecordBound || x > kRecordBound || y < -kRecordBound || y > kRecordBound)
       throw ReplayError{"mouse positions must lie within -1000000000 and 1000000000"};
     s.mouse.emplace_back(x, y);
@@ -138,7 +138,7 @@ Options read_options(const std::vector<std::string>& args) {
       const auto eq = v.find('=');
       if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
         throw ReplayError{"--screenshot wants N=FILE.png, got '" + v + "'"};
-      Eded frame = 0;
+      Int frame = 0;
       try {
         std::size_t used = 0;
         frame = std::stoll(v.substr(0, eq), &used);
@@ -162,7 +162,7 @@ Options read_options(const std::vector<std::string>& args) {
   return s;
 }
 
-void cut(std::ostream& o, const char* key, Eded a, Eded b) {
+void cut(std::ostream& o, const char* key, Int a, Int b) {
   o << '"' << key << "\": [" << a << ", " << b << ']';
 }
 
@@ -192,7 +192,7 @@ void write_sizes(std::ostream& o, const ImageSizes& olc) {
   o << ", \"walkers\": [";
   for (std::size_t t = 0; t < kQiz.size(); ++t) {
     std::array<Img, 8> frames{};
-    for (std::size_t n = 0; n < 8; ++n) frames[n] = kQiz[t] + static_cast<Eded>(n);
+    for (std::size_t n = 0; n < 8; ++n) frames[n] = kQiz[t] + static_cast<Int>(n);
     o << (t ? ", " : "");
     list(frames.data(), frames.size());
   }
@@ -227,7 +227,7 @@ void write_state(std::ostream& o, const Oyun& s) {
     << ", \"qiz_y\": " << s.qiz_y << ", \"qiz_dey\": " << s.qiz_dey << '}';
 }
 
-void write_draws(std::ostream& o, std::vector<std::array<Eded, 3>>& c) {
+void write_draws(std::ostream& o, std::vector<std::array<Int, 3>>& c) {
   o << '[';
   for (std::size_t n = 0; n < c.size(); ++n)
     o << (n ? ", " : "") << '[' << c[n][0] << ", " << c[n][1] << ", " << c[n][2] << ']';
@@ -293,12 +293,12 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
 
     DrawList cizim;
     cizim.ops.reserve(64);
-    for (Eded f = 1; f <= sc.frames; ++f) {
-      std::pair<Eded, Eded> m{0, 0};
+    for (Int f = 1; f <= sc.frames; ++f) {
+      std::pair<Int, Int> m{0, 0};
       if (!sc.mouse.empty())
         m = sc.mouse[static_cast<std::size_t>(
-            std::min<Eded>(f - 1, static_cast<Eded>(sc.mouse.size()) - 1))];
-      const Eded fps = o.fps();
+            std::min<Int>(f - 1, static_cast<Int>(sc.mouse.size()) - 1))];
+      const Int fps = o.fps();
       const FrameResult result = oyun_kadr(o, m.first, m.second, zar, cizim);
       const auto shot = sec.screenshots.find(f);
       if (sec.render || shot != sec.screenshots.end()) {
