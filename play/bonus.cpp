@@ -11,14 +11,15 @@ void bonus_yarat(Oyun& o, Dice& zar) {
   }
   o.bonus = true;
   // One in four is a mask; while a credit waits to be paid out, no hearts come at all.
-  const Int kind = zar.ededi(1, 4);
+  const Int kind = zar.uniform(1, 4);
   o.r = kind == 3 ? 0 : (o.kred == 500 ? 2 : 1);
   o.urek = kBonuslar[static_cast<std::size_t>(o.r)];
   const Int W = o.ur_olcu_x;
   const Int H = o.ur_olcu_y;
-  o.bon_x = (0 < o.mou_x && o.mou_x < 400) ? cek(zar, 400 + W, kOlcu.w - W) : cek(zar, W, 400 - W);
-  o.bon_y = (0 < o.mou_y && o.mou_y < 300) ? cek(zar, 300 + H, kOlcu.h - H)
-                                           : cek(zar, o.bas_olcu_y + H, 300 - H);
+  o.bon_x =
+      (0 < o.mou_x && o.mou_x < 400) ? roll(zar, 400 + W, kOlcu.w - W) : roll(zar, W, 400 - W);
+  o.bon_y = (0 < o.mou_y && o.mou_y < 300) ? roll(zar, 300 + H, kOlcu.h - H)
+                                           : roll(zar, o.bas_olcu_y + H, 300 - H);
 }
 
 void bonus_goster(Oyun& o, DrawList& c) {

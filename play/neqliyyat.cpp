@@ -23,15 +23,15 @@ void masin(Oyun& o, Dice& zar, DrawList& c) {
       c.image(img, o.av_x, o.av_y);
     } else {
       // It has left: the next one starts out of sight, placed with the leaver's size.
-      o.ms = zar.ededi(0, 3);
+      o.ms = zar.uniform(0, 3);
       o.av_x = -w.w - 200;
-      o.av_y = cek(zar, yol, kOlcu.h - w.h - 200);
+      o.av_y = roll(zar, yol, kOlcu.h - w.h - 200);
     }
     o.av_x += 10;
   } else {
     o.avtb = false;
     o.av_x = -o.avt_x - 200;
-    o.av_y = cek(zar, yol, kOlcu.h - o.avt_y - 200);
+    o.av_y = roll(zar, yol, kOlcu.h - o.avt_y - 200);
     o.avt = kNoArea;
   }
 }
@@ -43,7 +43,7 @@ void piyada(Oyun& o, Dice& zar, DrawList& c) {
     if (o.qiz_kor > 800) {
       o.qiz_kor = 0;
       o.qiz2_kor = 180;
-      o.tes = zar.ededi(0, 2);
+      o.tes = zar.uniform(0, 2);
     } else {
       // One step per cycle, sized by the image drawn last time.
       o.qiz_kor += o.qiz_x / 2;

@@ -52,19 +52,19 @@ void oyun_basla(Oyun& o, const Veri& veri, const ImageSizes& olc, Dice& zar) {
   o.evil_olcu_y = olc[Img::evil].h;
   o.mes_olcu_x = olc[Img::mescid].w;
   o.mes_olcu_y = olc[Img::mescid].h;
-  o.ms = cek(zar, 0, 3);
+  o.ms = roll(zar, 0, 3);
   o.bas_olcu_y = olc[Img::bell].h;
 
   // Start positions that depend on the sizes, the level or a draw: first virus, second
   // virus, enemy, walker.
-  o.x = cek(zar, o.evil_olcu_x, kOlcu.w - o.vir_olcu_x);
+  o.x = roll(zar, o.evil_olcu_x, kOlcu.w - o.vir_olcu_x);
   o.y = o.bas_olcu_y + 32;
   // The second virus leaves room for the mosque whether or not it stands.
-  o.x2 = cek(zar, o.evil_olcu_x, kOlcu.w - o.vir_olcu_x - o.mes_olcu_x);
+  o.x2 = roll(zar, o.evil_olcu_x, kOlcu.w - o.vir_olcu_x - o.mes_olcu_x);
   o.y2 = o.bas_olcu_y + 32;
   o.evy = o.bas_olcu_y;
   o.uf = 3 + 2 * o.sev;
-  o.tes = cek(zar, 0, 2);
+  o.tes = roll(zar, 0, 2);
 }
 
 // The loop reads as the list of frame steps, numbered as the game numbers them.

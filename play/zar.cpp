@@ -2,7 +2,7 @@
 
 namespace tulmerok {
 
-Int MtDice::ededi(Int lo, Int hi) {
+Int MtDice::uniform(Int lo, Int hi) {
   const std::uint64_t span = static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo);
   if (span == UINT64_MAX) return static_cast<Int>(gen_());
   const std::uint64_t n = span + 1;

@@ -15,7 +15,7 @@ public:
   Dice& operator=(const Dice&) = delete;
   virtual ~Dice() = default;
   // A uniform integer in [lo, hi], both ends included; lo <= hi.
-  virtual Int ededi(Int lo, Int hi) = 0;
+  virtual Int uniform(Int lo, Int hi) = 0;
 };
 
 // Mersenne twister with an unbiased range reduction of our own, so that the same seed
@@ -23,7 +23,7 @@ public:
 class MtDice : public Dice {
 public:
   explicit MtDice(std::uint64_t seed) : gen_(seed) {}
-  Int ededi(Int lo, Int hi) override;
+  Int uniform(Int lo, Int hi) override;
 
 private:
   std::mt19937_64 gen_;
@@ -31,8 +31,8 @@ private:
 
 // A draw from [lo, hi]; an empty range (only possible with unusual images) gives lo
 // without drawing.
-inline Int cek(Dice& zar, Int lo, Int hi) {
-  return hi < lo ? lo : zar.ededi(lo, hi);
+inline Int roll(Dice& zar, Int lo, Int hi) {
+  return hi < lo ? lo : zar.uniform(lo, hi);
 }
 
 } // namespace tulmerok

@@ -64,7 +64,7 @@ public:
   std::deque<Int> queued;
   std::vector<std::pair<Int, Int>> ranges_asked;
 
-  Int ededi(Int lo, Int hi) override {
+  Int uniform(Int lo, Int hi) override {
     ranges_asked.emplace_back(lo, hi);
     Int v = lo;
     if (!queued.empty()) {

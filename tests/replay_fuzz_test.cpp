@@ -22,9 +22,9 @@ namespace {
 class CheckedDice : public Dice {
 public:
   explicit CheckedDice(std::uint64_t seed) : zar_(seed) {}
-  Int ededi(Int lo, Int hi) override {
+  Int uniform(Int lo, Int hi) override {
     EXPECT_LE(lo, hi) << "an empty range reached the random source";
-    const Int v = zar_.ededi(lo, hi);
+    const Int v = zar_.uniform(lo, hi);
     EXPECT_TRUE(lo <= v && v <= hi) << v << " outside [" << lo << ", " << hi << "]";
     return v;
   }

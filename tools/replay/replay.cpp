@@ -28,8 +28,8 @@ constexpr std::size_t kMaxScenarioBytes = std::size_t{1} << 30;
 class RecordingDice : public Dice {
 public:
   explicit RecordingDice(std::uint64_t seed) : zar_(seed) {}
-  Int ededi(Int lo, Int hi) override {
-    const Int v = zar_.ededi(lo, hi);
+  Int uniform(Int lo, Int hi) override {
+    const Int v = zar_.uniform(lo, hi);
     draws.push_back({lo, hi, v});
     return v;
   }
