@@ -16,17 +16,17 @@ bool daxil(const Span& p, const Span& q) {
 }
 } // namespace
 
-HitArea kuncden(Int left, Int top, Int w, Int h) {
+HitArea from_corner(Int left, Int top, Int w, Int h) {
   return {{left, left + w}, {top, top + h}};
 }
 
-HitArea merkezden(Int cx, Int cy, Int w, Int h) {
+HitArea from_centre(Int cx, Int cy, Int w, Int h) {
   const Int hw = floor_half(w);
   const Int hh = floor_half(h);
   return {{cx - hw, cx + hw}, {cy - hh, cy + hh}};
 }
 
-HitArea binadan(Int left, Int top, Int w, Int h, Int margin) {
+HitArea from_building(Int left, Int top, Int w, Int h, Int margin) {
   return {{left - margin, left + w + margin}, {top - margin, top + h + margin}};
 }
 

@@ -30,10 +30,10 @@ constexpr Int floor_half(Int n) {
   return n >= 0 ? n / 2 : -((-n + 1) / 2);
 }
 
-HitArea kuncden(Int left, Int top, Int w, Int h);
+HitArea from_corner(Int left, Int top, Int w, Int h);
 // Centred on (cx, cy) with the halves rounded down, so an odd size loses one column or row.
-HitArea merkezden(Int cx, Int cy, Int w, Int h);
-HitArea binadan(Int left, Int top, Int w, Int h, Int margin);
+HitArea from_centre(Int cx, Int cy, Int w, Int h);
+HitArea from_building(Int left, Int top, Int w, Int h, Int margin);
 
 bool uzv(Int c, const Span& s);
 bool kesisir(const HitArea& a, const HitArea& b);

@@ -33,7 +33,7 @@ HitArea obyekt(const ImageSizes& olc, Int ad, Int x, Int y, Int z, const char* y
     c.text(yazi, Font::srift2, kBlack, xbas, ybas, true);
     c.text(yazi, Font::srift2, kWhite, xbas + 1, ybas + 1, true);
   }
-  return binadan(xbas, ybas, o.w, o.h, z);
+  return from_building(xbas, ybas, o.w, o.h, z);
 }
 
 void ofis(Oyun& o, DrawList& c) {

@@ -18,7 +18,7 @@ void masin(Oyun& o, Dice& zar, DrawList& c) {
     o.avt_x = w.w;
     o.avt_y = w.h;
     // Taken where it stands before it moves.
-    o.avt = kuncden(o.av_x, o.av_y, w.w, w.h);
+    o.avt = from_corner(o.av_x, o.av_y, w.w, w.h);
     if (o.av_x <= kOlcu.w + w.w) {
       c.image(img, o.av_x, o.av_y);
     } else {

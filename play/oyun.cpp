@@ -28,11 +28,11 @@ void sayac(Oyun& o) {
 // Step 24. The virus areas lie where the viruses stood before this frame's move; the
 // face's is centred on the pointer, not on where the face is drawn.
 void alanlar(Oyun& o) {
-  o.vir = kuncden(o.x, o.y, o.vir_olcu_x, o.vir_olcu_y);
-  o.vir2 = kuncden(o.x2, o.y2, o.vir_olcu_x, o.vir_olcu_y);
-  o.evil = kuncden(o.evx, o.evy, o.evil_olcu_x, o.evil_olcu_y);
-  o.bon = kuncden(o.bon_x, o.bon_y, o.ur_olcu_x, o.ur_olcu_y);
-  o.smi = merkezden(o.mou_x, o.mou_y, o.sek_olcu_x, o.sek_olcu_y);
+  o.vir = from_corner(o.x, o.y, o.vir_olcu_x, o.vir_olcu_y);
+  o.vir2 = from_corner(o.x2, o.y2, o.vir_olcu_x, o.vir_olcu_y);
+  o.evil = from_corner(o.evx, o.evy, o.evil_olcu_x, o.evil_olcu_y);
+  o.bon = from_corner(o.bon_x, o.bon_y, o.ur_olcu_x, o.ur_olcu_y);
+  o.smi = from_centre(o.mou_x, o.mou_y, o.sek_olcu_x, o.sek_olcu_y);
 }
 
 } // namespace

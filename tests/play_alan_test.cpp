@@ -90,8 +90,8 @@ class FaceArea : public ::testing::TestWithParam<CentreCase> {};
 
 TEST_P(FaceArea, CentredOnPointerWithHalvesRoundedDown) {
   const CentreCase& p = GetParam();
-  EXPECT_EQ(merkezden(p.c, 300, p.olcu, 64).x, p.gozlenen);
-  EXPECT_EQ(merkezden(400, p.c, 64, p.olcu).y, p.gozlenen);
+  EXPECT_EQ(from_centre(p.c, 300, p.olcu, 64).x, p.gozlenen);
+  EXPECT_EQ(from_centre(400, p.c, 64, p.olcu).y, p.gozlenen);
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Areas, FaceArea,
@@ -104,10 +104,10 @@ INSTANTIATE_TEST_SUITE_P(play_Areas, FaceArea,
                          [](const auto& i) { return i.param.ad; });
 
 TEST(play_AreaBuilders, CornerAndBuilding) {
-  EXPECT_EQ(kuncden(10, 20, 30, 40), alan(10, 40, 20, 60));
-  EXPECT_TRUE(kuncden(10, 20, 0, 40).empty());
-  EXPECT_EQ(binadan(330, 500, 140, 100, 16), alan(314, 486, 484, 616));
-  EXPECT_EQ(binadan(700, 520, 100, 80, 0), alan(700, 800, 520, 600));
+  EXPECT_EQ(from_corner(10, 20, 30, 40), alan(10, 40, 20, 60));
+  EXPECT_TRUE(from_corner(10, 20, 0, 40).empty());
+  EXPECT_EQ(from_building(330, 500, 140, 100, 16), alan(314, 486, 484, 616));
+  EXPECT_EQ(from_building(700, 520, 100, 80, 0), alan(700, 800, 520, 600));
 }
 
 struct BounceCase {

@@ -313,7 +313,7 @@ TEST_P(Home, HouseOrVillaOrNone) {
   EXPECT_TRUE(draw_positions(c, oteki).empty());
   ASSERT_TRUE(draw_position(c, *p.img).has_value());
   const Size w = olc[*p.img];
-  EXPECT_EQ(o.ev, binadan((800 - w.w) / 2, 600 - w.h, w.w, w.h, 16));
+  EXPECT_EQ(o.ev, from_building((800 - w.w) / 2, 600 - w.h, w.w, w.h, 16));
   EXPECT_STREQ(c.ops[1].text, "Evim");
 }
 

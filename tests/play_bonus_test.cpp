@@ -115,7 +115,7 @@ TEST_F(play_Bonus, AreaIsHeartSizedForEveryKind) {
   zar.queued = {300, 3, 100, 150};
   kadr(600, 450);
   EXPECT_EQ(draw_position(c, Img::blu), std::make_pair(Int{100}, Int{150}));
-  EXPECT_EQ(o.bon, kuncden(100, 150, 40, 40));
+  EXPECT_EQ(o.bon, from_corner(100, 150, 40, 40));
 }
 
 struct PickupCase {
@@ -141,8 +141,8 @@ TEST_P(Pickup, FirstRowThatApplies) {
   o.kred = p.kred;
   o.ur = p.ur;
   o.bonus = true;
-  o.bon = kuncden(100, 100, 40, 40);
-  o.smi = merkezden(130, 130, 64, 64);
+  o.bon = from_corner(100, 100, 40, 40);
+  o.smi = from_centre(130, 130, 64, 64);
   FrameResult result;
   addim::bonus_al(o, result);
   EXPECT_FALSE(o.bonus);
@@ -181,15 +181,15 @@ TEST(play_Pickup, NotWithoutOverlapOrWhenWithdrawn) {
   Oyun o;
   o.r = 1;
   o.muk = 100;
-  o.bon = kuncden(100, 100, 40, 40);
-  o.smi = merkezden(172, 130, 64, 64); // [140, 204): meets the bonus only at its edge
+  o.bon = from_corner(100, 100, 40, 40);
+  o.smi = from_centre(172, 130, 64, 64); // [140, 204): meets the bonus only at its edge
   o.bonus = true;
   FrameResult result;
   addim::bonus_al(o, result);
   EXPECT_TRUE(o.bonus);
   EXPECT_EQ(o.muk, 100);
 
-  o.smi = merkezden(130, 130, 64, 64);
+  o.smi = from_centre(130, 130, 64, 64);
   o.bonus = false;
   addim::bonus_al(o, result);
   EXPECT_EQ(o.muk, 100);
@@ -211,8 +211,8 @@ TEST_P(TenthHeart, CompletesTheLevel) {
   o.muk = 100;
   o.ur = p.ur;
   o.bonus = true;
-  o.bon = kuncden(100, 100, 40, 40);
-  o.smi = merkezden(130, 130, 64, 64);
+  o.bon = from_corner(100, 100, 40, 40);
+  o.smi = from_centre(130, 130, 64, 64);
   FrameResult result;
   addim::bonus_al(o, result);
   EXPECT_EQ(o.ur, p.ur + 1);

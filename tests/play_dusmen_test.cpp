@@ -141,7 +141,7 @@ TEST_F(play_Touch, WithNoLivesLeftLosesInTheNextFrame) {
 TEST_F(play_Touch, EnemyAreaIsWhereItIsDrawnThisFrame) {
   basla();
   kadr(400, 300);
-  EXPECT_EQ(o.evil, kuncden(5, 40, 50, 50));
+  EXPECT_EQ(o.evil, from_corner(5, 40, 50, 50));
 }
 
 } // namespace

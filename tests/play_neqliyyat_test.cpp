@@ -41,7 +41,7 @@ TEST_P(Condition, VehicleOrWalker) {
   EXPECT_EQ(walker_drawn(c), !p.surur);
   if (p.surur) {
     EXPECT_EQ(draw_position(c, Img::bus), Yer(0, 300));
-    EXPECT_EQ(o.avt, kuncden(0, 300, 120, 60));
+    EXPECT_EQ(o.avt, from_corner(0, 300, 120, 60));
     // The vehicle's draws come before the spawn's.
     EXPECT_EQ(zar.ranges_asked, (Sorgular{{1, 4}, {40, 360}, {340, 560}}));
     kadr(700, 150);
@@ -96,13 +96,13 @@ TEST_F(play_Vehicle, LeavesAndTheNextComesFromTheLeft) {
   adim();
   EXPECT_TRUE(c.ops.empty());
   EXPECT_EQ(zar.ranges_asked, (Sorgular{{0, 3}, {150, 340}}));
-  EXPECT_EQ(o.avt, kuncden(930, 300, 120, 60)) << "the area is where it stood";
+  EXPECT_EQ(o.avt, from_corner(930, 300, 120, 60)) << "the area is where it stood";
   EXPECT_EQ(o.ms, 1);
   EXPECT_EQ(Yer(o.av_x, o.av_y), Yer(-310, 200));
 
   adim();
   EXPECT_EQ(draw_position(c, Img::car), Yer(-310, 200));
-  EXPECT_EQ(o.avt, kuncden(-310, 200, 100, 50));
+  EXPECT_EQ(o.avt, from_corner(-310, 200, 100, 50));
 }
 
 TEST_F(play_Vehicle, ParkedWithTheSizeOfTheLastVehicleRead) {
@@ -134,7 +134,7 @@ TEST_P(Hit, CostsALifeAndAHundred) {
   o.muk = 500;
   o.avtb = GetParam().avtb;
   o.avt = GetParam().avt;
-  o.smi = merkezden(60, 330, 64, 64);
+  o.smi = from_centre(60, 330, 64, 64);
   FrameResult result;
   addim::masin_vurur(o, result);
   if (GetParam().vurur) {
@@ -152,9 +152,9 @@ TEST_P(Hit, CostsALifeAndAHundred) {
 
 INSTANTIATE_TEST_SUITE_P(
     play_Traffic, Hit,
-    ::testing::Values(HitCase{"Overlap", true, kuncden(0, 300, 120, 60), true},
-                      HitCase{"MeetsAtEdgeOnly", true, kuncden(92, 300, 120, 60), false},
-                      HitCase{"NotTakingPart", false, kuncden(0, 300, 120, 60), false},
+    ::testing::Values(HitCase{"Overlap", true, from_corner(0, 300, 120, 60), true},
+                      HitCase{"MeetsAtEdgeOnly", true, from_corner(92, 300, 120, 60), false},
+                      HitCase{"NotTakingPart", false, from_corner(0, 300, 120, 60), false},
                       HitCase{"Parked", false, kNoArea, false}),
     [](const auto& i) { return i.param.ad; });
 

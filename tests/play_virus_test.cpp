@@ -132,7 +132,7 @@ TEST_F(play_Viruses, OverlapInThreeFramesCountsThreeHits) {
     EXPECT_EQ(sound_files(result), std::vector<std::string>{"crash.wav"}) << "frame " << n;
     EXPECT_EQ(result.sounds[0].vaxt, 0.1);
     if (n == 0) {
-      EXPECT_EQ(o.vir, kuncden(380, 280, 48, 48));
+      EXPECT_EQ(o.vir, from_corner(380, 280, 48, 48));
       EXPECT_EQ(draw_position(c, Img::virus), std::make_pair(Int{385}, Int{286}));
     }
   }
@@ -156,7 +156,7 @@ TEST_F(play_Viruses, BothHitInOneFrame) {
 TEST_F(play_Viruses, SecondVirusAreaHasTheFirstVirusSize) {
   uzaqda(record(5, 6, 0, 0, 8, 0, 1, 100, 0));
   kadr(100, 450);
-  EXPECT_EQ(o.vir2, kuncden(500, 100, 48, 48));
+  EXPECT_EQ(o.vir2, from_corner(500, 100, 48, 48));
 }
 
 // Only the second turns; the first keeps its directions.
