@@ -18,7 +18,7 @@ protected:
 };
 
 TEST_P(FontTest, EveryTextHasEveryGlyph) {
-  const FontIstek& ist = font_istek(GetParam());
+  const FontRequest& ist = font_request(GetParam());
   const std::string path = font_path(ist);
   ASSERT_FALSE(path.empty()) << "no font for " << ist.family;
   std::printf("\"%s\" %d -> %s\n", ist.family, ist.size, path.c_str());
@@ -34,7 +34,7 @@ TEST_P(FontTest, EveryTextHasEveryGlyph) {
 // The builds without fontconfig (Windows) ship `bundled` as the stand-in; it must be the
 // font the Linux build shows, or the platforms would draw the game in different fonts.
 TEST_P(FontTest, StandInIsTheBundledFont) {
-  const FontIstek& ist = font_istek(GetParam());
+  const FontRequest& ist = font_request(GetParam());
   const std::string path = font_path(ist);
   ASSERT_FALSE(path.empty());
   TTF_Font* f = TTF_OpenFont(path.c_str(), ist.size);
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(GameFonts, FontTest,
 
 // Width of a text as the game renders it in one of its fonts.
 int width(Font f, const std::string& text) {
-  const FontIstek& ist = font_istek(f);
+  const FontRequest& ist = font_request(f);
   TTF_Font* font = TTF_OpenFont(font_path(ist).c_str(), ist.size);
   int w = -1;
   if (font != nullptr) TTF_SizeUTF8(font, text.c_str(), &w, nullptr);
@@ -79,7 +79,7 @@ TEST(FontLookup, StatusBarFitsTheWindowAtItsWidest) {
 
 TEST(FontLookup, StandInsServeOnlyWhereTheFamilyIsMissing) {
   struct Case {
-    FontIstek ist;
+    FontRequest ist;
     const char* want; // file name expected
   };
   const Case cases[] = {

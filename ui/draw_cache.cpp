@@ -104,7 +104,7 @@ DrawCache::~DrawCache() {
 void DrawCache::open_font(Font f) {
   auto& slot = fonts_[static_cast<std::size_t>(f)];
   if (slot != nullptr) return;
-  const FontIstek& ist = font_istek(f);
+  const FontRequest& ist = font_request(f);
   const std::string path = font_path(ist);
   if (path.empty()) throw AssetError(std::string("no font found for \"") + ist.family + "\"");
   // Read by us, so that nothing under the font's name can block the open.

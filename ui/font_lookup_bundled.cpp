@@ -88,7 +88,7 @@ std::string choose(const char* family, const std::vector<const char*>& stand_ins
 
 } // namespace
 
-std::string font_path(const FontIstek& ist) {
+std::string font_path(const FontRequest& ist) {
   return choose(ist.family, ist.stand_ins, ist.texts);
 }
 

@@ -67,7 +67,7 @@ std::string exact_family(const char* family, FcCharSet* lazim) {
 
 } // namespace
 
-std::string font_path(const FontIstek& ist) {
+std::string font_path(const FontRequest& ist) {
   if (FcInit() == FcFalse) return {};
   const CharSetPtr lazim = needed_chars(ist.texts);
   for (const char* family : ist.stand_ins) {

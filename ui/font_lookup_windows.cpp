@@ -133,7 +133,7 @@ std::vector<std::string> shipped_fonts(const char* first) {
   std::vector<std::string> out;
   if (first != nullptr) out.push_back(dir + first);
   for (Font f : {Font::srift, Font::srift2, Font::basliq}) {
-    const std::string path = dir + font_istek(f).bundled;
+    const std::string path = dir + font_request(f).bundled;
     if (std::find(out.begin(), out.end(), path) == out.end()) out.push_back(path);
   }
   return out;
@@ -141,7 +141,7 @@ std::vector<std::string> shipped_fonts(const char* first) {
 
 } // namespace
 
-std::string font_path(const FontIstek& ist) {
+std::string font_path(const FontRequest& ist) {
   return windows_fonts::choose_font(ist.family, ist.texts, windows_fonts::installed_fonts(),
                                     shipped_fonts(ist.bundled));
 }
@@ -150,7 +150,7 @@ std::string font_path(const char* family, const std::vector<std::string_view>& t
   // A game font asked for by its family has its own stand-in first.
   const char* first = nullptr;
   for (Font f : {Font::srift, Font::srift2, Font::basliq})
-    if (family_key(font_istek(f).family) == family_key(family)) first = font_istek(f).bundled;
+    if (family_key(font_request(f).family) == family_key(family)) first = font_request(f).bundled;
   return windows_fonts::choose_font(family, texts, windows_fonts::installed_fonts(),
                                     shipped_fonts(first));
 }

@@ -4,22 +4,23 @@
 
 namespace tulmerok {
 
-const FontIstek& font_istek(Font f) {
+const FontRequest& font_request(Font f) {
   // Liberation Sans: 10 digits at 28 px take 156 px, against Tahoma's 153 (DejaVu Sans
   // 178, DejaVu Sans Condensed 160), and it has every letter of the texts.
-  static const FontIstek srift{"Tahoma",
-                               28,
-                               {"0123456789-", "Səviyyə  ", " müvəffəqiyyətlə tamamlandı!",
-                                "Siz qalib gəldiniz!", "Siz məhv oldunuz!"},
-                               {"Liberation Sans"},
-                               "LiberationSans-Regular.ttf"};
-  static const FontIstek srift2{"comicsansms",
-                                20,
-                                {"0123456789-", "Doğma ofisim", "Evim", "ZEK Bank", "♥", "Başla",
-                                 "Davam", "Bitir", "Davam et", "Saxla"},
-                                {},
-                                "DejaVuSans.ttf"};
-  static const FontIstek basliq{"Courier New", 60, {"Tulmerok"}, {}, "LiberationMono-Regular.ttf"};
+  static const FontRequest srift{"Tahoma",
+                                 28,
+                                 {"0123456789-", "Səviyyə  ", " müvəffəqiyyətlə tamamlandı!",
+                                  "Siz qalib gəldiniz!", "Siz məhv oldunuz!"},
+                                 {"Liberation Sans"},
+                                 "LiberationSans-Regular.ttf"};
+  static const FontRequest srift2{"comicsansms",
+                                  20,
+                                  {"0123456789-", "Doğma ofisim", "Evim", "ZEK Bank", "♥", "Başla",
+                                   "Davam", "Bitir", "Davam et", "Saxla"},
+                                  {},
+                                  "DejaVuSans.ttf"};
+  static const FontRequest basliq{
+      "Courier New", 60, {"Tulmerok"}, {}, "LiberationMono-Regular.ttf"};
   switch (f) {
   case Font::srift:
     return srift;

@@ -9,7 +9,7 @@
 
 namespace tulmerok {
 
-struct FontIstek {
+struct FontRequest {
   const char* family;
   int size;
   std::vector<std::string_view> texts; // every text the game draws in this font
@@ -23,7 +23,7 @@ struct FontIstek {
 };
 
 // The family, size and texts of each of the game's three fonts.
-const FontIstek& font_istek(Font f);
+const FontRequest& font_request(Font f);
 
 // The file of the installed font closest to `family` (upright, regular) that has a glyph
 // for every character of `texts`; the plain closest match when none covers them all.
@@ -33,7 +33,7 @@ std::string font_path(const char* family, const std::vector<std::string_view>& t
 
 // The file for one of the game's fonts: its own family, else the first of its stand-ins,
 // that is installed and has every glyph; else what font_path finds for the family.
-std::string font_path(const FontIstek& ist);
+std::string font_path(const FontRequest& ist);
 
 // A family name as names are compared: letter case and blanks ignored.
 std::string family_key(std::string_view name);

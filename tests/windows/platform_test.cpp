@@ -192,7 +192,8 @@ protected:
   }
   void SetUp() override {
     for (Font f : {Font::srift, Font::srift2, Font::basliq})
-      ASSERT_TRUE(fs::exists(from_utf8(shipped(font_istek(f).bundled)))) << font_istek(f).bundled;
+      ASSERT_TRUE(fs::exists(from_utf8(shipped(font_request(f).bundled))))
+          << font_request(f).bundled;
     sans_ = shipped("DejaVuSans.ttf");
     mono_ = shipped("LiberationMono-Regular.ttf");
     ASSERT_TRUE(fs::exists(from_utf8(sans_))) << "run beside the game's fonts folder";
@@ -250,7 +251,7 @@ TEST_F(Fonts, TheGameFindsAnInstalledFamilyOrItsShippedStandIn) {
   // Whatever this system has installed, a family it lacks gives the shipped stand-in.
   const auto installed = windows_fonts::installed_fonts();
   for (Font f : {Font::srift, Font::srift2, Font::basliq}) {
-    const FontIstek& ist = font_istek(f);
+    const FontRequest& ist = font_request(f);
     const std::string key = family_key(ist.family);
     bool has_family = false;
     for (const auto& i : installed) has_family = has_family || i.key == key;
