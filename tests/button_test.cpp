@@ -32,10 +32,10 @@ class buttonTest : public ::testing::Test {
 protected:
   void SetUp() override { h.pen().watch(&log); }
 
-  Duyme duyme(int action, Int w = 128, Int hh = 50) const {
+  ButtonSpec duyme(int action, Int w = 128, Int hh = 50) const {
     return {"Başla", 136, 350, w, hh, Img::b_but, Img::bb_but, static_cast<Action>(action), &veri};
   }
-  std::optional<Ekran> press(const Duyme& d, Mouse f) {
+  std::optional<Ekran> press(const ButtonSpec& d, Mouse f) {
     pen_log.clear();
     h.mouse = f;
     return button(h, d);

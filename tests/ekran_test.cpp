@@ -73,7 +73,7 @@ bool contains_line(const std::vector<std::string>& c, const std::string& s) {
   return std::find(c.begin(), c.end(), s) != c.end();
 }
 
-Mouse pointer_on(Int x, const DuymeYerleri& y, bool sol = true) {
+Mouse pointer_on(Int x, const ButtonPlaces& y, bool sol = true) {
   return {static_cast<int>(x + 1), static_cast<int>(y.y + 1), sol};
 }
 
@@ -85,7 +85,7 @@ std::string image_line(const char* fayl, Int x, Int y) {
 }
 
 // The label of a button drawn by the centring rule, measured in the real font.
-std::string label_line(Pen& pen, const char* s, Int x, const DuymeYerleri& y,
+std::string label_line(Pen& pen, const char* s, Int x, const ButtonPlaces& y,
                        const Resources& res) {
   const Size t = pen.text_size(Font::srift2, s, kWhite);
   return text_line(s, x + res.en / 2 - t.w / 2, y.y + res.hun / 2 - t.h / 2);
@@ -109,7 +109,7 @@ class ScreensTest : public ::testing::Test {
 protected:
   ScriptedHost h;
   Resources res = h.resources();
-  DuymeYerleri y = duyme_yerleri(res);
+  ButtonPlaces y = button_places(res);
   FrameRecorder rec{h};
   double t0 = h.t; // the frame clock starts here
   TempDir temp_dir{"tulmerok-ekran"};
@@ -118,7 +118,7 @@ protected:
 TEST(ButtonPlaces, StandAtTheQuartersAndBelowTheMiddle) {
   struct Case {
     Int en, hun;
-    DuymeYerleri yer;
+    ButtonPlaces yer;
   };
   const Case cases[] = {
       {120, 40, {140, 340, 540, 340}},
@@ -129,7 +129,7 @@ TEST(ButtonPlaces, StandAtTheQuartersAndBelowTheMiddle) {
     Resources res;
     res.en = c.en;
     res.hun = c.hun;
-    const DuymeYerleri y = duyme_yerleri(res);
+    const ButtonPlaces y = button_places(res);
     EXPECT_EQ(y.sol, c.yer.sol) << c.en;
     EXPECT_EQ(y.orta, c.yer.orta) << c.en;
     EXPECT_EQ(y.sag, c.yer.sag) << c.en;

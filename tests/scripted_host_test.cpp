@@ -10,7 +10,7 @@ namespace tulmerok::test {
 TEST(ScriptedHost, TitleTuneThenQuit) {
   ScriptedHost h;
   Resources k = h.resources();
-  const DuymeYerleri y = duyme_yerleri(k);
+  const ButtonPlaces y = button_places(k);
   h.each_frame = [&](ScriptedHost& s) {
     if (s.kadr == 2) s.mouse = {static_cast<int>(y.sag + 5), static_cast<int>(y.y + 5), true};
     if (s.kadr > 10) throw StopScript{};

@@ -57,7 +57,7 @@ public:
   };
 
   Player(ScriptedHost& h, Resources& res, Choices secim) : h_(h), secim_(secim) {
-    const DuymeYerleri y = duyme_yerleri(res);
+    const ButtonPlaces y = button_places(res);
     const int w = static_cast<int>(res.en / 2);
     const int hh = static_cast<int>(res.hun / 2);
     sol_duyme_ = {static_cast<int>(y.sol) + w, static_cast<int>(y.y) + hh, true};

@@ -59,19 +59,19 @@ enum class Action : int { end_program = 0, start_play = 1, save_record = 2, resu
 
 // `button`: an image button without state, tested and drawn in one call. Gives the
 // hand-over when its action starts another screen or ends the program.
-struct Duyme {
+struct ButtonSpec {
   const char* msg;
   Int x, y, w, h;
   Img ic, ac;
   Action action;
   const Veri* veri; // for start_play and save_record
 };
-std::optional<Ekran> button(Host& h, const Duyme& d);
+std::optional<Ekran> button(Host& h, const ButtonSpec& d);
 
 // Where the three buttons of the title and level screens stand.
-struct DuymeYerleri {
+struct ButtonPlaces {
   Int sol, orta, sag, y;
 };
-DuymeYerleri duyme_yerleri(const Resources& res);
+ButtonPlaces button_places(const Resources& res);
 
 } // namespace tulmerok

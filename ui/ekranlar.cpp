@@ -26,13 +26,13 @@ bool bagla_istenir(Host& h, bool yaz) {
 
 } // namespace
 
-DuymeYerleri duyme_yerleri(const Resources& res) {
+ButtonPlaces button_places(const Resources& res) {
   const Int W = res.olcu.w;
   const Int H = res.olcu.h;
   return {W / 4 - res.en / 2, (W - res.en) / 2, (W * 3) / 4 - res.en / 2, H / 2 + res.hun};
 }
 
-std::optional<Ekran> button(Host& h, const Duyme& d) {
+std::optional<Ekran> button(Host& h, const ButtonSpec& d) {
   const Mouse f = h.poll_mouse();
   Pen& pen = h.pen();
   const bool uzerinde = d.x < f.x && f.x < d.x + d.w && d.y < f.y && f.y < d.y + d.h;
@@ -72,8 +72,8 @@ Ekran giris(Host& h, Resources& res) {
     const Size t = pen.text_size(Font::basliq, "Tulmerok", kWhite);
     pen.text(Font::basliq, "Tulmerok", kWhite, merkeze(res.olcu.w / 2, t.w),
              merkeze(res.olcu.h / 2, t.h));
-    const DuymeYerleri y = duyme_yerleri(res);
-    const Duyme duymeler[] = {
+    const ButtonPlaces y = button_places(res);
+    const ButtonSpec duymeler[] = {
         {"Başla", y.sol, y.y, res.en, res.hun, Img::b_but, Img::bb_but, Action::start_play,
          &res.veri},
         {"Davam", y.orta, y.y, res.en, res.hun, Img::g_but, Img::bg_but, Action::resume_saved,
@@ -81,7 +81,7 @@ Ekran giris(Host& h, Resources& res) {
         {"Bitir", y.sag, y.y, res.en, res.hun, Img::r_but, Img::br_but, Action::end_program,
          nullptr},
     };
-    for (const Duyme& d : duymeler)
+    for (const ButtonSpec& d : duymeler)
       if (auto next = button(h, d)) return *next;
     h.present();
     res.saat.wait(h, 30);
@@ -139,8 +139,8 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
     const MessageFrame f = m.kadr(h, res);
     if (f == MessageFrame::close) return Cixis{};
     if (f == MessageFrame::running) continue;
-    const DuymeYerleri y = duyme_yerleri(res);
-    const Duyme duymeler[] = {
+    const ButtonPlaces y = button_places(res);
+    const ButtonSpec duymeler[] = {
         {"Davam et", y.sol, y.y, res.en, res.hun, Img::b_but, Img::bb_but, Action::start_play,
          &e.veri},
         {"Saxla", y.orta, y.y, res.en, res.hun, Img::g_but, Img::bg_but, Action::save_record,
@@ -148,7 +148,7 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
         {"Bitir", y.sag, y.y, res.en, res.hun, Img::r_but, Img::br_but, Action::end_program,
          nullptr},
     };
-    for (const Duyme& d : duymeler)
+    for (const ButtonSpec& d : duymeler)
       if (auto next = button(h, d)) return *next;
   }
 }
