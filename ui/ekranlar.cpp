@@ -98,7 +98,7 @@ namespace {
 enum class MessageFrame : std::uint8_t { running, time_up, close };
 
 // What the level and result screens share: the frame up to the time check.
-struct MesajEkrani {
+struct MessageScreen {
   const Message& durum;
   Img sekil;
   const char* musiqi;
@@ -134,7 +134,7 @@ struct MesajEkrani {
 } // namespace
 
 Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
-  MesajEkrani m{e.durum, e.sekil, e.musiqi, e.muddet, e.olcu};
+  MessageScreen m{e.durum, e.sekil, e.musiqi, e.muddet, e.olcu};
   for (;;) {
     const MessageFrame f = m.kadr(h, res);
     if (f == MessageFrame::close) return Cixis{};
@@ -154,7 +154,7 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
 }
 
 Ekran netice(Host& h, Resources& res, const NeticeEkrani& e) {
-  MesajEkrani m{e.durum, e.sekil, e.musiqi, e.muddet, e.olcu};
+  MessageScreen m{e.durum, e.sekil, e.musiqi, e.muddet, e.olcu};
   for (;;) {
     const MessageFrame f = m.kadr(h, res);
     if (f == MessageFrame::close) return Cixis{};
