@@ -41,7 +41,7 @@ inline constexpr std::array<std::string_view, kImgCount> kImgFiles = {
     "bell.png",   "virus_ico.png", "heart_ico.png", "speed.png", "lev.png"};
 // clang-format on
 
-constexpr std::string_view fayl_adi(Img img) {
+constexpr std::string_view file_name(Img img) {
   return kImgFiles[static_cast<std::size_t>(img)];
 }
 constexpr Img img_at(std::size_t i) {

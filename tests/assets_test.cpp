@@ -32,7 +32,7 @@ std::string first_bytes(std::string_view name, std::size_t n) {
 }
 
 Size olcu(Img img) {
-  SDL_Surface* s = IMG_Load(asset_path(fayl_adi(img)).c_str());
+  SDL_Surface* s = IMG_Load(asset_path(file_name(img)).c_str());
   if (s == nullptr) return {};
   Size o{s->w, s->h};
   SDL_FreeSurface(s);
@@ -41,7 +41,7 @@ Size olcu(Img img) {
 
 TEST(Assets, EveryImageIsThereOfItsKind) {
   for (std::size_t n = 0; n < kImgCount; ++n) {
-    const std::string_view name = fayl_adi(img_at(n));
+    const std::string_view name = file_name(img_at(n));
     const std::string head = first_bytes(name, 32);
     ASSERT_GE(head.size(), 26U) << name << " is missing or short";
     if (name.ends_with(".jpg")) {
@@ -62,10 +62,10 @@ TEST(Assets, SizesKeepTheRulesRangesNonEmpty) {
   EXPECT_LE(heart.h, 150);
   EXPECT_LE(2 * heart.h, 300 - T);
   EXPECT_LE(olcu(Img::evil).w + olcu(Img::virus).w + olcu(Img::mescid).w, 800);
-  for (Img v : kMasinlar) EXPECT_LE(T + olcu(Img::mescid).h + olcu(v).h, 400) << fayl_adi(v);
+  for (Img v : kMasinlar) EXPECT_LE(T + olcu(Img::mescid).h + olcu(v).h, 400) << file_name(v);
   const Size but = olcu(Img::bb_but);
   for (Img b : {Img::b_but, Img::br_but, Img::r_but, Img::bg_but, Img::g_but})
-    EXPECT_EQ(olcu(b), but) << fayl_adi(b);
+    EXPECT_EQ(olcu(b), but) << file_name(b);
   const Size fon = olcu(Img::fon);
   EXPECT_GE(fon.w, 1000);           // centred on the play screen, it covers the window's width
   EXPECT_GE(fon.h, 100 * 19 + 600); // and every level's rows down to level 19
@@ -81,7 +81,7 @@ struct Rgba {
 
 Rgba rgba(Img img) {
   Rgba out;
-  SDL_Surface* s = IMG_Load(asset_path(fayl_adi(img)).c_str());
+  SDL_Surface* s = IMG_Load(asset_path(file_name(img)).c_str());
   if (s == nullptr) return out;
   SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(s);
@@ -123,9 +123,10 @@ TEST(Sprites, NothingReadsAsCutByItsCanvas) {
   for (const auto& [images, sides] : {std::pair{floating, 4}, std::pair{standing, 3}})
     for (Img img : images) {
       const Rgba im = rgba(img);
-      ASSERT_GT(im.w, 0) << fayl_adi(img);
+      ASSERT_GT(im.w, 0) << file_name(img);
       for (int side = 0; side < sides; ++side)
-        EXPECT_GE(clear_edge(im, side), 2) << fayl_adi(img) << " touches its canvas, side " << side;
+        EXPECT_GE(clear_edge(im, side), 2)
+            << file_name(img) << " touches its canvas, side " << side;
     }
 }
 
@@ -149,7 +150,7 @@ TEST(Sprites, WhiteButtonLabelsReadOnEveryButtonState) {
     for (int y = im.h / 2 - 10; y < im.h / 2 + 10; ++y)
       for (int x = im.w / 2 - 50; x < im.w / 2 + 50; ++x)
         lightest = std::max(lightest, luminance(im.at(x, y)));
-    EXPECT_GE(1.05 / (lightest + 0.05), 4.5) << fayl_adi(b);
+    EXPECT_GE(1.05 / (lightest + 0.05), 4.5) << file_name(b);
   }
 }
 

@@ -25,7 +25,7 @@ TEST_P(FontTest, EveryTextHasEveryGlyph) {
   TTF_Font* f = TTF_OpenFont(path.c_str(), ist.size);
   ASSERT_NE(f, nullptr) << TTF_GetError();
   for (std::string_view text : ist.texts)
-    for (char32_t cp : utf8_kodlar(text))
+    for (char32_t cp : utf8_code_points(text))
       EXPECT_TRUE(TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)))
           << "U+" << std::hex << static_cast<unsigned>(cp) << " of \"" << text << "\" in " << path;
   TTF_CloseFont(f);
@@ -113,14 +113,14 @@ TEST(FontLookup, NeededCharactersDecideOverAPlainMatch) {
   ASSERT_EQ(TTF_Init(), 0);
   TTF_Font* f = TTF_OpenFont(path.c_str(), 20);
   ASSERT_NE(f, nullptr);
-  for (char32_t cp : utf8_kodlar(texts[0])) EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp));
+  for (char32_t cp : utf8_code_points(texts[0])) EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp));
   TTF_CloseFont(f);
 }
 
 TEST(Utf8, DecodesAndReplacesBrokenBytes) {
-  EXPECT_EQ(utf8_kodlar("ə♥a"), std::u32string(U"ə♥a"));
-  EXPECT_EQ(utf8_kodlar("\xC3"), std::u32string(U"\uFFFD"));
-  EXPECT_EQ(utf8_kodlar("\xFFx"), std::u32string(U"\uFFFDx"));
+  EXPECT_EQ(utf8_code_points("ə♥a"), std::u32string(U"ə♥a"));
+  EXPECT_EQ(utf8_code_points("\xC3"), std::u32string(U"\uFFFD"));
+  EXPECT_EQ(utf8_code_points("\xFFx"), std::u32string(U"\uFFFDx"));
 }
 
 } // namespace

@@ -18,7 +18,7 @@ public:
                     std::to_string(r.b));
   }
   void drew_image(Img img, Int x, Int y) override {
-    lines.push_back("sekil " + std::string(fayl_adi(img)) + " " + std::to_string(x) + " " +
+    lines.push_back("sekil " + std::string(file_name(img)) + " " + std::to_string(x) + " " +
                     std::to_string(y));
   }
   void drew_text(std::string_view s, Int x, Int y) override {

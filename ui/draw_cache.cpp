@@ -131,7 +131,7 @@ SDL_Surface* DrawCache::image(Img img) {
       if (slot) return slot.get();
     }
   }
-  const std::string name(fayl_adi(img));
+  const std::string name(file_name(img));
   const std::string bytes = read_asset(dir_, name);
   SurfacePtr raw(IMG_LoadTyped_RW(memory_stream(bytes), 1, name.ends_with(".png") ? "PNG" : "JPG"));
   if (!raw)
@@ -152,7 +152,7 @@ SDL_Surface* DrawCache::image(Img img) {
 void DrawCache::check_images() const {
   for (std::size_t n = 0; n < kImgCount; ++n) {
     if (images_[n]) continue; // loaded already
-    const std::string name(fayl_adi(img_at(n)));
+    const std::string name(file_name(img_at(n)));
     const std::string bytes = read_asset(dir_, name);
     SDL_RWops* rw = memory_stream(bytes);
     const bool png = name.ends_with(".png");

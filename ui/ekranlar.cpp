@@ -10,7 +10,7 @@ namespace {
 
 // Centre (cx, cy) with their fractions dropped, then the top-left corner with the
 // remainders of the halved size dropped.
-Int merkeze(Int c, Int size) {
+Int centred_start(Int c, Int size) {
   return c - size / 2;
 }
 
@@ -55,7 +55,7 @@ std::optional<Ekran> button(Host& h, const ButtonSpec& d) {
   const Size t = pen.text_size(Font::srift2, d.msg, kWhite);
   const Int cx = (2 * d.x + d.w) / 2;
   const Int cy = (2 * d.y + d.h) / 2;
-  pen.text(Font::srift2, d.msg, kWhite, merkeze(cx, t.w), merkeze(cy, t.h));
+  pen.text(Font::srift2, d.msg, kWhite, centred_start(cx, t.w), centred_start(cy, t.h));
   return std::nullopt;
 }
 
@@ -70,8 +70,8 @@ Ekran giris(Host& h, Resources& res) {
     pen.fill(kWhite);
     pen.image(Img::fon, -200, -200);
     const Size t = pen.text_size(Font::basliq, "Tulmerok", kWhite);
-    pen.text(Font::basliq, "Tulmerok", kWhite, merkeze(res.olcu.w / 2, t.w),
-             merkeze(res.olcu.h / 2, t.h));
+    pen.text(Font::basliq, "Tulmerok", kWhite, centred_start(res.olcu.w / 2, t.w),
+             centred_start(res.olcu.h / 2, t.h));
     const ButtonPlaces y = button_places(res);
     const ButtonSpec duymeler[] = {
         {"Başla", y.sol, y.y, res.en, res.hun, Img::b_but, Img::bb_but, Action::start_play,

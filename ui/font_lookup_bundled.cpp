@@ -51,7 +51,7 @@ bool covers(const char* file, const std::vector<std::string_view>& texts) {
   const FontPtr font(TTF_OpenFont(file, 12), TTF_CloseFont);
   if (!font) return false;
   for (std::string_view t : texts)
-    for (char32_t cp : utf8_kodlar(t))
+    for (char32_t cp : utf8_code_points(t))
       if (cp != U' ' && TTF_GlyphIsProvided32(font.get(), static_cast<Uint32>(cp)) == 0)
         return false;
   return true;

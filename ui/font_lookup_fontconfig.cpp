@@ -16,7 +16,7 @@ using FontSetPtr = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;
 CharSetPtr needed_chars(const std::vector<std::string_view>& texts) {
   CharSetPtr lazim(FcCharSetCreate(), FcCharSetDestroy);
   for (std::string_view t : texts)
-    for (char32_t cp : utf8_kodlar(t))
+    for (char32_t cp : utf8_code_points(t))
       if (cp != U' ') FcCharSetAddChar(lazim.get(), static_cast<FcChar32>(cp));
   return lazim;
 }

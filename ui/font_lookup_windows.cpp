@@ -66,7 +66,7 @@ FontPtr open(const std::string& path) {
 
 bool covers(TTF_Font* f, const std::vector<std::string_view>& texts) {
   for (std::string_view t : texts)
-    for (char32_t cp : utf8_kodlar(t))
+    for (char32_t cp : utf8_code_points(t))
       if (cp != U' ' && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) == 0) return false;
   return true;
 }

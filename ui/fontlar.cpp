@@ -32,7 +32,7 @@ const FontRequest& font_request(Font f) {
   return srift;
 }
 
-std::u32string utf8_kodlar(std::string_view s) {
+std::u32string utf8_code_points(std::string_view s) {
   std::u32string out;
   std::size_t i = 0;
   while (i < s.size()) {

@@ -39,6 +39,6 @@ std::string font_path(const FontRequest& ist);
 std::string family_key(std::string_view name);
 
 // Code points of a UTF-8 text; a malformed byte becomes U+FFFD.
-std::u32string utf8_kodlar(std::string_view s);
+std::u32string utf8_code_points(std::string_view s);
 
 } // namespace tulmerok
