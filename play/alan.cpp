@@ -30,15 +30,15 @@ HitArea from_building(Int left, Int top, Int w, Int h, Int margin) {
   return {{left - margin, left + w + margin}, {top - margin, top + h + margin}};
 }
 
-bool uzv(Int c, const Span& s) {
+bool in_span(Int c, const Span& s) {
   return s.a <= c && c < s.b;
 }
 
-bool kesisir(const HitArea& a, const HitArea& b) {
+bool intersects(const HitArea& a, const HitArea& b) {
   return ortaq(a.x, b.x) && ortaq(a.y, b.y);
 }
 
-bool icinde(const HitArea& a, const HitArea& b) {
+bool area_inside(const HitArea& a, const HitArea& b) {
   return daxil(a.x, b.x) && daxil(a.y, b.y);
 }
 
@@ -48,8 +48,8 @@ std::pair<Int, Int> toqqusma(const HitArea& din, const HitArea& sta, Int xIst, I
   if (xIst != 0 && yIst != 0) {
     const Int sutun = xIst > 0 ? din.x.a : din.x.b - 1;
     const Int setir = yIst > 0 ? din.y.a : din.y.b - 1;
-    if (uzv(sutun, sta.x)) return {xIst, -yIst};
-    if (uzv(setir, sta.y)) return {-xIst, yIst};
+    if (in_span(sutun, sta.x)) return {xIst, -yIst};
+    if (in_span(setir, sta.y)) return {-xIst, yIst};
   }
   return {-xIst, -yIst};
 }

@@ -35,9 +35,9 @@ HitArea from_corner(Int left, Int top, Int w, Int h);
 HitArea from_centre(Int cx, Int cy, Int w, Int h);
 HitArea from_building(Int left, Int top, Int w, Int h, Int margin);
 
-bool uzv(Int c, const Span& s);
-bool kesisir(const HitArea& a, const HitArea& b);
-bool icinde(const HitArea& a, const HitArea& b);
+bool in_span(Int c, const Span& s);
+bool intersects(const HitArea& a, const HitArea& b);
+bool area_inside(const HitArea& a, const HitArea& b);
 
 // `toqqusma`: new directions of a mover (din) that ran into an obstacle (sta).
 std::pair<Int, Int> toqqusma(const HitArea& din, const HitArea& sta, Int xIst, Int yIst);

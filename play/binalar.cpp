@@ -68,17 +68,17 @@ void bank(Oyun& o, DrawList& c) {
 }
 
 void kredit_ver(Oyun& o) {
-  if (icinde(o.smi, o.bank) && o.muk < 20 && o.kred == 0) o.kred = 500;
+  if (area_inside(o.smi, o.bank) && o.muk < 20 && o.kred == 0) o.kred = 500;
 }
 
 // Money limits gate the counting too: home and mosque never take the money below 1.
 void evde_xerc(Oyun& o) {
-  if (icinde(o.smi, o.ev) && o.muk > 3) odenis(o, -3);
+  if (area_inside(o.smi, o.ev) && o.muk > 3) odenis(o, -3);
 }
 
 void mescid_ve_ofis(Oyun& o) {
-  if (icinde(o.smi, o.mes) && o.mesc && o.muk > 2) odenis(o, -2);
-  if (icinde(o.smi, o.of)) odenis(o, 5);
+  if (area_inside(o.smi, o.mes) && o.mesc && o.muk > 2) odenis(o, -2);
+  if (area_inside(o.smi, o.of)) odenis(o, 5);
 }
 
 } // namespace tulmerok::addim

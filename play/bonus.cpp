@@ -32,7 +32,7 @@ void bonus_goster(Oyun& o, DrawList& c) {
 }
 
 void bonus_al(Oyun& o, FrameResult& result) {
-  if (!(o.bonus && kesisir(o.bon, o.smi))) return;
+  if (!(o.bonus && intersects(o.bon, o.smi))) return;
   o.bonus = false;
   if (o.r == 0 && o.muk >= 20 + 2 * o.sev) {
     o.k = 5;

@@ -36,12 +36,12 @@ void dusmen(Oyun& o, DrawList& c) {
 }
 
 void virus_dusmene_deyir(Oyun& o) {
-  if (kesisir(o.vir, o.evil) && o.virus1) bounce(o.xIst, o.yIst, o.vir, o.evil);
+  if (intersects(o.vir, o.evil) && o.virus1) bounce(o.xIst, o.yIst, o.vir, o.evil);
 }
 
 // Counts in every frame of overlap: nothing pushes the two apart.
 void dusmen_toxunur(Oyun& o, FrameResult& result) {
-  if (!kesisir(o.evil, o.smi)) return;
+  if (!intersects(o.evil, o.smi)) return;
   o.k += 1;
   o.l += 1;
   o.b -= 1;

@@ -62,7 +62,7 @@ void piyada(Oyun& o, Dice& zar, DrawList& c) {
 }
 
 void masin_vurur(Oyun& o, FrameResult& result) {
-  if (!(kesisir(o.avt, o.smi) && o.avtb)) return;
+  if (!(intersects(o.avt, o.smi) && o.avtb)) return;
   result.ses("horn.wav", 0.5);
   o.b -= 1;
   o.vez = 4;

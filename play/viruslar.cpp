@@ -34,7 +34,7 @@ void birinci_virus(Oyun& o, DrawList& c) {
 }
 
 void virus_uze_deyir(Oyun& o, FrameResult& result) {
-  if (!(kesisir(o.vir, o.smi) && o.virus1)) return;
+  if (!(intersects(o.vir, o.smi) && o.virus1)) return;
   bounce(o.xIst, o.yIst, o.vir, o.smi);
   result.ses("crash.wav", 0.1);
   o.s += 1;
@@ -43,7 +43,7 @@ void virus_uze_deyir(Oyun& o, FrameResult& result) {
 }
 
 void virus_eve_deyir(Oyun& o, FrameResult& result) {
-  if (kesisir(o.vir, o.ev) && o.virus1 && o.muk > 3) {
+  if (intersects(o.vir, o.ev) && o.virus1 && o.muk > 3) {
     bounce(o.xIst, o.yIst, o.vir, o.ev);
     result.ses("punch.wav", 0.1);
   }
@@ -53,7 +53,7 @@ void ikinci_virus(Oyun& o, FrameResult& result, DrawList& c) {
   if (!(o.b > 5)) return;
   virus_hereketi(o, o.x2, o.y2, o.x2Ist, o.y2Ist);
   c.image(Img::virus2, o.x2, o.y2);
-  if (kesisir(o.vir2, o.smi)) {
+  if (intersects(o.vir2, o.smi)) {
     bounce(o.x2Ist, o.y2Ist, o.vir2, o.smi);
     result.ses("bite.wav", 0.1);
     o.s += 1;
@@ -61,13 +61,13 @@ void ikinci_virus(Oyun& o, FrameResult& result, DrawList& c) {
     o.vez = 1;
   }
   // Only the second one turns when the two meet.
-  if (kesisir(o.vir2, o.vir) && o.virus1) bounce(o.x2Ist, o.y2Ist, o.vir2, o.vir);
+  if (intersects(o.vir2, o.vir) && o.virus1) bounce(o.x2Ist, o.y2Ist, o.vir2, o.vir);
   if (o.kred == 0) {
-    if (kesisir(o.vir2, o.ev) && o.muk > 3) {
+    if (intersects(o.vir2, o.ev) && o.muk > 3) {
       bounce(o.x2Ist, o.y2Ist, o.vir2, o.ev);
       result.ses("punch.wav", 0.1);
     }
-    if (kesisir(o.vir2, o.mes) && o.muk > 2) bounce(o.x2Ist, o.y2Ist, o.vir2, o.mes);
+    if (intersects(o.vir2, o.mes) && o.muk > 2) bounce(o.x2Ist, o.y2Ist, o.vir2, o.mes);
   }
 }
 

@@ -24,8 +24,8 @@ class Overlap : public ::testing::TestWithParam<TwoAreas> {};
 
 TEST_P(Overlap, IsSymmetricAndHalfOpen) {
   const TwoAreas& p = GetParam();
-  EXPECT_EQ(kesisir(p.a, p.b), p.gozlenen);
-  EXPECT_EQ(kesisir(p.b, p.a), p.gozlenen);
+  EXPECT_EQ(intersects(p.a, p.b), p.gozlenen);
+  EXPECT_EQ(intersects(p.b, p.a), p.gozlenen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,7 +52,7 @@ class Inside : public ::testing::TestWithParam<InsideCase> {};
 
 TEST_P(Inside, FaceInBuilding) {
   const InsideCase& p = GetParam();
-  EXPECT_EQ(icinde(p.a, p.b), p.gozlenen);
+  EXPECT_EQ(area_inside(p.a, p.b), p.gozlenen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,12 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return i.param.ad; });
 
 TEST(play_Uzv, HalfOpenAndEmptyRuns) {
-  EXPECT_TRUE(uzv(100, {100, 150}));
-  EXPECT_TRUE(uzv(149, {100, 150}));
-  EXPECT_FALSE(uzv(150, {100, 150}));
-  EXPECT_FALSE(uzv(99, {100, 150}));
-  EXPECT_FALSE(uzv(5, {5, 5}));
-  EXPECT_FALSE(uzv(5, {6, 4}));
+  EXPECT_TRUE(in_span(100, {100, 150}));
+  EXPECT_TRUE(in_span(149, {100, 150}));
+  EXPECT_FALSE(in_span(150, {100, 150}));
+  EXPECT_FALSE(in_span(99, {100, 150}));
+  EXPECT_FALSE(in_span(5, {5, 5}));
+  EXPECT_FALSE(in_span(5, {6, 4}));
 }
 
 struct CentreCase {

@@ -125,9 +125,9 @@ protected:
 TEST_F(play_Money, FaceAtHomeMayReachBelowTheWindowWithinTheMargin) {
   EXPECT_EQ(o.ev, (HitArea{{314, 486}, {484, 616}}));
   o.smi = {{314, 378}, {552, 616}};
-  EXPECT_TRUE(icinde(o.smi, o.ev));
+  EXPECT_TRUE(area_inside(o.smi, o.ev));
   o.smi = {{314, 378}, {553, 617}};
-  EXPECT_FALSE(icinde(o.smi, o.ev));
+  EXPECT_FALSE(area_inside(o.smi, o.ev));
 }
 
 // N = tmr + sev: 31 at level 1, 32 after an enemy touch.
@@ -354,7 +354,7 @@ TEST_F(play_MoneyInPlay, CreditGrantedAtTheBankActsAtOnce) {
   o.tm = 30; // the next frame at home would cost 3
   kadr(750, 560);
   EXPECT_EQ(draw_position(c, Img::ev), std::make_pair(Int{0}, Int{400}));
-  EXPECT_TRUE(icinde(o.smi, o.ev));
+  EXPECT_TRUE(area_inside(o.smi, o.ev));
   EXPECT_EQ(o.kred, 500);
   EXPECT_EQ(o.muk, 10);
   EXPECT_EQ(o.tm, 30);
