@@ -187,7 +187,9 @@ TEST(Pen, AFrameChangesOnlyWhereItDiffersFromTheLast) {
     int area = 0;
     for (const SDL_Rect& r : rects) area += r.w * r.h;
     EXPECT_LE(area, s.max_area) << s.what;
-    if (s.max_area > 0) EXPECT_GT(area, 0) << s.what;
+    if (s.max_area > 0) {
+      EXPECT_GT(area, 0) << s.what;
+    }
     EXPECT_TRUE(same_pixels(partial.s.get(), full.s.get())) << s.what;
   }
 }
