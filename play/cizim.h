@@ -50,6 +50,7 @@ struct DrawOp {
 struct StatusBar {
   std::array<Int, 5> numbers{};
   Int hearts = 10;
+  friend bool operator==(const StatusBar&, const StatusBar&) = default;
 };
 
 struct DrawList {

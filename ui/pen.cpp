@@ -142,6 +142,8 @@ std::string_view Pen::number_text(Int n) {
 // The status bar's items, left to right: icons at y 2, numbers at y 0, the hearts row last;
 // each item 20 pixels after the right end of the one before, measured on this frame's texts.
 void Pen::lay_out_status_bar(const StatusBar& c) {
+  if (laid_out_ == c) return; // placed earlier in this frame, or the bar has not changed
+  laid_out_.reset();          // until the texts and places below are whole
   std::array<std::string, 6>& texts = status_texts_;
   for (std::size_t n = 0; n < 5; ++n) texts[n] = number_text(c.numbers[n]);
   texts[5].clear();
@@ -153,6 +155,7 @@ void Pen::lay_out_status_bar(const StatusBar& c) {
   }
   widths[10] = text_size(Font::srift2, texts[5], kWhite).w;
   status_x_ = status_bar_x(widths);
+  laid_out_ = c;
 }
 
 SDL_Rect Pen::place(const DrawList& c, const DrawOp& op) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,7 @@ private:
   bool dry_ = false;                        // the observer wants no pixels
   std::array<std::string, 6> status_texts_; // the status bar's texts, reused every frame
   std::array<Int, 11> status_x_{};          // ... and the left edges of its items
+  std::optional<StatusBar> laid_out_;       // ... for this bar
   std::array<char, 24> number_{};           // a number's digits
   std::vector<SDL_Rect> changes_;           // what changed since take_changes last ran
   bool all_changed_ = true;                 // ... or everything may have

@@ -80,7 +80,7 @@ bool SceneryCompositor::draw(SDL_Surface* target, const DrawList& c, Painter& pa
 // scenery, so it already holds this frame's colour.
 void SceneryCompositor::find_dirt(const SDL_Surface* target, const DrawList& c) {
   dirt_.clear();
-  const bool same_bar = c.bar.numbers == last_bar_.numbers && c.bar.hearts == last_bar_.hearts;
+  const bool same_bar = c.bar == last_bar_;
   const std::size_t n = std::max(moving_.size(), last_moving_.size());
   for (std::size_t i = 0; i < n; ++i) {
     const bool in_new = i < moving_.size(), in_old = i < last_moving_.size();
