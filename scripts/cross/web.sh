@@ -48,12 +48,13 @@ cross_build() {
     -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
     -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
     -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
-  # WAV only: the game's sounds are all WAV.
+  # WAV, and Ogg Vorbis through the stb_vorbis decoder inside SDL2_mixer's own source (no
+  # libogg or libvorbis): the browser's download carries the sounds compressed.
   web_cmake sdl2-mixer "$(cross_src libsdl2-mixer)" \
     -DSDL2_DIR="$CROSS_PREFIX/lib/cmake/SDL2" \
     -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
   web_cmake sdl2-ttf "$(cross_src libsdl2-ttf)" \
     -DSDL2_DIR="$CROSS_PREFIX/lib/cmake/SDL2" \
     -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF \
