@@ -205,11 +205,33 @@ def _corner_rect(ctx, x0, y0, x1, y1, radii):
     ctx.close_path()
 
 
-def lives_badge(ctx):
-    """The badge in the top-left corner of a 64 px face sprite."""
+def status_tag(ctx, w, h, margin):
+    """The dark tag behind a status-bar icon: round on the left, pointing right, its outline
+    `margin` px inside the canvas."""
+    x0, y0, x1, y1 = margin + 1.2, margin + 1.2, w - margin - 1.2, h - margin - 1.2
+    r = (y1 - y0) / 2
+
     def shape():
-        # its outer edge (outline included) runs from 2 to 26.5 across and 2 to 23.5 down
-        _corner_rect(ctx, 3.2, 3.2, 25.3, 22.3, (5, 8, 9, 8))
+        ctx.new_sub_path()
+        ctx.arc(x0 + r, y0 + r, r, math.pi / 2, 1.5 * math.pi)
+        ctx.line_to(x1 - 9, y0)
+        ctx.curve_to(x1 - 6, y0, x1 - 4, y0 + 2, x1 - 2.5, y0 + r - 3)
+        ctx.curve_to(x1 - 0.5, y0 + r - 1, x1 - 0.5, y0 + r + 1, x1 - 2.5, y0 + r + 3)
+        ctx.curve_to(x1 - 4, y1 - 2, x1 - 6, y1, x1 - 9, y1)
+        ctx.close_path()
+    stroke(ctx, shape, INK, 2.4)
+    fill(ctx, shape, lin(0, y0, 0, y1, [(0, lighter(BADGE, 0.1)), (1, darker(BADGE, 0.25))]))
+    stroke(ctx, shape, alpha(BADGE_RIM, 0.8), 1.0)
+
+
+def lives_badge(ctx):
+    """The badge in the top-left corner of a 64 px face sprite.  The game writes the lives
+    at the sprite's corner, left-aligned (20 px DejaVu Sans digits: ink from x 1.5, 11 px a
+    digit, rows 4.5 to 19): the badge holds two digits with room to spare and hugs the
+    corner, where the digits begin, so one digit reads as the first of a pair."""
+    def shape():
+        # its outer edge (outline included) runs from 2 to 29.5 across and 2 to 23.5 down
+        _corner_rect(ctx, 3.2, 3.2, 28.3, 22.3, (4, 7, 9, 6))
     # soft drop shadow on the face
     ctx.save()
     ctx.translate(1.4, 1.6)
@@ -219,8 +241,8 @@ def lives_badge(ctx):
     fill(ctx, shape, lin(0, 3.2, 0, 22.3, [(0, lighter(BADGE, 0.12)), (1, darker(BADGE, 0.3))]))
     stroke(ctx, shape, BADGE_RIM, 1.0)
     # a small heart pinned to the bottom rim says what the number counts
-    solid(ctx, lambda: p_heart(ctx, 14.2, 23.4, 3.6), RED, 1.2)
-    shine(ctx, 12.8, 22.2, 0.9, 0.55, 0.8)
+    solid(ctx, lambda: p_heart(ctx, 24.2, 22.8, 3.6), RED, 1.2)
+    shine(ctx, 22.8, 21.6, 0.9, 0.55, 0.8)
 
 
 def face(ctx, mood, size=64, badge=False):
@@ -479,6 +501,7 @@ def star(ctx):
 
 # ------------------------------------------------------------------ buttons
 # Deep enough that the white label keeps 4.5 : 1 against every pixel behind it, hovered too.
+HOVER_RIM = rgb('#ffe9a0')
 BUTTON_COLOURS = {
     'b': rgb('#1d52b0'),
     'g': rgb('#17712b'),
@@ -487,8 +510,8 @@ BUTTON_COLOURS = {
 
 
 def button(ctx, base, hover, w=160, h=56):
-    """Rounded glossy button.  Idle sits on a short drop shadow; hovered is
-    a little lighter, lifted by a pixel and wrapped in a soft glow of its own colour.
+    """Rounded glossy button.  Idle sits on a short drop shadow inside a dark outline;
+    hovered is a little lighter, lifted by a pixel, its rim lit and wrapped in a soft glow.
     The gloss stays above the label's band."""
     m = 4                      # margin kept for the glow
     x, y, bw, bh = m, m - (1 if hover else 0), w - 2 * m, h - 2 * m - 2
@@ -497,7 +520,7 @@ def button(ctx, base, hover, w=160, h=56):
     if hover:
         for i in range(4, 0, -1):
             fill(ctx, lambda: p_rrect(ctx, x - i, y - i, bw + 2 * i, bh + 2 * i + 2, r + i),
-                 alpha(lighter(base, 0.55), 0.10 + 0.06 * (4 - i)))
+                 alpha(HOVER_RIM, 0.08 + 0.07 * (4 - i)))
     else:
         fill(ctx, lambda: p_rrect(ctx, x + 1, y + 3, bw, bh, r), rgb('#000000', 0.35))
     # darker lip along the bottom gives the button its thickness
@@ -513,3 +536,6 @@ def button(ctx, base, hover, w=160, h=56):
     clipped(ctx, face_path, gloss)
     stroke(ctx, lambda: p_rrect(ctx, x + 2.2, y + 2.2, bw - 4.4, bh - 5.4, r - 2), rgb('#ffffff', 0.28 if hover else 0.16), 1.2)
     stroke(ctx, lambda: p_rrect(ctx, x, y, bw, bh + 2, r), INK, 2.6)
+    if hover:
+        # the hovered button lights up its rim: a warm light ring over the dark outline
+        stroke(ctx, lambda: p_rrect(ctx, x + 0.6, y + 0.6, bw - 1.2, bh + 0.8, r), HOVER_RIM, 2.8)

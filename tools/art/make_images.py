@@ -64,22 +64,37 @@ def sprite(name, draw, fit=None):
     save_png(surf, os.path.join(ASSETS, name))
 
 
+def status_icon(name, draw):
+    """A status-bar icon on its own dark tag, so it reads over every level's sky, city and
+    park; the tag points right, at the number the game writes after it."""
+    w, h = SIZES[name]
+    art, = draw_fitted(ART_BOX, ART_BOX, [draw], 0)
+    surf, ctx = canvas(w, h)
+    img_sprites.status_tag(ctx, w, h, MARGIN)
+    ctx.set_source_surface(art, MARGIN + 1.5, (h - ART_BOX) / 2)
+    ctx.paint()
+    save_png(surf, os.path.join(ASSETS, name))
+
+
+ART_BOX = 22   # the icon's art inside its tag
+
+
 def make_sprites():
     sprite('virus.png', lambda c: img_sprites.virus(c), 'free')
     sprite('virus2.png', lambda c: img_sprites.virus2(c), 'free')
     sprite('evil.png', img_sprites.evil, 'free')
-    sprite('virus_ico.png', lambda c: img_sprites.virus(c, 16, 16, 0.68), 'free')
+    status_icon('virus_ico.png', lambda c: img_sprites.virus(c, 16, 16, 0.68))
     # The faces are laid out by hand around the lives badge (see img_sprites.face).
     for name, mood in (('emo.png', 'calm'), ('emo_bad.png', 'bad'), ('emo_love.png', 'love'),
                        ('emo_cool.png', 'cool'), ('emo_cry.png', 'cry')):
         sprite(name, lambda c, m=mood: img_sprites.face(c, m, badge=True))
     sprite('heart.png', lambda c: img_sprites.heart(c, 20, 20.5, 17, 2.4), 'free')
-    sprite('heart_ico.png', lambda c: img_sprites.heart(c, 16, 16.5, 13.5, 2.2), 'free')
+    status_icon('heart_ico.png', lambda c: img_sprites.heart(c, 16, 16.5, 13.5, 2.2))
     sprite('blu.png', img_sprites.mask, 'free')
     sprite('atm.png', img_sprites.atm, 'free')
-    sprite('bell.png', img_sprites.coin, 'free')
-    sprite('speed.png', img_sprites.speedometer, 'free')
-    sprite('lev.png', img_sprites.star, 'free')
+    status_icon('bell.png', img_sprites.coin)
+    status_icon('speed.png', img_sprites.speedometer)
+    status_icon('lev.png', img_sprites.star)
     for prefix, colour in (('b', 'b'), ('g', 'g'), ('r', 'r')):
         base = img_sprites.BUTTON_COLOURS[colour]
         sprite('%s_but.png' % prefix, lambda c, b=base: img_sprites.button(c, b, False))
@@ -104,11 +119,22 @@ def make_city():
         sprite(name + '.png', getattr(img_city, name), 'floor')
 
 
+# The game moves a walker once per cycle of its eight frames, by half the image's width, on
+# the cycle's first frame. So the figure walks across its canvas instead: frame i stands
+# STRIDE * i / 7 px right of frame 0, and the game's step of 40 takes the last frame's
+# figure on by the rest, to where the next cycle's first frame begins.
+STRIDE = 34
+
+
 def make_walkers():
-    # One fit for all eight frames of a walker, so it keeps its size and place as it walks.
+    # One fit for all eight frames of a walker, so it keeps its size as it walks.
     for prefix, fig in (('k', img_people.MAN), ('q', img_people.GIRL), ('o', img_people.BOY)):
+        w, h = SIZES['%s1.png' % prefix]
         frames = [lambda c, j=i: img_people.draw_walker(c, fig, j) for i in range(8)]
-        for i, surf in enumerate(draw_fitted(80, 80, frames, MARGIN, 80)):
+        for i, fitted in enumerate(draw_fitted(w - STRIDE, h, frames, MARGIN, h)):
+            surf, ctx = canvas(w, h)
+            ctx.set_source_surface(fitted, round(STRIDE * i / 7), 0)
+            ctx.paint()
             save_png(surf, os.path.join(ASSETS, '%s%d.png' % (prefix, i + 1)))
 
 
