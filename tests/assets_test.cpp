@@ -154,6 +154,125 @@ TEST(Sprites, WhiteButtonLabelsReadOnEveryButtonState) {
   }
 }
 
+// Mean luminance of a button's rim: the two outermost opaque pixels, looking in from the
+// top edge across the middle and from the left edge down the middle.
+double rim_luminance(const Rgba& im) {
+  double sum = 0;
+  int n = 0;
+  const auto add_first_two = [&](auto pixel, int length) {
+    int taken = 0;
+    for (int i = 0; i < length && taken < 2; ++i)
+      if (const Uint8* p = pixel(i); p[3] >= 200) {
+        sum += luminance(p);
+        ++n;
+        ++taken;
+      }
+  };
+  for (int x = im.w / 2 - 30; x < im.w / 2 + 30; ++x)
+    add_first_two([&](int y) { return im.at(x, y); }, im.h);
+  for (int y = im.h / 2 - 8; y < im.h / 2 + 8; ++y)
+    add_first_two([&](int x) { return im.at(x, y); }, im.w);
+  return n == 0 ? 0 : sum / n;
+}
+
+TEST(Sprites, HoveredButtonsStandOutFromIdleOnes) {
+  // The pointer over a button must show at a glance: its rim changes by 3 : 1 or more.
+  for (const auto& [idle, hovered] :
+       {std::pair{Img::b_but, Img::bb_but}, {Img::r_but, Img::br_but}, {Img::g_but, Img::bg_but}}) {
+    const double a = rim_luminance(rgba(idle)), b = rim_luminance(rgba(hovered));
+    EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 3.0)
+        << file_name(idle) << " and " << file_name(hovered) << " look alike";
+  }
+}
+
+// The background under the play screen's places. Each level shows the background's rows
+// from 100 x level down, centred across; vehicles (from level 3), walkers and buildings stand
+// at the same screen places on every level, so one painted row serves several levels.
+struct Ground {
+  // Neutral greys: asphalt, its marks, kerbs and the footways' slabs.
+  static bool road(const Uint8* p) {
+    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) <= 26;
+  }
+  static bool grass(const Uint8* p) { return p[1] > p[0] + 8 && p[1] > p[2]; }
+  static bool ground(const Uint8* p) { return road(p) || grass(p); }
+};
+
+class Background : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fon_ = rgba(Img::fon);
+    ASSERT_GT(fon_.w, 0);
+    left_ = (fon_.w - 800) / 2;
+  }
+  // Share of the background's pixels under screen columns [x0, x1) of screen row y at a
+  // level that pass the test.
+  double share(Int level, Int y, Int x0, Int x1, bool (*test)(const Uint8*)) const {
+    int hits = 0;
+    for (Int x = x0; x < x1; ++x)
+      hits += test(fon_.at(static_cast<int>(left_ + x), static_cast<int>(100 * level + y))) ? 1 : 0;
+    return static_cast<double>(hits) / (x1 - x0);
+  }
+  Rgba fon_;
+  int left_ = 0;
+};
+
+TEST_F(Background, EveryVehicleLaneRunsOnARoad) {
+  // A vehicle's top stands between the status bar plus the mosque's height and 200 above
+  // the bottom edge less its own height (the first one at 300): its bottom row, where the
+  // wheels are, must run on road across the whole width, and its body must cross no sky
+  // and no building fronts.
+  const int top = olcu(Img::bell).h + olcu(Img::mescid).h;
+  for (int level = 3; level <= 19; ++level)
+    for (Img v : kMasinlar) {
+      const int h = olcu(v).h;
+      // The worst row of each kind per level, so a bad slice reads as one line.
+      std::pair<double, Int> wheels{2, 0}, body{2, 0};
+      for (int y = top; y <= 600 - h - 200; ++y) {
+        wheels = std::min(wheels, {share(level, y + h - 1, 0, 800, Ground::road), y});
+        body = std::min(body, {share(level, y, 0, 800, Ground::ground), y});
+      }
+      EXPECT_GE(wheels.first, 0.9) << "level " << level << ": " << file_name(v) << " at row "
+                                   << wheels.second << " drives off the road";
+      EXPECT_GE(body.first, 0.9) << "level " << level << ": " << file_name(v) << " at row "
+                                 << body.second << " crosses sky or building fronts";
+    }
+}
+
+TEST_F(Background, WalkersAndBuildingsStandOnGround) {
+  const Size walker = olcu(Img::k1);
+  struct Place {
+    const char* what;
+    Int x0, x1, y; // screen columns [x0, x1) of the row y something stands on
+    Int from_level;
+  };
+  std::vector<Place> places;
+  // Kinds 1 and 2 step from (0, 180) by half their width across and an eighth of their
+  // height down; kind 0 walks along the bottom edge.
+  for (int x = 0, y = 180; x + walker.w <= 800; x += walker.w / 2, y += walker.h / 8)
+    places.push_back({"walker", x + walker.w / 4, x + 3 * walker.w / 4, y + walker.h - 1, 1});
+  places.push_back({"walker of kind 0", 0, 800, 599, 1});
+  const auto building = [&](const char* what, Img img, Int x, Int y, Int from_level) {
+    const Size s = olcu(img);
+    for (int d = 0; d < 8; ++d) places.push_back({what, x, x + s.w, y + s.h - 1 - d, from_level});
+  };
+  building("office", Img::office, 0, 32, 1);
+  building("mosque", Img::mescid, 800 - olcu(Img::mescid).w, 32, 7);
+  building("house", Img::ev, (800 - olcu(Img::ev).w) / 2, 600 - olcu(Img::ev).h, 1);
+  building("villa", Img::villa, (800 - olcu(Img::villa).w) / 2, 600 - olcu(Img::villa).h, 1);
+  building("bank", Img::bank, 800 - olcu(Img::bank).w, 600 - olcu(Img::bank).h, 1);
+  for (int level = 1; level <= 19; ++level) {
+    std::pair<double, const Place*> worst{2, nullptr};
+    for (const Place& p : places)
+      if (level >= p.from_level)
+        worst = std::min(worst, {share(level, p.y, p.x0, p.x1, Ground::ground), &p});
+    ASSERT_NE(worst.second, nullptr);
+    const Place& p = *worst.second;
+    EXPECT_GE(worst.first, 0.9) << "level " << level << ": the " << p.what << " at row " << p.y
+                                << ", columns " << p.x0 << ".." << p.x1
+                                << " stands on sky or walls";
+  }
+}
+
 class SoundTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {

@@ -1,17 +1,17 @@
 """The two full-screen pictures: the tall city background the levels travel
 down ("fon.jpg") and the defeat picture ("meg.jpg").
 
-The city is built as an amphitheatre seen from the front: far rows of
-buildings sit high and hazy, nearer rows lower and clearer, with streets and
-parks between them, and a cut through the ground at the bottom.  It is kept
-softer and less saturated than the sprites so they read on top of it.
-
-The game writes white text straight onto this picture (the status bar along
-the top of every level's view, the building captions), so it is painted in
-mid and deep tones throughout: a rich blue sky, mid-toned walls and lawns,
-and only small light spots.  Each level shows rows 100*level .. +600, so any
-row may end up under the status bar; the clouds sit in the row bands that the
-status bar and the captions never cover.
+The background is painted for where the game puts things (places.py works them out
+from the rules and the images' sizes): each level shows rows 100*level .. +599, and
+on every level the vehicles drive across screen rows 202..399, the walkers step down a
+slope from row 269 to row 469 (kind 0 along the bottom edge), the office's foot is at
+row 171, the mosque's at 201 and the home's and the bank's at 599.  So: sky and a far
+skyline above row 262 (level 1's office stands just below it), a park terrace for the
+first levels' walkers, one wide avenue from row 500 (level 3's vehicles) to row 2330
+(level 19's wheels), and a paved square below it; over it all, a stepped footway for
+each level whose treads lie exactly where that level's walkers stand.  It is kept
+softer and less saturated than the sprites so they read on top of it, and painted in
+mid and deep tones, as the game writes white text straight onto it.
 """
 import math
 import random
@@ -19,11 +19,20 @@ import random
 import numpy as np
 
 import img_sprites
+import places
 from img_kit import (TAU, rgb, mix, lighter, darker, alpha, canvas, surface_rgb, p_ellipse,
                      p_circle, p_rrect, p_poly, p_smooth, p_arch, lin, rad, fill, stroke, solid,
                      clipped)
 
 W, H = 1200, 2600
+SIZES = {'fon.jpg': (W, H)}
+HORIZON = 262           # the far skyline's foot: level 1's office stands just below it
+AVENUE_TOP = 500        # level 3's vehicles reach up to row 502
+AVENUE_BOTTOM = 2330    # level 19's wheels reach down to row 2299
+LANE = 60
+BUSHES = [rgb('#4f8a45'), rgb('#5a9a4a'), rgb('#467f4a')]
+FLOWERS = [rgb('#e86a7a'), rgb('#f0c04a'), rgb('#c07ad8'), rgb('#f4f0e6')]
+FOOT_ABOVE, FOOT_BELOW = 17, 7
 HAZE = rgb('#6586ae')
 BG_INK = rgb('#2b2838')
 
@@ -63,27 +72,14 @@ class Painter:
 
 # ------------------------------------------------------------------ sky
 def sky(ctx, rng):
-    fill(ctx, lambda: ctx.rectangle(0, 0, W, 1300),
-         lin(0, 0, 0, 1000, [(0, rgb('#1f5aa8')), (0.35, rgb('#2f72bd')), (0.6, rgb('#3f80c0')), (1, HAZE)]))
-    # sun: warm disc with a soft glow, kept off pure white; it peeks in at the
-    # right edge of the view, beyond the end of the status bar
-    sx, sy = 985, 250
-    fill(ctx, lambda: p_circle(ctx, sx, sy, 130), rad(sx, sy, 30, 130, [(0, rgb('#ffd98a', 0.45)), (1, rgb('#ffd98a', 0))]))
-    solid(ctx, lambda: p_circle(ctx, sx, sy, 42), rgb('#ffd86b'), 3, mix(BG_INK, HAZE, 0.35))
-    fill(ctx, lambda: p_circle(ctx, sx - 8, sy - 8, 30), rgb('#ffe79a'))
-    for k in range(12):
-        a = k * TAU / 12 + 0.13
-        stroke(ctx, lambda: (ctx.move_to(sx + math.cos(a) * 54, sy + math.sin(a) * 54),
-                             ctx.line_to(sx + math.cos(a) * 70, sy + math.sin(a) * 70)), rgb('#ffd86b', 0.8), 5)
-    # small clouds, each in rows 100*k + 50 .. 100: clear of the status bar of
-    # every level, of the office caption, of the title (around x 440..760,
-    # y 460..540) and of the level message (x 120..680, y 280..320)
-    # (rows above 100 show only on the level screens, above their message)
-    spots = [(330, 66, 0.55, 1.3), (40, 40, 0.4, 1.0), (600, 30, 0.38, 1.2), (120, 181, 0.5, 1.2), (700, 181, 0.48, 1.0), (700, 281, 0.45, 1.15), (1080, 281, 0.5, 1.0),
-             (280, 386, 0.4, 1.35), (600, 381, 0.5, 1.0), (1030, 381, 0.45, 1.25), (260, 486, 0.4, 1.0),
-             (880, 481, 0.5, 1.3), (380, 581, 0.45, 1.1), (650, 581, 0.42, 1.0), (60, 481, 0.5, 1.2)]
+    fill(ctx, lambda: ctx.rectangle(0, 0, W, HORIZON + 40),
+         lin(0, 0, 0, HORIZON, [(0, rgb('#1f5aa8')), (0.45, rgb('#2f72bd')), (0.75, rgb('#3f80c0')), (1, HAZE)]))
+    # small clouds in rows 100*k + 50 .. 100, clear of the status bar of every level; the
+    # rows above 100 show only on the level screens, above their message
+    spots = [(330, 66, 0.55, 1.3), (40, 40, 0.4, 1.0), (600, 30, 0.38, 1.2), (120, 171, 0.45, 1.2),
+             (700, 171, 0.42, 1.0), (1080, 171, 0.45, 1.0), (430, 176, 0.35, 1.1)]
     # the level and win screens show the top-left 800 x 600 of the picture: a sky with
-    # balloons and a flock of gulls over a bank of clouds
+    # balloons and a flock of gulls over the city
     reward_sun(ctx)
     for x, y, s, stretch in spots:
         cloud(ctx, x, y, s, rng, stretch)
@@ -151,42 +147,17 @@ def reward_sun(ctx):
 
 
 def reward_sky(ctx):
-    """What the level and win screens show. The balloons sit in the row bands 100*k + 48 ..
-    96 that no level's status bar covers, clear of the level message (x 120..680,
-    y 280..320) and buttons (y 356..412), and of the title screen's title (x 440..760,
-    y 460..540 of the picture)."""
-    for x, y, cols in ((92, 272, (rgb('#e8453c'), rgb('#ffd23f'))),
-                       (560, 172, (rgb('#1fb5a8'), rgb('#f5f1e6'))),
-                       (768, 472, (rgb('#8a4fd8'), rgb('#ff9f1c')))):
+    """What the level and win screens show above the city: balloons and gulls in the sky,
+    clear of every level's status bar (the rows 100*k .. +31)."""
+    for x, y, cols in ((92, 212, (rgb('#e8453c'), rgb('#ffd23f'))),
+                       (560, 160, (rgb('#1fb5a8'), rgb('#f5f1e6'))),
+                       (768, 70, (rgb('#8a4fd8'), rgb('#ff9f1c')))):
         balloon(ctx, x, y, cols)
     for dx, dy, s, flap in ((0, 0, 1.2, 0.3), (22, -9, 1.0, 1.0), (40, 4, 1.1, 0.0), (60, -6, 0.9, 0.8),
                             (-20, 10, 0.9, 0.6)):
         gull(ctx, 230 + dx, 162 + dy, s, flap)
     for dx, dy, s, flap in ((0, 0, 1.0, 0.5), (18, 7, 0.85, 1.0)):
-        gull(ctx, 430 + dx, 460 + dy, s, flap)
-
-
-def cloud_bank(ctx, rng, top, bottom):
-    """A long bank of cumulus from edge to edge, rows top .. bottom: the bottom edge of
-    the level screens' picture, with the far city rising from behind it."""
-    puffs = []
-    x = -40
-    while x < W + 60:
-        r = rng.uniform(34, 56)
-        puffs.append((x, top + r + rng.uniform(0, 22), r))
-        x += r * rng.uniform(1.0, 1.4)
-
-    def shape():
-        for px, py, r in puffs:
-            p_circle(ctx, px, py, r)
-        ctx.rectangle(-60, top + 50, W + 120, bottom - top - 50)
-    # outlined along its top only; below, the bank thins into mist and the far city
-    # shows through it
-    clipped(ctx, lambda: ctx.rectangle(-60, top - 80, W + 120, 150),
-            lambda: stroke(ctx, shape, rgb('#2c4a78', 0.5), 3))
-    mist = (bottom - top - 60) / (bottom - top)
-    fill(ctx, shape, lin(0, top, 0, bottom, [(0, rgb('#d3dcea')), (0.4, rgb('#a9bad2')), (mist, rgb('#8ea3c2', 0.95)),
-                                             (1, rgb('#8ea3c2', 0))]))
+        gull(ctx, 430 + dx, 150 + dy, s, flap)
 
 
 # ------------------------------------------------------------------ buildings
@@ -326,85 +297,6 @@ def lamp(ctx, p, x, base, s):
             rgb('#f0d98a'), 1.4)
 
 
-def small_car(ctx, p, x, base, s, col, facing=1):
-    def body():
-        ctx.save()
-        ctx.translate(x, base)
-        ctx.scale(facing * s, s)
-        ctx.move_to(-30, -8)
-        ctx.curve_to(-30, -14, -26, -16, -20, -16)
-        ctx.line_to(-14, -26)
-        ctx.line_to(12, -26)
-        ctx.line_to(20, -16)
-        ctx.curve_to(28, -16, 32, -13, 32, -8)
-        ctx.line_to(32, -4)
-        ctx.line_to(-30, -4)
-        ctx.close_path()
-        ctx.restore()
-    p.solid(body, col, 1.6)
-
-    def win():
-        ctx.save()
-        ctx.translate(x, base)
-        ctx.scale(facing * s, s)
-        p_poly(ctx, [(-11, -17), (-8, -23), (10, -23), (16, -17)])
-        ctx.restore()
-    p.fill(win, rgb('#7fa2bf'))
-    for wx in (-18, 20):
-        p.solid(lambda: p_circle(ctx, x + facing * wx * s, base - 4 * s, 6 * s), rgb('#3a3d45'), 1.6)
-        p.fill(lambda: p_circle(ctx, x + facing * wx * s, base - 4 * s, 2.5 * s), rgb('#b8bec8'))
-
-
-def street(ctx, rng, y, h, s, haze):
-    """Sidewalk, kerb, asphalt with lane marks, kerb and a second sidewalk."""
-    p = Painter(ctx, haze, lw=1.6)
-    side = 16 * s
-    p.fill(lambda: ctx.rectangle(0, y, W, side), rgb('#978f7f'))
-    for k in range(0, W, int(26 * s)):
-        p.line(lambda: (ctx.move_to(k, y), ctx.line_to(k - 6 * s, y + side)), rgb('#7f7868'), 1)
-    p.fill(lambda: ctx.rectangle(0, y + side, W, 4 * s), rgb('#6b665c'))
-    road = y + side + 4 * s
-    rh = h - side * 2 - 8 * s
-    p.fill(lambda: ctx.rectangle(0, road, W, rh), lin(0, road, 0, road + rh, [(0, p.c(rgb('#4a4e58'))), (1, p.c(rgb('#565a65')))]))
-    for k in range(-40, W, int(70 * s)):
-        p.fill(lambda: ctx.rectangle(k, road + rh / 2 - 2 * s, 36 * s, 4 * s), rgb('#b6b3a6'))
-    # zebra crossing
-    zx = rng.uniform(300, 800)
-    for k in range(6):
-        p.fill(lambda: ctx.rectangle(zx + k * 14 * s, road + 3 * s, 8 * s, rh - 6 * s), rgb('#a9a597'))
-    p.fill(lambda: ctx.rectangle(0, road + rh, W, 4 * s), rgb('#6b665c'))
-    p.fill(lambda: ctx.rectangle(0, road + rh + 4 * s, W, side), rgb('#978f7f'))
-    p.line(lambda: (ctx.move_to(0, y), ctx.line_to(W, y)), BG_INK, 1.6)
-    p.line(lambda: (ctx.move_to(0, y + h), ctx.line_to(W, y + h)), BG_INK, 1.6)
-    return p, road, rh
-
-
-def traffic(ctx, p, rng, road, rh, s):
-    cols = [rgb('#d9574a'), rgb('#4a8fd9'), rgb('#e0b33a'), rgb('#5fae5a'), rgb('#b0b6c0'), rgb('#8a63c7')]
-    x = rng.uniform(0, 120)
-    while x < W:
-        lane = rng.random() < 0.5
-        small_car(ctx, p, x, road + (rh * 0.45 if lane else rh * 0.95), s, rng.choice(cols), 1 if lane else -1)
-        x += rng.uniform(150, 320) * s
-
-
-def park(ctx, rng, y, h, s, haze):
-    """Lawn with paths, trees, benches, a fountain and flower beds."""
-    p = Painter(ctx, haze, lw=1.8)
-    p.fill(lambda: ctx.rectangle(0, y, W, h), lin(0, y, 0, y + h, [(0, p.c(rgb('#66995a'))), (1, p.c(rgb('#588c4d')))]))
-    # grass tufts
-    for _ in range(int(W * h / 900)):
-        gx, gy = rng.uniform(0, W), rng.uniform(y + 4, y + h - 2)
-        p.line(lambda: (ctx.move_to(gx, gy), ctx.line_to(gx - 2, gy - 5), ctx.move_to(gx, gy), ctx.line_to(gx + 2, gy - 6)), rgb('#477a3d'), 1.2)
-    # winding path
-    py = y + min(h, 210) * 0.55
-    hh = min(h, 210)
-    pts = [(-20, py), (200, py - hh * 0.2), (420, py + hh * 0.15), (640, py - hh * 0.1), (880, py + hh * 0.2), (1220, py - hh * 0.05)]
-    p.line(lambda: p_smooth(ctx, pts, close=False), BG_INK, 30 * s + 4)
-    p.line(lambda: p_smooth(ctx, pts, close=False), rgb('#ad9873'), 30 * s)
-    return p
-
-
 def fountain(ctx, p, x, y, s):
     p.solid(lambda: p_ellipse(ctx, x, y, 70 * s, 18 * s), rgb('#a29b8b'))
     p.solid(lambda: p_ellipse(ctx, x, y - 2 * s, 58 * s, 12 * s), rgb('#5b93bd'))
@@ -429,74 +321,141 @@ def flowerbed(ctx, p, x, y, s, rng):
         p.fill(lambda: p_circle(ctx, fx, fy, 3 * s), rng.choice([rgb('#e86a7a'), rgb('#f0c04a'), rgb('#c07ad8'), rgb('#f08a4a')]))
 
 
-def greenbelt(ctx, rng, y0, y1, s, haze):
-    """Lawn and a line of trees filling the strip behind a row of buildings."""
-    p = Painter(ctx, haze, lw=1.8)
-    p.fill(lambda: ctx.rectangle(0, y0, W, y1 - y0), lin(0, y0, 0, y1, [(0, p.c(rgb('#63965a'))), (1, p.c(rgb('#55884c')))]))
-    p.line(lambda: (ctx.move_to(0, y0), ctx.line_to(W, y0)), BG_INK, 1.6)
-    for _ in range(int(W * (y1 - y0) / 1200)):
-        gx, gy = rng.uniform(0, W), rng.uniform(y0 + 4, y1)
-        p.line(lambda: (ctx.move_to(gx, gy), ctx.line_to(gx - 2, gy - 5), ctx.move_to(gx, gy), ctx.line_to(gx + 2, gy - 6)), rgb('#477a3d'), 1.2)
-    for tx in range(-20, W + 40, 70):
-        tree(ctx, p, tx + rng.uniform(-12, 12), y0 + 70 * s + rng.uniform(0, 14), s * rng.uniform(0.8, 0.95), rng)
+# ------------------------------------------------------------------ the ground
+PAVING = rgb('#9d998e')     # footways and the square: a warm grey, told apart from the asphalt
+MARK = rgb('#c9c7bd')       # lane marks, the same low saturation as the asphalt
+
+
+def terrace(ctx, rng, top, bottom):
+    """A park on a terrace below the skyline: lawn, trees along its back edge, flower
+    beds, benches and a fountain between the footways, a kerb and a pavement at its foot."""
+    p = Painter(ctx, 0.12, lw=1.8)
+    p.fill(lambda: ctx.rectangle(0, top, W, bottom - top),
+           lin(0, top, 0, bottom, [(0, p.c(rgb('#5f9456'))), (1, p.c(rgb('#5b914f')))]))
+    p.line(lambda: (ctx.move_to(0, top), ctx.line_to(W, top)), BG_INK, 2)
+    for _ in range(int(W * (bottom - top) / 700)):
+        gx, gy = rng.uniform(0, W), rng.uniform(top + 6, bottom - 2)
+        p.line(lambda: (ctx.move_to(gx, gy), ctx.line_to(gx - 2, gy - 5), ctx.move_to(gx, gy), ctx.line_to(gx + 2, gy - 6)),
+               rgb('#477a3d'), 1.2)
+    for tx in range(-10, W + 40, 58):
+        tree(ctx, p, tx + rng.uniform(-8, 8), top + 22 + rng.uniform(-3, 5), 0.62, rng)
     return p
 
 
-# ------------------------------------------------------------------ underground
-def underground(ctx, rng, y):
-    p = Painter(ctx, 0.0, lw=2.0)
-    p.fill(lambda: ctx.rectangle(0, y, W, H - y),
-           lin(0, y, 0, H, [(0, rgb('#866746')), (0.35, rgb('#74553b')), (0.7, rgb('#6a4d36')), (1, rgb('#4b3a30'))]))
-    # strata
-    for k, yy in enumerate((y + 35, y + 150, y + 260)):
-        pts = [(x, yy + 10 * math.sin(x / 90 + k)) for x in range(-40, W + 80, 80)]
-        p.line(lambda: p_smooth(ctx, pts, close=False), rgb('#5e4431'), 3)
-    # stones
-    for _ in range(70):
-        sx, sy = rng.uniform(0, W), rng.uniform(y + 20, H - 10)
-        r = rng.uniform(4, 12)
-        p.solid(lambda: p_ellipse(ctx, sx, sy, r * 1.4, r), rng.choice([rgb('#a59a8a'), rgb('#8f8679'), rgb('#b3a58c')]), 1.4)
-    # roots reaching down from the park above
-    for rx in (120, 380, 930, 1110):
-        pts = [(rx, y), (rx + rng.uniform(-20, 20), y + 30), (rx + rng.uniform(-30, 30), y + 60), (rx + rng.uniform(-40, 40), y + 90)]
-        p.line(lambda: p_smooth(ctx, pts, close=False), rgb('#5a3f2a'), 4)
-    # pipes, kept above the rows where the captions of the last levels land
-    py = y + 58
-    p.solid(lambda: ctx.rectangle(-5, py, W + 10, 18), rgb('#5f8fc0'))
-    p.fill(lambda: ctx.rectangle(-5, py + 3, W + 10, 4), rgb('#8fb4da'))
-    for k in range(40, W, 160):
-        p.solid(lambda: ctx.rectangle(k, py - 3, 10, 24), rgb('#4d77a3'), 1.6)
-    gy = y + 92
-    p.solid(lambda: ctx.rectangle(-5, gy, W + 10, 12), rgb('#c9a13e'))
-    for k in range(100, W, 220):
-        p.solid(lambda: ctx.rectangle(k, gy - 2, 8, 16), rgb('#b88f2a'), 1.4)
-    # metro tunnel with a train
-    ty, th = y + 200, 120
-    p.solid(lambda: p_rrect(ctx, -20, ty, W + 40, th, 50), rgb('#9a9a96'), 3)
-    p.fill(lambda: p_rrect(ctx, -10, ty + 12, W + 20, th - 24, 40), rgb('#4a4c55'))
-    for k in range(30, W, 130):
-        p.fill(lambda: p_circle(ctx, k, ty + 24, 4), rgb('#f0d98a'))
-    p.fill(lambda: ctx.rectangle(-10, ty + th - 22, W + 20, 6), rgb('#6a6c75'))
-    tx = 260
-    for car_i in range(4):
-        cx = tx + car_i * 180
-        p.solid(lambda: p_rrect(ctx, cx, ty + 38, 172, 56, 10), rgb('#d65a4e'))
-        p.fill(lambda: ctx.rectangle(cx + 2, ty + 72, 168, 6), rgb('#e8dcc8'))
-        for wx in range(14, 160, 30):
-            p.solid(lambda: p_rrect(ctx, cx + wx, ty + 46, 20, 18, 3), rgb('#bfe0f0'), 1.4)
-    p.solid(lambda: (ctx.move_to(tx + 3 * 180 + 160, ty + 38), ctx.curve_to(tx + 3 * 180 + 200, ty + 40, tx + 3 * 180 + 205, ty + 80, tx + 3 * 180 + 190, ty + 94),
-                     ctx.line_to(tx + 3 * 180 + 160, ty + 94), ctx.close_path()), rgb('#d65a4e'))
-    # a fossil and an earthworm for those who dig this far
-    fx, fy = 180, H - 70
-    p.line(lambda: (ctx.move_to(fx, fy), ctx.line_to(fx + 40, fy)), rgb('#e6dcc4'), 6)
-    for dx in (0, 40):
-        p.fill(lambda: p_circle(ctx, fx + dx, fy - 3, 5), rgb('#e6dcc4'))
-        p.fill(lambda: p_circle(ctx, fx + dx, fy + 3, 5), rgb('#e6dcc4'))
-    wx, wy = 980, y + 175
-    p.line(lambda: (ctx.move_to(wx, wy), ctx.curve_to(wx + 10, wy - 10, wx + 20, wy + 10, wx + 30, wy), ctx.curve_to(wx + 38, wy - 6, wx + 44, wy, wx + 48, wy - 4)),
-           BG_INK, 7)
-    p.line(lambda: (ctx.move_to(wx, wy), ctx.curve_to(wx + 10, wy - 10, wx + 20, wy + 10, wx + 30, wy), ctx.curve_to(wx + 38, wy - 6, wx + 44, wy, wx + 48, wy - 4)),
-           rgb('#e08a8a'), 4)
+def avenue(ctx, rng, top, bottom):
+    """One wide avenue: a pavement and a kerb along its far side, then asphalt with lane
+    marks every LANE rows, tram rails, drains and patches, down to the square."""
+    p = Painter(ctx, 0.0, lw=1.6)
+    p.fill(lambda: ctx.rectangle(0, top - 14, W, 14), PAVING)
+    for k in range(0, W, 24):
+        p.line(lambda: (ctx.move_to(k, top - 14), ctx.line_to(k - 4, top)), darker(PAVING, 0.12), 1)
+    p.line(lambda: (ctx.move_to(0, top - 14), ctx.line_to(W, top - 14)), BG_INK, 1.6)
+    p.fill(lambda: ctx.rectangle(0, top, W, 5), rgb('#77746c'))
+    road = top + 5
+    p.fill(lambda: ctx.rectangle(0, road, W, bottom - road),
+           lin(0, road, 0, bottom, [(0, rgb('#474b54')), (0.5, rgb('#4d515a')), (1, rgb('#54575e'))]))
+    # the old town's cobbles at the top, the concrete plates of the new town at the foot
+    cobble_end, plates_top = road + 9 * LANE, road + 21 * LANE
+    p.fill(lambda: ctx.rectangle(0, road, W, cobble_end - road), rgb('#5c544c'))
+    for k, y in enumerate(range(road, cobble_end, 9)):
+        x = -(k % 2) * 7
+        while x < W:
+            cw = rng.uniform(11, 16)
+            tone = rng.choice([rgb('#6a5f55'), rgb('#645a50'), rgb('#71665a'), rgb('#5f564d')])
+            p.fill(lambda: p_rrect(ctx, x + 1, y + 1, cw - 2, 7, 2.5), tone)
+            x += cw
+    p.fill(lambda: ctx.rectangle(0, plates_top, W, bottom - plates_top),
+           lin(0, plates_top, 0, bottom, [(0, rgb('#5a616d')), (1, rgb('#606772'))]))
+    for y in range(plates_top, bottom, LANE // 2):
+        p.line(lambda: (ctx.move_to(0, y), ctx.line_to(W, y)), rgb('#4b515c'), 1.2)
+        off = (y // (LANE // 2)) % 2 * 60
+        for x in range(off, W, 120):
+            p.line(lambda: (ctx.move_to(x, y), ctx.line_to(x, y + LANE // 2)), rgb('#4b515c'), 1.2)
+    # lane marks
+    y = road + LANE
+    while y < bottom - 20:
+        off = rng.uniform(0, 60)
+        for k in range(-60, W, 90):
+            p.fill(lambda: ctx.rectangle(k + off, y - 2, 46, 4), MARK)
+        y += LANE
+    # zebra crossings at the district lines
+    for zy, zx in ((cobble_end, 330), (plates_top, 720)):
+        for k in range(7):
+            p.fill(lambda: ctx.rectangle(zx + k * 18, zy - LANE + 6, 10, 2 * LANE - 12), MARK)
+    # tram rails on two lanes
+    for ry in (road + 4 * LANE + LANE // 2, road + 15 * LANE + LANE // 2):
+        for dy in (-9, 9):
+            p.line(lambda: (ctx.move_to(0, ry + dy), ctx.line_to(W, ry + dy)), rgb('#8e9096'), 2.4)
+            p.line(lambda: (ctx.move_to(0, ry + dy + 1.5), ctx.line_to(W, ry + dy + 1.5)), rgb('#35383f'), 1.2)
+    # drains and manhole covers
+    for _ in range(40):
+        mx, my = rng.uniform(0, W), rng.uniform(road + 20, bottom - 20)
+        p.solid(lambda: p_ellipse(ctx, mx, my, 11, 4.5), rgb('#5b5e66'), 1.2)
+        p.line(lambda: (ctx.move_to(mx - 6, my), ctx.line_to(mx + 6, my)), rgb('#3c3f46'), 1)
+    p.fill(lambda: ctx.rectangle(0, bottom - 5, W, 5), rgb('#77746c'))
+    p.line(lambda: (ctx.move_to(0, bottom), ctx.line_to(W, bottom)), BG_INK, 1.6)
+    return p
+
+
+def square(ctx, rng, top, bottom):
+    """The paved square at the foot of the city, with trees in planters."""
+    p = Painter(ctx, 0.0, lw=1.6)
+    p.fill(lambda: ctx.rectangle(0, top, W, bottom - top), lin(0, top, 0, bottom, [(0, PAVING), (1, darker(PAVING, 0.08))]))
+    for k, y in enumerate(range(top + 12, bottom, 22)):
+        p.line(lambda: (ctx.move_to(0, y), ctx.line_to(W, y)), darker(PAVING, 0.1), 1)
+        for x in range(-20 + (k % 2) * 22, W, 44):
+            p.line(lambda: (ctx.move_to(x, y), ctx.line_to(x - 3, y + 22)), darker(PAVING, 0.1), 1)
+    for tx in (60, 260, 420, 760, 1140):
+        base = top + 118
+        p.solid(lambda: p_rrect(ctx, tx - 22, base - 6, 44, 14, 3), rgb('#8b7a62'))
+        tree(ctx, p, tx, base, 0.9, rng)
+    return p
+
+
+def footway_centre(level, x):
+    """The row of the picture under the feet of a walker of kinds 1 and 2 at the picture's
+    column x, at this level: the line it steps down along."""
+    left = places.fon_left(SIZES)
+    pts, _ = places.walker_feet(SIZES)
+    (x0, y0), (x1, y1) = pts[0], pts[-1]
+    return places.slice_top(level) + y0 + (x - left - x0) * (y1 - y0) / (x1 - x0)
+
+
+def footways(ctx):
+    """A stepped footway under the walkers of every level, across the park and the avenue:
+    one tread for each place the game stands a walker at, each a step lower than the last."""
+    left = places.fon_left(SIZES)
+    edge = mix(BG_INK, rgb('#4b4f58'), 0.3)
+    for level in places.LEVELS:
+        top = places.slice_top(level)
+        treads = [(x0 + left, x1 + left, row + top) for x0, x1, row in places.walker_treads(before=7, after=6)]
+
+        def outline():
+            for x0, x1, y in treads:
+                ctx.line_to(x0, y - FOOT_ABOVE)
+                ctx.line_to(x1, y - FOOT_ABOVE)
+            for x0, x1, y in reversed(treads):
+                ctx.line_to(x1, y + FOOT_BELOW)
+                ctx.line_to(x0, y + FOOT_BELOW)
+            ctx.close_path()
+        solid(ctx, lambda: (ctx.new_path(), outline()), PAVING, 1.8, edge)
+        # a low bush on every third step's far edge, some in flower
+        for i, (x0, x1, y) in enumerate(treads):
+            if (i + level) % 3 == 0:
+                bx, by = x0 + 12 + (level * 7 + i * 5) % 16, y - FOOT_ABOVE - 2
+                solid(ctx, lambda: (p_circle(ctx, bx - 5, by - 3, 4.5), p_circle(ctx, bx + 1, by - 6, 5.5),
+                                    p_circle(ctx, bx + 6, by - 3, 4.5)), BUSHES[(level + i) % len(BUSHES)], 1.4, edge)
+                if (i // 2 + level) % 3 == 0:
+                    for dx, dy in ((-4, -5), (2, -8), (5, -4)):
+                        fill(ctx, lambda: p_circle(ctx, bx + dx, by + dy, 1.3), FLOWERS[(level + i + dx) % len(FLOWERS)])
+        for x0, x1, y in treads:
+            # each step's front: a darker lip along the tread's near edge and the riser where
+            # the next step drops
+            fill(ctx, lambda: ctx.rectangle(x0, y + FOOT_BELOW - 4, x1 - x0, 3.2), darker(PAVING, 0.25))
+            stroke(ctx, lambda: (ctx.move_to(x1, y - FOOT_ABOVE + 1), ctx.line_to(x1, y + FOOT_BELOW)), darker(PAVING, 0.3), 1.4)
+            xj = (x0 + x1) / 2
+            stroke(ctx, lambda: (ctx.move_to(xj, y - FOOT_ABOVE + 1), ctx.line_to(xj - 1, y + FOOT_BELOW - 4)),
+                   darker(PAVING, 0.12), 1)
 
 
 # ------------------------------------------------------------------ compose
@@ -509,48 +468,30 @@ def soften(arr, sat=0.82):
 
 
 def background():
+    """The city from its sky down to the square at its foot.  Rows 0 .. HORIZON are sky and
+    the far skyline; below, a park terrace carries the first levels' walkers, then one
+    wide avenue runs under every row a vehicle can drive on from level 3 to level 19,
+    crossed by the walkers' footways, and a paved square ends the city under the last
+    levels' home and bank (see places.py for where the game puts them)."""
     rng = random.Random(1903)
     surf, ctx = canvas(W, H)
     ctx.set_line_join(1)
     sky(ctx, rng)
-    skyline(ctx, rng, 800, 0.6, 0.6, 180, 420, landmarks=[(300, 50, 200, tv_tower)])
-    cloud_bank(ctx, rng, 540, 660)
-    skyline(ctx, rng, 1000, 0.72, 0.45, 140, 330, landmarks=[(820, 110, 110, mosque_bg)])
-    skyline(ctx, rng, 1220, 0.85, 0.3, 140, 300)
-    p, road, rh = street(ctx, rng, 1220, 90, 0.85, 0.25)
-    traffic(ctx, p, rng, road, rh, 0.85)
-    # park terrace
-    p = park(ctx, rng, 1310, 390, 0.9, 0.18)
-    fountain(ctx, p, 620, 1420, 0.9)
-    for bx in (300, 880):
-        bench(ctx, p, bx, 1380, 0.9)
-    for fx in (460, 780):
-        flowerbed(ctx, p, fx, 1470, 0.9, rng)
-    for tx in range(20, W, 95):
-        tree(ctx, p, tx + rng.uniform(-15, 15), 1345 + rng.uniform(-8, 8), 0.8, rng)
-    # near row of houses and blocks
-    for tx in range(-30, W + 40, 85):
-        tree(ctx, p, tx + rng.uniform(-10, 10), 1560 + rng.uniform(0, 16), 0.85, rng)
-    skyline(ctx, rng, 1700, 1.0, 0.15, 130, 180)
-    p, road, rh = street(ctx, rng, 1700, 110, 1.0, 0.1)
-    traffic(ctx, p, rng, road, rh, 1.0)
-    for lx in range(60, W, 180):
-        lamp(ctx, p, lx, 1716, 1.0)
-    # front row
-    greenbelt(ctx, rng, 1810, 1990, 0.9, 0.08)
-    skyline(ctx, rng, 1990, 1.15, 0.06, 110, 150)
-    p, road, rh = street(ctx, rng, 1990, 120, 1.15, 0.05)
-    traffic(ctx, p, rng, road, rh, 1.15)
-    # square with trees at the bottom of the city
-    p = park(ctx, rng, 2110, 130, 1.0, 0.05)
-    for tx in range(40, W, 120):
-        tree(ctx, p, tx + rng.uniform(-10, 10), 2205 + rng.uniform(-6, 6), 0.95, rng)
-    for bx in (240, 700, 1000):
-        bench(ctx, p, bx, 2230, 1.0)
-    underground(ctx, rng, 2240)
-    turf = [(x, 2240 + 5 * math.sin(x / 23.0) + 3 * math.sin(x / 7.0)) for x in range(-10, W + 20, 10)]
-    fill(ctx, lambda: (p_poly(ctx, [(-10, 2228)] + turf + [(W + 20, 2228)])), rgb('#588c4d'))
-    stroke(ctx, lambda: p_poly(ctx, turf, close=False), mix(BG_INK, HAZE, 0.1), 2.2)
+    skyline(ctx, rng, HORIZON - 40, 0.5, 0.62, 120, 300, landmarks=[(300, 50, 170, tv_tower)])
+    skyline(ctx, rng, HORIZON, 0.6, 0.45, 70, 170, landmarks=[(820, 100, 90, mosque_bg)])
+    p = terrace(ctx, rng, HORIZON, AVENUE_TOP)
+    # between the footways of levels 1 and 2 and above the first: a fountain, benches and
+    # flower beds, each clear of the footways
+    fountain(ctx, p, 640, footway_centre(1, 640) - 52, 0.8)
+    for bx in (300, 930):
+        bench(ctx, p, bx, footway_centre(1, bx + 20) - FOOT_ABOVE - 4, 0.9)
+    for fx in (420, 760, 1080):
+        flowerbed(ctx, p, fx, footway_centre(1, fx) + 52, 0.9, rng)
+    avenue(ctx, rng, AVENUE_TOP, AVENUE_BOTTOM)
+    square(ctx, rng, AVENUE_BOTTOM, H)
+    footways(ctx)
+    for lx in range(90, W, 200):
+        lamp(ctx, Painter(ctx, 0.0, lw=1.6), lx, AVENUE_TOP - 8, 1.0)
     return soften(surface_rgb(surf))
 
 
