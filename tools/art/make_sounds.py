@@ -426,22 +426,25 @@ def write_wav(name, x, target_db=LOUD_DB):
 # ----------------------------------------------------------------------------
 
 def make_crash():
-    """First virus hits the player: a crunchy splat-impact, silent before its 0.1 s pause ends."""
+    """The first virus hits the player: a heavy thud, then debris rattling down (a few small
+    hard bits, each with a pitch of its own), silent before its 0.1 s pause ends."""
     rng = np.random.default_rng(101)
     dur = 0.085
     t = timeline(dur)
-    thump = sine(52.0 + 120.0 * np.exp(-t / 0.016)) * perc(dur, 0.001, 0.026)
-    grit = sample_hold(noise(rng, dur), 5)
-    bright = fft_filter(grit, lambda f: highpass(f, 2500) * lowpass(f, 9000)) * perc(dur, 0.0008, 0.012)
-    mid = fft_filter(grit, lambda f: peak(f, 1100, 1400)) * perc(dur, 0.001, 0.02)
-    # A spray of tiny cracks on top: the "crunch" texture.
-    crackle = np.zeros_like(t)
-    for at in np.sort(rng.uniform(0.0, 0.05, 14)):
-        grain = fft_filter(noise(rng, 0.004), lambda f: highpass(f, 3000)) * perc(0.004, 0.0002, 0.0012)
+    # The thud: a low body whose pitch sinks as it lands, with a dull knock on its front.
+    thud = sine(85.0 + 130.0 * np.exp(-t / 0.012)) * perc(dur, 0.0015, 0.03)
+    knock = fft_filter(noise(rng, dur), lambda f: lowpass(f, 700, 1.2)) * perc(dur, 0.001, 0.012)
+    # Debris: pebble-like ticks after the impact, each a short damped ring, fading out.
+    debris = np.zeros_like(t)
+    for at in np.sort(rng.uniform(0.012, 0.062, 9)):
+        f = rng.uniform(1300.0, 3600.0)
+        tt = timeline(0.012)
+        tick = (np.sin(2 * np.pi * f * tt) + 0.5 * np.sin(2 * np.pi * f * 1.53 * tt)) * perc(0.012, 0.0002, 0.0022)
         start = samples(at)
-        crackle[start:start + len(grain)] += grain * rng.uniform(0.4, 1.0) * np.exp(-at / 0.035)
-    x = 0.9 * thump + 0.55 * bright + 0.6 * mid + 0.5 * crackle
-    return end_by(fade(soft_clip(x, 2.2), 0.001, 0.0), 0.085, 0.03)
+        debris[start:start + len(tick)] += tick * rng.uniform(0.5, 1.0) * np.exp(-(at - 0.012) / 0.03)
+    rumble = fft_filter(noise(rng, dur), lambda f: peak(f, 380, 300)) * perc(dur, 0.004, 0.025)
+    x = 1.0 * thud + 0.6 * knock + 0.9 * debris + 0.5 * rumble
+    return end_by(fade(soft_clip(x, 1.6), 0.001, 0.0), 0.085, 0.02)
 
 
 def make_punch():
@@ -458,28 +461,35 @@ def make_punch():
 
 
 def make_bite():
-    """The second virus bites: a snappy "chomp" (teeth clack, crunch, "mp")."""
+    """The second virus bites: a wet snap. Teeth snap shut (a hard, bright click), then the
+    wet part: a squelch whose resonance slides down and two quick bubble pops that rise."""
     rng = np.random.default_rng(103)
     dur = 0.085
+    # The snap: a very short bright click with a woody ring.
+    snap_len = 0.02
+    tt = timeline(snap_len)
+    snap = (fft_filter(noise(rng, snap_len), lambda f: highpass(f, 3500)) * perc(snap_len, 0.0003, 0.0009)
+            + 0.7 * np.sin(2 * np.pi * 2300.0 * tt) * perc(snap_len, 0.0002, 0.003))
+    # The squelch: noise through a narrow resonance gliding from 1800 Hz down to 500 Hz.
+    sq_len = 0.06
+    sq = noise(rng, sq_len)
+    centre = glide(sq_len, [(0.0, 1800.0), (0.05, 500.0)])
+    squelch = np.zeros_like(sq)
+    block = samples(0.004)
+    window = np.hanning(2 * block)
+    for start in range(0, len(sq) - block, block):
+        seg = sq[start:start + 2 * block]
+        c = centre[start]
+        out = fft_filter(seg * window[:len(seg)], lambda f, c=c: peak(f, c, c / 6.0))
+        squelch[start:start + len(out)] += out
+    squelch *= perc(sq_len, 0.003, 0.02)
 
-    def clack(freqs, seconds=0.05, tau=0.007):
-        tt = timeline(seconds)
-        wood = sum(np.sin(2 * np.pi * f * tt) for f in freqs) * perc(seconds, 0.0003, tau)
-        click = fft_filter(noise(rng, seconds), lambda f: highpass(f, 4000)) * perc(seconds, 0.0002, 0.0008)
-        return wood + 0.8 * click
-
-    crunch = sample_hold(noise(rng, dur), 4)
-    crunch = fft_filter(crunch, lambda f: peak(f, 2600, 2500)) * perc(dur, 0.002, 0.022)
-    # The mouth closes: an "o" that darkens into a hummed "m".
-    env = adsr(0.035, 0.004, 0.03, 0.4, 0.03)
-    m_dur = len(env) / SR
-    f0 = 150.0 * cents(glide(m_dur, [(0.0, 150.0), (0.07, -250.0)]))
-    f1 = glide(m_dur, [(0.0, 500.0), (0.045, 300.0), (0.07, 250.0)])
-    f2 = glide(m_dur, [(0.0, 900.0), (0.045, 800.0), (0.07, 1000.0)])
-    mouth = voice(f0, [(f1, 80.0, 1.0), (f2, 120.0, 0.4)]) * env
-    x = place(dur, [(clack((1900.0, 3100.0)), 0.0, 0.9), (crunch, 0.003, 0.8),
-                    (mouth, 0.004, 0.7), (clack((1500.0, 2400.0), 0.03, tau=0.005), 0.05, 0.6)])
-    return end_by(fade(soft_clip(x, 1.8), 0.0008, 0.0), 0.085, 0.015)
+    def pop(f0, f1, seconds=0.014):
+        tb = timeline(seconds)
+        return sine(f0 * (f1 / f0) ** (tb / seconds)) * perc(seconds, 0.0005, seconds / 3)
+    x = place(dur, [(snap, 0.0015, 1.0), (squelch, 0.007, 1.5), (pop(500.0, 1300.0), 0.024, 0.55),
+                    (pop(700.0, 1700.0, 0.011), 0.042, 0.4)])
+    return end_by(fade(soft_clip(x, 1.5), 0.0005, 0.0), 0.085, 0.02)
 
 
 def make_cry():
