@@ -21,7 +21,7 @@ import numpy as np
 import img_sprites
 import places
 from img_kit import (TAU, rgb, mix, lighter, darker, alpha, canvas, surface_rgb, p_ellipse,
-                     p_circle, p_rrect, p_poly, p_smooth, p_arch, lin, rad, fill, stroke, solid,
+                     p_circle, p_rrect, p_poly, p_arch, lin, rad, fill, stroke, solid,
                      clipped)
 
 W, H = 1200, 2600
