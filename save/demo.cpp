@@ -1,0 +1,282 @@
+#include "save/demo.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <utility>
+
+#include "save/progress.h"
+
+namespace tulmerok {
+
+namespace {
+
+constexpr std::string_view kMagic = "tulmerok-demo";
+
+// A line quoted in a message: at most 40 characters, anything unprintable as '?'.
+std::string quoted(std::string_view line) {
+  std::string out = "'";
+  for (char c : line.substr(0, 40)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
+  if (line.size() > 40) out += "...";
+  return out + "'";
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t n = 0;
+  while (n < line.size()) {
+    const std::size_t end = std::min(line.find(' ', n), line.size());
+    if (end == n) return {}; // two blanks in a row, or a leading blank: not ours
+    out.push_back(line.substr(n, end - n));
+    n = end + 1;
+    if (n == line.size()) return {}; // a trailing blank
+  }
+  return out;
+}
+
+// A decimal integer with an optional '-', nothing else around it.
+template <typename T> std::optional<T> number(std::string_view w) {
+  T v{};
+  const char* end = w.data() + w.size();
+  const auto [ptr, ec] = std::from_chars(w.data(), end, v);
+  if (w.empty() || ec != std::errc() || ptr != end || (w.size() > 1 && w[0] == '+')) return {};
+  return v;
+}
+
+std::optional<Size> size_of(std::string_view w) {
+  const std::size_t x = w.find('x');
+  if (x == std::string_view::npos) return {};
+  const auto a = number<Int>(w.substr(0, x));
+  const auto b = number<Int>(w.substr(x + 1));
+  if (!a || !b || *a < 0 || *b < 0) return {};
+  return Size{*a, *b};
+}
+
+std::optional<Veri> record_of(std::string_view w) {
+  std::array<Int, 9> f{};
+  for (Int& v : f) {
+    const std::size_t dash = w.find('-', w[0] == '-' ? 1 : 0);
+    if (w.empty() || dash == std::string_view::npos) return {};
+    const auto n = number<Int>(w.substr(0, dash));
+    if (!n || *n < -kRecordBound || *n > kRecordBound) return {};
+    v = *n;
+    w.remove_prefix(dash + 1);
+  }
+  if (!w.empty()) return {};
+  return Veri::from(f);
+}
+
+std::string size_text(const Size& s) {
+  return std::to_string(s.w) + "x" + std::to_string(s.h);
+}
+
+class Reader {
+public:
+  explicit Reader(std::string_view text) : text_(text) {}
+
+  // The next whole line, or nothing at the end of the text.
+  std::optional<std::string_view> line() {
+    if (text_.empty()) return {};
+    const std::size_t nl = text_.find('\n');
+    ++number_;
+    if (nl == std::string_view::npos)
+      fail("ends in the middle of line " + std::to_string(number_) +
+           " (the file was cut while it was being written)");
+    std::string_view l = text_.substr(0, nl);
+    text_.remove_prefix(nl + 1);
+    return l;
+  }
+  [[noreturn]] void fail(const std::string& why) const { throw DemoError("the demo " + why); }
+  [[noreturn]] void bad(std::string_view l) const {
+    fail("is damaged at line " + std::to_string(number_) + ": " + quoted(l));
+  }
+  int number() const { return number_; }
+
+private:
+  std::string_view text_;
+  int number_ = 0;
+};
+
+} // namespace
+
+Demo read_demo(std::string_view text) {
+  if (text.empty()) throw DemoError("the demo is empty");
+  Reader r(text);
+  Demo d;
+  if (text.substr(0, kMagic.size() + 1) != std::string(kMagic) + " ")
+    throw DemoError("not a Tulmerok demo (it does not begin with \"tulmerok-demo\")");
+  {
+    const std::string_view l = *r.line();
+    const auto w = words(l);
+    const auto f = w.size() == 2 ? number<int>(w[1]) : std::nullopt;
+    if (!f) r.bad(l);
+    if (*f != kDemoFormat)
+      throw DemoError("the demo is of format " + std::to_string(*f) + "; this game reads format " +
+                      std::to_string(kDemoFormat));
+    d.format = *f;
+  }
+  {
+    const auto l = r.line();
+    if (!l) r.fail("has no game version (line 2)");
+    const auto w = words(*l);
+    if (w.size() != 2 || w[0] != "game") r.bad(*l);
+    d.game_version = w[1];
+  }
+  {
+    const auto l = r.line();
+    if (!l) r.fail("has no image sizes (line 3)");
+    const auto w = words(*l);
+    if (w.size() != kImgCount + 1 || w[0] != "sizes") r.bad(*l);
+    for (std::size_t n = 0; n < kImgCount; ++n) {
+      const auto s = size_of(w[n + 1]);
+      if (!s) r.bad(*l);
+      d.sizes.img[n] = *s;
+    }
+  }
+  DemoPointer p;
+  while (const auto l = r.line()) {
+    if (d.ended) r.fail("goes on after its end (line " + std::to_string(r.number()) + ")");
+    const auto w = words(*l);
+    if (w.empty()) r.bad(*l);
+    DemoStep s;
+    const auto more = [&](Int n) {
+      if (n < 1 || n > kMaxDemoFrames - d.frames)
+        r.fail("holds too many frames at line " + std::to_string(r.number()) + " (" +
+               std::string(w[0]) + ")");
+      d.frames += n;
+    };
+    if (w[0] == "title" || w[0] == "result") {
+      if (w.size() != 1) r.bad(*l);
+      s.kind = w[0] == "title" ? DemoStep::Kind::title : DemoStep::Kind::result;
+    } else if (w[0] == "play") {
+      const auto seed = w.size() == 3 ? number<std::uint64_t>(w[1]) : std::nullopt;
+      const auto rec = w.size() == 3 ? record_of(w[2]) : std::nullopt;
+      if (!seed || !rec) r.bad(*l);
+      s.kind = DemoStep::Kind::play;
+      s.seed = *seed;
+      s.record = *rec;
+    } else if (w[0] == "level") {
+      const auto rec = w.size() == 2 ? record_of(w[1]) : std::nullopt;
+      if (!rec) r.bad(*l);
+      s.kind = DemoStep::Kind::level;
+      s.record = *rec;
+    } else if (w[0] == "end") {
+      const auto n = w.size() == 2 ? number<std::int64_t>(w[1]) : std::nullopt;
+      if (!n) r.bad(*l);
+      if (*n != d.frames)
+        r.fail("says it holds " + std::string(w[1]) + " frames but holds " +
+               std::to_string(d.frames));
+      d.ended = true;
+      continue;
+    } else if (w.size() == 1 && w[0] != "q") {
+      const auto n = number<std::int64_t>(w[0]);
+      if (!n) r.bad(*l);
+      more(*n);
+      s.count = *n;
+      s.pointer = p;
+    } else {
+      // "DX DY [d|u] [q]" or a bare "q".
+      std::size_t flag = 0;
+      if (w[0] != "q") {
+        const auto dx = w.size() >= 2 ? number<Int>(w[0]) : std::nullopt;
+        const auto dy = w.size() >= 2 ? number<Int>(w[1]) : std::nullopt;
+        if (!dx || !dy) r.bad(*l);
+        if (*dx < -2 * kRecordBound || *dx > 2 * kRecordBound || *dy < -2 * kRecordBound ||
+            *dy > 2 * kRecordBound)
+          r.bad(*l);
+        p.x += *dx;
+        p.y += *dy;
+        if (p.x < -kRecordBound || p.x > kRecordBound || p.y < -kRecordBound || p.y > kRecordBound)
+          r.fail("moves the pointer out of range at line " + std::to_string(r.number()));
+        flag = 2;
+      }
+      if (flag < w.size() && (w[flag] == "d" || w[flag] == "u")) {
+        p.left = w[flag] == "d";
+        ++flag;
+      }
+      if (flag < w.size() && w[flag] == "q") {
+        s.close = true;
+        ++flag;
+      }
+      if (flag != w.size()) r.bad(*l);
+      more(1);
+      s.pointer = p;
+    }
+    d.steps.push_back(s);
+  }
+  return d;
+}
+
+void check_demo_matches(const Demo& demo, std::string_view game_version, const ImageSizes& sizes) {
+  if (demo.game_version != game_version)
+    throw DemoError("the demo was recorded by Tulmerok " + demo.game_version + ", this is " +
+                    std::string(game_version));
+  for (std::size_t n = 0; n < kImgCount; ++n) {
+    if (demo.sizes.img[n] != sizes.img[n])
+      throw DemoError(
+          "the demo was recorded with other images: " + std::string(file_name(img_at(n))) +
+          " was " + size_text(demo.sizes.img[n]) + ", here it is " + size_text(sizes.img[n]));
+  }
+}
+
+DemoWriter::DemoWriter(std::string_view game_version, const ImageSizes& sizes) {
+  out_.append(kMagic).append(" ").append(std::to_string(kDemoFormat));
+  out_.append("\ngame ").append(game_version).append("\nsizes");
+  for (const Size& s : sizes.img) out_.append(" ").append(size_text(s));
+  out_ += '\n';
+}
+
+void DemoWriter::flush_run() {
+  if (run_ > 0) out_ += std::to_string(run_) + '\n';
+  run_ = 0;
+}
+
+void DemoWriter::frame(const DemoPointer& pointer, bool close) {
+  ++frames_;
+  if (pointer == last_ && !close) {
+    ++run_;
+    return;
+  }
+  flush_run();
+  if (pointer.x != last_.x || pointer.y != last_.y || pointer.left != last_.left) {
+    out_ += std::to_string(pointer.x - last_.x) + ' ' + std::to_string(pointer.y - last_.y);
+    if (pointer.left != last_.left) out_ += pointer.left ? " d" : " u";
+    if (close) out_ += " q";
+  } else {
+    out_ += 'q';
+  }
+  out_ += '\n';
+  last_ = pointer;
+}
+
+void DemoWriter::screen(const DemoStep& marker) {
+  flush_run();
+  switch (marker.kind) {
+  case DemoStep::Kind::title:
+    out_ += "title\n";
+    break;
+  case DemoStep::Kind::result:
+    out_ += "result\n";
+    break;
+  case DemoStep::Kind::play:
+    out_ += "play " + std::to_string(marker.seed) + ' ' + fayl_formasi(marker.record) + '\n';
+    break;
+  case DemoStep::Kind::level:
+    out_ += "level " + fayl_formasi(marker.record) + '\n';
+    break;
+  case DemoStep::Kind::frames:
+    break;
+  }
+}
+
+void DemoWriter::end() {
+  flush_run();
+  out_ += "end " + std::to_string(frames_) + '\n';
+}
+
+std::string DemoWriter::take() {
+  flush_run();
+  return std::exchange(out_, {});
+}
+
+} // namespace tulmerok
