@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <string>
 
 namespace tulmerok {
 
@@ -13,10 +14,18 @@ const char* const kUsage =
     "  --window      play in a window\n"
     "  --fullscreen  play in full screen\n"
     "  --scale N     a window of N times 800 x 600, N = 1, 2 or 3 (lowered to what fits)\n"
+    "  --record FILE     also record this game into FILE\n"
+    "  --no-record       keep no recording of this game\n"
+    "  --playback FILE   watch a recorded game: Esc ends it, + and - change the speed\n"
+    "  --speed N         play it back N times as fast (1 to 64)\n"
+    "  --screenshot N=FILE.png  write the picture of the session's frame N\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
-    "Without --window or --fullscreen the game opens as it was left last time.\n";
+    "Without --window or --fullscreen the game opens as it was left last time.\n"
+    "Every game is recorded; the last 20 are kept in\n"
+    "${XDG_STATE_HOME:-~/.local/state}/tulmerok/recordings/ (on Windows in\n"
+    "%LOCALAPPDATA%\\Tulmerok\\recordings\\).\n";
 
 namespace {
 
@@ -27,6 +36,28 @@ int parse_scale(const std::string& value) {
   if (value.empty() || ec != std::errc() || ptr != end || n < 1 || n > kMaxScale)
     throw CommandLineError("--scale takes 1, 2 or 3, not '" + value + "'");
   return n;
+}
+
+int parse_speed(const std::string& value) {
+  int n = 0;
+  const char* end = value.data() + value.size();
+  const auto [ptr, ec] = std::from_chars(value.data(), end, n);
+  if (value.empty() || ec != std::errc() || ptr != end || n < 1 || n > kMaxSpeed)
+    throw CommandLineError("--speed takes a whole number from 1 to " + std::to_string(kMaxSpeed) +
+                           ", not '" + value + "'");
+  return n;
+}
+
+void parse_picture(const std::string& value, CommandLine& out) {
+  const auto eq = value.find('=');
+  std::int64_t n = 0;
+  const char* end = value.data() + (eq == std::string::npos ? 0 : eq);
+  const auto [ptr, ec] = std::from_chars(value.data(), end, n);
+  if (eq == std::string::npos || eq == 0 || eq + 1 == value.size() || ec != std::errc() ||
+      ptr != end || n < 1)
+    throw CommandLineError("--screenshot wants N=FILE.png with a frame N from 1, not '" + value +
+                           "'");
+  out.pictures[n] = value.substr(eq + 1);
 }
 
 } // namespace
@@ -48,10 +79,28 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       out.scale = parse_scale(args[++i]);
     } else if (a.rfind("--scale=", 0) == 0) {
       out.scale = parse_scale(a.substr(8));
+    } else if (a == "--record" || a == "--playback" || a == "--speed" || a == "--screenshot") {
+      if (i + 1 == args.size()) throw CommandLineError(a + " needs a value");
+      const std::string& v = args[++i];
+      if (a == "--record") {
+        if (v.empty()) throw CommandLineError("--record needs a file name");
+        out.record = v;
+      } else if (a == "--playback") {
+        if (v.empty()) throw CommandLineError("--playback needs a file name");
+        out.playback = v;
+      } else if (a == "--speed") {
+        out.speed = parse_speed(v);
+      } else {
+        parse_picture(v, out);
+      }
+    } else if (a == "--no-record") {
+      out.no_record = true;
     } else {
       throw CommandLineError("unknown option '" + a + "'");
     }
   }
+  if (out.playback && out.record)
+    throw CommandLineError("--record and --playback do not go together: a playback writes no file");
   return out;
 }
 

@@ -1,6 +1,8 @@
 // The options of `tulmerok`, parsed apart from SDL so that they can be tested alone.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,6 +11,7 @@
 namespace tulmerok {
 
 inline constexpr int kMaxScale = 3;
+inline constexpr int kMaxSpeed = 64; // the fastest playback
 
 struct CommandLine {
   // --help / --version: answer on standard output and start nothing.
@@ -18,6 +21,14 @@ struct CommandLine {
   std::optional<bool> fullscreen;
   // --scale N: a window of N x 800 by N x 600 (lowered to what fits the screen).
   std::optional<int> scale;
+  // --record FILE: also record the session there; --no-record: keep no recording at all.
+  std::optional<std::string> record;
+  bool no_record = false;
+  // --playback FILE: play a demo back; --speed N: that many times as fast (1 to 64).
+  std::optional<std::string> playback;
+  int speed = 1;
+  // --screenshot N=FILE.png: write the picture presented in frame N of the session.
+  std::map<std::int64_t, std::string> pictures;
 };
 
 // A command line the game does not understand; what() says why, for the player.

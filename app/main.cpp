@@ -1,16 +1,62 @@
 // Tulmerok: a face that follows the mouse through a city in an epidemic.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/demo_host.h"
 #include "app/oyna.h"
+#include "app/recordings.h"
 #include "app/sdl_host.h"
 #include "os/files.h"
 
+namespace {
+
+using namespace tulmerok;
+
+// The demo to play back, read and checked before any window opens; throws DemoError.
+Demo read_demo_file(const std::string& path) {
+  std::string why;
+  const auto text = os::read_regular_file(path, kMaxDemoBytes, &why);
+  if (!text) throw DemoError("cannot read the demo '" + path + "': " + why);
+  try {
+    return read_demo(*text);
+  } catch (const DemoError& e) {
+    throw DemoError(path + ": " + e.what());
+  }
+}
+
+// The files this game is recorded into: the kept recordings unless --no-record, and --record's.
+std::vector<std::FILE*> recording_files(const CommandLine& options) {
+  std::vector<std::FILE*> out;
+  if (!options.no_record) {
+    const std::string dir =
+        recordings_directory(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    if (!dir.empty()) {
+      if (std::FILE* f = new_recording(dir, nullptr))
+        out.push_back(f);
+      else
+        std::fprintf(stderr, "tulmerok: not recording: cannot write a demo in %s\n", dir.c_str());
+    }
+  }
+  if (options.record) {
+    std::FILE* f = std::fopen(options.record->c_str(), "wb");
+    if (f == nullptr) {
+      for (std::FILE* g : out) std::fclose(g);
+      throw DemoError("cannot write the demo '" + *options.record + "'");
+    }
+    out.push_back(f);
+  }
+  return out;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-  using namespace tulmerok;
   // The event lines go to whoever reads standard output; a reader that leaves must not
   // end the game (the write fails instead, and the lines stop).
   os::ignore_broken_pipes();
@@ -30,9 +76,32 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    std::optional<Demo> demo;
+    if (options.playback) demo = read_demo_file(*options.playback);
     Resources res;
     SdlHost host(res, options);
-    return oyna(host, res);
+    std::vector<std::FILE*> files;
+    if (!demo) files = recording_files(options);
+    std::unique_ptr<PassThroughHost> h;
+    if (demo) {
+      check_demo_matches(*demo, TULMEROK_VERSION, host.pen().game_sizes());
+      h = std::make_unique<PlaybackHost>(host, res, std::move(*demo), options.speed);
+    } else if (!files.empty()) {
+      h = std::make_unique<RecordingHost>(host, res, std::move(files));
+    } else {
+      h = std::make_unique<PassThroughHost>(host);
+    }
+    h->pictures = options.pictures;
+    h->write_picture = [&host](const std::string& png) {
+      if (!host.write_shown(png))
+        std::fprintf(stderr, "tulmerok: cannot write '%s'\n", png.c_str());
+    };
+    const int status = oyna(*h, res, GirisEkrani{}, [&](Ekran& e) { h->screen_begins(e); });
+    h->game_ended();
+    return status;
+  } catch (const DemoError& e) {
+    std::fprintf(stderr, "tulmerok: %s\n", e.what());
+    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tulmerok: %s\n", e.what());
     return 1;

@@ -1,11 +1,15 @@
 // The screen loop that the program starts.
 #pragma once
 
+#include <functional>
+
 #include "ui/ekran.h"
 
 namespace tulmerok {
 
-// Runs screens from `ilk` until the program ends; gives the exit status.
-int oyna(Host& h, Resources& res, Ekran ilk = GirisEkrani{});
+// Runs screens from `ilk` until the program ends; gives the exit status. `each_screen` sees
+// (and may change) every screen before it runs: a demo notes or replaces what it carries.
+int oyna(Host& h, Resources& res, Ekran ilk = GirisEkrani{},
+         const std::function<void(Ekran&)>& each_screen = {});
 
 } // namespace tulmerok

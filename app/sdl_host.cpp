@@ -398,6 +398,10 @@ void SdlHost::present() {
                                  static_cast<int>(window_rects_.size()));
 }
 
+bool SdlHost::write_shown(const std::string& png) {
+  return shown_ && IMG_SavePNG(shown_.get(), png.c_str()) == 0;
+}
+
 Mix_Chunk* SdlHost::chunk(const std::string& fayl) {
   if (auto it = chunks_.find(fayl); it != chunks_.end()) return it->second.get();
   // Read by us, so that nothing under the sound's name can block the open.

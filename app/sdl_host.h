@@ -40,6 +40,9 @@ public:
   void print_line(const std::string& line) override;
   void shut_down() override;
 
+  // Writes the picture last presented as a PNG file; false when it could not be written.
+  bool write_shown(const std::string& png);
+
 private:
   // Calls a shut-down function when it goes.
   class Shutdown {

@@ -49,6 +49,9 @@ struct Cixis {};
 
 using Ekran = std::variant<GirisEkrani, OyunEkrani, SeviyyeEkrani, NeticeEkrani, Cixis>;
 
+// A seed from the operating system, for a play screen whose Resources give none.
+std::uint64_t fresh_seed();
+
 Ekran giris(Host& h, Resources& res);
 Ekran oyun(Host& h, Resources& res, const Veri& veri);
 Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e);

@@ -42,7 +42,7 @@ std::optional<Ekran> button(Host& h, const ButtonSpec& d) {
       if (d.action == Action::end_program) return Cixis{};
       if (d.action == Action::start_play) return OyunEkrani{*d.veri};
       if (d.action == Action::save_record) {
-        saxla(*d.veri);
+        h.write_save(*d.veri);
       } else if (d.action == Action::resume_saved) {
         return OyunEkrani{davam()};
       }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "save/progress.h"
+
 namespace tulmerok {
 
 class Pen;
@@ -43,6 +45,9 @@ public:
   // Starts a sound file once from its beginning; returns a handle for stop_sound (or -1).
   virtual int start_sound(const char* fayl) = 0;
   virtual void stop_sound(int handle) = 0;
+
+  // "Saxla": writes the record to save.txt (a playback writes nothing).
+  virtual bool write_save(const Veri& veri) { return saxla(veri); }
 
   virtual void print_line(const std::string& line) = 0; // one line on standard output
   virtual void shut_down() = 0;                         // shut the media library down

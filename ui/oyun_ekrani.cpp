@@ -7,19 +7,17 @@
 
 namespace tulmerok {
 
-namespace {
-std::uint64_t tohum() {
+std::uint64_t fresh_seed() {
   std::random_device rd;
   return (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
 }
-} // namespace
 
 Ekran oyun(Host& h, Resources& res, const Veri& veri) {
   Pen& pen = h.pen();
   const Message qelebe = pen.prepare(Font::srift, "Siz qalib gəldiniz!", kWhite);
   const Message meglub = pen.prepare(Font::srift, "Siz məhv oldunuz!", kYellow);
   const ImageSizes sizes = pen.game_sizes();
-  MtDice zar(res.tohum ? res.tohum() : tohum());
+  MtDice zar(res.tohum ? res.tohum() : fresh_seed());
   Oyun o;
   oyun_basla(o, veri, sizes, zar);
   DrawList cizim;

@@ -1,0 +1,411 @@
+// Demo files: the text form, and a real session recorded through the screens and played
+// back frame for frame.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/demo_host.h"
+#include "app/oyna.h"
+#include "app/recordings.h"
+#include "play/oyun.h"
+#include "save/demo.h"
+#include "tests/scripted_host.h"
+#include "tests/temp_dir.h"
+
+namespace tulmerok {
+namespace {
+
+using test::ScriptedHost;
+using test::TempDir;
+
+ImageSizes some_sizes() {
+  ImageSizes s;
+  for (std::size_t n = 0; n < kImgCount; ++n) s.img[n] = {static_cast<Int>(10 + n), 20};
+  return s;
+}
+
+std::string header() {
+  return DemoWriter("1.0.0", some_sizes()).take();
+}
+
+// ---- The text form -----------------------------------------------------------------------
+
+TEST(DemoFormat, WhatTheWriterWritesIsReadBackStepByStep) {
+  DemoWriter w("1.0.0", some_sizes());
+  DemoStep title;
+  title.kind = DemoStep::Kind::title;
+  w.screen(title);
+  for (int n = 0; n < 5; ++n) w.frame({0, 0, false}, false);
+  w.frame({400, 300, false}, false);
+  w.frame({399, 302, true}, false);
+  w.frame({399, 302, true}, false);
+  DemoStep play;
+  play.kind = DemoStep::Kind::play;
+  play.seed = 18446744073709551615ULL;
+  play.record = Veri{5, 6, 0, 9, 3, 0, 1, -21, 0};
+  w.screen(play);
+  w.frame({399, 302, false}, false);
+  w.frame({399, 302, false}, true);
+  w.end();
+  const std::string text = w.take();
+  const Demo d = read_demo(text);
+  EXPECT_TRUE(d.ended);
+  EXPECT_EQ(d.frames, 10);
+  EXPECT_EQ(d.game_version, "1.0.0");
+  EXPECT_EQ(d.sizes.img, some_sizes().img);
+  std::vector<DemoStep> want(7);
+  want[0].kind = DemoStep::Kind::title;
+  want[1].count = 5;
+  want[2].pointer = {400, 300, false};
+  want[3].pointer = {399, 302, true};
+  want[4].pointer = {399, 302, true}; // the run of one unchanged frame
+  want[5] = play;
+  want[6].pointer = {399, 302, false};
+  ASSERT_EQ(d.steps.size(), 8U) << text;
+  for (std::size_t n = 0; n < want.size(); ++n) EXPECT_EQ(d.steps[n], want[n]) << "step " << n;
+  EXPECT_TRUE(d.steps[7].close);
+  EXPECT_EQ(d.steps[7].pointer, (DemoPointer{399, 302, false}));
+}
+
+TEST(DemoFormat, DamagedFilesAreRefusedWithALineSayingWhy) {
+  const std::string h = header();
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"empty", "", "the demo is empty"},
+      {"not a demo", "5-6-0-0-2-0-1-100-0-", "not a Tulmerok demo"},
+      {"a picture", "\x89PNG\r\n\x1a\n", "not a Tulmerok demo"},
+      {"another format", "tulmerok-demo 2\n", "of format 2; this game reads format 1"},
+      {"header alone, cut", "tulmerok-demo 1", "ends in the middle of line 1"},
+      {"no sizes", "tulmerok-demo 1\ngame 1.0.0\n", "has no image sizes"},
+      {"too few sizes", "tulmerok-demo 1\ngame 1.0.0\nsizes 1x1 2x2\n", "damaged at line 3"},
+      {"truncated mid-frame", h + "title\n3\n12 -", "ends in the middle of line 6"},
+      {"garbage frame", h + "title\n12 x\n", "damaged at line 5: '12 x'"},
+      {"binary garbage", h + "\x01\x02\x03\n", "damaged at line 4: '\?\?\?'"},
+      {"blank line", h + "title\n\n", "damaged at line 5"},
+      {"double blank", h + "1  2\n", "damaged at line 4"},
+      {"zero run", h + "0\n", "too many frames at line 4"},
+      {"huge run", h + "600000000\n", "too many frames at line 4"},
+      {"runs adding up", h + "400000000\n400000000\n", "too many frames at line 5"},
+      {"huge number", h + "99999999999999999999\n", "damaged at line 4"},
+      {"pointer far away", h + "999999999 0\n999999999 0\n", "pointer out of range at line 5"},
+      {"bad record", h + "play 1 5-6-0-\n", "damaged at line 4"},
+      {"record out of range", h + "level 5-6-0-0-2-0-1-1000000001-0-\n", "damaged at line 4"},
+      {"wrong end count", h + "3\nend 4\n", "says it holds 4 frames but holds 3"},
+      {"after the end", h + "3\nend 3\n1\n", "goes on after its end (line 6)"},
+      {"flag twice", h + "1 1 d d\n", "damaged at line 4"},
+  };
+  for (const Case& c : cases) {
+    try {
+      read_demo(c.text);
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const DemoError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(c.says), std::string::npos) << c.name << ": " << what;
+      EXPECT_EQ(what.find('\n'), std::string::npos) << c.name << ": " << what;
+    }
+  }
+}
+
+TEST(DemoFormat, ADemoCutAtALineEndIsReadUpToItsLastWholeFrame) {
+  const Demo d = read_demo(header() + "title\n7\n3 4 d\n");
+  EXPECT_FALSE(d.ended);
+  EXPECT_EQ(d.frames, 8);
+  EXPECT_EQ(d.steps.back().pointer, (DemoPointer{3, 4, true}));
+}
+
+TEST(DemoFormat, OnlyThisGameWithTheseImagesPlaysIt) {
+  const Demo d = read_demo(header());
+  EXPECT_NO_THROW(check_demo_matches(d, "1.0.0", some_sizes()));
+  ImageSizes other = some_sizes();
+  other[Img::heart] = {31, 29};
+  const auto message = [&](std::string_view version, const ImageSizes& s) -> std::string {
+    try {
+      check_demo_matches(d, version, s);
+    } catch (const DemoError& e) {
+      return e.what();
+    }
+    return "accepted";
+  };
+  EXPECT_EQ(message("1.0.1", some_sizes()),
+            "the demo was recorded by Tulmerok 1.0.0, this is 1.0.1");
+  EXPECT_EQ(message("1.0.0", other),
+            "the demo was recorded with other images: heart.png was 29x20, here it is 31x29");
+}
+
+TEST(DemoFormat, AnHourOfRestlessPlayStaysWellUnderAMegabyte) {
+  // 50 frames a second (level 19), the pointer moving in every frame and the button going
+  // down and up every few seconds.
+  DemoWriter w("1.0.0", some_sizes());
+  std::size_t bytes = w.take().size();
+  DemoPointer p{400, 300, false};
+  for (int f = 0; f < 50 * 3600; ++f) {
+    p.x = 400 + (f * 7) % 300 / 10;
+    p.y = 300 + (f * 3) % 200 / 10;
+    p.left = (f / 150) % 2 == 1;
+    w.frame(p, false);
+    if (f % 50 == 0) bytes += w.take().size();
+  }
+  bytes += w.take().size();
+  EXPECT_LT(bytes, 1'000'000U);
+  RecordProperty("bytes_per_hour", static_cast<int>(bytes));
+}
+
+// ---- A real session through the screens ---------------------------------------------------
+
+// What a host saw of a session: a hash of every presented picture, every sound started.
+struct Seen {
+  std::vector<std::uint64_t> pictures;
+  std::vector<std::string> sounds;
+  std::vector<std::string> lines;
+  double seconds = 0; // on the host's clock, from the first frame to the end
+};
+
+std::uint64_t hash_of(SDL_Surface* s) {
+  std::uint64_t h = 1469598103934665603ULL;
+  const auto* p = static_cast<const unsigned char*>(s->pixels);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w * 4; ++x) h = (h ^ p[y * s->pitch + x]) * 1099511628211ULL;
+  return h;
+}
+
+void watch(ScriptedHost& h, Seen& seen) {
+  h.on_present = [&seen](ScriptedHost& s) { seen.pictures.push_back(hash_of(s.surface())); };
+}
+
+// The player's pointer for a game from `veri` with seed `seed`: a walk through the buildings
+// for the first 60 frames, then onto the bonus as soon as one shows.
+std::vector<std::pair<int, int>> chase_the_bonus(const Veri& veri, std::uint64_t seed,
+                                                 const ImageSizes& sizes) {
+  MtDice zar(seed);
+  Oyun o;
+  oyun_basla(o, veri, sizes, zar);
+  DrawList cizim;
+  std::vector<std::pair<int, int>> path;
+  for (int f = 0; f < 2000; ++f) {
+    std::pair<int, int> p{100 + (f * 5) % 600, 150 + (f * 3) % 400};
+    if (o.bonus && f >= 60)
+      p = {static_cast<int>(o.bon_x + sizes[Img::heart].w / 2),
+           static_cast<int>(o.bon_y + sizes[Img::heart].h / 2)};
+    path.push_back(p);
+    const Son son = oyun_kadr(o, p.first, p.second, zar, cizim).son;
+    if (son == Son::seviyye) return path;
+    if (son != Son::yox) break;
+  }
+  ADD_FAILURE() << "the level was not completed: " << fayl_formasi(o.veri()) << " at " << o.t;
+  return path;
+}
+
+constexpr std::uint64_t kSeed = 20261217;
+const Veri kNearALevel{5, 6, 0, 9, 9, 0, 1, 21, 0};
+
+// Title, "Davam" (a save one heart before the level), the play screen chasing the bonus,
+// the level screen: "Saxla" held, then "Bitir".
+std::string record_a_session(Seen& seen, std::string* save_after) {
+  TempDir dir("tulmerok-demo");
+  { std::ofstream("save.txt") << "5-6-0-9-9-0-1-21-0-"; }
+  ScriptedHost h;
+  Resources res = h.resources();
+  res.tohum = [] { return kSeed; };
+  watch(h, seen);
+  const auto path = chase_the_bonus(kNearALevel, kSeed, h.pen().game_sizes());
+  const long play_frames = static_cast<long>(path.size());
+  const ButtonPlaces b = button_places(res);
+  const auto middle = [&](Int x) {
+    return Mouse{static_cast<int>(x + res.en / 2), static_cast<int>(b.y + res.hun / 2), true};
+  };
+  h.each_frame = [&](ScriptedHost& s) {
+    const long k = s.kadr;
+    if (k == 1) s.mouse = {30, 40, false};
+    if (k == 2) s.mouse = middle(b.orta); // "Davam"
+    if (k > 2 && k <= 2 + play_frames) {
+      const auto& p = path[static_cast<std::size_t>(k - 3)];
+      s.mouse = {p.first, p.second, false};
+    }
+    const long level = k - 2 - play_frames; // frames of the level screen
+    if (level == 1) s.mouse = {10, 10, false};
+    if (level == 62) s.mouse = middle(b.orta); // "Saxla", held for three frames
+    if (level == 65) s.mouse.left = false;
+    if (level == 70) s.mouse = middle(b.sag); // "Bitir"
+    if (k > 3000) throw test::StopScript{};
+  };
+  const std::string demo = (dir.path() / "a.demo").string();
+  RecordingHost rec(h, res, {std::fopen(demo.c_str(), "wb")});
+  EXPECT_EQ(oyna(rec, res, GirisEkrani{}, [&](Ekran& e) { rec.screen_begins(e); }), 0);
+  rec.game_ended();
+  seen.sounds.clear();
+  for (const auto& s : h.sounds) seen.sounds.push_back(s.fayl);
+  seen.lines = h.printed_lines;
+  *save_after = test::save_text();
+  std::ifstream f(demo, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// Plays `text` back in a directory whose save.txt holds another game; gives what was seen.
+void play_back(const std::string& text, Seen& seen, int speed = 1,
+               const std::function<void(ScriptedHost&)>& each_frame = {}) {
+  TempDir dir("tulmerok-playback");
+  { std::ofstream("save.txt") << "7-8-0-0-2-0-5-300-0-"; }
+  ScriptedHost h;
+  Resources res = h.resources();
+  watch(h, seen);
+  // The player's own pointer, held down over "Bitir" everywhere: ignored.
+  const ButtonPlaces b = button_places(res);
+  h.mouse = {static_cast<int>(b.sag + res.en / 2), static_cast<int>(b.y + res.hun / 2), true};
+  h.each_frame = each_frame;
+  const double start = h.t;
+  PlaybackHost pb(h, res, read_demo(text), speed);
+  EXPECT_EQ(oyna(pb, res, GirisEkrani{}, [&](Ekran& e) { pb.screen_begins(e); }), 0);
+  pb.game_ended();
+  seen.seconds = h.t - start;
+  for (const auto& s : h.sounds) seen.sounds.push_back(s.fayl);
+  seen.lines = h.printed_lines;
+  EXPECT_EQ(test::save_text(), "7-8-0-0-2-0-5-300-0-");
+}
+
+class DemoSession : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { text_ = record_a_session(recorded_, &saved_); }
+  static std::string text_, saved_;
+  static Seen recorded_;
+};
+std::string DemoSession::text_, DemoSession::saved_;
+Seen DemoSession::recorded_;
+
+TEST_F(DemoSession, TheRecordingHoldsEveryScreenAndTheSavedRecord) {
+  const Demo d = read_demo(text_);
+  EXPECT_TRUE(d.ended);
+  std::vector<DemoStep::Kind> screens;
+  for (const DemoStep& s : d.steps)
+    if (s.kind != DemoStep::Kind::frames) screens.push_back(s.kind);
+  using K = DemoStep::Kind;
+  EXPECT_EQ(screens, (std::vector<K>{K::title, K::play, K::level})) << text_;
+  if (std::getenv("TULMEROK_SHOW_DEMO") != nullptr) std::cout << text_;
+  const auto level = std::find_if(d.steps.begin(), d.steps.end(),
+                                  [](const DemoStep& s) { return s.kind == K::level; });
+  EXPECT_EQ(fayl_formasi(level->record), saved_);
+  EXPECT_EQ(level->record.sev, 2);
+  const auto play = std::find_if(d.steps.begin(), d.steps.end(),
+                                 [](const DemoStep& s) { return s.kind == K::play; });
+  EXPECT_EQ(play->seed, kSeed);
+  EXPECT_EQ(play->record, kNearALevel);
+}
+
+TEST_F(DemoSession, PlaybackShowsTheSamePicturesAndSoundsAndWritesNoSave) {
+  Seen played;
+  play_back(text_, played);
+  ASSERT_GT(recorded_.pictures.size(), 100U);
+  EXPECT_EQ(played.pictures, recorded_.pictures);
+  EXPECT_EQ(played.sounds, recorded_.sounds);
+}
+
+TEST_F(DemoSession, ADemoCutByAKillPlaysBackUpToItsLastWholeFrame) {
+  // Cut in the middle of the play screen, at the end of a line.
+  std::string cut = text_.substr(0, text_.find("\nlevel "));
+  cut = cut.substr(0, cut.rfind('\n', cut.size() - 200) + 1);
+  const Demo d = read_demo(cut);
+  Seen played;
+  play_back(cut, played);
+  ASSERT_GT(played.pictures.size(), 10U);
+  ASSERT_LT(played.pictures.size(), recorded_.pictures.size());
+  EXPECT_TRUE(
+      std::equal(played.pictures.begin(), played.pictures.end(), recorded_.pictures.begin()));
+}
+
+TEST_F(DemoSession, EscEndsThePlaybackAtOnce) {
+  Seen played;
+  bool sent = false;
+  play_back(text_, played, 1, [&](ScriptedHost& h) {
+    if (h.presents == 30 && !sent) {
+      h.queued.push_back({false, "key down Escape"});
+      sent = true;
+    }
+  });
+  // The key is read within the frame that comes after the thirtieth picture.
+  EXPECT_GE(played.pictures.size(), 30U);
+  EXPECT_LE(played.pictures.size(), 31U);
+  EXPECT_TRUE(
+      std::equal(played.pictures.begin(), played.pictures.end(), recorded_.pictures.begin()));
+}
+
+TEST_F(DemoSession, TheSpeedShrinksEveryWaitAndChangesNothingElse) {
+  Seen normal, fast, raised;
+  play_back(text_, normal, 1);
+  play_back(text_, fast, 8);
+  // '+' (or '=' and the keypad's) doubles the speed during the title music, '-' halves it.
+  play_back(text_, raised, 1, [&](ScriptedHost& h) {
+    if (h.kadr == 1)
+      h.queued = {{false, "key down +"},
+                  {false, "key down Keypad +"},
+                  {false, "key down ="},
+                  {false, "key down -"}};
+  });
+  EXPECT_EQ(fast.pictures, normal.pictures);
+  EXPECT_EQ(raised.pictures, normal.pictures);
+  EXPECT_EQ(fast.sounds, normal.sounds);
+  EXPECT_GT(normal.seconds, 15.5); // the title music alone
+  EXPECT_NEAR(fast.seconds * 8, normal.seconds, 0.5);
+  EXPECT_NEAR(raised.seconds * 4, normal.seconds, 0.5);
+}
+
+TEST_F(DemoSession, AGameThatGoesAnotherWayIsToldAndStopped) {
+  // The level screen of the demo carries another record than this game's.
+  std::string other = text_;
+  const std::size_t at = other.find("\nlevel ") + 7;
+  other.replace(at, 1, other[at] == '9' ? "8" : "9");
+  TempDir dir("tulmerok-playback");
+  ScriptedHost h;
+  Resources res = h.resources();
+  PlaybackHost pb(h, res, read_demo(other), 8);
+  try {
+    oyna(pb, res, GirisEkrani{}, [&](Ekran& e) { pb.screen_begins(e); });
+    ADD_FAILURE() << "played on";
+  } catch (const DemoMismatch& e) {
+    EXPECT_NE(std::string(e.what()).find("the level screen carries another record"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+// ---- Where the recordings are kept --------------------------------------------------------
+
+TEST(Recordings, TheDirectoryFollowsTheBaseDirectoryRules) {
+  EXPECT_EQ(recordings_directory("/x/state", "/home/a"), "/x/state/tulmerok/recordings");
+  EXPECT_EQ(recordings_directory("relative", "/home/a"),
+            "/home/a/.local/state/tulmerok/recordings");
+  EXPECT_EQ(recordings_directory(nullptr, "/home/a"), "/home/a/.local/state/tulmerok/recordings");
+  EXPECT_EQ(recordings_directory(nullptr, nullptr), "");
+}
+
+TEST(Recordings, TheNewestTwentyAreKept) {
+  TempDir dir("tulmerok-recordings");
+  const std::filesystem::path rec = dir.path() / "r";
+  std::filesystem::create_directory(rec);
+  for (int n = 10; n < 40; ++n)
+    std::ofstream(rec / ("2020-01-01_00-00-" + std::to_string(n) + ".demo"));
+  std::ofstream(rec / "notes.txt");
+  std::string path;
+  std::FILE* f = new_recording(rec.string(), &path);
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(rec))
+    left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  ASSERT_EQ(left.size(), 21U);
+  EXPECT_EQ(left[0], "2020-01-01_00-00-21.demo"); // the oldest eleven went
+  EXPECT_EQ(left[19], std::filesystem::path(path).filename().string());
+  EXPECT_EQ(left[20], "notes.txt");
+}
+
+} // namespace
+} // namespace tulmerok
