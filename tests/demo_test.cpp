@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "save/demo.h"
 #include "tests/scripted_host.h"
 #include "tests/temp_dir.h"
+#include "tools/replay/replay.h"
 
 namespace tulmerok {
 namespace {
@@ -374,6 +377,37 @@ TEST_F(DemoSession, AGameThatGoesAnotherWayIsToldAndStopped) {
               std::string::npos)
         << e.what();
   }
+}
+
+TEST_F(DemoSession, TheReplayRunnerTracesItsPlayScreenAsAScenarioWouldUpToTheLevel) {
+  TempDir dir("tulmerok-demo-replay");
+  std::ofstream("a.demo") << text_;
+  const std::string assets = TULMEROK_ASSETS;
+  std::ostringstream scenario, err, from_demo, from_scenario;
+  ASSERT_EQ(replay_main({"--assets", assets, "--demo", "a.demo", "--scenario"}, scenario, err), 0)
+      << err.str();
+  std::ofstream("a.json") << scenario.str();
+  ASSERT_EQ(replay_main({"--assets", assets, "--demo", "a.demo"}, from_demo, err), 0) << err.str();
+  ASSERT_EQ(replay_main({"--assets", assets, "a.json"}, from_scenario, err), 0) << err.str();
+  EXPECT_EQ(from_demo.str(), from_scenario.str());
+  // The rules hand over to the level screen with the record the recorded game carried there.
+  std::string last, line;
+  for (std::istringstream in(from_demo.str()); std::getline(in, line);) last = line;
+  const auto j = nlohmann::json::parse(last);
+  EXPECT_EQ(j["end"], "level");
+  const Demo d = read_demo(text_);
+  for (const DemoStep& s : d.steps) {
+    if (s.kind != DemoStep::Kind::level) continue;
+    const auto& st = j["state"];
+    EXPECT_EQ((Veri{st["k"], st["l"], st["j"], st["ur"], st["b"], st["s"], st["sev"], st["muk"],
+                    st["kred"]}),
+              s.record);
+  }
+  // Asking for a play screen the demo does not have, or for a demo and a scenario at once.
+  std::ostringstream none, why;
+  EXPECT_EQ(replay_main({"--assets", assets, "--demo", "a.demo", "--play", "2"}, none, why), 2);
+  EXPECT_EQ(why.str(), "tulmerok-replay: --play 2: the demo has 1 play screen\n");
+  EXPECT_EQ(replay_main({"--demo", "a.demo", "a.json"}, none, why), 2);
 }
 
 // ---- Where the recordings are kept --------------------------------------------------------

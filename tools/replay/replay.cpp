@@ -11,6 +11,7 @@
 
 #include "os/files.h"
 #include "play/oyun.h"
+#include "save/demo.h"
 #include "ui/pen.h"
 
 namespace tulmerok {
@@ -53,6 +54,9 @@ struct Options {
   std::string scenario;
   bool render = false;
   std::map<Int, std::string> screenshots;
+  std::string demo;            // --demo FILE: the scenario is a play screen of this demo
+  Int play = 1;                // --play N: its Nth play screen
+  bool print_scenario = false; // --scenario: print that scenario instead of running it
 };
 
 Int integer(const nlohmann::json& j, const char* what) {
@@ -104,14 +108,65 @@ Scenario read_scenario(const std::string& path) {
   return s;
 }
 
+// The scenario of the `n`th play screen of the demo file `path`: its record and seed, and
+// the pointer of every frame it ran (a frame with a close request ends it unread).
+Scenario demo_scenario(const std::string& path, Int n, Demo& demo) {
+  std::string why;
+  const auto text = os::read_regular_file(path, kMaxDemoBytes, &why);
+  if (!text) throw ReplayError{"cannot read demo file '" + path + "': " + why};
+  try {
+    demo = read_demo(*text);
+  } catch (const DemoError& e) {
+    throw ReplayError{path + ": " + e.what()};
+  }
+  Scenario s;
+  Int seen = 0;
+  bool in_it = false;
+  for (const DemoStep& step : demo.steps) {
+    if (step.kind == DemoStep::Kind::frames) {
+      if (!in_it) continue;
+      if (step.close) break;
+      for (std::int64_t f = 0; f < step.count; ++f)
+        s.mouse.emplace_back(step.pointer.x, step.pointer.y);
+      continue;
+    }
+    if (in_it) break;
+    if (step.kind == DemoStep::Kind::play && ++seen == n) {
+      in_it = true;
+      s.veri = step.record;
+      s.seed = step.seed;
+    }
+  }
+  if (!in_it)
+    throw ReplayError{"--play " + std::to_string(n) + ": the demo has " + std::to_string(seen) +
+                      " play screen" + (seen == 1 ? "" : "s")};
+  s.frames = static_cast<Int>(s.mouse.size());
+  return s;
+}
+
+void print_scenario(std::ostream& o, const Scenario& s) {
+  o << "{\n  \"record\": [";
+  const auto rec = s.veri.fields();
+  for (std::size_t n = 0; n < 9; ++n) o << (n ? ", " : "") << rec[n];
+  o << "],\n  \"seed\": " << s.seed << ",\n  \"frames\": " << s.frames << ",\n  \"mouse\": [";
+  for (std::size_t n = 0; n < s.mouse.size(); ++n)
+    o << (n % 10 == 0 ? "\n    " : " ") << '[' << s.mouse[n].first << ", " << s.mouse[n].second
+      << ']' << (n + 1 < s.mouse.size() ? "," : "");
+  o << "\n  ]\n}\n";
+}
+
 constexpr const char* kUsage =
     "Usage: tulmerok-replay [OPTION]... SCENARIO.json\n"
+    "   or: tulmerok-replay [OPTION]... --demo FILE [--play N] [--scenario]\n"
     "Runs the play screen's rules headless on a virtual clock from a scenario (record, seed,\n"
     "frames, pointer path) and prints the state after every frame as JSON Lines.\n"
     "\n"
     "  --assets DIR             read the images from DIR (default: the working directory)\n"
     "  --render                 draw every frame as well\n"
     "  --screenshot N=FILE.png  write frame N as an 800 x 600 PNG picture (repeatable)\n"
+    "  --demo FILE              run a play screen of a recorded game instead of a scenario\n"
+    "  --play N                 the demo's Nth play screen (default: the first)\n"
+    "  --scenario               print that play screen as a scenario instead of running it\n"
     "  --help                   show this help and exit\n"
     "  --version                show the version and exit\n"
     "\n"
@@ -133,6 +188,20 @@ Options read_options(const std::vector<std::string>& args) {
       s.assets = deyer();
     } else if (a == "--render") {
       s.render = true;
+    } else if (a == "--demo") {
+      s.demo = deyer();
+    } else if (a == "--scenario") {
+      s.print_scenario = true;
+    } else if (a == "--play") {
+      const std::string& v = deyer();
+      std::size_t used = 0;
+      try {
+        s.play = std::stoll(v, &used);
+      } catch (...) {
+        used = 0;
+      }
+      if (used != v.size() || v.empty() || s.play < 1)
+        throw ReplayError{"--play wants a play screen's number from 1, got '" + v + "'"};
     } else if (a == "--screenshot") {
       const std::string& v = deyer();
       const auto eq = v.find('=');
@@ -155,7 +224,9 @@ Options read_options(const std::vector<std::string>& args) {
       throw ReplayError{"only one scenario file, got '" + s.scenario + "' and '" + a + "'"};
     }
   }
-  if (s.scenario.empty() && !s.help && !s.version)
+  if (!s.demo.empty() && !s.scenario.empty())
+    throw ReplayError{"either a scenario or --demo, not both"};
+  if (s.scenario.empty() && s.demo.empty() && !s.help && !s.version)
     throw ReplayError{
         "usage: tulmerok-replay [--assets DIR] [--render] [--screenshot N=FILE.png]... "
         "SCENARIO.json"};
@@ -262,7 +333,13 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
       out << "tulmerok-replay " TULMEROK_VERSION "\n";
       return 0;
     }
-    const Scenario sc = read_scenario(sec.scenario);
+    Demo demo;
+    const Scenario sc =
+        sec.demo.empty() ? read_scenario(sec.scenario) : demo_scenario(sec.demo, sec.play, demo);
+    if (sec.print_scenario) {
+      print_scenario(out, sc);
+      return 0;
+    }
 
     const SurfacePtr surface = screen_surface();
     if (!surface)
@@ -271,8 +348,11 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
     ImageSizes olc;
     try {
       olc = pen.game_sizes();
+      if (!sec.demo.empty()) check_demo_matches(demo, TULMEROK_VERSION, olc);
     } catch (const AssetError& e) {
       throw ReplayError{e.what()};
+    } catch (const DemoError& e) {
+      throw ReplayError{sec.demo + ": " + e.what()};
     }
 
     RecordingDice zar(sc.seed);
