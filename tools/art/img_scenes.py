@@ -83,7 +83,6 @@ def sky(ctx, rng):
     reward_sun(ctx)
     for x, y, s, stretch in spots:
         cloud(ctx, x, y, s, rng, stretch)
-    reward_sky(ctx)
 
 
 def cloud(ctx, x, y, s, rng, stretch=1.0):
@@ -479,6 +478,7 @@ def background():
     sky(ctx, rng)
     skyline(ctx, rng, HORIZON - 40, 0.5, 0.62, 120, 300, landmarks=[(300, 50, 170, tv_tower)])
     skyline(ctx, rng, HORIZON, 0.6, 0.45, 70, 170, landmarks=[(820, 100, 90, mosque_bg)])
+    reward_sky(ctx)    # the balloons and gulls fly in front of the city
     p = terrace(ctx, rng, HORIZON, AVENUE_TOP)
     # between the footways of levels 1 and 2 and above the first: a fountain, benches and
     # flower beds, each clear of the footways
