@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <tuple>
 
 #include "app/window_flags.h"
+#include "app/window_icon.h"
 #include "os/files.h"
-#include "window_icon.h"
 
 namespace tulmerok {
 
@@ -206,15 +207,14 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
 // never larger than the screen.
 void SdlHost::open_window(const CommandLine& options) {
   settings_path_ = window_settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  settings_ = load_window_settings(settings_path_);
+  const std::optional<WindowSettings> remembered = read_window_settings(settings_path_);
+  settings_ = remembered.value_or(WindowSettings{});
   WindowSettings want = settings_;
   SDL_Rect usable{0, 0, kMaxWindowSide, kMaxWindowSide};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kWidth, kHeight};
+  if (!remembered) std::tie(want.width, want.height) = first_window_size(usable.w, usable.h);
   if (options.scale) {
-    int n = *options.scale;
-    while (n > 1 && (kWidth * n > usable.w || kHeight * n > usable.h)) --n;
-    want.width = kWidth * n;
-    want.height = kHeight * n;
+    std::tie(want.width, want.height) = scaled_window_size(*options.scale, usable.w, usable.h);
     want.fullscreen = false;
   }
   if (options.fullscreen) want.fullscreen = *options.fullscreen;
@@ -225,13 +225,7 @@ void SdlHost::open_window(const CommandLine& options) {
   if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
   now_ = want;
   SDL_SetWindowMinimumSize(window_.get(), kMinWindowWidth, kMinWindowHeight);
-  // The desktop icon's picture, built into the program: a task bar shows it without a
-  // desktop entry. A window without it still plays.
-  if (SDL_Surface* icon =
-          IMG_Load_RW(SDL_RWFromConstMem(kWindowIconPng, sizeof kWindowIconPng), 1)) {
-    SDL_SetWindowIcon(window_.get(), icon);
-    SDL_FreeSurface(icon);
-  }
+  set_window_icon(window_.get());
   if (want.fullscreen) set_fullscreen(true);
   SDL_AddEventWatch(watch_events, this);
   watch_.reset(this);
@@ -292,6 +286,8 @@ void SdlHost::set_fullscreen(bool on) {
     // makes full screen cover it where no window manager does it (a bare X session);
     // under one, the manager's full screen takes over.
     SDL_GetWindowPosition(w, &windowed_x_, &windowed_y_);
+    windowed_top_ = windowed_left_ = 0;
+    SDL_GetWindowBordersSize(w, &windowed_top_, &windowed_left_, nullptr, nullptr);
     SDL_Rect screen{0, 0, 0, 0};
     if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(w), 0), &screen) == 0) {
       SDL_SetWindowPosition(w, screen.x, screen.y);
@@ -304,7 +300,13 @@ void SdlHost::set_fullscreen(bool on) {
   if (!on) {
     // Nobody else gives the window its size and place back without a window manager.
     SDL_SetWindowSize(w, now_.width, now_.height);
-    SDL_SetWindowPosition(w, windowed_x_, windowed_y_);
+    // SDL places the frame by the borders it knows at the time, and just out of full screen
+    // that may still be none: ask for the place that puts the window itself back where it
+    // stood, whichever borders SDL counts.
+    int top = 0, left = 0;
+    SDL_GetWindowBordersSize(w, &top, &left, nullptr, nullptr);
+    SDL_SetWindowPosition(w, windowed_x_ - windowed_left_ + left,
+                          windowed_y_ - windowed_top_ + top);
   }
   redraw_ = true;
 }

@@ -79,6 +79,7 @@ private:
   WindowSettings now_;      // as the window stands
   PictureFit fit_{800, 600, 800, 600};
   int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;
+  int windowed_top_ = 0, windowed_left_ = 0;     // the window manager's frame around it then
   int toggles_ = 0;                              // full-screen switches asked for and not yet done
   bool redraw_ = false;                          // the window needs the whole picture again
   std::vector<SDL_Rect> changes_, window_rects_; // reused every present

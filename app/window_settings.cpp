@@ -1,5 +1,6 @@
 #include "app/window_settings.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "os/files.h"
@@ -66,11 +67,35 @@ std::optional<WindowSettings> parse_window_settings(std::string_view text) {
   return s;
 }
 
-WindowSettings load_window_settings(const std::string& path) {
-  if (path.empty()) return {};
+std::optional<WindowSettings> read_window_settings(const std::string& path) {
+  if (path.empty()) return std::nullopt;
   const auto text = os::read_regular_file(path, kMaxSettingsBytes);
-  if (!text) return {};
-  return parse_window_settings(*text).value_or(WindowSettings{});
+  if (!text) return std::nullopt;
+  return parse_window_settings(*text);
+}
+
+WindowSettings load_window_settings(const std::string& path) {
+  return read_window_settings(path).value_or(WindowSettings{});
+}
+
+namespace {
+constexpr int kQuarterW = 200, kQuarterH = 150;
+
+// The most quarter steps that fit the area, never fewer than the picture's own four.
+int fitting_quarters(int area_w, int area_h) {
+  return std::max(4, std::min(area_w / kQuarterW, area_h / kQuarterH));
+}
+} // namespace
+
+std::pair<int, int> scaled_window_size(int n, int area_w, int area_h) {
+  const int q = std::min(4 * std::max(n, 1), fitting_quarters(area_w, area_h));
+  return {q * kQuarterW, q * kQuarterH};
+}
+
+std::pair<int, int> first_window_size(int area_w, int area_h) {
+  const int comfortable = (area_h * 8 / 10 + kQuarterH / 2) / kQuarterH; // nearest step
+  const int q = std::clamp(comfortable, 4, fitting_quarters(area_w, area_h));
+  return {q * kQuarterW, q * kQuarterH};
 }
 
 bool save_window_settings(const std::string& path, const WindowSettings& s) {

@@ -16,7 +16,7 @@ apt_get install -y -q --no-install-recommends \
   fonts-dejavu-core fonts-liberation2 fonts-comic-neue \
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
   clang clang-format clang-tidy libclang-rt-14-dev \
-  xvfb xauth libx11-dev libxtst-dev x11-utils \
+  xvfb xauth libx11-dev libxtst-dev x11-utils openbox \
   desktop-file-utils appstream \
   python3-cairo python3-numpy python3-pil xdotool x11-apps \
   debhelper dpkg-dev lintian man-db groff-base \

@@ -65,7 +65,7 @@ png_size() { # prints WIDTHxHEIGHT from the PNG header
   read -r w h < <(od -An -tu4 --endian=big -j16 -N8 "$1")
   printf '%sx%s' "$w" "$h"
 }
-for size in 48 128 256; do
+for size in 16 32 48 64 128 256; do
   icon=$root/share/icons/hicolor/${size}x${size}/apps/$app_id.png
   if [ -f "$icon" ]; then
     same "icon in ${size}x${size} has that size" "${size}x${size}" "$(png_size "$icon")"

@@ -118,7 +118,7 @@ expected=$(
       /usr/share/applications/$app_id.desktop /usr/share/metainfo/$app_id.metainfo.xml \
       /usr/share/doc/tulmerok/copyright /usr/share/doc/tulmerok/changelog.gz \
       /usr/share/man/man6/tulmerok.6.gz /usr/share/man/man6/tulmerok-launch.6.gz
-    for size in 48 128 256; do echo "/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"; done
+    for size in 16 32 48 64 128 256; do echo "/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"; done
     sed 's:^:/usr/share/games/tulmerok/:' <<<"$assets"
     if [ -f "$src/debian/tulmerok.lintian-overrides" ]; then echo /usr/share/lintian/overrides/tulmerok; fi
   } | LC_ALL=C sort

@@ -340,6 +340,7 @@ protected:
   void TearDown() override {
     if (HasFailure()) report_failure();
     game_.reset();
+    wm_.reset();
     x_.reset();
     xvfb_.reset();
     std::error_code ec;
@@ -405,6 +406,17 @@ protected:
   void start(std::vector<std::string> extra = {"SDL_AUDIODRIVER=dummy"}) {
     xvfb_ = std::make_unique<Xvfb>((root_ / "xvfb.log").string(), screen_);
     x_ = std::make_unique<XClient>(xvfb_->display());
+    if (window_manager_) {
+      // openbox as it comes, with a home of its own, before the game maps its window.
+      wm_ = std::make_unique<Process>(
+          "/usr/bin/openbox", std::vector<std::string>{"--sm-disable"}, root_.string(),
+          std::vector<std::string>{"DISPLAY=" + xvfb_->display(), "HOME=" + (root_ / "wm").string(),
+                                   "XDG_RUNTIME_DIR=" + (root_ / "run").string()},
+          (root_ / "wm.out").string(), (root_ / "wm.err").string());
+      const double until = steady_seconds() + 20;
+      while (!x_->window_manager() && wm_->running() && steady_seconds() < until) nap(0.05);
+      ASSERT_TRUE(x_->window_manager()) << "openbox did not start: " << read_file(root_ / "wm.err");
+    }
     extra.push_back("DISPLAY=" + xvfb_->display());
     start_without_display(extra);
   }
@@ -453,6 +465,12 @@ protected:
     return false;
   }
 
+  // The window settings the game finds at its start, as it writes them.
+  void remember_window(const std::string& text) {
+    fs::create_directories(root_ / "config/tulmerok");
+    std::ofstream(root_ / "config/tulmerok/window.txt", std::ios::binary) << text;
+  }
+
   // Writes save.txt in the game's directory.
   void write_save(const std::string& text) {
     std::ofstream f(game_dir_ / "save.txt", std::ios::binary);
@@ -492,8 +510,10 @@ protected:
   std::string exe_ = TULMEROK_GAME;
   std::string screen_ = "1024x768x24"; // the X server's screen
   std::vector<std::string> args_;      // the game's command line
+  bool window_manager_ = false;        // openbox manages the screen
   std::unique_ptr<Xvfb> xvfb_;
   std::unique_ptr<XClient> x_;
+  std::unique_ptr<Process> wm_;
   std::unique_ptr<Process> game_;
   Image last_screen_;
 };
@@ -1014,6 +1034,7 @@ TEST_P(NoDisplay, EndsWithOneLineOnStandardError) {
 
 TEST_F(E2e, F11CoversTheScreenAtOnceWithTheTitleScaledAndBitirActsWhereItIsShown) {
   screen_ = "1920x1080x24";
+  remember_window("fullscreen 0\nwidth 800\nheight 600\n");
   start();
   const auto t0 = wait_for_title();
   ASSERT_TRUE(t0) << "no title screen";
@@ -1067,6 +1088,44 @@ TEST_F(E2e, F11CoversTheScreenAtOnceWithTheTitleScaledAndBitirActsWhereItIsShown
   EXPECT_EQ(game_stderr(), "");
 }
 
+// Under a window manager the window has a frame; going full screen and back must give the
+// window back exactly where it stood, however often.
+TEST_F(E2e, UnderAWindowManagerFullScreenRoundTripsLeaveTheWindowWhereItStood) {
+  screen_ = "1920x1080x24";
+  window_manager_ = true;
+  remember_window("fullscreen 0\nwidth 800\nheight 600\n");
+  start();
+  ASSERT_TRUE(wait_for_title()) << "no title screen";
+  const int w = x_->width(), h = x_->height();
+  const auto place = x_->position();
+  ASSERT_GT(place.second, 0) << "the window has no frame above it";
+  const auto wait = [this](const std::function<bool()>& done) {
+    const double until = steady_seconds() + 10;
+    while (steady_seconds() < until) {
+      if (x_->find_window("Tulmerok") && done()) return true;
+      nap(0.05);
+    }
+    return false;
+  };
+  for (int trip = 1; trip <= 20; ++trip) {
+    // F11 and Alt+Enter in turn, both ways.
+    const std::vector<std::string> key = trip % 2 != 0
+                                             ? std::vector<std::string>{"F11"}
+                                             : std::vector<std::string>{"Alt_L", "Return"};
+    x_->keys(key);
+    ASSERT_TRUE(wait([&] { return x_->width() == 1920 && x_->height() == 1080; }))
+        << "round trip " << trip << ": not full screen";
+    x_->keys(key);
+    ASSERT_TRUE(wait([&] {
+      return x_->width() == w && x_->height() == h && x_->position() == place;
+    })) << "round trip "
+        << trip << ": the window came back at " << x_->position().first << ", "
+        << x_->position().second << ", " << x_->width() << " x " << x_->height() << ", not at "
+        << place.first << ", " << place.second << ", " << w << " x " << h;
+  }
+  EXPECT_TRUE(game_->running());
+}
+
 TEST_F(E2e, Scale2GivesADoubleWindowWhoseBaslaActsAtItsScaledPlace) {
   screen_ = "2560x1440x24";
   args_ = {"--scale", "2"};
@@ -1102,7 +1161,8 @@ TEST_F(E2e, Scale2GivesADoubleWindowWhoseBaslaActsAtItsScaledPlace) {
 }
 
 // The window's size from the command line and the remembered settings, never more than
-// the screen; it always carries the game's icon.
+// the screen; with nothing remembered, about 80 % of the screen's height on a large one. It
+// always carries the game's icon.
 struct WindowCase {
   const char* name;
   const char* screen;
@@ -1120,10 +1180,7 @@ TEST_P(WindowSize, FollowsTheOptionsAndTheSettingsAndFitsTheScreen) {
   const WindowCase& c = GetParam();
   screen_ = c.screen;
   args_ = c.args;
-  if (c.settings) {
-    fs::create_directories(root_ / "config/tulmerok");
-    std::ofstream(root_ / "config/tulmerok/window.txt", std::ios::binary) << *c.settings;
-  }
+  if (c.settings) remember_window(*c.settings);
   start();
   const auto t = wait_for_screen([](const Image&) { return true; }, 60);
   ASSERT_TRUE(t) << "no window";
@@ -1134,9 +1191,10 @@ TEST_P(WindowSize, FollowsTheOptionsAndTheSettingsAndFitsTheScreen) {
   }
   EXPECT_EQ(x_->width(), c.w);
   EXPECT_EQ(x_->height(), c.h);
-  const auto icon = x_->icon_size();
-  EXPECT_GE(icon.first, 16) << "no icon";
-  EXPECT_EQ(icon.first, icon.second);
+  // Every size a desktop may want, so none has to scale the picture.
+  const std::vector<std::pair<int, int>> sizes{{16, 16}, {32, 32},   {48, 48},
+                                               {64, 64}, {128, 128}, {256, 256}};
+  EXPECT_EQ(x_->icon_sizes(), sizes);
   EXPECT_TRUE(game_->running());
   EXPECT_EQ(game_stderr(), "");
 }
@@ -1144,10 +1202,11 @@ TEST_P(WindowSize, FollowsTheOptionsAndTheSettingsAndFitsTheScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Window, WindowSize,
     ::testing::Values(
-        WindowCase{"Default", "1920x1080x24", {}, std::nullopt, 800, 600},
+        WindowCase{"Default", "1920x1080x24", {}, std::nullopt, 1200, 900},
+        WindowCase{"DefaultOnASmallScreen", "1024x768x24", {}, std::nullopt, 800, 600},
         WindowCase{"Scale2", "2560x1440x24", {"--scale", "2"}, std::nullopt, 1600, 1200},
-        WindowCase{"Scale2TooBig", "1920x1080x24", {"--scale", "2"}, std::nullopt, 800, 600},
-        WindowCase{"Scale3TooBig", "2560x1440x24", {"--scale=3"}, std::nullopt, 1600, 1200},
+        WindowCase{"Scale2TooBig", "1920x1080x24", {"--scale", "2"}, std::nullopt, 1400, 1050},
+        WindowCase{"Scale3TooBig", "2560x1440x24", {"--scale=3"}, std::nullopt, 1800, 1350},
         WindowCase{"Fullscreen", "1920x1080x24", {"--fullscreen"}, std::nullopt, 1920, 1080},
         WindowCase{"RememberedSize",
                    "1920x1080x24",
@@ -1177,8 +1236,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "1920x1080x24",
                    {},
                    std::string("\x89PNG\0\xff width 1600\n", 18),
-                   800,
-                   600}),
+                   1200,
+                   900}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A window manager pings its windows and offers to kill one that does not answer within
@@ -1226,6 +1285,7 @@ TEST_F(E2e, APingDuringTheMusicIsAnsweredAndTheTitleReadsTheSameEvents) {
     const bool ping = run == 1;
     // A fresh X server for each run: the same pointer, the same window, the same events.
     game_.reset();
+    wm_.reset();
     x_.reset();
     xvfb_.reset();
     start();

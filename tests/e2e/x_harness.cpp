@@ -201,31 +201,40 @@ XClient::~XClient() {
   if (dpy_ != nullptr) XCloseDisplay(D(dpy_));
 }
 
-bool XClient::find_window(const std::string& title) {
-  Display* d = D(dpy_);
-  Window root = DefaultRootWindow(d);
+// Depth first from `w`: under a window manager the game's window is its frame's child.
+static bool find_titled(Display* d, Window w, const std::string& title, Window& found,
+                        XWindowAttributes& wa) {
   Window r = 0, parent = 0;
   Window* children = nullptr;
   unsigned int n = 0;
-  if (XQueryTree(d, root, &r, &parent, &children, &n) == 0) return false;
-  bool found = false;
-  for (unsigned int i = 0; i < n && !found; ++i) {
+  if (XQueryTree(d, w, &r, &parent, &children, &n) == 0) return false;
+  bool hit = false;
+  for (unsigned int i = 0; i < n && !hit; ++i) {
     char* name = nullptr;
     const int before = x_error_count;
     if (XFetchName(d, children[i], &name) != 0 && name != nullptr) {
-      XWindowAttributes wa;
       if (title == name && XGetWindowAttributes(d, children[i], &wa) != 0 &&
           wa.map_state == IsViewable && x_error_count == before) {
-        win_ = children[i];
-        width_ = wa.width;
-        height_ = wa.height;
-        found = true;
+        found = children[i];
+        hit = true;
       }
       XFree(name);
     }
+    if (!hit) hit = find_titled(d, children[i], title, found, wa);
   }
   if (children != nullptr) XFree(children);
-  return found;
+  return hit;
+}
+
+bool XClient::find_window(const std::string& title) {
+  Display* d = D(dpy_);
+  Window found = 0;
+  XWindowAttributes wa;
+  if (!find_titled(d, DefaultRootWindow(d), title, found, wa)) return false;
+  win_ = found;
+  width_ = wa.width;
+  height_ = wa.height;
+  return true;
 }
 
 std::optional<Image> XClient::capture(bool screen) {
@@ -338,13 +347,13 @@ std::optional<double> XClient::ping(double seconds) {
   return out;
 }
 
-std::pair<int, int> XClient::icon_size() {
+std::vector<std::pair<int, int>> XClient::icon_sizes() {
   Display* d = D(dpy_);
   Atom type = 0;
   int format = 0;
   unsigned long n = 0, after = 0;
   unsigned char* data = nullptr;
-  std::pair<int, int> best{0, 0};
+  std::vector<std::pair<int, int>> sizes;
   if (XGetWindowProperty(d, win_, XInternAtom(d, "_NET_WM_ICON", False), 0, 1L << 20, False,
                          XA_CARDINAL, &type, &format, &n, &after, &data) == Success &&
       data != nullptr && format == 32) {
@@ -353,12 +362,26 @@ std::pair<int, int> XClient::icon_size() {
     for (unsigned long i = 0; i + 2 <= n;) {
       const unsigned long w = v[i], h = v[i + 1];
       if (w == 0 || h == 0 || i + 2 + w * h > n) break;
-      if (static_cast<int>(w) > best.first) best = {static_cast<int>(w), static_cast<int>(h)};
+      sizes.emplace_back(static_cast<int>(w), static_cast<int>(h));
       i += 2 + w * h;
     }
   }
   if (data != nullptr) XFree(data);
-  return best;
+  return sizes;
+}
+
+bool XClient::window_manager() {
+  Display* d = D(dpy_);
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool there =
+      XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False),
+                         0, 1, False, XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
+      n == 1;
+  if (data != nullptr) XFree(data);
+  return there;
 }
 
 std::pair<int, int> XClient::position() {

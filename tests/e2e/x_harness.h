@@ -76,7 +76,8 @@ public:
   XClient(const XClient&) = delete;
   XClient& operator=(const XClient&) = delete;
 
-  // Looks for a mapped top-level window with this title; remembers it when found.
+  // Looks for a mapped window with this title, at the top or inside a window manager's
+  // frame; remembers it when found.
   bool find_window(const std::string& title);
   // Size of the window found.
   int width() const { return width_; }
@@ -96,8 +97,10 @@ public:
   // Sends the window manager's _NET_WM_PING to the window and waits up to `seconds` for
   // the answer; gives how long it took.
   std::optional<double> ping(double seconds);
-  // The size of the biggest picture in the window's _NET_WM_ICON (0 x 0 when none).
-  std::pair<int, int> icon_size();
+  // The sizes of the pictures in the window's _NET_WM_ICON, in its order.
+  std::vector<std::pair<int, int>> icon_sizes();
+  // A window manager has taken over the screen (_NET_SUPPORTING_WM_CHECK on the root).
+  bool window_manager();
   // Where the window stands on the screen.
   std::pair<int, int> position();
   // Lays a window of one solid colour (0xRRGGBB) over the game's window, as another

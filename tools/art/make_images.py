@@ -42,7 +42,7 @@ for _p in 'qko':
     for _i in range(1, 9):
         SIZES['%s%d.png' % (_p, _i)] = (80, 80)
 
-ICON_SIZES = (48, 128, 256)
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
 VEHICLES = ('bus.png', 'car.png', 'truck.png', 'pick.png')
 BUTTONS = ('b_but.png', 'bb_but.png', 'g_but.png', 'bg_but.png', 'r_but.png', 'br_but.png')
 
