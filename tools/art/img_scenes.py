@@ -321,7 +321,8 @@ def flowerbed(ctx, p, x, y, s, rng):
 
 
 # ------------------------------------------------------------------ the ground
-PAVING = rgb('#9d998e')     # footways and the square: a warm grey, told apart from the asphalt
+PAVING = rgb('#8e8a80')     # footways and the square: a warm grey, told apart from the asphalt and
+                            # deep enough for the status bar's white numbers over it
 MARK = rgb('#c9c7bd')       # lane marks, the same low saturation as the asphalt
 
 
