@@ -891,6 +891,120 @@ TEST_F(E2e, TheTenthHeartCompletesTheLevelWhichSavesAndGoesOn) {
   EXPECT_EQ(game_stderr(), "");
 }
 
+// ---- Recording and playback --------------------------------------------------------------
+
+// Frames whose pictures both runs write; those a short game does not reach are left out.
+const std::vector<int> kPictureFrames = {1,  2,  3,  4,  5,  6,  8,   10,  12,  15,  20,  25,  30,
+                                         40, 50, 60, 70, 80, 90, 100, 120, 140, 170, 200, 250, 300};
+
+std::vector<std::string> picture_args(const fs::path& dir) {
+  std::vector<std::string> a;
+  for (int f : kPictureFrames) {
+    a.push_back("--screenshot");
+    a.push_back(std::to_string(f) + "=" + (dir / (std::to_string(f) + ".png")).string());
+  }
+  return a;
+}
+
+std::vector<fs::path> files_in(const fs::path& dir) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
+  if (windows_folder() != nullptr) GTEST_SKIP() << "the Linux recordings directory";
+  // Nine hearts and the price of one more, nine lives: the first bonus completes the level.
+  const std::string before = "5-6-0-9-9-0-1-21-0-";
+  write_save(before);
+  const fs::path rec_pics = root_ / "recorded", play_pics = root_ / "played";
+  fs::create_directory(rec_pics);
+  fs::create_directory(play_pics);
+  const fs::path demo = root_ / "game.demo";
+  args_ = {"--record", demo.string()};
+  for (const auto& a : picture_args(rec_pics)) args_.push_back(a);
+  start();
+  const auto t0 = wait_for_title();
+  ASSERT_TRUE(t0) << "no title screen";
+  ASSERT_TRUE(press_davam(*t0)) << "no play screen";
+
+  // Through the buildings, away from the upper right quarter where the first bonus stands:
+  // the office, the middle of the town, the home.
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+           {90, 120}, {200, 160}, {250, 300}, {330, 450}, {400, 540}, {300, 500}, {150, 450}}) {
+    x_->move_pointer(x, y);
+    nap(0.4);
+  }
+  // The first bonus, or when it has gone the next one, 450 frames later.
+  std::optional<std::pair<int, int>> bonus;
+  const double deadline = steady_seconds() + 30;
+  while (!bonus && steady_seconds() < deadline) {
+    const auto s = x_->capture();
+    if (!s) break;
+    last_screen_ = *s;
+    for (const char* name : {"heart.png", "blu.png", "atm.png"})
+      if (!bonus) bonus = find_image(*s, asset(name), {0, 0, 800, 600});
+  }
+  ASSERT_TRUE(bonus) << "no bonus found";
+  x_->move_pointer(bonus->first + asset("heart.png").w / 2,
+                   bonus->second + asset("heart.png").h / 2);
+  ASSERT_TRUE(wait_for_screen([](const Image& s) { return is_message_screen(s, "fon.jpg"); }, 20))
+      << "no level screen";
+  // "Saxla" held until the save is written, then "Bitir".
+  x_->move_pointer(button_middle_x(1), button_middle_y());
+  ASSERT_TRUE(wait_for_screen([](const Image& s) { return button_state(s, 1) == 1; }, 20));
+  x_->left_button(true);
+  const double son_save = steady_seconds() + 10;
+  while (read_file(game_dir_ / "save.txt") == before && steady_seconds() < son_save) nap(0.02);
+  x_->left_button(false);
+  const std::string saved = read_file(game_dir_ / "save.txt");
+  ASSERT_NE(saved, before);
+  x_->move_pointer(button_middle_x(2), button_middle_y());
+  ASSERT_TRUE(wait_for_screen([](const Image& s) { return button_state(s, 2) == 1; }, 10));
+  x_->left_button(true);
+  ASSERT_EQ(game_->wait_until(steady_seconds() + 20), 0) << "Bitir did not end the game";
+  x_->left_button(false);
+  EXPECT_EQ(game_stderr(), "");
+
+  // The demo: whole, with the record "Saxla" wrote; the same one among the kept recordings.
+  const std::string text = read_file(demo);
+  EXPECT_NE(text.find("\nlevel " + saved + "\n"), std::string::npos) << saved;
+  ASSERT_NE(text.find("\nend "), std::string::npos);
+  // tests/demos/ keeps one such session (see tests/demos/README.md).
+  if (const char* keep = std::getenv("TULMEROK_E2E_KEEP_DEMO")) fs::copy_file(demo, keep);
+  const auto kept = files_in(root_ / "home/.local/state/tulmerok/recordings");
+  ASSERT_EQ(kept.size(), 1U);
+  EXPECT_EQ(read_file(kept[0]), text);
+  const auto recorded = files_in(rec_pics);
+  ASSERT_GE(recorded.size(), 12U) << "a short game:\n" << text;
+
+  // Played back in a fresh window, eight times as fast, while the player holds the button
+  // over "Bitir" and the save.txt holds another game: the same pictures, nothing written.
+  write_save(before);
+  args_ = {"--playback", demo.string(), "--speed", "8"};
+  for (const auto& a : picture_args(play_pics)) args_.push_back(a);
+  game_ = std::make_unique<Process>(
+      exe_, args_, game_dir_.string(),
+      environment({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()}),
+      (root_ / "stdout2").string(), (root_ / "stderr2").string());
+  x_->move_pointer(button_middle_x(2), button_middle_y());
+  x_->left_button(true);
+  const auto status = game_->wait_until(steady_seconds() + 60);
+  x_->left_button(false);
+  ASSERT_EQ(status, 0) << read_file(root_ / "stderr2");
+  EXPECT_EQ(read_file(root_ / "stderr2"), "");
+  EXPECT_EQ(read_file(game_dir_ / "save.txt"), before);
+  EXPECT_EQ(files_in(root_ / "home/.local/state/tulmerok/recordings").size(), 1U);
+  const auto played = files_in(play_pics);
+  ASSERT_EQ(played.size(), recorded.size());
+  for (std::size_t n = 0; n < played.size(); ++n) {
+    EXPECT_EQ(played[n].filename(), recorded[n].filename());
+    EXPECT_TRUE(read_file(played[n]) == read_file(recorded[n])) << played[n].filename();
+  }
+}
+
 // ---- Bad surroundings --------------------------------------------------------------------
 
 // A file the game needs from the start: it ends at once with one line that names it.
