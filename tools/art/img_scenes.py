@@ -378,6 +378,19 @@ def avenue(ctx, rng, top, bottom):
         for k in range(-60, W, 90):
             p.fill(lambda: ctx.rectangle(k + off, y - 2, 46, 4), MARK)
         y += LANE
+    # arrows painted on the lanes, pointing the way the traffic goes
+    for k in range(1, (bottom - road) // LANE):
+        ay = road + k * LANE - LANE // 2
+        ax = rng.uniform(-100, W - 60)
+        p.fill(lambda: p_poly(ctx, [(ax, ay - 2.5), (ax + 34, ay - 2.5), (ax + 34, ay - 8), (ax + 50, ay),
+                                    (ax + 34, ay + 8), (ax + 34, ay + 2.5), (ax, ay + 2.5)]), alpha(MARK, 0.85))
+    # hatched boxes where the avenue narrows for the tram stops
+    for hx, hk in ((560, 3), (180, 14), (900, 24)):
+        hy = road + hk * LANE + 8
+        p.line(lambda: ctx.rectangle(hx, hy, 160, LANE - 16), MARK, 2.5)
+        clipped(ctx, lambda: ctx.rectangle(hx, hy, 160, LANE - 16),
+                lambda: [p.line(lambda: (ctx.move_to(hx + d, hy + LANE), ctx.line_to(hx + d + LANE, hy - 16)), MARK, 3)
+                         for d in range(-60, 200, 18)])
     # zebra crossings at the district lines
     for zy, zx in ((cobble_end, 330), (plates_top, 720)):
         for k in range(7):
