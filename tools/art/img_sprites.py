@@ -205,19 +205,23 @@ def _corner_rect(ctx, x0, y0, x1, y1, radii):
     ctx.close_path()
 
 
-def status_tag(ctx, w, h, margin):
-    """The dark tag behind a status-bar icon: round on the left, pointing right, its outline
-    `margin` px inside the canvas."""
-    x0, y0, x1, y1 = margin + 1.2, margin + 1.2, w - margin - 1.2, h - margin - 1.2
-    r = (y1 - y0) / 2
+def status_tag(ctx, w, h, margin, left):
+    """The dark tag behind a status-bar icon: rounded on the left, pointing right at the
+    number the game writes after it, its outline `margin` px inside the canvas at the top,
+    right and bottom and `left` px in from the left, so the icon sits nearer its own number
+    than the number before it."""
+    x0, y0, x1, y1 = left + 1.2, margin + 1.2, w - margin - 1.2, h - margin - 1.2
+    r = 8.0
+    mid = (y0 + y1) / 2
 
     def shape():
         ctx.new_sub_path()
-        ctx.arc(x0 + r, y0 + r, r, math.pi / 2, 1.5 * math.pi)
-        ctx.line_to(x1 - 9, y0)
-        ctx.curve_to(x1 - 6, y0, x1 - 4, y0 + 2, x1 - 2.5, y0 + r - 3)
-        ctx.curve_to(x1 - 0.5, y0 + r - 1, x1 - 0.5, y0 + r + 1, x1 - 2.5, y0 + r + 3)
-        ctx.curve_to(x1 - 4, y1 - 2, x1 - 6, y1, x1 - 9, y1)
+        ctx.arc(x0 + r, y1 - r, r, math.pi / 2, math.pi)
+        ctx.arc(x0 + r, y0 + r, r, math.pi, 1.5 * math.pi)
+        ctx.line_to(x1 - 8, y0)
+        ctx.curve_to(x1 - 5, y0, x1 - 3.5, y0 + 2, x1 - 2, mid - 3)
+        ctx.curve_to(x1 - 0.3, mid - 1, x1 - 0.3, mid + 1, x1 - 2, mid + 3)
+        ctx.curve_to(x1 - 3.5, y1 - 2, x1 - 5, y1, x1 - 8, y1)
         ctx.close_path()
     stroke(ctx, shape, INK, 2.4)
     fill(ctx, shape, lin(0, y0, 0, y1, [(0, lighter(BADGE, 0.1)), (1, darker(BADGE, 0.25))]))

@@ -70,13 +70,14 @@ def status_icon(name, draw):
     w, h = SIZES[name]
     art, = draw_fitted(ART_BOX, ART_BOX, [draw], 0)
     surf, ctx = canvas(w, h)
-    img_sprites.status_tag(ctx, w, h, MARGIN)
-    ctx.set_source_surface(art, MARGIN + 1.5, (h - ART_BOX) / 2)
+    img_sprites.status_tag(ctx, w, h, MARGIN, TAG_LEFT)
+    ctx.set_source_surface(art, TAG_LEFT + 1.5, (h - ART_BOX) / 2)
     ctx.paint()
     save_png(surf, os.path.join(ASSETS, name))
 
 
-ART_BOX = 22   # the icon's art inside its tag
+ART_BOX = 20   # the icon's art inside its tag
+TAG_LEFT = 6   # the tag's clear columns on the left: 26 px from the number before, 22 to its own
 
 
 def make_sprites():
