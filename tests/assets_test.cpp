@@ -154,6 +154,38 @@ TEST(Sprites, WhiteButtonLabelsReadOnEveryButtonState) {
   }
 }
 
+TEST(Sprites, WalkersWalkAcrossTheirCanvasAndTheStepLandsWhereTheNextCycleBegins) {
+  // The game moves a walker by half its image's width on the first of its eight frames and
+  // not at all on the others. Seen frame by frame the figure must move on evenly, the step
+  // included: measured at its head (the top rows of the figure), which does not swing.
+  for (Img first : kQiz) {
+    std::vector<double> head_x;
+    int step = 0;
+    for (Int n = 0; n < 8; ++n) {
+      const Rgba im = rgba(first + n);
+      ASSERT_GT(im.w, 0);
+      step = im.w / 2;
+      const int top = clear_edge(im, 1);
+      double sum = 0;
+      int count = 0;
+      for (int y = top; y < std::min(top + 16, im.h); ++y)
+        for (int x = 0; x < im.w; ++x)
+          if (im.at(x, y)[3] >= 128) {
+            sum += x;
+            ++count;
+          }
+      ASSERT_GT(count, 0);
+      head_x.push_back(sum / count);
+    }
+    for (std::size_t n = 0; n < 8; ++n) {
+      const double next = n + 1 < 8 ? head_x[n + 1] : head_x[0] + step;
+      const double advance = next - head_x[n];
+      EXPECT_GE(advance, 2.0) << file_name(first + static_cast<Int>(n)) << " stands still";
+      EXPECT_LE(advance, 10.0) << file_name(first + static_cast<Int>(n)) << " jumps";
+    }
+  }
+}
+
 // Mean luminance of a button's rim: the two outermost opaque pixels, looking in from the
 // top edge across the middle and from the left edge down the middle.
 double rim_luminance(const Rgba& im) {
