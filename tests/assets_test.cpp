@@ -186,6 +186,34 @@ TEST(Sprites, WalkersWalkAcrossTheirCanvasAndTheStepLandsWhereTheNextCycleBegins
   }
 }
 
+TEST(Sprites, TheLivesBadgeHoldsTwoDigitsOnEveryFace) {
+  // The game writes the lives in yellow at the face's top-left corner: 20 px digits whose ink
+  // runs from x 1.5 to 24.5 for two of them, rows 4.5 to 19. Under all of it, on every
+  // face, the badge: opaque and dark.
+  for (Img face : kSekiller) {
+    const Rgba im = rgba(face);
+    ASSERT_GT(im.w, 0);
+    for (int y = 5; y < 19; ++y)
+      for (int x = 5; x < 25; ++x) {
+        ASSERT_EQ(im.at(x, y)[3], 255) << file_name(face) << " at " << x << ", " << y;
+        ASSERT_LT(luminance(im.at(x, y)), 0.1) << file_name(face) << " at " << x << ", " << y;
+      }
+  }
+}
+
+TEST(Sprites, StatusBarIconsCarryTheirOwnBacking) {
+  // The bar has no strip behind it: each icon stands on a tag of its own, so the middle of
+  // every icon is opaque and looks the same over any level's sky, city or park.
+  for (Img icon : {Img::bell, Img::virus_ico, Img::heart_ico, Img::speed, Img::lev}) {
+    const Rgba im = rgba(icon);
+    ASSERT_GT(im.w, 0);
+    int see_through = 0;
+    for (int y = im.h / 4; y < im.h * 3 / 4; ++y)
+      for (int x = im.w / 4 + 2; x < im.w * 3 / 4; ++x) see_through += im.at(x, y)[3] < 255 ? 1 : 0;
+    EXPECT_EQ(see_through, 0) << file_name(icon) << " shows what lies behind it";
+  }
+}
+
 // Mean luminance of a button's rim: the two outermost opaque pixels, looking in from the
 // top edge across the middle and from the left edge down the middle.
 double rim_luminance(const Rgba& im) {
