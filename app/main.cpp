@@ -34,8 +34,7 @@ Demo read_demo_file(const std::string& path) {
 std::vector<std::FILE*> recording_files(const CommandLine& options) {
   std::vector<std::FILE*> out;
   if (!options.no_record) {
-    const std::string dir =
-        recordings_directory(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    const std::string dir = recordings_directory();
     if (!dir.empty()) {
       if (std::FILE* f = new_recording(dir, nullptr))
         out.push_back(f);

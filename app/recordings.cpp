@@ -7,21 +7,15 @@
 #include <vector>
 
 #include "os/files.h"
+#include "os/state_directory.h"
 
 namespace tulmerok {
 
 namespace fs = std::filesystem;
 
-std::string recordings_directory(const char* xdg_state_home, const char* home) {
-  std::string base;
-  if (xdg_state_home != nullptr && xdg_state_home[0] == '/') {
-    base = xdg_state_home;
-  } else if (home != nullptr && home[0] == '/') {
-    base = std::string(home) + "/.local/state";
-  } else {
-    return "";
-  }
-  return base + "/tulmerok/recordings";
+std::string recordings_directory() {
+  const std::string base = os::state_directory();
+  return base.empty() ? "" : base + "/recordings";
 }
 
 std::FILE* new_recording(const std::string& dir, std::string* path) {

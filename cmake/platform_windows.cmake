@@ -27,3 +27,7 @@ file(MAKE_DIRECTORY ${TULMEROK_JSON_INCLUDE})
 file(CREATE_LINK /usr/include/nlohmann ${TULMEROK_JSON_INCLUDE}/nlohmann SYMBOLIC)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${TULMEROK_JSON_INCLUDE})
+
+# Where the recordings of past games are kept: the local application data known folder.
+list(APPEND TULMEROK_OS_SOURCES os/state_directory_windows.cpp)
+list(APPEND TULMEROK_OS_LIBRARIES shell32 ole32 uuid)

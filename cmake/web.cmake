@@ -110,3 +110,6 @@ function(tulmerok_web_page target)
     ${PROJECT_SOURCE_DIR}/web/shell.html ${PROJECT_SOURCE_DIR}/web/pre.js)
   add_dependencies(${target} tulmerok_data tulmerok_licences)
 endfunction()
+
+# Where the recordings of past games are kept (in the page's memory only).
+list(APPEND TULMEROK_OS_SOURCES os/state_directory_posix.cpp)

@@ -15,6 +15,7 @@
 #include "app/demo_host.h"
 #include "app/oyna.h"
 #include "app/recordings.h"
+#include "os/state_directory.h"
 #include "play/oyun.h"
 #include "save/demo.h"
 #include "tests/scripted_host.h"
@@ -413,11 +414,19 @@ TEST_F(DemoSession, TheReplayRunnerTracesItsPlayScreenAsAScenarioWouldUpToTheLev
 // ---- Where the recordings are kept --------------------------------------------------------
 
 TEST(Recordings, TheDirectoryFollowsTheBaseDirectoryRules) {
-  EXPECT_EQ(recordings_directory("/x/state", "/home/a"), "/x/state/tulmerok/recordings");
-  EXPECT_EQ(recordings_directory("relative", "/home/a"),
-            "/home/a/.local/state/tulmerok/recordings");
-  EXPECT_EQ(recordings_directory(nullptr, "/home/a"), "/home/a/.local/state/tulmerok/recordings");
-  EXPECT_EQ(recordings_directory(nullptr, nullptr), "");
+  struct Case {
+    const char *state, *home, *dir;
+  };
+  const Case cases[] = {
+      {"/x/state", "/home/a", "/x/state/tulmerok"},
+      {"relative", "/home/a", "/home/a/.local/state/tulmerok"},
+      {nullptr, "/home/a", "/home/a/.local/state/tulmerok"},
+      {nullptr, "home", ""},
+      {nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(os::xdg_state_directory(c.state, c.home), c.dir)
+        << (c.state ? c.state : "null") << ", " << (c.home ? c.home : "null");
 }
 
 TEST(Recordings, TheNewestTwentyAreKept) {
