@@ -19,6 +19,9 @@ const char* const kUsage =
     "  --playback FILE   watch a recorded game: Esc ends it, + and - change the speed\n"
     "  --speed N         play it back N times as fast (1 to 64)\n"
     "  --screenshot N=FILE.png  write the picture of the session's frame N\n"
+    "  --mute        start with the sound off (M switches it on and off)\n"
+    "  --no-sound-pauses  let the sounds of play play on while the game goes on,\n"
+    "                instead of holding it still for each one\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
@@ -74,6 +77,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       out.fullscreen = false;
     } else if (a == "--fullscreen") {
       out.fullscreen = true;
+    } else if (a == "--mute") {
+      out.mute = true;
+    } else if (a == "--no-sound-pauses") {
+      out.no_sound_pauses = true;
     } else if (a == "--scale") {
       if (i + 1 == args.size()) throw CommandLineError("--scale needs a number: 1, 2 or 3");
       out.scale = parse_scale(args[++i]);

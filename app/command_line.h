@@ -29,6 +29,10 @@ struct CommandLine {
   int speed = 1;
   // --screenshot N=FILE.png: write the picture presented in frame N of the session.
   std::map<std::int64_t, std::string> pictures;
+  // --mute: start silent (M switches the sound back on).
+  bool mute = false;
+  // --no-sound-pauses: the sounds of play do not hold the game still.
+  bool no_sound_pauses = false;
 };
 
 // A command line the game does not understand; what() says why, for the player.

@@ -36,6 +36,7 @@ public:
   void print_line(const std::string& line) override { inner_.print_line(line); }
   void shut_down() override { inner_.shut_down(); }
   bool write_save(const Veri& veri) override { return inner_.write_save(veri); }
+  Host& player_host() override { return inner_.player_host(); }
 
   // A screen begins (the screen loop calls this before it runs one).
   virtual void screen_begins(Ekran& /*ekran*/) {}

@@ -13,6 +13,7 @@
 #include "app/recordings.h"
 #include "app/sdl_host.h"
 #include "os/files.h"
+#include "play/oyun.h"
 
 namespace {
 
@@ -78,6 +79,12 @@ int main(int argc, char** argv) {
     std::optional<Demo> demo;
     if (options.playback) demo = read_demo_file(*options.playback);
     Resources res;
+    // For the end-to-end tests: the play screen's frame counter after each frame, on
+    // standard error, so that a test sees frames of play come and stop.
+    if (const char* v = std::getenv("TULMEROK_TEST_FRAME_LINES"); v != nullptr && v[0] == '1')
+      res.after_frame = [](const Oyun& o) {
+        std::fprintf(stderr, "frame %lld\n", static_cast<long long>(o.t));
+      };
     SdlHost host(res, options);
     std::vector<std::FILE*> files;
     if (!demo) files = recording_files(options);

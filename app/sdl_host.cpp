@@ -165,6 +165,7 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
       Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
     audio_ = true;
     Mix_AllocateChannels(16);
+    music_channels_.assign(16, false);
   }
   mixer_.emplace(close_mixer);
   if (TTF_Init() != 0)
@@ -173,6 +174,12 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // 2 to 5: size, the two shared fonts, the window.
   res.olcu = kOlcu;
   open_window(options);
+  settings_.fullscreen = now_.fullscreen;
+  settings_.width = now_.width;
+  settings_.height = now_.height;
+  if (options.mute) settings_.mute = true;
+  if (options.no_sound_pauses) settings_.sound_pauses = false;
+  follow_settings();
   const Uint32 format = SDL_GetWindowSurface(window_.get())->format->format; // checked there
   canvas_ = picture_surface(format);
   shown_ = picture_surface(format);
@@ -208,8 +215,8 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
 void SdlHost::open_window(const CommandLine& options) {
   settings_path_ = window_settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   const std::optional<WindowSettings> remembered = read_window_settings(settings_path_);
-  settings_ = remembered.value_or(WindowSettings{});
-  WindowSettings want = settings_;
+  saved_ = remembered.value_or(WindowSettings{});
+  WindowSettings want = saved_;
   SDL_Rect usable{0, 0, kMaxWindowSide, kMaxWindowSide};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kWidth, kHeight};
   if (!remembered) std::tie(want.width, want.height) = first_window_size(usable.w, usable.h);
@@ -243,7 +250,7 @@ SdlHost::~SdlHost() {
 
 void SdlHost::shut_down() {
   if (!sdl_) return;
-  if (window_ && !(now_ == settings_)) save_window_settings(settings_path_, now_);
+  if (window_ && !(now_ == saved_)) save_window_settings(settings_path_, now_);
   chunks_.clear();
   pen_.reset();
   shown_.reset();
@@ -264,6 +271,8 @@ int SDLCALL SdlHost::watch_events(void* host, SDL_Event* e) {
     const SDL_Keycode key = e->key.keysym.sym;
     const bool alt = (e->key.keysym.mod & KMOD_ALT) != 0;
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) ++h->toggles_;
+    if (key == SDLK_m && (e->key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0)
+      ++h->mute_toggles_;
   } else if (e->type == SDL_WINDOWEVENT) {
     switch (e->window.event) {
     case SDL_WINDOWEVENT_EXPOSED:
@@ -311,15 +320,53 @@ void SdlHost::set_fullscreen(bool on) {
   redraw_ = true;
 }
 
+int SdlHost::volume(bool music) const {
+  if (settings_.mute) return 0;
+  return (music ? settings_.music_volume : settings_.effects_volume) * MIX_MAX_VOLUME / 100;
+}
+
+void SdlHost::follow_settings() {
+  if (window_ && settings_.fullscreen != now_.fullscreen) set_fullscreen(settings_.fullscreen);
+  if (!audio_) return;
+  // Sounds already playing follow at once: M silences a tune that holds the game still.
+  for (std::size_t c = 0; c < music_channels_.size(); ++c)
+    if (Mix_Playing(static_cast<int>(c)) != 0)
+      Mix_Volume(static_cast<int>(c), volume(music_channels_[c]));
+}
+
+void SdlHost::size_window(double scale) {
+  if (!window_) return;
+  SDL_Rect usable{0, 0, kWidth, kHeight};
+  SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &usable);
+  // The largest that fits, in the window's quarter steps, when asked or when `scale` does not.
+  const auto [fit_w, fit_h] = scaled_window_size(1000, usable.w, usable.h);
+  const int quarters = static_cast<int>(scale * 4);
+  if (now_.fullscreen) set_fullscreen(false);
+  now_.width = scale > 0 ? std::min(fit_w, quarters * kWidth / 4) : fit_w;
+  now_.height = scale > 0 ? std::min(fit_h, quarters * kHeight / 4) : fit_h;
+  SDL_SetWindowSize(window_.get(), now_.width, now_.height);
+  SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  redraw_ = true;
+  follow_the_window();
+}
+
 void SdlHost::follow_the_window() {
   if (!window_) return;
   if (toggles_ % 2 != 0) set_fullscreen(!now_.fullscreen);
   toggles_ = 0;
+  if (mute_toggles_ % 2 != 0) {
+    settings_.mute = !settings_.mute;
+    follow_settings();
+  }
+  mute_toggles_ = 0;
   if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) == 0 && !now_.fullscreen) {
     SDL_GetWindowSize(window_.get(), &now_.width, &now_.height);
     now_.width = std::clamp(now_.width, kMinWindowWidth, kMaxWindowSide);
     now_.height = std::clamp(now_.height, kMinWindowHeight, kMaxWindowSide);
   }
+  settings_.fullscreen = now_.fullscreen;
+  settings_.width = now_.width;
+  settings_.height = now_.height;
   SDL_Surface* win = SDL_GetWindowSurface(window_.get());
   if (win == nullptr) return;
   if (win->w != fit_.window_w() || win->h != fit_.window_h()) {
@@ -347,13 +394,47 @@ void SdlHost::wait_until(double t) {
 std::vector<Event> SdlHost::events() {
   std::vector<Event> out;
   SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) {
-    const bool close = e.type == SDL_QUIT ||
-                       (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
-    out.push_back({close, describe_event(e, fit_)});
+  const auto take = [&]() {
+    Event ev;
+    ev.close = e.type == SDL_QUIT ||
+               (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+    ev.text = describe_event(e, fit_);
+    if (e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
+        (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_p))
+      ev.input = Input::pause_key;
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+         e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN))
+      ev.input = Input::pause;
+    if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
+        e.button.button == SDL_BUTTON_LEFT) {
+      ev.input = e.type == SDL_MOUSEBUTTONDOWN ? Input::left_down : Input::left_up;
+      const SDL_Point p = fit_.to_picture(e.button.x, e.button.y);
+      ev.x = p.x;
+      ev.y = p.y;
+    }
+    out.push_back(std::move(ev));
+  };
+  if (held_) {
+    e = *held_;
+    held_.reset();
+    take();
   }
+  while (SDL_PollEvent(&e) != 0) take();
   follow_the_window();
   return out;
+}
+
+void SdlHost::wait_for_event(double seconds) {
+  const double until = now() + seconds;
+  SDL_Event e;
+  while (!held_) {
+    const double left = until - now();
+    if (left <= 0) break;
+    // Asleep in the window system's wait; M, F11 and a new size wake it too.
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000) + 1) != 0) held_ = e;
+    follow_the_window();
+  }
 }
 
 Mouse SdlHost::poll_mouse() {
@@ -419,7 +500,16 @@ int SdlHost::start_sound(const char* fayl) {
   if (!audio_) return -1;
   Mix_Chunk* c = chunk(fayl);
   if (c == nullptr) return -1;
-  return Mix_PlayChannel(-1, c, 0);
+  const bool music = sound_is_music(fayl);
+  // A free channel gets the sound's volume before the sound: no sample plays at another.
+  for (std::size_t n = 0; n < music_channels_.size(); ++n) {
+    const int channel = static_cast<int>(n);
+    if (Mix_Playing(channel) != 0) continue;
+    music_channels_[n] = music;
+    Mix_Volume(channel, volume(music));
+    return Mix_PlayChannel(channel, c, 0);
+  }
+  return -1; // every channel busy: the sound is left out
 }
 
 void SdlHost::stop_sound(int handle) {

@@ -32,6 +32,8 @@ public:
   double now() override { return os::clock_now(); }
   void wait_until(double t) override;
   std::vector<Event> events() override;
+  void wait_for_event(double seconds) override;
+  void size_window(double scale) override;
   Mouse poll_mouse() override;
   void present() override;
   Pen& pen() override { return *pen_; }
@@ -69,18 +71,24 @@ private:
   static int SDLCALL watch_events(void* host, SDL_Event* e);
   void open_window(const CommandLine& options);
   void set_fullscreen(bool on);
+  void follow_settings() override;
+  // The volume a sound's channel plays at now.
+  int volume(bool music) const;
   // Full-screen switches asked for, a new size, an uncovered window: done at once, the
   // last presented frame shown again where needed. Reads no event of the game's.
   void follow_the_window();
   Mix_Chunk* chunk(const std::string& fayl);
 
   std::string settings_path_;
-  WindowSettings settings_; // as read at start-up
-  WindowSettings now_;      // as the window stands
+  WindowSettings saved_; // as read at start-up
+  WindowSettings now_;   // as the window stands
   PictureFit fit_{800, 600, 800, 600};
   int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;
   int windowed_top_ = 0, windowed_left_ = 0;     // the window manager's frame around it then
   int toggles_ = 0;                              // full-screen switches asked for and not yet done
+  int mute_toggles_ = 0;                         // presses of M not yet followed
+  std::optional<SDL_Event> held_;                // taken by wait_for_event, for events()
+  std::vector<bool> music_channels_;             // which mixer channels play music
   bool redraw_ = false;                          // the window needs the whole picture again
   std::vector<SDL_Rect> changes_, window_rects_; // reused every present
 

@@ -1,7 +1,7 @@
 // What the whole game costs a desktop: the real binary under Xvfb on a busy play screen
 // (level 8 continued from a save.txt: mosque, vehicle and both viruses; the pointer at
 // rest), its user + system time over the wall time, in percent of one core. At scale 1 in
-// a window, at scale 2, and in full screen on a 1920 x 1080 screen.
+// a window, at scale 2, in full screen on a 1920 x 1080 screen, and paused at scale 1.
 //
 //   cpu_share [seconds [game [which]]]   (20 s, the game built beside it, and every setup
 //   by default; `which`: only the setups whose name holds it, e.g. "scale 1")
@@ -32,6 +32,7 @@ struct Setup {
   const char* name;
   const char* screen;
   std::vector<std::string> args;
+  bool paused = false; // Esc pressed once play runs: the pause panel waits for the player
 };
 
 std::string read_all(const fs::path& p) {
@@ -115,6 +116,10 @@ double measure(const Setup& s, double seconds, const std::string& binary) {
     const auto [rx, ry] = window_point(c.width(), c.height(), 400, 470);
     c.move_pointer(rx, ry);
     nap(2);
+    if (s.paused) {
+      c.keys({"Escape"});
+      nap(1);
+    }
     if (game.running() &&
         read_all(root / "stdout").find("mouse button down left") != std::string::npos) {
       const double t0 = steady_seconds(), c0 = cpu_seconds(game.pid());
@@ -139,6 +144,7 @@ int main(int argc, char** argv) {
       {"scale 1 (800 x 600 window, 1920 x 1080 screen)", "1920x1080x24", {"--scale", "1"}},
       {"scale 2 (1600 x 1200 window, 2560 x 1440 screen)", "2560x1440x24", {"--scale", "2"}},
       {"full screen on a 1920 x 1080 screen", "1920x1080x24", {"--fullscreen"}},
+      {"paused, scale 1 (Esc, the pause panel)", "1920x1080x24", {"--scale", "1"}, true},
   };
   int status = 0;
   std::printf("CPU share of one core over %g s, level 8 play screen, pointer at rest\n", seconds);

@@ -70,6 +70,7 @@ struct Oyun : Veri {
   [[nodiscard]] Veri veri() const { return *this; }
   // The rate frame step 1 waits at.
   [[nodiscard]] Int fps() const { return tmr + sev; }
+  friend bool operator==(const Oyun&, const Oyun&) = default;
 };
 
 enum class Son : std::uint8_t { yox, seviyye, qalib, meglub };

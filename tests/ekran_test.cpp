@@ -20,6 +20,7 @@
 #include "tests/pen_log.h"
 #include "tests/scripted_host.h"
 #include "tests/temp_dir.h"
+#include "ui/options_panel.h"
 
 namespace tulmerok::test {
 namespace {
@@ -152,6 +153,7 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
 
   Pen& pen = h.pen();
   const Size t = pen.text_size(Font::basliq, "Tulmerok", kWhite);
+  const Size gear = pen.text_size(Font::srift2, kGear, kWhite);
   const std::vector<std::string> ilk = {
       "doldur 255 255 255",
       "sekil fon.jpg -200 -200",
@@ -162,6 +164,9 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
       label_line(pen, "Davam", y.orta, y, res),
       image_line("r_but.png", y.sag, y.y),
       label_line(pen, "Bitir", y.sag, y, res),
+      // The options' gear, in the corner.
+      text_line(kGear, kGearBox.x + (kGearBox.w - gear.w) / 2,
+                kGearBox.y + (kGearBox.h - gear.h) / 2),
   };
   EXPECT_EQ(rec.drawn[1], ilk);
   const char* sekiller[][3] = {{"bb_but.png", "g_but.png", "r_but.png"},

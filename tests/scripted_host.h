@@ -70,6 +70,7 @@ public:
   }
   void stop_sound(int handle) override { stopped_sounds.push_back({handle, t}); }
   void print_line(const std::string& line) override { printed_lines.push_back(line); }
+  void size_window(double scale) override { window_sizes.push_back(scale); }
   void shut_down() override { was_shut_down = true; }
 
   SDL_Surface* surface() { return surface_.get(); }
@@ -85,6 +86,7 @@ public:
   std::vector<SoundStop> stopped_sounds;
   std::vector<std::string> printed_lines;
   bool was_shut_down = false;
+  std::vector<double> window_sizes; // size_window's calls
 
 private:
   std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <variant>
 
 #include "play/veri.h"
@@ -12,6 +13,8 @@
 #include "ui/pen.h"
 
 namespace tulmerok {
+
+struct Oyun;
 
 // Shared resources made at start-up. Only the frame clock `saat` changes afterwards (every
 // frame wait moves it on); the rest stays as start-up made it.
@@ -23,6 +26,8 @@ struct Resources {
   Veri veri = kDefaultRecord;
   // Seeds each play screen's random source: from the OS in the game, fixed in tests.
   std::function<std::uint64_t()> tohum;
+  // Sees the play screen's state after each of its frames (tests, the frame log).
+  std::function<void(const Oyun&)> after_frame;
 };
 
 struct GirisEkrani {};
@@ -56,6 +61,12 @@ Ekran giris(Host& h, Resources& res);
 Ekran oyun(Host& h, Resources& res, const Veri& veri);
 Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e);
 Ekran netice(Host& h, Resources& res, const NeticeEkrani& e);
+
+// The title tune and the jingles of the level and result screens are music; every other
+// sound is an effect of play.
+inline bool sound_is_music(std::string_view fayl) {
+  return fayl == "selvan.wav" || fayl == "tada.wav" || fayl == "win.wav" || fayl == "fail.wav";
+}
 
 // `button`'s action codes, with the numbers the game gives them.
 enum class Action : int { end_program = 0, start_play = 1, save_record = 2, resume_saved = 3 };

@@ -3,6 +3,7 @@
 
 #include "save/progress.h"
 #include "ui/ekran.h"
+#include "ui/options_panel.h"
 
 namespace tulmerok {
 
@@ -14,13 +15,10 @@ Int centred_start(Int c, Int size) {
   return c - size / 2;
 }
 
-// Takes the pending events; true when the window is to be closed. The program ends at the
-// close request itself, so the events queued behind it are never handled or written.
-bool bagla_istenir(Host& h, bool yaz) {
-  for (const Event& e : h.events()) {
-    if (yaz) h.print_line(e.text);
+// Takes the pending events; true when the window is to be closed.
+bool bagla_istenir(Host& h) {
+  for (const Event& e : h.events())
     if (e.close) return true;
-  }
   return false;
 }
 
@@ -60,10 +58,30 @@ std::optional<Ekran> button(Host& h, const ButtonSpec& d) {
 }
 
 Ekran giris(Host& h, Resources& res) {
-  bool mahni = true; // the title music of this visit is still to be played
+  bool mahni = true;       // the title music of this visit is still to be played
+  bool after_tune = false; // this frame's events queued up during the tune
+  bool gear_down = false;  // the left button went down on the gear
   Pen& pen = h.pen();
   for (;;) {
-    if (bagla_istenir(h, true)) {
+    bool gear = false; // the gear was clicked: the options open
+    // The program ends at the close request itself, so the events queued behind it are
+    // never handled or written.
+    for (const Event& e : h.events()) {
+      h.print_line(e.text);
+      if (e.close) {
+        h.shut_down();
+        return Cixis{};
+      }
+      // A click during the tune does nothing, the gear's included.
+      if (after_tune) continue;
+      if (e.input == Input::left_down) gear_down = kGearBox.holds(e.x, e.y);
+      if (e.input == Input::left_up) {
+        gear = gear || (gear_down && kGearBox.holds(e.x, e.y));
+        gear_down = false;
+      }
+    }
+    after_tune = false;
+    if (gear && !title_options(h.player_host())) {
       h.shut_down();
       return Cixis{};
     }
@@ -83,11 +101,13 @@ Ekran giris(Host& h, Resources& res) {
     };
     for (const ButtonSpec& d : duymeler)
       if (auto next = button(h, d)) return *next;
+    draw_gear(h);
     h.present();
     res.saat.wait(h, 30);
     if (mahni) {
       ses(h, "selvan.wav", 15.5);
       mahni = false;
+      after_tune = true;
     }
   }
 }
@@ -110,7 +130,7 @@ struct MessageScreen {
 
   MessageFrame kadr(Host& h, Resources& res) {
     res.saat.wait(h, 60);
-    if (bagla_istenir(h, false)) return MessageFrame::close;
+    if (bagla_istenir(h)) return MessageFrame::close;
     h.present();
     Pen& pen = h.pen();
     pen.image(sekil, 0, 0);

@@ -10,13 +10,17 @@ const FontRequest& font_request(Font f) {
   static const FontRequest srift{"Tahoma",
                                  28,
                                  {"0123456789-", "Səviyyə  ", " müvəffəqiyyətlə tamamlandı!",
-                                  "Siz qalib gəldiniz!", "Siz məhv oldunuz!"},
+                                  "Siz qalib gəldiniz!", "Siz məhv oldunuz!", "Fasilə", "Seçimlər"},
                                  {"Liberation Sans"},
                                  "LiberationSans-Regular.ttf"};
   static const FontRequest srift2{"comicsansms",
                                   20,
                                   {"0123456789-", "Doğma ofisim", "Evim", "ZEK Bank", "♥", "Başla",
-                                   "Davam", "Bitir", "Davam et", "Saxla"},
+                                   "Davam", "Bitir", "Davam et", "Saxla",
+                                   // the pause and the options
+                                   "Tam ekran", "Pəncərə", "1,5×", "Sığdır", "Musiqi", "Effektlər",
+                                   "Səs", "Effektlər oyunu saxlayır", "Açıq", "Bağlı", "Bağla", "−",
+                                   "+ %", "⚙"},
                                   {},
                                   "DejaVuSans.ttf"};
   static const FontRequest basliq{

@@ -3,10 +3,12 @@
 // clock drives the same screens in tests.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "save/progress.h"
+#include "ui/settings.h"
 
 namespace tulmerok {
 
@@ -20,9 +22,20 @@ struct Mouse {
   bool right = false;  // right
 };
 
+// What an event asks of the game beyond being written out or closing the window.
+enum class Input : std::uint8_t {
+  none,
+  pause,     // the window lost the focus or went out of sight: play stops until resumed
+  pause_key, // Esc or P: stops play, or resumes it from a pause
+  left_down, // the left mouse button went down at (x, y)
+  left_up,   // ... and up again
+};
+
 struct Event {
   bool close = false; // the window is to be closed
   std::string text;   // one readable line that names the event and its data
+  Input input = Input::none;
+  int x = 0, y = 0; // where the pointer was, in the picture's coordinates (left_down, left_up)
 };
 
 class Host {
@@ -38,6 +51,9 @@ public:
   virtual void wait_until(double t) = 0;
 
   virtual std::vector<Event> events() = 0;
+  // Returns once an event is queued for events(), or after `seconds`: a game that stands
+  // still for the player waits without spinning.
+  virtual void wait_for_event(double seconds) { sleep_for(seconds); }
   virtual Mouse poll_mouse() = 0;
   virtual void present() = 0;
   virtual Pen& pen() = 0;
@@ -53,6 +69,27 @@ public:
   virtual void shut_down() = 0;                         // shut the media library down
 
   void sleep_for(double seconds) { wait_until(now() + seconds); }
+
+  // The host that meets the player, past any host that records or plays back the frames:
+  // the pause and the options talk to it alone, being no part of a game.
+  virtual Host& player_host() { return *this; }
+
+  // The player's options as they stand (kept by the player's host); the M key may change
+  // them at any moment.
+  const Settings& settings() { return player_host().settings_; }
+  void change_settings(const Settings& s) {
+    Host& p = player_host();
+    p.settings_ = s;
+    p.follow_settings();
+  }
+  // A window of `scale` times the picture's size (0: the largest that fits the screen),
+  // lowered to what fits; it leaves full screen.
+  virtual void size_window(double /*scale*/) {}
+
+protected:
+  // Brings the window and the sound in line with settings_.
+  virtual void follow_settings() {}
+  Settings settings_;
 };
 
 // `ses`: plays a sound file while the whole game stands still for `vaxt` seconds, then

@@ -1,9 +1,11 @@
 // The play screen's shell: waits, takes events, presents, then runs the rules of one frame,
 // draws what they list and plays their sound effects in order.
 #include <random>
+#include <vector>
 
 #include "play/oyun.h"
 #include "ui/ekran.h"
+#include "ui/options_panel.h"
 
 namespace tulmerok {
 
@@ -11,6 +13,14 @@ std::uint64_t fresh_seed() {
   std::random_device rd;
   return (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
 }
+
+namespace {
+// A sound of play that runs on while the frames go on, and when it is to be stopped.
+struct RunningSound {
+  int handle;
+  double until;
+};
+} // namespace
 
 Ekran oyun(Host& h, Resources& res, const Veri& veri) {
   Pen& pen = h.pen();
@@ -22,18 +32,36 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
   oyun_basla(o, veri, sizes, zar);
   DrawList cizim;
   cizim.ops.reserve(64);
+  std::vector<RunningSound> running;
   for (;;) {
     res.saat.wait(h, static_cast<double>(o.fps()));
-    for (const Event& e : h.events())
+    bool pause = false;
+    for (const Event& e : h.events()) {
       if (e.close) return Cixis{};
+      pause = pause || e.input == Input::pause || e.input == Input::pause_key;
+    }
     h.present();
+    // Between two frames, the last one shown: nothing of the rules moves meanwhile.
+    if (pause && !pause_play(h.player_host())) return Cixis{};
+    std::erase_if(running, [&](const RunningSound& s) {
+      if (s.until > h.now()) return false;
+      h.stop_sound(s.handle);
+      return true;
+    });
     const Mouse f = h.poll_mouse();
     const FrameResult kadr = oyun_kadr(o, f.x, f.y, zar, cizim);
+    if (res.after_frame) res.after_frame(o);
     pen.draw(cizim);
     // The rules read the mouse only at their step 5 and nothing shows before the next
-    // present, so playing the effects now is the same as playing them in place.
-    for (std::size_t n = 0; n < kadr.sound_count; ++n)
-      ses(h, kadr.sounds[n].fayl, kadr.sounds[n].vaxt);
+    // present, so playing the effects now is the same as playing them in place. Without
+    // the pauses each sound still stops when its pause would have ended.
+    for (std::size_t n = 0; n < kadr.sound_count; ++n) {
+      const SoundEffect& s = kadr.sounds[n];
+      if (h.settings().sound_pauses)
+        ses(h, s.fayl, s.vaxt);
+      else
+        running.push_back({h.start_sound(s.fayl), h.now() + s.vaxt});
+    }
     switch (kadr.son) {
     case Son::yox:
       break;

@@ -1,5 +1,6 @@
 #include "ui/pen.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tulmerok {
@@ -71,6 +72,26 @@ void Pen::put_fill(SDL_Surface* to, Color r) {
 void Pen::fill(Color r) {
   touched();
   put_fill(target_, r);
+}
+
+void Pen::box(Color r, Int x, Int y, Int w, Int h) {
+  touched();
+  if (dry_) return;
+  const SDL_Rect area{clamp_coordinate(x), clamp_coordinate(y), clamp_coordinate(w),
+                      clamp_coordinate(h)};
+  SDL_FillRect(target_, &area, SDL_MapRGB(target_->format, r.r, r.g, r.b));
+}
+
+void Pen::dim(int keep) {
+  touched();
+  if (dry_ || target_->format->BytesPerPixel != 4) return;
+  // Every byte of a 4-byte pixel is a colour or unused, whatever the layout.
+  const auto k = static_cast<unsigned>(std::clamp(keep, 0, 256));
+  for (int row = 0; row < target_->h; ++row) {
+    auto* p =
+        static_cast<Uint8*>(target_->pixels) + static_cast<std::ptrdiff_t>(row) * target_->pitch;
+    for (int n = 0; n < target_->w * 4; ++n) p[n] = static_cast<Uint8>((p[n] * k) >> 8);
+  }
 }
 
 void Pen::image(Img img, Int x, Int y) {

@@ -55,6 +55,10 @@ public:
   ImageSizes game_sizes();
 
   void fill(Color r);
+  // A filled rectangle.
+  void box(Color r, Int x, Int y, Int w, Int h);
+  // Darkens the whole surface: every colour keeps `keep` / 256 of its brightness.
+  void dim(int keep);
   void image(Img img, Int x, Int y);
   // Draws a text and gives its size.
   Size text(Font f, std::string_view s, Color r, Int x, Int y);

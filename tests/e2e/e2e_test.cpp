@@ -1475,3 +1475,184 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace tulmerok::e2e
+
+namespace tulmerok::e2e {
+namespace {
+
+// The play screen's frame counters that the game writes with TULMEROK_TEST_FRAME_LINES=1.
+std::vector<long> frame_counters(const std::string& err) {
+  std::vector<long> out;
+  std::istringstream in(err);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("frame ", 0) == 0) out.push_back(std::stol(line.substr(6)));
+  return out;
+}
+
+// The pause panel's part of an 800 x 600 window (the dimmed frame around it varies).
+constexpr Box kPanel{60, 40, 680, 520};
+
+Image crop(const Image& s, const Box& b) {
+  Image out;
+  out.w = b.w;
+  out.h = b.h;
+  for (int y = b.y; y < b.y + b.h; ++y)
+    for (int x = b.x; x < b.x + b.w; ++x) out.px.push_back(s.at(x, y));
+  return out;
+}
+
+// tests/e2e/pause_panel.png: the panel as the game draws it with the default settings and
+// the pointer away from it. TULMEROK_E2E_WRITE_REFERENCE=1 writes it from the game.
+const char* const kPanelReference = TULMEROK_E2E_SOURCE "/pause_panel.png";
+
+class PauseE2e : public E2e {
+protected:
+  // The busy level 8 with lives to spare, continued, with the play frames written out.
+  void start_playing(std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy"}) {
+    write_save("5-6-0-0-60-0-8-1000-0-");
+    env.push_back("TULMEROK_TEST_FRAME_LINES=1");
+    start(env);
+    const auto t0 = wait_for_title();
+    ASSERT_TRUE(t0) << "no title screen";
+    ASSERT_TRUE(press_davam(*t0)) << "no play screen";
+    x_->move_pointer(200, 300); // on the field, where the panel has no button
+    nap(2.0);
+    ASSERT_GT(frames().size(), 5U) << "no frames of play";
+  }
+  std::vector<long> frames() const { return frame_counters(game_stderr()); }
+
+  // Until the window shows the pause panel as the reference has it.
+  bool shows_panel(double seconds) {
+    const char* write = std::getenv("TULMEROK_E2E_WRITE_REFERENCE");
+    if (write != nullptr && write[0] == '1') {
+      nap(1.0);
+      if (!wait_for_screen([](const Image&) { return true; }, 5)) return false;
+      const Image c = crop(last_screen_, kPanel);
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32);
+      std::memcpy(s->pixels, c.px.data(), c.px.size() * sizeof(Pixel));
+      IMG_SavePNG(s, kPanelReference);
+      SDL_FreeSurface(s);
+    }
+    SDL_Surface* raw = IMG_Load(kPanelReference);
+    if (raw == nullptr) {
+      ADD_FAILURE() << "no " << kPanelReference;
+      return false;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    Image ref;
+    ref.w = s->w;
+    ref.h = s->h;
+    const auto* p = static_cast<const Pixel*>(s->pixels);
+    ref.px.assign(p, p + static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+    SDL_FreeSurface(s);
+    return wait_for_screen(
+               [&](const Image& shot) {
+                 return shot.w == 800 && shot.h == 600 && alike(crop(shot, kPanel), ref, 8) > 0.995;
+               },
+               seconds)
+        .has_value();
+  }
+};
+
+// Esc stops play between two frames under the panel; nothing moves for 5 s; Esc resumes,
+// and the frames go on from the one that stood.
+TEST_F(PauseE2e, EscPausesUnderThePanelAndEscResumes) {
+  ASSERT_NO_FATAL_FAILURE(start_playing());
+  x_->keys({"Escape"});
+  ASSERT_TRUE(shows_panel(5)) << "no pause panel";
+  const std::vector<long> at_pause = frames();
+  const Image still = last_screen_;
+  // The frame around the panel is dimmed to about a third of its brightness.
+  double sum = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < kPanel.x; ++x) {
+      const Pixel& p = still.at(x, y);
+      sum += (p.r + p.g + p.b) / 3.0;
+    }
+  EXPECT_LT(sum / (600.0 * kPanel.x), 90) << "the frame around the panel is not dimmed";
+  nap(5);
+  EXPECT_EQ(frames(), at_pause) << "frames of play during the pause";
+  ASSERT_TRUE(wait_for_screen([](const Image&) { return true; }, 5));
+  EXPECT_EQ(alike(last_screen_, still, 0), 1.0) << "the window changed during the pause";
+  x_->keys({"Escape"});
+  nap(2);
+  const std::vector<long> after = frames();
+  ASSERT_GT(after.size(), at_pause.size() + 5) << "play did not resume";
+  for (std::size_t n = 1; n < after.size(); ++n)
+    ASSERT_EQ(after[n], after[n - 1] + 1) << "frame counter jumped at line " << n;
+  EXPECT_TRUE(game_->running());
+}
+
+// Another window takes the focus: play stops under the panel, and stays stopped when the
+// focus comes back, until the player resumes it.
+TEST_F(PauseE2e, LosingTheFocusPauses) {
+  ASSERT_NO_FATAL_FAILURE(start_playing());
+  x_->focus(0);
+  nap(0.5);
+  const unsigned long other = x_->cover(0x204060);
+  x_->focus(other);
+  nap(1.0);
+  const std::vector<long> at_pause = frames();
+  nap(3);
+  EXPECT_EQ(frames(), at_pause) << "frames of play after the focus went";
+  x_->uncover(other);
+  x_->focus(0);
+  EXPECT_TRUE(shows_panel(5)) << "no pause panel";
+  nap(1);
+  EXPECT_EQ(frames(), at_pause) << "play resumed by itself";
+  x_->keys({"Escape"});
+  nap(2);
+  EXPECT_GT(frames().size(), at_pause.size() + 5) << "play did not resume";
+}
+
+// Root mean square of the 16-bit samples of SDL's disk audio output between two byte offsets.
+double rms(const std::string& raw, std::size_t from, std::size_t to) {
+  from &= ~std::size_t{3};
+  to = std::min(to, raw.size()) & ~std::size_t{3};
+  double sum = 0;
+  std::size_t n = 0;
+  for (std::size_t i = from; i + 1 < to; i += 2, ++n) {
+    std::int16_t v = 0;
+    std::memcpy(&v, raw.data() + i, 2);
+    sum += static_cast<double>(v) * v;
+  }
+  return n == 0 ? -1 : std::sqrt(sum / static_cast<double>(n));
+}
+
+// M during the title tune silences what SDL's disk audio driver writes, M again brings it
+// back.
+TEST_F(E2e, TheMuteKeySilencesTheSound) {
+  const fs::path audio = root_ / "audio.raw";
+  const std::vector<std::string> env = {"SDL_AUDIODRIVER=disk",
+                                        "SDL_DISKAUDIOFILE=" + audio.string()};
+  start(env);
+  const auto t0 = wait_for_title();
+  ASSERT_TRUE(t0) << "no title screen";
+  nap(3);
+  const std::size_t loud_end = fs::file_size(audio);
+  x_->keys({"m"});
+  nap(0.5);
+  const std::size_t quiet_from = fs::file_size(audio);
+  nap(2);
+  const std::size_t quiet_end = fs::file_size(audio);
+  x_->keys({"m"});
+  nap(0.5);
+  const std::size_t back_from = fs::file_size(audio);
+  nap(1.5);
+  x_->keys({"m"}); // muted again when the game ends
+  const std::size_t back_end = fs::file_size(audio);
+  const std::string raw = read_file(audio);
+  constexpr std::size_t kSecond = 44100 * 4;
+  ASSERT_GT(loud_end, kSecond * 2) << "too little sound written";
+  EXPECT_GT(rms(raw, loud_end - kSecond, loud_end), 200) << "the tune is not heard";
+  EXPECT_EQ(rms(raw, quiet_from, quiet_end), 0) << "sound after M";
+  EXPECT_GT(rms(raw, back_from, back_end), 200) << "no sound after M again";
+  ASSERT_LT(steady_seconds(), *t0 + kMusiqi - 0.5) << "too slow to measure within the tune";
+  x_->request_close();
+  const auto st = game_->wait_until(*t0 + kMusiqi + 20);
+  ASSERT_TRUE(st);
+  EXPECT_EQ(*st, 0);
+}
+
+} // namespace
+} // namespace tulmerok::e2e

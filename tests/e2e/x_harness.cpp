@@ -406,6 +406,12 @@ unsigned long XClient::cover(unsigned long rgb) {
   return w;
 }
 
+void XClient::focus(unsigned long id) {
+  Display* d = D(dpy_);
+  XSetInputFocus(d, id == 0 ? win_ : id, RevertToParent, CurrentTime);
+  XSync(d, False);
+}
+
 void XClient::uncover(unsigned long id) {
   Display* d = D(dpy_);
   XDestroyWindow(d, id);

@@ -107,6 +107,8 @@ public:
   // program's would, and takes it away again when the returned id is given to uncover().
   unsigned long cover(unsigned long rgb);
   void uncover(unsigned long id);
+  // Gives the keyboard focus to the window `id` (0: the game's), as a click elsewhere would.
+  void focus(unsigned long id);
 
 private:
   void* dpy_ = nullptr; // Display*, opaque to the tests

@@ -1,0 +1,369 @@
+// The pause and the options on the scripted host: a pause leaves the play screen's state
+// as it was, the panel's buttons act on release, and play without the sound pauses runs
+// through the same states frame for frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/oyna.h"
+#include "play/oyun.h"
+#include "tests/pen_log.h"
+#include "tests/scripted_host.h"
+#include "ui/options_panel.h"
+
+namespace tulmerok::test {
+namespace {
+
+// Level 8 with lives to spare and money for the vehicle: mosque, vehicle, both viruses, bonuses.
+constexpr Veri kBusy{5, 6, 0, 0, 60, 0, 8, 1000, 0};
+constexpr int kFrames = 900;
+
+// A pointer that sweeps the field in a slow figure, crossing buildings, viruses and roads.
+Mouse path(long frame) {
+  const double a = static_cast<double>(frame) * 0.021;
+  return {400 + static_cast<int>(330 * std::sin(a)),
+          330 + static_cast<int>(230 * std::sin(2.3 * a)), false};
+}
+
+// One run of the busy play screen; what it was after every frame, and its sounds.
+struct PlayRun {
+  std::vector<Oyun> states;
+  std::vector<std::string> sounds;
+  std::vector<double> frame_times; // virtual time at each frame's events step
+  std::vector<ScriptedHost::SoundStop> stops;
+  std::vector<ScriptedHost::Ses> started;
+  long panel_texts = 0; // "Fasilə" drawn
+};
+
+// What the script does while the panel stands: `pause_at`: the play frame after which the
+// pause comes (as `how`); the panel then sees `waits` events steps before it is left
+// by `resume`.
+enum class Resume : std::uint8_t { key, click_davam };
+struct PauseScript {
+  long pause_at = -1;
+  Input how = Input::pause_key;
+  int waits = 5;
+  Resume resume = Resume::key;
+};
+
+PlayRun play(const Settings& settings, const PauseScript& p = {}) {
+  ScriptedHost h;
+  h.change_settings(settings);
+  Resources res = h.resources();
+  res.tohum = [] { return std::uint64_t{20261217}; };
+  PlayRun run;
+  res.after_frame = [&](const Oyun& o) {
+    run.states.push_back(o);
+    run.states.back().sizes = nullptr; // where each run keeps its image sizes
+  };
+  PenLog log;
+  h.pen().watch(&log);
+  long in_pause = -1; // events steps seen by the panel
+  PanelBox davam;
+  h.each_frame = [&](ScriptedHost& s) {
+    const long frames = static_cast<long>(run.states.size());
+    if (s.kadr > 3 * kFrames) throw StopScript{}; // the play screen handed over
+    if (in_pause >= 0) {
+      ++in_pause;
+      s.mouse = {400, 300, false}; // wanders over the panel meanwhile
+      if (in_pause == p.waits) {
+        if (p.resume == Resume::key) {
+          s.queued = {{false, "key down Escape", Input::pause_key}};
+        } else {
+          const int x = davam.x + davam.w / 2, y = davam.y + davam.h / 2;
+          s.queued = {{false, "down", Input::left_down, x, y}, {false, "up", Input::left_up, x, y}};
+        }
+        s.mouse = path(frames);
+        in_pause = -1;
+      }
+      return;
+    }
+    if (frames >= kFrames) throw StopScript{};
+    s.mouse = path(frames);
+    run.frame_times.push_back(s.t);
+    if (frames == p.pause_at && !s.queued.size()) {
+      s.queued = {{false, "pause", p.how}};
+      in_pause = 0;
+      const PanelLayout l =
+          lay_out_panel(PanelKind::pause, s.settings(), [&](const std::string& t) {
+            return static_cast<int>(s.pen().text_size(Font::srift2, t, kWhite).w);
+          });
+      davam = l.buttons.back().box;
+    }
+  };
+  try {
+    oyna(h, res, OyunEkrani{kBusy});
+  } catch (const StopScript&) {
+  }
+  for (const auto& s : h.sounds) run.sounds.push_back(s.fayl);
+  run.started = h.sounds;
+  run.stops = h.stopped_sounds;
+  for (const std::string& line : log.lines)
+    if (line.rfind("yazi Fasilə ", 0) == 0) ++run.panel_texts;
+  return run;
+}
+
+const PlayRun& unpaused() {
+  static const PlayRun r = play(Settings{});
+  return r;
+}
+
+TEST(PauseTest, TheBusySequenceIsBusy) {
+  const PlayRun& r = unpaused();
+  ASSERT_FALSE(r.states.empty());
+  ASSERT_EQ(r.states.size(), static_cast<std::size_t>(kFrames));
+  EXPECT_GE(r.sounds.size(), 20U) << "too few effects to show anything";
+  EXPECT_TRUE(std::any_of(r.states.begin(), r.states.end(), [](const Oyun& o) { return o.avtb; }))
+      << "no vehicle came";
+  EXPECT_EQ(r.states.back().sev, 8) << "the level must not end within the sequence";
+  EXPECT_GT(r.states.back().b, 0);
+}
+
+// Every field of the state after every frame, and every sound, as without the pause.
+TEST(PauseTest, APauseBetweenTwoFramesLeavesEveryFieldAsItWas) {
+  struct Case {
+    const char* name;
+    PauseScript p;
+  };
+  const Case cases[] = {
+      {"Esc, then Esc", {300, Input::pause_key, 5, Resume::key}},
+      {"focus lost, then a click on Davam", {301, Input::pause, 3, Resume::click_davam}},
+      {"at the first frame", {0, Input::pause_key, 2, Resume::click_davam}},
+      {"right after a sound's pause", {0, Input::pause, 9, Resume::key}},
+  };
+  const PlayRun& want = unpaused();
+  for (Case c : cases) {
+    if (std::string(c.name) == "right after a sound's pause") {
+      // The frame after the first one that held still for a sound.
+      const auto& s = want.started;
+      ASSERT_FALSE(s.empty());
+      for (std::size_t n = 0; n + 1 < want.frame_times.size(); ++n)
+        if (want.frame_times[n] <= s[0].basla && s[0].basla < want.frame_times[n + 1])
+          c.p.pause_at = static_cast<long>(n + 1);
+    }
+    const PlayRun got = play(Settings{}, c.p);
+    ASSERT_EQ(got.states.size(), want.states.size()) << c.name;
+    for (std::size_t n = 0; n < want.states.size(); ++n)
+      ASSERT_TRUE(got.states[n] == want.states[n]) << c.name << ": frame " << n + 1;
+    EXPECT_EQ(got.sounds, want.sounds) << c.name;
+    EXPECT_GE(got.panel_texts, 1) << c.name << ": no \"Fasilə\"";
+    // The pause itself took time; the frames after it came at their own pace.
+    const auto at = static_cast<std::size_t>(c.p.pause_at);
+    EXPECT_GE(got.frame_times[at + 1] - got.frame_times[at], c.p.waits * 1.0 - 1e-9) << c.name;
+  }
+}
+
+// Effects held or not: the same state after every frame, and no wait longer than a frame.
+TEST(PauseTest, WithoutTheSoundPausesTheSameStatesComeWithoutWaits) {
+  Settings off;
+  off.sound_pauses = false;
+  const PlayRun& on = unpaused();
+  const PlayRun got = play(off);
+  ASSERT_EQ(got.states.size(), on.states.size());
+  for (std::size_t n = 0; n < on.states.size(); ++n)
+    ASSERT_TRUE(got.states[n] == on.states[n]) << "frame " << n + 1;
+  EXPECT_EQ(got.sounds, on.sounds);
+  for (std::size_t n = 1; n < got.frame_times.size(); ++n) {
+    const double period = 1.0 / static_cast<double>(got.states[n - 1].fps());
+    ASSERT_LE(got.frame_times[n] - got.frame_times[n - 1], period + 1e-9) << "frame " << n;
+  }
+  // Each sound stops at the first frame that comes after its pause would have ended.
+  const std::pair<const char*, double> pauses[] = {{"crash.wav", 0.1}, {"horn.wav", 0.5},
+                                                   {"punch.wav", 0.1}, {"bite.wav", 0.1},
+                                                   {"cry.wav", 0.3},   {"laugh.wav", 0.3}};
+  for (const auto& s : got.started) {
+    double vaxt = -1;
+    for (const auto& [fayl, v] : pauses)
+      if (s.fayl == fayl) vaxt = v;
+    ASSERT_GT(vaxt, 0) << s.fayl;
+    const auto due =
+        std::lower_bound(got.frame_times.begin(), got.frame_times.end(), s.basla + vaxt);
+    if (due == got.frame_times.end()) continue; // the run ended first
+    std::optional<double> stop;
+    for (const auto& st : got.stops)
+      if (st.handle == s.handle) stop = st.vaxt;
+    ASSERT_TRUE(stop) << s.fayl << " at " << s.basla << " never stopped";
+    EXPECT_DOUBLE_EQ(*stop, *due) << s.fayl << " at " << s.basla;
+  }
+}
+
+PanelLayout layout(Host& h, PanelKind kind) {
+  return lay_out_panel(kind, h.settings(), [&](const std::string& t) {
+    return static_cast<int>(h.pen().text_size(Font::srift2, t, kWhite).w);
+  });
+}
+
+PanelBox box_of(const PanelLayout& l, PanelAction a) {
+  for (const PanelButton& b : l.buttons)
+    if (b.action == a) return b.box;
+  ADD_FAILURE() << "no button for action " << static_cast<int>(a);
+  return {};
+}
+
+std::vector<Event> click(PanelBox from, PanelBox to) {
+  return {{false, "down", Input::left_down, from.x + from.w / 2, from.y + from.h / 2},
+          {false, "up", Input::left_up, to.x + to.w / 2, to.y + to.h / 2}};
+}
+
+// The options from the title: one click on `a` (pressed on `from` when given), then Esc.
+struct Clicked {
+  Settings settings;
+  std::vector<double> window_sizes;
+  bool closed_by_the_click = false;
+};
+Clicked click_on(PanelAction a, const Settings& start, std::optional<PanelAction> from = {}) {
+  ScriptedHost h;
+  h.change_settings(start);
+  const PanelLayout l = layout(h, PanelKind::title);
+  Clicked out;
+  h.each_frame = [&](ScriptedHost& s) {
+    if (s.kadr == 1) s.queued = click(box_of(l, from.value_or(a)), box_of(l, a));
+    if (s.kadr == 2) s.queued = {{false, "key down Escape", Input::pause_key}};
+    if (s.kadr == 3) throw StopScript{};
+  };
+  try {
+    EXPECT_TRUE(title_options(h));
+    out.closed_by_the_click = h.kadr == 1;
+  } catch (const StopScript&) {
+  }
+  out.settings = h.settings();
+  out.window_sizes = h.window_sizes;
+  return out;
+}
+
+TEST(OptionsPanel, EachButtonActsOnceOnARelease) {
+  Settings start;
+  start.music_volume = 50;
+  Settings loud = start;
+  loud.music_volume = 100;
+  loud.effects_volume = 0;
+  struct Case {
+    PanelAction a;
+    Settings start;
+    Settings want;
+    std::vector<double> sizes;
+  };
+  const auto with = [](Settings s, auto change) {
+    change(s);
+    return s;
+  };
+  const Case cases[] = {
+      {PanelAction::fullscreen, start, with(start, [](Settings& s) { s.fullscreen = true; }), {}},
+      {PanelAction::mute, start, with(start, [](Settings& s) { s.mute = true; }), {}},
+      {PanelAction::sound_pauses,
+       start,
+       with(start, [](Settings& s) { s.sound_pauses = false; }),
+       {}},
+      {PanelAction::music_down, start, with(start, [](Settings& s) { s.music_volume = 40; }), {}},
+      {PanelAction::music_up, start, with(start, [](Settings& s) { s.music_volume = 60; }), {}},
+      {PanelAction::effects_down,
+       start,
+       with(start, [](Settings& s) { s.effects_volume = 90; }),
+       {}},
+      // The volumes stop at their ends.
+      {PanelAction::music_up, loud, loud, {}},
+      {PanelAction::effects_down, loud, loud, {}},
+      {PanelAction::effects_up, loud, with(loud, [](Settings& s) { s.effects_volume = 10; }), {}},
+      {PanelAction::size_1, start, start, {1.0}},
+      {PanelAction::size_1_5, start, start, {1.5}},
+      {PanelAction::size_2, start, start, {2.0}},
+      {PanelAction::size_fit, start, start, {0.0}},
+  };
+  for (const Case& c : cases) {
+    const Clicked got = click_on(c.a, c.start);
+    EXPECT_TRUE(got.settings == c.want) << "action " << static_cast<int>(c.a);
+    EXPECT_EQ(got.window_sizes, c.sizes) << "action " << static_cast<int>(c.a);
+  }
+  // Pressed on one button and let go on another: nothing.
+  const Clicked slid = click_on(PanelAction::mute, start, PanelAction::fullscreen);
+  EXPECT_TRUE(slid.settings == start);
+  // "Bağla" closes at once.
+  EXPECT_TRUE(click_on(PanelAction::close, start).closed_by_the_click);
+}
+
+// Every text and button of the panel inside it, and the panel inside the picture, for the
+// widest texts the settings can give.
+TEST(OptionsPanel, FitsThePicture) {
+  ScriptedHost h;
+  for (const PanelKind kind : {PanelKind::pause, PanelKind::title}) {
+    for (const bool on : {false, true}) {
+      Settings s;
+      s.fullscreen = on;
+      s.mute = on;
+      s.sound_pauses = on;
+      s.music_volume = on ? 100 : 0;
+      h.change_settings(s);
+      const PanelLayout l = layout(h, kind);
+      const PanelBox& p = l.panel;
+      EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.w <= 800 && p.y + p.h <= 600);
+      const auto inside = [&](int x, int y, int w, int hh) {
+        return x >= p.x && y >= p.y && x + w <= p.x + p.w && y + hh <= p.y + p.h;
+      };
+      for (const PanelButton& b : l.buttons)
+        EXPECT_TRUE(inside(b.box.x, b.box.y, b.box.w, b.box.h)) << b.text;
+      for (const PanelText& t : l.texts) {
+        const Size sz = h.pen().text_size(t.font, t.text, kWhite);
+        const int x = t.x == 0 ? (800 - static_cast<int>(sz.w)) / 2 : t.x;
+        EXPECT_TRUE(inside(x, t.y, static_cast<int>(sz.w), static_cast<int>(sz.h))) << t.text;
+        // No text runs into a button of its row.
+        for (const PanelButton& b : l.buttons) {
+          if (b.box.y <= t.y && t.y < b.box.y + b.box.h && x < b.box.x) {
+            EXPECT_LE(x + static_cast<int>(sz.w), b.box.x) << t.text << " / " << b.text;
+          }
+        }
+      }
+    }
+  }
+}
+
+// WCAG's contrast of two colours.
+double contrast(Color a, Color b) {
+  const auto lum = [](Color c) {
+    const auto lin = [](std::uint8_t v) {
+      const double x = v / 255.0;
+      return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+  };
+  const double la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(OptionsPanel, WhiteTextsReadOnEveryBackground) {
+  for (const Color c : {kPanelColor, kButtonColor, kHoverColor, kOnColor})
+    EXPECT_GE(contrast(kWhite, c), 4.5) << int(c.r) << " " << int(c.g) << " " << int(c.b);
+}
+
+// The gear opens the options on a click after the tune; a click during the tune does nothing.
+TEST(OptionsPanel, TheTitleGearOpensThemAfterTheTune) {
+  ScriptedHost h;
+  Resources res = h.resources();
+  PenLog log;
+  h.pen().watch(&log);
+  long seen = 0; // "Seçimlər" drawn
+  h.each_frame = [&](ScriptedHost& s) {
+    for (const std::string& line : log.lines)
+      if (line.rfind("yazi Seçimlər ", 0) == 0) ++seen;
+    log.lines.clear();
+    if (s.kadr == 2) { // the events of the tune
+      s.queued = click(kGearBox, kGearBox);
+    } else if (s.kadr == 3) {
+      EXPECT_EQ(seen, 0) << "a click during the tune opened the options";
+      s.queued = click(kGearBox, kGearBox);
+    } else if (s.kadr == 4) {
+      EXPECT_GT(seen, 0) << "the gear did not open the options";
+      s.queued = {{true, "quit"}};
+    }
+  };
+  EXPECT_EQ(oyna(h, res), 0);
+  EXPECT_TRUE(h.was_shut_down);
+}
+
+} // namespace
+} // namespace tulmerok::test

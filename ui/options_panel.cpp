@@ -1,0 +1,203 @@
+#include "ui/options_panel.h"
+
+#include <algorithm>
+
+#include "ui/pen.h"
+
+namespace tulmerok {
+
+namespace {
+
+constexpr int kPanelX = 60, kPanelY = 40, kPanelW = 680, kPanelH = 520;
+constexpr int kLabelX = 90, kControlX = 400, kControlRight = 710;
+constexpr int kFirstRow = 120, kRowStep = 56, kRowH = 42;
+constexpr int kGap = 8, kPadding = 20, kMinButtonW = 44;
+
+const char* on_off(bool on) {
+  return on ? "Açıq" : "Bağlı";
+}
+
+std::string percent(int v) {
+  return std::to_string(v) + " %";
+}
+
+} // namespace
+
+PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
+                          const std::function<int(const std::string&)>& text_width) {
+  PanelLayout l;
+  l.panel = {kPanelX, kPanelY, kPanelW, kPanelH};
+  l.texts.push_back({kind == PanelKind::pause ? "Fasilə" : "Seçimlər", Font::srift, 0, 56});
+  int row = kFirstRow;
+  // One row: its label, then its buttons left to right, each as wide as its text needs.
+  const auto add_row = [&](const char* label,
+                           std::vector<std::pair<PanelAction, std::string>> buttons,
+                           std::vector<bool> on, const std::string& value = "") {
+    l.texts.push_back({label, Font::srift2, kLabelX, row + 8});
+    int x = kControlX;
+    for (std::size_t n = 0; n < buttons.size(); ++n) {
+      const int w = std::max(kMinButtonW, text_width(buttons[n].second) + kPadding);
+      l.buttons.push_back({buttons[n].first, {x, row, w, kRowH}, buttons[n].second, on[n]});
+      x += w + kGap;
+      if (n == 0 && !value.empty()) {
+        // The value between "−" and "+", in a width that does not change with it.
+        const int vw = text_width("100 %") + kPadding;
+        l.texts.push_back({value, Font::srift2, x + (vw - text_width(value)) / 2, row + 8});
+        x += vw + kGap;
+      }
+    }
+    row += kRowStep;
+  };
+  const bool windowed = !s.fullscreen;
+  const auto sized = [&](int w, int h) { return windowed && s.width == w && s.height == h; };
+  add_row("Tam ekran", {{PanelAction::fullscreen, on_off(s.fullscreen)}}, {s.fullscreen});
+  add_row("Pəncərə",
+          {{PanelAction::size_1, "1×"},
+           {PanelAction::size_1_5, "1,5×"},
+           {PanelAction::size_2, "2×"},
+           {PanelAction::size_fit, "Sığdır"}},
+          {sized(800, 600), sized(1200, 900), sized(1600, 1200), false});
+  add_row("Musiqi", {{PanelAction::music_down, "−"}, {PanelAction::music_up, "+"}}, {false, false},
+          percent(s.music_volume));
+  add_row("Effektlər", {{PanelAction::effects_down, "−"}, {PanelAction::effects_up, "+"}},
+          {false, false}, percent(s.effects_volume));
+  add_row("Səs", {{PanelAction::mute, on_off(!s.mute)}}, {!s.mute});
+  add_row("Effektlər oyunu saxlayır", {{PanelAction::sound_pauses, on_off(s.sound_pauses)}},
+          {s.sound_pauses});
+  const std::string close = kind == PanelKind::pause ? "Davam" : "Bağla";
+  const int cw = std::max(200, text_width(close) + kPadding);
+  l.buttons.push_back(
+      {PanelAction::close, {(800 - cw) / 2, kPanelY + kPanelH - 80, cw, 52}, close, false});
+  return l;
+}
+
+namespace {
+
+// Draws the panel; `hover`: the pointer's place.
+void draw_panel(Pen& pen, const PanelLayout& l, int hx, int hy) {
+  pen.box(kPanelColor, l.panel.x, l.panel.y, l.panel.w, l.panel.h);
+  for (const PanelText& t : l.texts) {
+    int x = t.x;
+    if (x == 0) x = (800 - static_cast<int>(pen.text_size(t.font, t.text, kWhite).w)) / 2;
+    pen.text(t.font, t.text, kWhite, x, t.y);
+  }
+  for (const PanelButton& b : l.buttons) {
+    const Color c = b.box.holds(hx, hy) ? kHoverColor : b.on ? kOnColor : kButtonColor;
+    pen.box(c, b.box.x, b.box.y, b.box.w, b.box.h);
+    const Size ts = pen.text_size(Font::srift2, b.text, kWhite);
+    pen.text(Font::srift2, b.text, kWhite, b.box.x + (b.box.w - static_cast<int>(ts.w)) / 2,
+             b.box.y + (b.box.h - static_cast<int>(ts.h)) / 2);
+  }
+}
+
+// The settings after `a`; the window sizes are the host's to make.
+void act(Host& h, PanelAction a) {
+  Settings s = h.settings();
+  const auto step = [](int& v, int by) { v = std::clamp(v + by, 0, 100); };
+  switch (a) {
+  case PanelAction::close:
+    return;
+  case PanelAction::fullscreen:
+    s.fullscreen = !s.fullscreen;
+    break;
+  case PanelAction::size_1:
+    h.size_window(1.0);
+    return;
+  case PanelAction::size_1_5:
+    h.size_window(1.5);
+    return;
+  case PanelAction::size_2:
+    h.size_window(2.0);
+    return;
+  case PanelAction::size_fit:
+    h.size_window(0);
+    return;
+  case PanelAction::music_down:
+    step(s.music_volume, -kVolumeStep);
+    break;
+  case PanelAction::music_up:
+    step(s.music_volume, kVolumeStep);
+    break;
+  case PanelAction::effects_down:
+    step(s.effects_volume, -kVolumeStep);
+    break;
+  case PanelAction::effects_up:
+    step(s.effects_volume, kVolumeStep);
+    break;
+  case PanelAction::mute:
+    s.mute = !s.mute;
+    break;
+  case PanelAction::sound_pauses:
+    s.sound_pauses = !s.sound_pauses;
+    break;
+  }
+  h.change_settings(s);
+}
+
+bool run_panel(Host& h, PanelKind kind) {
+  Pen& pen = h.pen();
+  const auto width = [&](const std::string& t) {
+    return static_cast<int>(pen.text_size(Font::srift2, t, kWhite).w);
+  };
+  pen.dim(kDimKeep);
+  int pressed = -1;              // the action of the button the left button went down on
+  std::optional<Settings> drawn; // the settings last drawn
+  PanelLayout l;
+  int hover = -1; // the button under the pointer when last drawn
+  for (;;) {
+    const Mouse m = h.poll_mouse();
+    if (drawn != h.settings()) {
+      drawn = h.settings();
+      l = lay_out_panel(kind, *drawn, width);
+      hover = -2;
+    }
+    int now = -1;
+    for (std::size_t n = 0; n < l.buttons.size(); ++n)
+      if (l.buttons[n].box.holds(m.x, m.y)) now = static_cast<int>(n);
+    if (now != hover) {
+      hover = now;
+      draw_panel(pen, l, m.x, m.y);
+      h.present();
+    }
+    h.wait_for_event(1.0);
+    for (const Event& e : h.events()) {
+      if (e.close) return false;
+      if (e.input == Input::pause_key) return true;
+      const PanelButton* b = nullptr;
+      for (const PanelButton& c : l.buttons)
+        if (c.box.holds(e.x, e.y)) b = &c;
+      if (e.input == Input::left_down) {
+        pressed = b != nullptr ? static_cast<int>(b->action) : -1;
+      } else if (e.input == Input::left_up) {
+        const bool acts = b != nullptr && pressed == static_cast<int>(b->action);
+        pressed = -1;
+        if (!acts) continue;
+        if (b->action == PanelAction::close) return true;
+        act(h, b->action);
+        drawn.reset(); // drawn again, with what changed
+      }
+    }
+  }
+}
+
+} // namespace
+
+bool pause_play(Host& h) {
+  return run_panel(h, PanelKind::pause);
+}
+
+bool title_options(Host& h) {
+  return run_panel(h, PanelKind::title);
+}
+
+void draw_gear(Host& h) {
+  Pen& pen = h.pen();
+  const Mouse m = h.poll_mouse();
+  const PanelBox& g = kGearBox;
+  pen.box(g.holds(m.x, m.y) ? kHoverColor : kButtonColor, g.x, g.y, g.w, g.h);
+  const Size ts = pen.text_size(Font::srift2, kGear, kWhite);
+  pen.text(Font::srift2, kGear, kWhite, g.x + (g.w - static_cast<int>(ts.w)) / 2,
+           g.y + (g.h - static_cast<int>(ts.h)) / 2);
+}
+
+} // namespace tulmerok

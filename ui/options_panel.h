@@ -1,0 +1,83 @@
+// The pause overlay and the options panel: drawn over whatever the surface holds, mouse
+// only, its buttons acting when the left button is let go over the button it went down on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "play/cizim.h"
+#include "ui/host.h"
+
+namespace tulmerok {
+
+// The colours of the panel: white texts on every one of them read at 7:1 or better.
+inline constexpr Color kPanelColor{24, 28, 40};
+inline constexpr Color kButtonColor{52, 60, 90};
+inline constexpr Color kHoverColor{80, 92, 140};
+inline constexpr Color kOnColor{30, 110, 60};
+// The share of its brightness (of 256) the frame under the panel keeps.
+inline constexpr int kDimKeep = 90;
+
+struct PanelBox {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool holds(int px, int py) const { return x <= px && px < x + w && y <= py && py < y + h; }
+};
+
+// Everything the panel can do.
+enum class PanelAction : std::uint8_t {
+  close, // "Davam" on the pause, "Bağla" from the title
+  fullscreen,
+  size_1,
+  size_1_5,
+  size_2,
+  size_fit,
+  music_down,
+  music_up,
+  effects_down,
+  effects_up,
+  mute,
+  sound_pauses,
+};
+
+struct PanelButton {
+  PanelAction action;
+  PanelBox box;
+  std::string text;
+  bool on = false; // a switch that is on, or the window size in use
+};
+
+struct PanelText {
+  std::string text;
+  Font font;
+  int x, y;
+};
+
+// What the panel shows for `s`, laid out in the 800 x 600 picture; `text_width` measures a
+// text of the button font.
+struct PanelLayout {
+  PanelBox panel;
+  std::vector<PanelText> texts;
+  std::vector<PanelButton> buttons;
+};
+enum class PanelKind : std::uint8_t { pause, title };
+PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
+                          const std::function<int(const std::string&)>& text_width);
+
+// The pause of the play screen: dims the frame the surface holds and shows "Fasilə" with the
+// options until Esc, P or "Davam". Nothing else moves meanwhile, and it waits for events.
+// False when the window is to be closed.
+bool pause_play(Host& h);
+// The options from the title screen's gear, until "Bağla" or Esc; false when the window is
+// to be closed.
+bool title_options(Host& h);
+
+// The gear on the title screen: a corner that none of the title's buttons reaches.
+inline constexpr PanelBox kGearBox{748, 8, 44, 44};
+inline constexpr const char* kGear = "⚙";
+// Draws the gear, lit when the pointer is on it.
+void draw_gear(Host& h);
+
+} // namespace tulmerok

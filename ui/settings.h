@@ -1,0 +1,22 @@
+// The player's options: the window, the sound, and whether effects hold play still. None of
+// them is a rule of play: a game runs through the same frames and states whatever they are.
+#pragma once
+
+namespace tulmerok {
+
+struct Settings {
+  bool fullscreen = false;
+  int width = 800; // the window's size when not full screen
+  int height = 600;
+  int music_volume = 100;   // percent: the title tune and the level and result jingles
+  int effects_volume = 100; // percent: the sounds of play
+  bool mute = false;
+  // The game stands still for the length of each sound of play, as it always has; off, the
+  // sounds play while the frames go on.
+  bool sound_pauses = true;
+  bool operator==(const Settings&) const = default;
+};
+
+inline constexpr int kVolumeStep = 10;
+
+} // namespace tulmerok
