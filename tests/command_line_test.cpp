@@ -36,6 +36,27 @@ TEST(CommandLine, UnderstandsTheWindowOptions) {
   }
 }
 
+TEST(CommandLine, UnderstandsTheSoundOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    bool mute, no_sound_pauses;
+  };
+  const Case cases[] = {
+      {{}, false, false},
+      {{"--mute"}, true, false},
+      {{"--no-sound-pauses"}, false, true},
+      {{"--no-sound-pauses", "--window", "--mute"}, true, true},
+  };
+  for (const Case& c : cases) {
+    const CommandLine got = parse_command_line(c.args);
+    EXPECT_EQ(got.mute, c.mute) << c.args.size();
+    EXPECT_EQ(got.no_sound_pauses, c.no_sound_pauses) << c.args.size();
+  }
+  EXPECT_THROW(parse_command_line({"--mute=1"}), CommandLineError);
+  for (const char* opt : {"--mute", "--no-sound-pauses"})
+    EXPECT_NE(std::string(kUsage).find(opt), std::string::npos) << opt;
+}
+
 TEST(CommandLine, HelpAndVersionAreAskedForAnywhere) {
   struct Case {
     std::vector<std::string> args;

@@ -1515,10 +1515,16 @@ protected:
     ASSERT_TRUE(t0) << "no title screen";
     ASSERT_TRUE(press_davam(*t0)) << "no play screen";
     x_->move_pointer(200, 300); // on the field, where the panel has no button
-    nap(2.0);
-    ASSERT_GT(frames().size(), 5U) << "no frames of play";
+    // Each sound of play holds it still for a while: the frames come as they may.
+    ASSERT_TRUE(frames_pass(5, 30)) << "no frames of play";
   }
   std::vector<long> frames() const { return frame_counters(game_stderr()); }
+  // Until more than `n` frames of play have been written, or `seconds` pass.
+  bool frames_pass(std::size_t n, double seconds) const {
+    for (const double until = steady_seconds() + seconds; steady_seconds() < until; nap(0.1))
+      if (frames().size() > n) return true;
+    return false;
+  }
 
   // Until the window shows the pause panel as the reference has it.
   bool shows_panel(double seconds) {
@@ -1575,9 +1581,8 @@ TEST_F(PauseE2e, EscPausesUnderThePanelAndEscResumes) {
   ASSERT_TRUE(wait_for_screen([](const Image&) { return true; }, 5));
   EXPECT_EQ(alike(last_screen_, still, 0), 1.0) << "the window changed during the pause";
   x_->keys({"Escape"});
-  nap(2);
+  ASSERT_TRUE(frames_pass(at_pause.size() + 5, 30)) << "play did not resume";
   const std::vector<long> after = frames();
-  ASSERT_GT(after.size(), at_pause.size() + 5) << "play did not resume";
   for (std::size_t n = 1; n < after.size(); ++n)
     ASSERT_EQ(after[n], after[n - 1] + 1) << "frame counter jumped at line " << n;
   EXPECT_TRUE(game_->running());
@@ -1591,7 +1596,7 @@ TEST_F(PauseE2e, LosingTheFocusPauses) {
   nap(0.5);
   const unsigned long other = x_->cover(0x204060);
   x_->focus(other);
-  nap(1.0);
+  nap(2.0); // a sound of play holding the frame still ends first
   const std::vector<long> at_pause = frames();
   nap(3);
   EXPECT_EQ(frames(), at_pause) << "frames of play after the focus went";
@@ -1601,8 +1606,7 @@ TEST_F(PauseE2e, LosingTheFocusPauses) {
   nap(1);
   EXPECT_EQ(frames(), at_pause) << "play resumed by itself";
   x_->keys({"Escape"});
-  nap(2);
-  EXPECT_GT(frames().size(), at_pause.size() + 5) << "play did not resume";
+  EXPECT_TRUE(frames_pass(at_pause.size() + 5, 30)) << "play did not resume";
 }
 
 // Root mean square of the 16-bit samples of SDL's disk audio output between two byte offsets.
