@@ -23,11 +23,11 @@ using namespace tulmerok;
 Demo read_demo_file(const std::string& path) {
   std::string why;
   const auto text = os::read_regular_file(path, kMaxDemoBytes, &why);
-  if (!text) throw DemoError("cannot read the demo '" + path + "': " + why);
+  if (!text) throw DemoError("--playback: cannot read '" + path + "': " + why);
   try {
     return read_demo(*text);
   } catch (const DemoError& e) {
-    throw DemoError(path + ": " + e.what());
+    throw DemoError("--playback " + path + ": " + e.what());
   }
 }
 

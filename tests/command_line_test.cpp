@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +82,24 @@ TEST(CommandLine, HelpAndVersionAreAskedForAnywhere) {
     EXPECT_NE(std::string(kUsage).find(opt), std::string::npos) << opt;
 }
 
+TEST(CommandLine, UnderstandsTheRecordingOptions) {
+  const CommandLine none = parse_command_line({});
+  EXPECT_FALSE(none.record || none.playback || none.no_record);
+  EXPECT_EQ(none.speed, 1);
+  const CommandLine rec = parse_command_line({"--record", "a b.demo", "--no-record"});
+  EXPECT_EQ(rec.record, "a b.demo");
+  EXPECT_TRUE(rec.no_record);
+  const CommandLine play =
+      parse_command_line({"--playback", "x.demo", "--speed", "64", "--screenshot", "12=a=b.png",
+                          "--screenshot", "3=c.png"});
+  EXPECT_EQ(play.playback, "x.demo");
+  EXPECT_EQ(play.speed, 64);
+  EXPECT_EQ(play.pictures, (std::map<std::int64_t, std::string>{{3, "c.png"}, {12, "a=b.png"}}));
+  for (const char* opt : {"--record FILE", "--no-record", "--playback FILE", "--speed N",
+                          "--screenshot N=FILE.png", "recordings"})
+    EXPECT_NE(std::string(kUsage).find(opt), std::string::npos) << opt;
+}
+
 TEST(CommandLine, RefusesWhatItDoesNotKnowNamingIt) {
   struct Bad {
     std::vector<std::string> args;
@@ -98,6 +117,16 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowNamingIt) {
       {{"--full"}, "'--full'"},
       {{"save.txt"}, "'save.txt'"},
       {{"-w"}, "'-w'"},
+      {{"--playback"}, "--playback needs a value"},
+      {{"--record", ""}, "--record needs a file name"},
+      {{"--speed", "0"}, "'0'"},
+      {{"--speed", "65"}, "'65'"},
+      {{"--speed", "2.5"}, "'2.5'"},
+      {{"--screenshot", "5"}, "'5'"},
+      {{"--screenshot", "0=a.png"}, "'0=a.png'"},
+      {{"--screenshot", "x=a.png"}, "'x=a.png'"},
+      {{"--screenshot", "7="}, "'7='"},
+      {{"--playback", "a.demo", "--record", "b.demo"}, "do not go together"},
   };
   for (const Bad& c : cases) {
     try {

@@ -1470,7 +1470,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Invocation{"Version", {"--version"}, 0, "tulmerok " TULMEROK_VERSION "\n"},
                       Invocation{"UnknownOption", {"--bogus"}, 2, ""},
                       Invocation{"ShortOption", {"-x"}, 2, ""},
-                      Invocation{"NotAnOption", {"save.txt"}, 2, ""}),
+                      Invocation{"NotAnOption", {"save.txt"}, 2, ""},
+                      Invocation{"BadSpeed", {"--speed", "0"}, 2, ""},
+                      Invocation{"NoDemo", {"--playback", "none.demo"}, 2, ""},
+                      Invocation{"NotADemo", {"--playback", "fon.jpg"}, 2, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
