@@ -55,8 +55,9 @@ std::optional<Size> size_of(std::string_view w) {
 std::optional<Veri> record_of(std::string_view w) {
   std::array<Int, 9> f{};
   for (Int& v : f) {
+    if (w.empty()) return {};
     const std::size_t dash = w.find('-', w[0] == '-' ? 1 : 0);
-    if (w.empty() || dash == std::string_view::npos) return {};
+    if (dash == std::string_view::npos) return {};
     const auto n = number<Int>(w.substr(0, dash));
     if (!n || *n < -kRecordBound || *n > kRecordBound) return {};
     v = *n;
