@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/demo_host.h"
+#include "app/failed_start.h"
 #include "app/oyna.h"
 #include "app/recordings.h"
 #include "app/sdl_host.h"
@@ -109,7 +110,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tulmerok: %s\n", e.what());
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tulmerok: %s\n", e.what());
+    const std::string line = std::string("tulmerok: ") + e.what();
+    std::fprintf(stderr, "%s\n", line.c_str());
+    show_failed_start(line);
     return 1;
   }
 }

@@ -183,7 +183,7 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   const Uint32 format = SDL_GetWindowSurface(window_.get())->format->format; // checked there
   canvas_ = picture_surface(format);
   shown_ = picture_surface(format);
-  pen_ = std::make_unique<Pen>(canvas_.get());
+  pen_ = std::make_unique<Pen>(canvas_.get(), assets_);
   pen_->open_font(Font::srift);
   pen_->open_font(Font::srift2);
   // 6 to 13: background, caption, clock, the second background, the defeat picture,
@@ -203,9 +203,9 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   pen_->check_images();
   for (const char* s : kSesler) {
     if (audio_ && chunk(s) != nullptr) continue;
-    read_asset("", s); // throws, saying why, when the file cannot be read
+    read_asset(assets_, s); // throws, saying why, when the file cannot be read
     if (audio_)
-      throw AssetError(std::string("cannot read '") + s + "' in " + os::working_directory() + ": " +
+      throw AssetError(std::string("cannot read '") + s + "' in " + asset_dir_name(assets_) + ": " +
                        Mix_GetError());
   }
 }
@@ -213,7 +213,7 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
 // The size and state the player chose last time, unless the command line says otherwise;
 // never larger than the screen.
 void SdlHost::open_window(const CommandLine& options) {
-  settings_path_ = window_settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  settings_path_ = window_settings_path(os::config_directory());
   const std::optional<WindowSettings> remembered = read_window_settings(settings_path_);
   saved_ = remembered.value_or(WindowSettings{});
   WindowSettings want = saved_;
@@ -488,7 +488,7 @@ bool SdlHost::write_shown(const std::string& png) {
 Mix_Chunk* SdlHost::chunk(const std::string& fayl) {
   if (auto it = chunks_.find(fayl); it != chunks_.end()) return it->second.get();
   // Read by us, so that nothing under the sound's name can block the open.
-  const auto bytes = os::read_regular_file(fayl, kMaxAssetBytes);
+  const auto bytes = os::read_regular_file(asset_path(assets_, fayl), kMaxAssetBytes);
   if (!bytes) return nullptr;
   Mix_Chunk* c =
       Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);

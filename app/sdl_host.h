@@ -15,6 +15,7 @@
 #include "app/scaling.h"
 #include "app/window_settings.h"
 #include "os/clock.h"
+#include "os/files.h"
 #include "ui/ekran.h"
 #include "ui/host.h"
 #include "ui/pen.h"
@@ -79,6 +80,7 @@ private:
   void follow_the_window();
   Mix_Chunk* chunk(const std::string& fayl);
 
+  std::string assets_ = os::assets_directory(); // where the images and sounds lie
   std::string settings_path_;
   WindowSettings saved_; // as read at start-up
   WindowSettings now_;   // as the window stands

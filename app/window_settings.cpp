@@ -22,16 +22,9 @@ std::optional<int> parse_int(std::string_view s, int lo, int hi) {
 
 } // namespace
 
-std::string window_settings_path(const char* xdg_config_home, const char* home) {
-  std::string base;
-  if (xdg_config_home != nullptr && xdg_config_home[0] == '/') {
-    base = xdg_config_home;
-  } else if (home != nullptr && home[0] == '/') {
-    base = std::string(home) + "/.config";
-  } else {
-    return "";
-  }
-  return base + "/tulmerok/window.txt";
+std::string window_settings_path(const std::string& config_dir) {
+  if (config_dir.empty()) return "";
+  return config_dir + "/window.txt";
 }
 
 std::string window_settings_text(const WindowSettings& s) {

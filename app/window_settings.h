@@ -21,10 +21,9 @@ inline constexpr int kMinWindowWidth = 200;
 inline constexpr int kMinWindowHeight = 150;
 inline constexpr int kMaxWindowSide = 16384;
 
-// ${XDG_CONFIG_HOME:-$HOME/.config}/tulmerok/window.txt from the two variables (either may
-// be null); a relative XDG_CONFIG_HOME is ignored as the base directory rules say. Empty
-// when there is no home to use.
-std::string window_settings_path(const char* xdg_config_home, const char* home);
+// window.txt in the configuration directory `config_dir` (os::config_directory()). Empty
+// when there is no such directory.
+std::string window_settings_path(const std::string& config_dir);
 
 std::string window_settings_text(const WindowSettings& s);
 // Nothing when the text is not exactly what window_settings_text writes (any order).

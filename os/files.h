@@ -37,4 +37,19 @@ void ignore_broken_pipes();
 // The absolute name of the working directory, for messages; "." when it has none.
 std::string working_directory();
 
+// Where the game's images and sounds lie: "" (the working directory) on POSIX systems,
+// whose launcher starts the game there; on Windows the "data" folder beside the program,
+// wherever it is started from. Its "fonts" folder holds the shipped fonts on Windows.
+std::string assets_directory();
+
+// The directory that keeps the player's settings: ${XDG_CONFIG_HOME:-~/.config}/tulmerok
+// on POSIX systems, %APPDATA%\Tulmerok (the roaming application data folder) on Windows.
+// Not made here: the first save makes it (make_directories). Names are joined to it with
+// '/', which Windows takes as well. Empty when the system names no such place.
+std::string config_directory();
+
+// The POSIX rule from the two variables (either may be null): a relative XDG_CONFIG_HOME
+// is ignored, as the base directory rules say, and so is a HOME that is not absolute.
+std::string xdg_config_directory(const char* xdg_config_home, const char* home);
+
 } // namespace tulmerok::os

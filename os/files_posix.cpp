@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -250,6 +251,21 @@ std::string working_directory() {
     if (errno != ERANGE || buf.size() > (std::size_t{1} << 20)) return ".";
     buf.resize(buf.size() * 2);
   }
+}
+
+std::string assets_directory() {
+  return "";
+}
+
+std::string xdg_config_directory(const char* xdg_config_home, const char* home) {
+  if (xdg_config_home != nullptr && xdg_config_home[0] == '/')
+    return std::string(xdg_config_home) + "/tulmerok";
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/tulmerok";
+  return "";
+}
+
+std::string config_directory() {
+  return xdg_config_directory(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
 } // namespace tulmerok::os

@@ -2,6 +2,9 @@
 #include "os/windows_text.h"
 
 #include <windows.h>
+// After windows.h, which they need.
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -270,6 +273,34 @@ std::string working_directory() {
   if (got == 0 || got >= n) return ".";
   buf.resize(got);
   return utf8(buf);
+}
+
+// A double-click starts the game in its own folder, a shortcut or a command prompt maybe
+// elsewhere: the files are found from the program's own name.
+std::string assets_directory() {
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (n == 0) return "data";
+    if (n < name.size()) {
+      name.resize(n);
+      break;
+    }
+    name.resize(name.size() * 2);
+  }
+  return utf8(prefix_of(name)) + "data";
+}
+
+// The known-folder API, not the APPDATA variable: it holds whatever a parent process left
+// there, or nothing at all.
+std::string config_directory() {
+  PWSTR folder = nullptr;
+  std::string dir;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)) &&
+      folder != nullptr && folder[0] != L'\0')
+    dir = utf8(folder) + "\\Tulmerok";
+  CoTaskMemFree(folder);
+  return dir;
 }
 
 } // namespace tulmerok::os

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "os/files.h"
 #include "tests/temp_dir.h"
 
 namespace tulmerok {
@@ -15,24 +16,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(WindowSettings, PathFollowsTheBaseDirectoryRules) {
+TEST(WindowSettings, ConfigDirectoryFollowsTheBaseDirectoryRules) {
   struct Case {
     const char* xdg;
     const char* home;
     std::string want;
   };
   const Case cases[] = {
-      {"/x/conf", "/home/a", "/x/conf/tulmerok/window.txt"},
-      {nullptr, "/home/a", "/home/a/.config/tulmerok/window.txt"},
-      {"", "/home/a", "/home/a/.config/tulmerok/window.txt"},
-      {"relative/conf", "/home/a", "/home/a/.config/tulmerok/window.txt"},
+      {"/x/conf", "/home/a", "/x/conf/tulmerok"},
+      {nullptr, "/home/a", "/home/a/.config/tulmerok"},
+      {"", "/home/a", "/home/a/.config/tulmerok"},
+      {"relative/conf", "/home/a", "/home/a/.config/tulmerok"},
       {nullptr, nullptr, ""},
       {nullptr, "", ""},
-      {"/x/conf", nullptr, "/x/conf/tulmerok/window.txt"},
+      {nullptr, "relative/home", ""},
+      {"/x/conf", nullptr, "/x/conf/tulmerok"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(window_settings_path(c.xdg, c.home), c.want)
+    EXPECT_EQ(os::xdg_config_directory(c.xdg, c.home), c.want)
         << (c.xdg ? c.xdg : "null") << " " << (c.home ? c.home : "null");
+  EXPECT_EQ(window_settings_path("/x/conf/tulmerok"), "/x/conf/tulmerok/window.txt");
+  EXPECT_EQ(window_settings_path(""), "") << "no directory: nothing remembered";
 }
 
 TEST(WindowSettings, RoundTripsThroughItsFileCreatingTheDirectory) {

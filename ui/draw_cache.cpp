@@ -12,14 +12,6 @@ namespace tulmerok {
 
 namespace {
 
-std::string dir_name(const std::string& dir) {
-  return dir.empty() ? os::working_directory() : dir;
-}
-
-std::string path_of(const std::string& dir, std::string_view name) {
-  return dir.empty() ? std::string(name) : dir + "/" + std::string(name);
-}
-
 // An SDL stream over bytes that outlive it.
 SDL_RWops* memory_stream(const std::string& bytes) {
   return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -80,11 +72,20 @@ SurfacePtr outline_text(SDL_Surface* text) {
   return out;
 }
 
+std::string asset_dir_name(const std::string& dir) {
+  return dir.empty() ? os::working_directory() : dir;
+}
+
+std::string asset_path(const std::string& dir, std::string_view name) {
+  return dir.empty() ? std::string(name) : dir + "/" + std::string(name);
+}
+
 std::string read_asset(const std::string& dir, std::string_view name) {
   std::string why;
-  auto bytes = os::read_regular_file(path_of(dir, name), kMaxAssetBytes, &why);
+  auto bytes = os::read_regular_file(asset_path(dir, name), kMaxAssetBytes, &why);
   if (!bytes)
-    throw AssetError("cannot read '" + std::string(name) + "' in " + dir_name(dir) + ": " + why);
+    throw AssetError("cannot read '" + std::string(name) + "' in " + asset_dir_name(dir) + ": " +
+                     why);
   return std::move(*bytes);
 }
 
@@ -135,7 +136,8 @@ SDL_Surface* DrawCache::image(Img img) {
   const std::string bytes = read_asset(dir_, name);
   SurfacePtr raw(IMG_LoadTyped_RW(memory_stream(bytes), 1, name.ends_with(".png") ? "PNG" : "JPG"));
   if (!raw)
-    throw AssetError("cannot read '" + name + "' in " + dir_name(dir_) + ": " + IMG_GetError());
+    throw AssetError("cannot read '" + name + "' in " + asset_dir_name(dir_) + ": " +
+                     IMG_GetError());
   // Convert once to the surface's own layout; keep an alpha channel where the file has one.
   const bool alpha = SDL_ISPIXELFORMAT_ALPHA(raw->format->format) || raw->format->Amask != 0;
   SurfacePtr conv(alpha ? SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0)
@@ -159,7 +161,7 @@ void DrawCache::check_images() const {
     const bool right_kind = rw != nullptr && (png ? IMG_isPNG(rw) : IMG_isJPG(rw)) != 0;
     if (rw != nullptr) SDL_RWclose(rw);
     if (!right_kind)
-      throw AssetError("cannot read '" + name + "' in " + dir_name(dir_) + ": not a " +
+      throw AssetError("cannot read '" + name + "' in " + asset_dir_name(dir_) + ": not a " +
                        (png ? "PNG" : "JPEG") + " image");
   }
 }

@@ -31,6 +31,10 @@ inline constexpr std::size_t kMaxAssetBytes = std::size_t{256} << 20;
 // ever blocking: a FIFO or a device under an asset's name is refused at once. Throws
 // AssetError naming the file and the directory.
 std::string read_asset(const std::string& dir, std::string_view name);
+// `name` in the asset directory `dir`, and `dir` as a message names it (the working
+// directory's absolute name for "").
+std::string asset_path(const std::string& dir, std::string_view name);
+std::string asset_dir_name(const std::string& dir);
 
 // How far the dark outline around the play screen's light texts reaches past their glyphs.
 inline constexpr int kOutline = 1;

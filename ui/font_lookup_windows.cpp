@@ -1,5 +1,5 @@
 // Fonts on Windows: the family from the system's font list when it has every character the
-// game draws in it, otherwise the free fonts shipped in "fonts" beside the program (the ones
+// game draws in it, otherwise the free fonts shipped in "data\fonts" beside the program (the ones
 // the Linux build resolves to), so a bare Windows and Wine show every glyph too.
 #include "ui/font_lookup_windows.h"
 
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "os/files.h"
 #include "os/windows_text.h"
 #include "ui/fontlar.h"
 
@@ -121,15 +122,10 @@ std::string choose_font(std::string_view family, const std::vector<std::string_v
 
 namespace {
 
-// The fonts shipped in "fonts" beside the program, wherever it is started from: `first`
+// The fonts shipped in "data\\fonts" beside the program, wherever it is started from: `first`
 // (when given) and then every other game font's stand-in.
 std::vector<std::string> shipped_fonts(const char* first) {
-  std::string dir;
-  if (char* base = SDL_GetBasePath()) {
-    dir = base;
-    SDL_free(base);
-  }
-  dir += "fonts\\";
+  const std::string dir = os::assets_directory() + "\\fonts\\";
   std::vector<std::string> out;
   if (first != nullptr) out.push_back(dir + first);
   for (Font f : {Font::srift, Font::srift2, Font::basliq}) {

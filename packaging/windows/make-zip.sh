@@ -18,16 +18,16 @@ name=tulmerok-$version-win64
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 dir=$stage/$name
-mkdir -p "$dir/fonts" "$dir/licences"
+mkdir -p "$dir/data/fonts" "$dir/licences"
 
 # The program and the libraries it loads.
 cp "$build/tulmerok.exe" "$dir/"
 for dll in SDL2 SDL2_image SDL2_mixer SDL2_ttf; do cp "$prefix/bin/$dll.dll" "$dir/"; done
 
-# The game reads its images and sounds by bare name from its working directory: the folder
-# it is started in, which a double-click makes the program's own.
+# The game reads its images, sounds and fonts from the "data" folder beside the program,
+# wherever it is started from.
 git -C "$root" ls-files -z 'assets/*.png' 'assets/*.jpg' 'assets/*.wav' |
-  (cd "$root" && xargs -0 cp -t "$dir/")
+  (cd "$root" && xargs -0 cp -t "$dir/data/")
 
 # The free fonts that stand in for the game's families, as named in ui/fontlar.cpp, and the
 # Debian package each comes from (for its licence).
@@ -39,7 +39,7 @@ declare -A licence_of=(
 for font in $(grep -o '"[A-Za-z0-9_-]*\.tt[fc]"' "$root/ui/fontlar.cpp" | tr -d '"' | sort -u); do
   file=$(fc-list -f '%{file}\n' | grep -m1 "/$font\$" || true)
   [ -n "$file" ] || { echo "make-zip: font $font is not installed" >&2; exit 1; }
-  cp "$file" "$dir/fonts/"
+  cp "$file" "$dir/data/fonts/"
   package=$(dpkg -S "$file" | head -n1 | cut -d: -f1)
   licence_of[$package]=$package
 done

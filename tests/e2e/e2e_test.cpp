@@ -287,6 +287,20 @@ double alike(const Image& a, const Image& b, int tol) {
 }
 
 // The point of a w x h window where the game sees (x, y).
+// Windows' standard error ends its lines with CR LF.
+std::string without_cr(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
+  return s;
+}
+
+// A window no longer black: the title's first frame (right after which the music starts)
+// at any size.
+bool mostly_lit(const Image& s) {
+  long lit = 0;
+  for (const Pixel& p : s.px) lit += p.r + p.g + p.b > 30 ? 1 : 0;
+  return lit * 2 > static_cast<long>(s.px.size());
+}
+
 std::pair<int, int> window_point(int w, int h, int x, int y) {
   const SDL_Rect p = PictureFit(800, 600, w, h).place();
   return {p.x + (2 * x + 1) * p.w / 1600, p.y + (2 * y + 1) * p.h / 1200};
@@ -336,6 +350,12 @@ protected:
   // tests/windows/run.sh runs some of these tests on the Windows build under Wine: the
   // unzipped folder in TULMEROK_E2E_WINDOWS, Wine's loader in TULMEROK_E2E_WINE.
   static const char* windows_folder() { return std::getenv("TULMEROK_E2E_WINDOWS"); }
+
+  // Where the game's images and sounds lie: its working directory on Linux, the "data"
+  // folder beside the program on Windows.
+  fs::path assets_dir() const {
+    return windows_folder() != nullptr ? game_dir_ / "data" : game_dir_;
+  }
 
   void TearDown() override {
     if (HasFailure()) report_failure();
@@ -421,10 +441,52 @@ protected:
     start_without_display(extra);
   }
 
+  // The Windows build under Wine sees what Windows gives a program: Wine's own variables,
+  // the path and `extra`, and no HOME or XDG variable a Linux build could lean on.
+  // A failed start's message box also writes its text to box.txt.
+  std::vector<std::string> windows_environment(const std::vector<std::string>& extra) const {
+    std::vector<std::string> env;
+    for (const char* name : {"WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "PATH"})
+      if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
+    env.push_back("TULMEROK_ERROR_BOX_LOG=Z:" + (root_ / "box.txt").string());
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+  }
+
+  // Windows: waits for the message box of a failed start and closes it with Enter. Gives
+  // the box's text, "" when none came.
+  std::string close_error_box(double seconds) {
+    const double deadline = steady_seconds() + seconds;
+    while (steady_seconds() < deadline && !fs::exists(root_ / "box.txt")) nap(0.1);
+    // The box is a window of the game's own title.
+    while (steady_seconds() < deadline && !x_->find_window("Tulmerok")) nap(0.1);
+    // Without a window manager the keys go to the window under the pointer.
+    x_->move_pointer(x_->width() / 2, x_->height() / 2);
+    for (int i = 0; i < 20 && game_->running(); ++i) {
+      nap(0.5);
+      x_->keys({"Return"});
+    }
+    return read_file(root_ / "box.txt");
+  }
+
   // Starts the game with exactly this environment added, and no X server of ours.
   void start_without_display(const std::vector<std::string>& extra) {
-    game_ = std::make_unique<Process>(exe_, args_, game_dir_.string(), environment(extra),
+    game_ = std::make_unique<Process>(exe_, args_, (cwd_.empty() ? game_dir_ : cwd_).string(),
+                                      windows_folder() != nullptr ? windows_environment(extra)
+                                                                  : environment(extra),
                                       (root_ / "stdout").string(), (root_ / "stderr").string());
+  }
+
+  // The Windows build's settings folder in Wine's prefix (%APPDATA%\Tulmerok).
+  static fs::path windows_config_directory() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (prefix == nullptr) return {};
+    for (const auto& user : fs::directory_iterator(fs::path(prefix) / "drive_c/users")) {
+      const fs::path roaming = user.path() / "AppData/Roaming";
+      if (user.path().filename() != "Public" && fs::is_directory(roaming))
+        return roaming / "Tulmerok";
+    }
+    return {};
   }
 
   std::string game_stdout() const { return read_file(root_ / "stdout"); }
@@ -515,6 +577,7 @@ protected:
   std::unique_ptr<XClient> x_;
   std::unique_ptr<Process> wm_;
   std::unique_ptr<Process> game_;
+  fs::path cwd_; // the game's working directory when not its own folder
   Image last_screen_;
 };
 
@@ -678,7 +741,7 @@ TEST_F(E2e, WindowsTitleFrameMatchesTheLinuxBuild) {
 
   const fs::path linux_dir = root_ / "linux";
   fs::create_directory(linux_dir);
-  for (const auto& e : fs::directory_iterator(game_dir_)) {
+  for (const auto& e : fs::directory_iterator(assets_dir())) {
     const std::string ext = e.path().extension().string();
     if (e.is_regular_file() && (ext == ".png" || ext == ".jpg" || ext == ".wav"))
       fs::copy_file(e.path(), linux_dir / e.path().filename());
@@ -1011,8 +1074,9 @@ TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
 class MissingFile : public E2e, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MissingFile, EndsAtStartUpWithOneLineNamingIt) {
-  fs::remove(game_dir_ / GetParam());
+  fs::remove(assets_dir() / GetParam());
   start();
+  const std::string box = windows_folder() != nullptr ? close_error_box(60) : "";
   const auto st = game_->wait_until(steady_seconds() + 30);
   ASSERT_TRUE(st) << "still running without " << GetParam();
   EXPECT_EQ(*st, 1);
@@ -1020,6 +1084,9 @@ TEST_P(MissingFile, EndsAtStartUpWithOneLineNamingIt) {
   EXPECT_EQ(count_lines(err), 1) << err;
   EXPECT_NE(err.find(GetParam()), std::string::npos) << err;
   EXPECT_EQ(game_stdout(), "");
+  if (windows_folder() != nullptr) {
+    EXPECT_EQ(box, without_cr(err)) << "the message box says otherwise";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(File, MissingFile,
@@ -1044,8 +1111,10 @@ void PrintTo(const BrokenImage& b, std::ostream* os) {
 class BrokenImageTest : public E2e, public ::testing::WithParamInterface<BrokenImage> {};
 
 TEST_P(BrokenImageTest, EndsTheGameAtStartUpWithOneLine) {
-  GetParam().qur(game_dir_ / "virus.png");
+  GetParam().qur(assets_dir() / "virus.png");
   start();
+  // Windows shows the line in a message box too.
+  const std::string box = windows_folder() != nullptr ? close_error_box(60) : "";
   const auto st = game_->wait_until(steady_seconds() + 20 + kSlack);
   ASSERT_TRUE(st) << "still running with a spoilt virus.png";
   EXPECT_EQ(*st, 1);
@@ -1057,6 +1126,9 @@ TEST_P(BrokenImageTest, EndsTheGameAtStartUpWithOneLine) {
                                 ? game_dir_.filename().string()
                                 : fs::canonical(game_dir_).string();
   EXPECT_NE(err.find(where), std::string::npos) << err;
+  if (windows_folder() != nullptr) {
+    EXPECT_EQ(box, without_cr(err)) << "the message box says otherwise";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Image, BrokenImageTest,
@@ -1244,15 +1316,8 @@ TEST_F(E2e, Scale2GivesADoubleWindowWhoseBaslaActsAtItsScaledPlace) {
   screen_ = "2560x1440x24";
   args_ = {"--scale", "2"};
   start();
-  // The title's first frame, right after which the music starts: the window is no longer
-  // black.
-  const auto drawn = [](const Image& s) {
-    long lit = 0;
-    for (const Pixel& p : s.px) lit += p.r + p.g + p.b > 30 ? 1 : 0;
-    return lit * 2 > static_cast<long>(s.px.size());
-  };
-  const auto t0 =
-      wait_for_screen([&](const Image& s) { return s.w == 1600 && s.h == 1200 && drawn(s); }, 60);
+  const auto t0 = wait_for_screen(
+      [&](const Image& s) { return s.w == 1600 && s.h == 1200 && mostly_lit(s); }, 60);
   ASSERT_TRUE(t0) << "no 1600 x 1200 window with the title";
   const auto [bx, by] = window_point(1600, 1200, button_middle_x(0), button_middle_y());
   x_->move_pointer(bx, by);
@@ -1272,6 +1337,43 @@ TEST_F(E2e, Scale2GivesADoubleWindowWhoseBaslaActsAtItsScaledPlace) {
             std::string::npos);
   EXPECT_TRUE(game_->running());
   EXPECT_EQ(x_->width(), 1600);
+}
+
+// The Windows game as a player meets it: started with only what Windows gives a program, from
+// a shortcut whose working directory is another folder. It finds its files beside the
+// program, writes nothing where it was started, and keeps the window's size for the next
+// start in %APPDATA%\\Tulmerok.
+TEST_F(E2e, WindowsGameStartedElsewhereFindsItsFilesAndRemembersItsWindow) {
+  if (windows_folder() == nullptr) GTEST_SKIP() << "the Windows build (under Wine)";
+  const fs::path config = windows_config_directory();
+  ASSERT_FALSE(config.empty()) << "no AppData folder in Wine's prefix";
+  fs::remove_all(config);
+  cwd_ = root_ / "elsewhere";
+  fs::create_directory(cwd_);
+  // Wine takes Xvfb's screen for 1024 x 768 whatever its size: full screen is what a
+  // player can change there.
+  const std::vector<std::string> exe = args_;
+  args_.push_back("--fullscreen");
+  start();
+  const auto full = [](const Image& s) { return s.w == 1024 && s.h == 768 && mostly_lit(s); };
+  ASSERT_TRUE(wait_for_screen(full, 60)) << "no full-screen title";
+  const auto [bx, by] = window_point(1024, 768, button_middle_x(2), button_middle_y());
+  x_->move_pointer(bx, by);
+  ASSERT_TRUE(wait_for_line(motion_line(button_middle_x(2), button_middle_y()), kMusiqi + 30))
+      << game_stdout();
+  x_->left_button(true);
+  const auto st = game_->wait_until(steady_seconds() + 10);
+  x_->left_button(false);
+  ASSERT_TRUE(st) << "Bitir did not end the game";
+  EXPECT_EQ(*st, 0);
+  EXPECT_EQ(read_file(config / "window.txt"), "fullscreen 1\nwidth 800\nheight 600\n");
+  EXPECT_TRUE(fs::is_empty(cwd_)) << "written where it was started";
+
+  args_ = exe;
+  start_without_display({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()});
+  EXPECT_TRUE(wait_for_screen(full, 60))
+      << "not full screen the next time: " << last_screen_.w << " x " << last_screen_.h;
+  EXPECT_EQ(game_stderr(), "");
 }
 
 // The window's size from the command line and the remembered settings, never more than

@@ -1,5 +1,5 @@
 // What differs on Windows, tested on Windows (run under Wine by tests/windows/run.sh, from a
-// folder holding the game's DLLs and its "fonts" folder): replacing and reading files, the
+// folder holding the game's DLLs and its "data" folder): replacing and reading files, the
 // working directory, the frame clock's wait and the font lookup.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -152,6 +152,33 @@ TEST_F(Folder, MakesNestedDirectoriesButNotOverAFile) {
   EXPECT_FALSE(os::make_directories(utf8(dir_ / "file" / "sub")));
 }
 
+// The settings go to the roaming application data folder that Windows names, whatever a
+// parent process left in the environment.
+TEST(ConfigDirectory, IsTulmerokInTheRoamingAppDataFolderWhateverTheEnvironmentSays) {
+  const std::string dir = os::config_directory();
+  ASSERT_GT(dir.size(), std::string("C:\\Tulmerok").size()) << dir;
+  EXPECT_EQ(dir.substr(1, 2), ":\\") << dir;
+  EXPECT_EQ(dir.substr(dir.size() - 9), "\\Tulmerok") << dir;
+  EXPECT_TRUE(fs::is_directory(from_utf8(dir.substr(0, dir.size() - 9)))) << dir;
+  for (const wchar_t* appdata : {L"Q:\\elsewhere", static_cast<const wchar_t*>(nullptr)}) {
+    ASSERT_NE(SetEnvironmentVariableW(L"APPDATA", appdata), 0);
+    EXPECT_EQ(os::config_directory(), dir);
+  }
+}
+
+// The images, sounds and fonts are found beside the program, not in the working directory.
+TEST_F(Folder, AssetsDirectoryIsTheDataFolderBesideTheProgramWhereverItIsStarted) {
+  char* base = SDL_GetBasePath();
+  ASSERT_NE(base, nullptr);
+  const std::string want = std::string(base) + "data";
+  SDL_free(base);
+  EXPECT_EQ(os::assets_directory(), want);
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  EXPECT_EQ(os::assets_directory(), want);
+  fs::current_path(before);
+}
+
 TEST(Clock, WaitNeverReturnsEarly) {
   double before = os::clock_now();
   for (const double ahead : {-1.0, 0.0, 0.0001, 0.001, 0.004, 0.02}) {
@@ -188,7 +215,7 @@ protected:
     char* base = SDL_GetBasePath();
     std::string dir = base != nullptr ? base : "";
     SDL_free(base);
-    return dir + "fonts\\" + file;
+    return dir + "data\\fonts\\" + file;
   }
   void SetUp() override {
     for (Font f : {Font::srift, Font::srift2, Font::basliq})
@@ -196,8 +223,8 @@ protected:
           << font_request(f).bundled;
     sans_ = shipped("DejaVuSans.ttf");
     mono_ = shipped("LiberationMono-Regular.ttf");
-    ASSERT_TRUE(fs::exists(from_utf8(sans_))) << "run beside the game's fonts folder";
-    ASSERT_TRUE(fs::exists(from_utf8(mono_))) << "run beside the game's fonts folder";
+    ASSERT_TRUE(fs::exists(from_utf8(sans_))) << "run beside the game's data folder";
+    ASSERT_TRUE(fs::exists(from_utf8(mono_))) << "run beside the game's data folder";
   }
   std::string sans_, mono_;
 };

@@ -2,7 +2,9 @@
 # The Windows build, proven on Debian: builds the zip from the tree (scripts/build-windows.sh),
 # checks that every .exe and .dll in it needs only DLLs that are in the zip or part of Windows,
 # then, under Wine with a prefix of its own, runs the Windows unit tests and end-to-end tests
-# of the unzipped game on Xvfb against the Linux build's title frame.
+# of the unzipped game on Xvfb against the Linux build's title frame. The game itself gets a
+# Windows-only environment (Wine's variables and PATH: no HOME, no XDG variable), as a
+# double-click on Windows would give it.
 #   bash tests/windows/run.sh [LINUX_BUILD_DIR]     (default build/release, already built)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -31,6 +33,13 @@ game=$(echo "$work"/unzipped/tulmerok-*-win64)
 
 echo "== the game's own licence is shipped"
 grep -q "Permission is hereby granted" "$game/licences/tulmerok.txt"
+
+echo "== the folder: the program at the top, its files in data\\, README.txt names the fonts shipped"
+[ -f "$game/tulmerok.exe" ] && [ -f "$game/README.txt" ] && [ -f "$game/data/fon.jpg" ]
+if ls "$game" | grep -qiE '\.(png|jpg|wav|ttf)$'; then echo "loose data files beside the exe"; exit 1; fi
+shipped=$(ls "$game/data/fonts" | sort)
+named=$(grep -o '[A-Za-z0-9_-]*\.tt[fc]' "$game/README.txt" | sort -u)
+[ "$shipped" = "$named" ] || { echo "README.txt names fonts $named, the zip ships $shipped"; exit 1; }
 
 echo "== imported DLLs: in the zip or part of Windows"
 system_dlls=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll "
@@ -64,6 +73,6 @@ cp build/win64/tests/windows/tulmerok_windows_test.exe "$unit/"
 
 echo "== end-to-end tests of the unzipped game under Wine"
 TULMEROK_E2E_WINDOWS=$game TULMEROK_E2E_WINE=$wine "$linux_build/tests/e2e/e2e_test" \
-  --gtest_filter='E2e.WindowsTitleFrameMatchesTheLinuxBuild:E2e.TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving:AudioDriver/WaitsForTheMusic.*/dummy:E2e.BaslaHeldAfterTheMusicStartsANewGameAtLevelOne:Image/BrokenImageTest.EndsTheGameAtStartUpWithOneLine/missing'
+  --gtest_filter='E2e.WindowsTitleFrameMatchesTheLinuxBuild:E2e.TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving:AudioDriver/WaitsForTheMusic.*/dummy:E2e.BaslaHeldAfterTheMusicStartsANewGameAtLevelOne:Image/BrokenImageTest.EndsTheGameAtStartUpWithOneLine/missing:Image/BrokenImageTest.EndsTheGameAtStartUpWithOneLine/not_an_image:E2e.WindowsGameStartedElsewhereFindsItsFilesAndRemembersItsWindow'
 
 echo "Windows: all checks passed in $(($(date +%s) - started)) s"
