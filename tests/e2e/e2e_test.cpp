@@ -365,6 +365,8 @@ protected:
     xvfb_.reset();
     std::error_code ec;
     fs::remove_all(root_, ec);
+    // Under Wine every test shares one prefix: no test's window settings reach the next.
+    if (windows_folder() != nullptr) fs::remove_all(windows_config_directory(), ec);
   }
 
   // What a failed test leaves for a person: the game's output and its last screen.
