@@ -150,6 +150,9 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // redraw of the whole window per frame through a GL driver, which without a GPU costs
   // ten times the rest of the game. The environment variable still decides when set.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // On Windows the window is sized in real pixels and the game scales its picture itself,
+  // crisp, on a 150 % screen too (the manifest says so as well); elsewhere ignored.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   // 1. The media library. Sound is optional: without a device the game plays silently.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot open a display: ") + SDL_GetError());

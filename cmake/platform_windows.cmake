@@ -33,3 +33,39 @@ target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${TULMEROK_JSO
 # Where the recordings of past games are kept: the local application data known folder.
 list(APPEND TULMEROK_OS_SOURCES os/state_directory_windows.cpp)
 list(APPEND TULMEROK_OS_LIBRARIES shell32 ole32 uuid)
+
+# The program's resources: its icon in every size of the desktop icons (icotool from
+# icoutils; 256 px kept as PNG), its version information and its manifest (per-monitor DPI
+# awareness, the UTF-8 code page).
+enable_language(RC)
+find_program(TULMEROK_ICOTOOL icotool REQUIRED)
+set(TULMEROK_ICON_PNGS)
+foreach(size 16 32 48 64 128)
+  list(APPEND TULMEROK_ICON_PNGS ${PROJECT_SOURCE_DIR}/packaging/icons/${size}/tulmerok.png)
+endforeach()
+set(TULMEROK_ICO ${CMAKE_BINARY_DIR}/generated/tulmerok.ico)
+add_custom_command(
+  OUTPUT ${TULMEROK_ICO}
+  COMMAND ${TULMEROK_ICOTOOL} -c -o ${TULMEROK_ICO} ${TULMEROK_ICON_PNGS}
+          -r ${PROJECT_SOURCE_DIR}/packaging/icons/256/tulmerok.png
+  DEPENDS ${TULMEROK_ICON_PNGS} ${PROJECT_SOURCE_DIR}/packaging/icons/256/tulmerok.png
+  VERBATIM)
+set(TULMEROK_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+set(TULMEROK_VERSION_COMMAS ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0)
+set(TULMEROK_MANIFEST ${CMAKE_BINARY_DIR}/generated/tulmerok.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/tulmerok.manifest ${TULMEROK_MANIFEST} @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/tulmerok.rc.in
+               ${CMAKE_BINARY_DIR}/generated/tulmerok.rc @ONLY)
+set(TULMEROK_PROGRAM_RESOURCES ${CMAKE_BINARY_DIR}/generated/tulmerok.rc)
+# The toolchain links all of winpthreads in, with its own version information ("POSIX
+# WinThreads for Windows"), which would clash with the game's: the programs take a copy of
+# the library without it, found first on the library path.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread.a
+                OUTPUT_VARIABLE TULMEROK_WINPTHREAD OUTPUT_STRIP_TRAILING_WHITESPACE)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/winpthread)
+file(COPY_FILE ${TULMEROK_WINPTHREAD} ${CMAKE_BINARY_DIR}/winpthread/libwinpthread.a)
+execute_process(COMMAND ${CMAKE_AR} d ${CMAKE_BINARY_DIR}/winpthread/libwinpthread.a version.o
+                COMMAND_ERROR_IS_FATAL ANY)
+set(CMAKE_EXE_LINKER_FLAGS "-L${CMAKE_BINARY_DIR}/winpthread ${CMAKE_EXE_LINKER_FLAGS}")
+set_source_files_properties(${TULMEROK_PROGRAM_RESOURCES} PROPERTIES
+  OBJECT_DEPENDS "${TULMEROK_ICO};${TULMEROK_MANIFEST}")

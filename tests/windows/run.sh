@@ -41,6 +41,31 @@ shipped=$(ls "$game/data/fonts" | sort)
 named=$(grep -o '[A-Za-z0-9_-]*\.tt[fc]' "$game/README.txt" | sort -u)
 [ "$shipped" = "$named" ] || { echo "README.txt names fonts $named, the zip ships $shipped"; exit 1; }
 
+echo "== the program's resources: icon, version information, manifest"
+exe=$game/tulmerok.exe
+version=$(basename "$game" | sed 's/^tulmerok-//; s/-win64$//')
+wrestool -x --type=14 "$exe" -o "$work/icon.ico"
+icon_sizes=$(icotool -l "$work/icon.ico" | sed -n 's/.*--width=\([0-9]*\) --height=\([0-9]*\).*/\1x\2/p' | sort -n | tr '\n' ' ')
+echo "icon: $icon_sizes"
+[ "$icon_sizes" = "16x16 32x32 48x48 64x64 128x128 256x256 " ]
+wrestool -x --raw --type=16 "$exe" | strings -e l >"$work/version.txt"
+value_of() { grep -x -A1 -- "$1" "$work/version.txt" | sed -n 2p; }
+for pair in "ProductName=Tulmerok" "FileVersion=$version" "ProductVersion=$version" \
+  "FileDescription=Tulmerok, a mouse arcade game" "OriginalFilename=tulmerok.exe" \
+  "LegalCopyright=Copyright 2026 The Tulmerok developers. MIT License (licences\\tulmerok.txt)"; do
+  [ "$(value_of "${pair%%=*}")" = "${pair#*=}" ] ||
+    { echo "version information: ${pair%%=*} is not '${pair#*=}':"; cat "$work/version.txt"; exit 1; }
+done
+# One version resource: the game's, not the threads library's beside it.
+[ "$(wrestool -l --type=16 "$exe" | wc -l)" -eq 1 ]
+wrestool -x --raw --type=24 "$exe" >"$work/manifest.xml"
+for want in '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2</dpiAwareness>' \
+  '>true/pm</dpiAware>' \
+  '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>'; do
+  grep -qF -- "$want" "$work/manifest.xml" || { echo "manifest lacks $want"; exit 1; }
+done
+python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$work/manifest.xml"
+
 echo "== imported DLLs: in the zip or part of Windows"
 system_dlls=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll "
 system_dlls+="imm32.dll version.dll setupapi.dll winmm.dll msvcrt.dll avrt.dll "
