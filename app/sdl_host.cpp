@@ -216,10 +216,13 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
 // The size and state the player chose last time, unless the command line says otherwise;
 // never larger than the screen.
 void SdlHost::open_window(const CommandLine& options) {
-  settings_path_ = window_settings_path(os::config_directory());
-  const std::optional<WindowSettings> remembered = read_window_settings(settings_path_);
-  saved_ = remembered.value_or(WindowSettings{});
-  WindowSettings want = saved_;
+  settings_dir_ = os::config_directory();
+  const LoadedSettings loaded = load_settings(settings_dir_);
+  if (!loaded.warning.empty()) std::fprintf(stderr, "%s\n", loaded.warning.c_str());
+  saved_ = loaded.settings;
+  settings_ = saved_;
+  const bool remembered = loaded.remembered;
+  WindowSettings want{saved_.fullscreen, saved_.width, saved_.height};
   SDL_Rect usable{0, 0, kMaxWindowSide, kMaxWindowSide};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kWidth, kHeight};
   if (!remembered) std::tie(want.width, want.height) = first_window_size(usable.w, usable.h);
@@ -253,7 +256,7 @@ SdlHost::~SdlHost() {
 
 void SdlHost::shut_down() {
   if (!sdl_) return;
-  if (window_ && !(now_ == saved_)) save_window_settings(settings_path_, now_);
+  if (window_ && !(settings_ == saved_)) save_settings(settings_dir_, settings_);
   chunks_.clear();
   pen_.reset();
   shown_.reset();

@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/scaling.h"
+#include "app/settings_file.h"
 #include "app/window_settings.h"
 #include "os/clock.h"
 #include "os/files.h"
@@ -81,9 +82,9 @@ private:
   Mix_Chunk* chunk(const std::string& fayl);
 
   std::string assets_ = os::assets_directory(); // where the images and sounds lie
-  std::string settings_path_;
-  WindowSettings saved_; // as read at start-up
-  WindowSettings now_;   // as the window stands
+  std::string settings_dir_; // where settings.ini lies; empty: nowhere to keep it
+  Settings saved_;           // as read at start-up
+  WindowSettings now_;       // as the window stands
   PictureFit fit_{800, 600, 800, 600};
   int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;
   int windowed_top_ = 0, windowed_left_ = 0;     // the window manager's frame around it then

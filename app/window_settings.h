@@ -1,5 +1,5 @@
-// The window as the player left it: its size and whether it covered the screen. A small
-// text file in the player's configuration directory, apart from save.txt.
+// The window as earlier versions left it: its size and whether it covered the screen, in
+// window.txt. settings.ini (settings_file.h) holds it now; window.txt is read once into it.
 #pragma once
 
 #include <optional>

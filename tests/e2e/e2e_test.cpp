@@ -1269,8 +1269,9 @@ TEST_F(E2e, F11CoversTheScreenAtOnceWithTheTitleScaledAndBitirActsWhereItIsShown
   EXPECT_NE(game_stdout().find("key down F11"), std::string::npos);
 
   // Remembered: the next game starts full screen.
-  EXPECT_EQ(read_file(root_ / "config/tulmerok/window.txt"),
-            "fullscreen 1\nwidth 800\nheight 600\n");
+  const std::string ini = read_file(root_ / "config/tulmerok/settings.ini");
+  EXPECT_NE(ini.find("[window]\nfullscreen = 1\nwidth = 800\nheight = 600\n"), std::string::npos)
+      << ini;
   start_without_display({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()});
   EXPECT_TRUE(size_is(1920, 1080, steady_seconds() + 30)) << "not full screen the next time";
   EXPECT_EQ(game_stderr(), "");
@@ -1731,8 +1732,8 @@ double rms(const std::string& raw, std::size_t from, std::size_t to) {
 }
 
 // M during the title tune silences what SDL's disk audio driver writes, M again brings it
-// back.
-TEST_F(E2e, TheMuteKeySilencesTheSound) {
+// back; the choice is remembered, and the next start plays its tune silently.
+TEST_F(E2e, TheMuteKeySilencesTheSoundAndIsRemembered) {
   const fs::path audio = root_ / "audio.raw";
   const std::vector<std::string> env = {"SDL_AUDIODRIVER=disk",
                                         "SDL_DISKAUDIOFILE=" + audio.string()};
@@ -1763,6 +1764,19 @@ TEST_F(E2e, TheMuteKeySilencesTheSound) {
   const auto st = game_->wait_until(*t0 + kMusiqi + 20);
   ASSERT_TRUE(st);
   EXPECT_EQ(*st, 0);
+
+  // The next start: silent from its first sample.
+  fs::remove(audio);
+  game_.reset();
+  x_.reset();
+  xvfb_.reset();
+  start(env);
+  const auto t1 = wait_for_title();
+  ASSERT_TRUE(t1) << "no title screen the second time";
+  nap(3);
+  const std::string again = read_file(audio);
+  ASSERT_GT(again.size(), kSecond * 2) << "too little sound written";
+  EXPECT_EQ(rms(again, 0, again.size()), 0) << "the mute was not remembered";
 }
 
 } // namespace

@@ -1,0 +1,148 @@
+#include "app/settings_file.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "app/window_settings.h"
+#include "os/files.h"
+
+namespace tulmerok {
+
+namespace {
+
+// A real file is some two hundred bytes.
+constexpr std::size_t kMaxSettingsBytes = 4096;
+constexpr const char* kFileName = "/settings.ini";
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+std::optional<int> parse_int(std::string_view s, int lo, int hi) {
+  int v = 0;
+  const char* end = s.data() + s.size();
+  const auto [ptr, ec] = std::from_chars(s.data(), end, v);
+  if (s.empty() || ec != std::errc() || ptr != end || v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
+// Every key of the file: its section, its name, its bounds and its place in Settings.
+struct Key {
+  const char* section;
+  const char* name;
+  int lo, hi;
+  int Settings::*number = nullptr;
+  bool Settings::*flag = nullptr;
+};
+const Key kKeys[] = {
+    {"window", "fullscreen", 0, 1, nullptr, &Settings::fullscreen},
+    {"window", "width", kMinWindowWidth, kMaxWindowSide, &Settings::width},
+    {"window", "height", kMinWindowHeight, kMaxWindowSide, &Settings::height},
+    {"sound", "music", 0, 100, &Settings::music_volume},
+    {"sound", "effects", 0, 100, &Settings::effects_volume},
+    {"sound", "mute", 0, 1, nullptr, &Settings::mute},
+    {"sound", "effects_hold_play_still", 0, 1, nullptr, &Settings::sound_pauses},
+};
+
+} // namespace
+
+std::string settings_text(const Settings& s) {
+  std::string out = "# Tulmerok's options, as the player left them.\n";
+  std::string_view section;
+  for (const Key& k : kKeys) {
+    if (section != k.section) {
+      out += section.empty() ? "[" : "\n[";
+      out += k.section;
+      out += "]\n";
+      section = k.section;
+    }
+    const int v = k.number != nullptr ? s.*k.number : (s.*k.flag ? 1 : 0);
+    out += std::string(k.name) + " = " + std::to_string(v) + "\n";
+  }
+  return out;
+}
+
+std::optional<Settings> parse_settings(std::string_view text, std::string& why) {
+  Settings s;
+  std::string_view section;
+  bool seen[std::size(kKeys)] = {};
+  int line_no = 0;
+  const auto damaged = [&](const std::string& what) {
+    why = "line " + std::to_string(line_no) + ": " + what;
+    return std::nullopt;
+  };
+  while (!text.empty()) {
+    ++line_no;
+    const std::size_t nl = text.find('\n');
+    if (nl == std::string_view::npos) return damaged("cut short");
+    const std::string_view line = trimmed(text.substr(0, nl));
+    text.remove_prefix(nl + 1);
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    if (line.front() == '[') {
+      if (line.back() != ']') return damaged("a section without its ']'");
+      section = trimmed(line.substr(1, line.size() - 2));
+      if (section != "window" && section != "sound") return damaged("an unknown section");
+      continue;
+    }
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return damaged("no '='");
+    const std::string_view name = trimmed(line.substr(0, eq)), value = trimmed(line.substr(eq + 1));
+    std::size_t n = 0;
+    while (n < std::size(kKeys) && (section != kKeys[n].section || name != kKeys[n].name)) ++n;
+    if (n == std::size(kKeys)) return damaged("an unknown key");
+    if (seen[n]) return damaged("a key given twice");
+    seen[n] = true;
+    const Key& k = kKeys[n];
+    const std::optional<int> v = parse_int(value, k.lo, k.hi);
+    if (!v) return damaged("a value out of bounds");
+    if (k.number != nullptr)
+      s.*k.number = *v;
+    else
+      s.*k.flag = *v == 1;
+  }
+  return s;
+}
+
+LoadedSettings load_settings(const std::string& dir) {
+  LoadedSettings out;
+  if (dir.empty()) return out;
+  const std::string path = dir + kFileName;
+  std::string why;
+  const auto text = os::read_regular_file(path, kMaxSettingsBytes, &why);
+  if (text) {
+    if (const auto s = parse_settings(*text, why)) {
+      out.settings = *s;
+      out.remembered = true;
+    } else {
+      out.warning = "tulmerok: ignoring the damaged " + path + " (" + why + ")";
+    }
+    return out;
+  }
+  // Something under the file's name that no file of ours can be.
+  if (why == "not a regular file" || why == "too large") {
+    out.warning = "tulmerok: ignoring " + path + " (" + why + ")";
+    return out;
+  }
+  // The window's settings of older versions, read once.
+  const std::string old = dir + "/window.txt";
+  if (const auto old_text = os::read_regular_file(old, kMaxSettingsBytes)) {
+    if (const auto w = parse_window_settings(*old_text)) {
+      out.settings.fullscreen = w->fullscreen;
+      out.settings.width = w->width;
+      out.settings.height = w->height;
+      out.remembered = true;
+    }
+    if (save_settings(dir, out.settings)) std::remove(old.c_str());
+  }
+  return out;
+}
+
+bool save_settings(const std::string& dir, const Settings& s) {
+  if (dir.empty() || !os::make_directories(dir)) return false;
+  return os::replace_file(dir + kFileName, settings_text(s));
+}
+
+} // namespace tulmerok
