@@ -529,7 +529,8 @@ protected:
     return false;
   }
 
-  // The window settings the game finds at its start, as it writes them.
+  // The window settings the game finds at its start, as earlier versions wrote them (read
+  // once into settings.ini).
   void remember_window(const std::string& text) {
     fs::create_directories(root_ / "config/tulmerok");
     std::ofstream(root_ / "config/tulmerok/window.txt", std::ios::binary) << text;
@@ -1369,7 +1370,9 @@ TEST_F(E2e, WindowsGameStartedElsewhereFindsItsFilesAndRemembersItsWindow) {
   x_->left_button(false);
   ASSERT_TRUE(st) << "Bitir did not end the game";
   EXPECT_EQ(*st, 0);
-  EXPECT_EQ(read_file(config / "window.txt"), "fullscreen 1\nwidth 800\nheight 600\n");
+  const std::string ini = read_file(config / "settings.ini");
+  EXPECT_NE(ini.find("[window]\nfullscreen = 1\nwidth = 800\nheight = 600\n"), std::string::npos)
+      << ini;
   EXPECT_TRUE(fs::is_empty(cwd_)) << "written where it was started";
 
   args_ = exe;
