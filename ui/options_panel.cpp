@@ -9,7 +9,7 @@ namespace tulmerok {
 namespace {
 
 constexpr int kPanelX = 60, kPanelY = 40, kPanelW = 680, kPanelH = 520;
-constexpr int kLabelX = 90, kControlX = 400, kControlRight = 710;
+constexpr int kLabelX = 90, kControlX = 400;
 constexpr int kFirstRow = 120, kRowStep = 56, kRowH = 42;
 constexpr int kGap = 8, kPadding = 20, kMinButtonW = 44;
 
