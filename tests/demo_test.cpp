@@ -436,9 +436,9 @@ TEST(Recordings, TheNewestTwentyAreKept) {
   TempDir dir("tulmerok-recordings");
   const std::filesystem::path rec = dir.path() / "r";
   std::filesystem::create_directory(rec);
-  for (int n = 10; n < 40; ++n)
-    std::ofstream(rec / ("2020-01-01_00-00-" + std::to_string(n) + ".demo"));
-  std::ofstream(rec / "notes.txt");
+  const auto touch = [](const std::filesystem::path& p) { std::ofstream f(p); };
+  for (int n = 10; n < 40; ++n) touch(rec / ("2020-01-01_00-00-" + std::to_string(n) + ".demo"));
+  touch(rec / "notes.txt");
   std::string path;
   std::FILE* f = new_recording(rec.string(), &path);
   ASSERT_NE(f, nullptr);
