@@ -13,7 +13,7 @@
 
 namespace tulmerok {
 
-// The colours of the panel: white texts on every one of them read at 7:1 or better.
+// The colours of the panel: white texts on every one of them read at 6:1 or better.
 inline constexpr Color kPanelColor{24, 28, 40};
 inline constexpr Color kButtonColor{52, 60, 90};
 inline constexpr Color kHoverColor{80, 92, 140};
