@@ -37,6 +37,7 @@ public:
   void shut_down() override { inner_.shut_down(); }
   bool write_save(const Veri& veri) override { return inner_.write_save(veri); }
   Host& player_host() override { return inner_.player_host(); }
+  void screen_starts(PointerUse use) override { inner_.screen_starts(use); }
 
   // A screen begins (the screen loop calls this before it runs one).
   virtual void screen_begins(Ekran& /*ekran*/) {}

@@ -9,6 +9,8 @@ namespace tulmerok {
 int oyna(Host& h, Resources& res, Ekran ekran, const std::function<void(Ekran&)>& each_screen) {
   for (;;) {
     if (std::holds_alternative<Cixis>(ekran)) return 0;
+    h.screen_starts(std::holds_alternative<OyunEkrani>(ekran) ? PointerUse::face
+                                                              : PointerUse::buttons);
     if (each_screen) each_screen(ekran);
     // Each screen's own state lives in its call; only the returned value carries on.
     ekran = std::visit(

@@ -123,6 +123,11 @@ std::string describe_event(const SDL_Event& e, const PictureFit& fit) {
 // window that leaves its ping unanswered for seconds for a hung one).
 constexpr double kPumpEvery = 0.04;
 
+// How far above a finger the face is steered, in picture pixels: clear of a fingertip (about
+// 40 CSS pixels wide on a phone, where the picture shows at 0.7 CSS pixels per pixel) by
+// half the face's height and some more, so the finger never hides the face.
+constexpr int kFingerGap = 72;
+
 // The picture's size.
 constexpr int kWidth = static_cast<int>(kOlcu.w), kHeight = static_cast<int>(kOlcu.h);
 
@@ -223,8 +228,9 @@ void SdlHost::open_window(const CommandLine& options) {
   settings_ = saved_;
   const bool remembered = loaded.remembered;
   WindowSettings want{saved_.fullscreen, saved_.width, saved_.height};
-  SDL_Rect usable{0, 0, kMaxWindowSide, kMaxWindowSide};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kWidth, kHeight};
+  SDL_Rect usable{0, 0, kWidth, kHeight};
+  if (window_fits_the_screen() && SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    usable = {0, 0, kWidth, kHeight};
   if (!remembered) std::tie(want.width, want.height) = first_window_size(usable.w, usable.h);
   if (options.scale) {
     std::tie(want.width, want.height) = scaled_window_size(*options.scale, usable.w, usable.h);
@@ -279,6 +285,11 @@ int SDLCALL SdlHost::watch_events(void* host, SDL_Event* e) {
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) ++h->toggles_;
     if (key == SDLK_m && (e->key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0)
       ++h->mute_toggles_;
+  } else if (e->type == SDL_MOUSEMOTION) {
+    h->finger_pointer_ = e->motion.which == SDL_TOUCH_MOUSEID;
+  } else if (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) {
+    h->finger_pointer_ = e->button.which == SDL_TOUCH_MOUSEID;
+    if (h->finger_pointer_ && e->type == SDL_MOUSEBUTTONDOWN) h->finger_stale_ = false;
   } else if (e->type == SDL_WINDOWEVENT) {
     switch (e->window.event) {
     case SDL_WINDOWEVENT_EXPOSED:
@@ -382,7 +393,8 @@ void SdlHost::follow_the_window() {
   if (!redraw_) return;
   redraw_ = false;
   fit_.draw_all(shown_.get(), win);
-  SDL_UpdateWindowSurface(window_.get());
+  const SDL_Rect whole{0, 0, win->w, win->h};
+  show_window_areas(window_.get(), &whole, 1);
 }
 
 void SdlHost::wait_until(double t) {
@@ -453,7 +465,18 @@ Mouse SdlHost::poll_mouse() {
   f.left = (b & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
   f.middle = (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) != 0;
   f.right = (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
+  if (finger_pointer_) {
+    // A finger still down from the screen before presses nothing here (a mouse keeps its
+    // held button, as it always did).
+    if (finger_stale_) f.left = false;
+    if (pointer_use_ == PointerUse::face) f.y = std::max(0, f.y - kFingerGap);
+  }
   return f;
+}
+
+void SdlHost::screen_starts(PointerUse use) {
+  pointer_use_ = use;
+  finger_stale_ = true;
 }
 
 // Only what changed since the last present reaches the window: the pen's rectangles for a
@@ -483,8 +506,7 @@ void SdlHost::present() {
     window_rects_.push_back(a);
   }
   if (!window_rects_.empty())
-    SDL_UpdateWindowSurfaceRects(window_.get(), window_rects_.data(),
-                                 static_cast<int>(window_rects_.size()));
+    show_window_areas(window_.get(), window_rects_.data(), static_cast<int>(window_rects_.size()));
 }
 
 bool SdlHost::write_shown(const std::string& png) {

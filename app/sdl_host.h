@@ -41,6 +41,7 @@ public:
   Pen& pen() override { return *pen_; }
   int start_sound(const char* fayl) override;
   void stop_sound(int handle) override;
+  void screen_starts(PointerUse use) override;
   void print_line(const std::string& line) override;
   void shut_down() override;
 
@@ -87,11 +88,16 @@ private:
   WindowSettings now_;       // as the window stands
   PictureFit fit_{800, 600, 800, 600};
   int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;
-  int windowed_top_ = 0, windowed_left_ = 0;     // the window manager's frame around it then
-  int toggles_ = 0;                              // full-screen switches asked for and not yet done
-  int mute_toggles_ = 0;                         // presses of M not yet followed
-  std::optional<SDL_Event> held_;                // taken by wait_for_event, for events()
-  std::vector<bool> music_channels_;             // which mixer channels play music
+  int windowed_top_ = 0, windowed_left_ = 0; // the window manager's frame around it then
+  int toggles_ = 0;                          // full-screen switches asked for and not yet done
+  int mute_toggles_ = 0;                     // presses of M not yet followed
+  std::optional<SDL_Event> held_;            // taken by wait_for_event, for events()
+  std::vector<bool> music_channels_;         // which mixer channels play music
+  // A finger (SDL's touch-made mouse events) moved the pointer last, not a mouse.
+  bool finger_pointer_ = false;
+  // No finger has been put down since this screen started.
+  bool finger_stale_ = false;
+  PointerUse pointer_use_ = PointerUse::buttons;
   bool redraw_ = false;                          // the window needs the whole picture again
   std::vector<SDL_Rect> changes_, window_rects_; // reused every present
 

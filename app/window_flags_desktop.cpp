@@ -7,4 +7,12 @@ Uint32 window_flags() {
   return SDL_WINDOW_RESIZABLE;
 }
 
+bool window_fits_the_screen() {
+  return true;
+}
+
+void show_window_areas(SDL_Window* window, const SDL_Rect* areas, int count) {
+  SDL_UpdateWindowSurfaceRects(window, areas, count);
+}
+
 } // namespace tulmerok

@@ -10,7 +10,8 @@ namespace tulmerok::os {
 double clock_now();
 
 // Returns once clock_now() has reached `t` (at once when it has already passed). Sleeps
-// for most of the time and spins only for the last fraction of a millisecond.
+// for most of the time and spins only for the last fraction of a millisecond (in the browser
+// it does not spin: it sleeps to the millisecond after `t`).
 void clock_wait_until(double t);
 
 // Sleeps about `seconds` (later on a busy machine, never earlier), without the final spin.

@@ -31,6 +31,9 @@ enum class Input : std::uint8_t {
   left_up,   // ... and up again
 };
 
+// What the screen that starts reads the pointer for: its buttons, or steering the face.
+enum class PointerUse : std::uint8_t { buttons, face };
+
 struct Event {
   bool close = false; // the window is to be closed
   std::string text;   // one readable line that names the event and its data
@@ -64,6 +67,10 @@ public:
 
   // "Saxla": writes the record to save.txt (a playback writes nothing).
   virtual bool write_save(const Veri& veri) { return saxla(veri); }
+
+  // Called as each screen starts. A host fed by a finger steers the face from a little above
+  // it and lets a finger held since the last screen press no button of this one.
+  virtual void screen_starts(PointerUse /*use*/) {}
 
   virtual void print_line(const std::string& line) = 0; // one line on standard output
   virtual void shut_down() = 0;                         // shut the media library down
