@@ -33,15 +33,20 @@ set(TULMEROK_PACKAGE ${PROJECT_BINARY_DIR}/package)
 
 # The data package: the game's files in its working directory /tulmerok, the fallback fonts
 # in /fonts. The staged copy is what the package is made from (the tests repackage it).
+# The sounds go in as Ogg Vorbis under their own names: SDL_mixer tells a file's format by
+# its first bytes, not its name, and a tenth of the bytes keeps the download small. Ogg
+# Vorbis keeps every sound's length to the sample.
 file(GLOB web_assets CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/assets/*.png ${PROJECT_SOURCE_DIR}/assets/*.jpg
-  ${PROJECT_SOURCE_DIR}/assets/*.wav)
+  ${PROJECT_SOURCE_DIR}/assets/*.png ${PROJECT_SOURCE_DIR}/assets/*.jpg)
+file(GLOB web_sounds CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.wav)
 # The fonts the Linux build settles on for "Tahoma", "comicsansms" and "Courier New"
-# (ui/font_lookup_bundled.cpp knows them by these names).
+# (ui/font_lookup_bundled.cpp knows them by these names), cut down to the characters the
+# game draws (web/subset_fonts.py).
 set(web_fonts
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
   /usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf)
+find_program(TULMEROK_OGGENC oggenc REQUIRED)
 set(staged)
 foreach(f ${web_assets})
   get_filename_component(name ${f} NAME)
@@ -49,13 +54,31 @@ foreach(f ${web_assets})
   add_custom_command(OUTPUT ${TULMEROK_PACKAGE}/tulmerok/${name}
     COMMAND ${CMAKE_COMMAND} -E copy ${f} ${TULMEROK_PACKAGE}/tulmerok/${name} DEPENDS ${f})
 endforeach()
-foreach(f ${web_fonts})
+foreach(f ${web_sounds})
   get_filename_component(name ${f} NAME)
-  list(APPEND staged ${TULMEROK_PACKAGE}/fonts/${name})
-  add_custom_command(OUTPUT ${TULMEROK_PACKAGE}/fonts/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${f} ${TULMEROK_PACKAGE}/fonts/${name} DEPENDS ${f})
+  list(APPEND staged ${TULMEROK_PACKAGE}/tulmerok/${name})
+  add_custom_command(OUTPUT ${TULMEROK_PACKAGE}/tulmerok/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TULMEROK_PACKAGE}/tulmerok
+    COMMAND ${TULMEROK_OGGENC} --quiet --quality=2 --serial=1 -o ${TULMEROK_PACKAGE}/tulmerok/${name} ${f}
+    DEPENDS ${f})
 endforeach()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB web_texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/ui/*.cpp ${PROJECT_SOURCE_DIR}/ui/*.h
+  ${PROJECT_SOURCE_DIR}/play/*.cpp ${PROJECT_SOURCE_DIR}/play/*.h
+  ${PROJECT_SOURCE_DIR}/app/*.cpp ${PROJECT_SOURCE_DIR}/app/*.h)
+set(web_font_copies)
+foreach(f ${web_fonts})
+  get_filename_component(name ${f} NAME)
+  list(APPEND web_font_copies ${TULMEROK_PACKAGE}/fonts/${name})
+endforeach()
+list(APPEND staged ${web_font_copies})
+# Debian's python3, which has Debian's fontTools (python3-fonttools), whatever else is on PATH.
+find_program(TULMEROK_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+add_custom_command(OUTPUT ${web_font_copies}
+  COMMAND ${TULMEROK_DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/web/subset_fonts.py ${PROJECT_SOURCE_DIR}
+          ${TULMEROK_PACKAGE}/fonts ${web_fonts}
+  DEPENDS ${web_fonts} ${web_texts} ${PROJECT_SOURCE_DIR}/web/subset_fonts.py
+  COMMENT "Cutting the fonts down to the game's characters")
 add_custom_command(
   OUTPUT ${TULMEROK_SITE}/tulmerok.data ${TULMEROK_SITE}/tulmerok.data.js
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TULMEROK_SITE}
@@ -109,6 +132,29 @@ function(tulmerok_web_page target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/web/shell.html ${PROJECT_SOURCE_DIR}/web/pre.js)
   add_dependencies(${target} tulmerok_data tulmerok_licences)
+  # What makes it installable and playable offline: the manifest, its icons (drawn by
+  # tools/art with the desktop icons), and the service worker that caches the site. Then a
+  # gzip-compressed twin of every file a first visit downloads, for servers that hand out
+  # such twins (nginx's gzip_static, the test's server).
+  set(offline tulmerok.html tulmerok.js tulmerok.wasm tulmerok.data tulmerok.data.js
+              manifest.webmanifest icon-192.png icon-512.png)
+  set(compressed tulmerok.html tulmerok.js tulmerok.wasm tulmerok.data tulmerok.data.js
+                 manifest.webmanifest sw.js)
+  add_custom_command(OUTPUT ${TULMEROK_SITE}/sw.js ${TULMEROK_SITE}/tulmerok.wasm.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
+            ${PROJECT_SOURCE_DIR}/web/icon-192.png ${PROJECT_SOURCE_DIR}/web/icon-512.png
+            ${TULMEROK_SITE}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/web/make_service_worker.py
+            ${PROJECT_SOURCE_DIR}/web/service_worker.js ${TULMEROK_SITE} ${offline}
+    COMMAND gzip -9 -k -f -n ${compressed}
+    WORKING_DIRECTORY ${TULMEROK_SITE}
+    DEPENDS ${target} ${TULMEROK_SITE}/tulmerok.data ${TULMEROK_SITE}/tulmerok.data.js
+            ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${PROJECT_SOURCE_DIR}/web/icon-192.png
+            ${PROJECT_SOURCE_DIR}/web/icon-512.png ${PROJECT_SOURCE_DIR}/web/service_worker.js
+            ${PROJECT_SOURCE_DIR}/web/make_service_worker.py
+    COMMENT "The service worker and the compressed twins"
+    VERBATIM)
+  add_custom_target(${target}_offline ALL DEPENDS ${TULMEROK_SITE}/sw.js)
 endfunction()
 
 # Where the recordings of past games are kept (in the page's memory only).

@@ -22,6 +22,6 @@ apt_get install -y -q --no-install-recommends \
   debhelper dpkg-dev lintian man-db groff-base \
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
   googletest wine64 zip unzip icoutils \
-  emscripten chromium python3-websocket pyflakes3
+  emscripten chromium python3-websocket pyflakes3 vorbis-tools python3-fonttools
 # The Debian package's Build-Depends, straight from debian/control, so the two never drift.
 apt_get build-dep -y -q --no-install-recommends ./

@@ -43,6 +43,9 @@ for _p in 'qko':
         SIZES['%s%d.png' % (_p, _i)] = (80, 80)
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
+# The browser page's icons (its web app manifest asks for these two sizes).
+WEB = os.path.join(ROOT, 'web')
+WEB_ICON_SIZES = (192, 512)
 VEHICLES = ('bus.png', 'car.png', 'truck.png', 'pick.png')
 BUTTONS = ('b_but.png', 'bb_but.png', 'g_but.png', 'bg_but.png', 'r_but.png', 'br_but.png')
 
@@ -151,6 +154,10 @@ def make_icons():
         surf, ctx = canvas(s, s)
         img_sprites.face(ctx, 'calm', s)
         save_png(surf, os.path.join(d, 'tulmerok.png'))
+    for s in WEB_ICON_SIZES:
+        surf, ctx = canvas(s, s)
+        img_sprites.face(ctx, 'calm', s)
+        save_png(surf, os.path.join(WEB, 'icon-%d.png' % s))
 
 
 # ------------------------------------------------------------------ self-check
