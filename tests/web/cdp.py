@@ -29,15 +29,42 @@ CHROMIUM_FLAGS = [
 
 
 class _Handler(http.server.SimpleHTTPRequestHandler):
+    """Hands out a file's gzip-compressed twin (NAME.gz) to a browser that accepts it, as a
+    web server set up for precompressed files does; every response is revalidated before
+    use (a test sees the files of this build, and a second fetch of an unchanged file costs
+    a few bytes, as on a real server)."""
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".data": "application/octet-stream",
-                      ".js": "text/javascript", ".html": "text/html; charset=utf-8"}
+                      ".js": "text/javascript", ".html": "text/html; charset=utf-8",
+                      ".webmanifest": "application/manifest+json"}
 
     def log_message(self, *args):
         pass
 
+    def send_head(self):
+        path = self.translate_path(self.path)
+        self._gzip = None
+        if ("gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(path)
+                and os.path.isfile(path + ".gz")):
+            self._gzip = path + ".gz"
+        return super().send_head()
+
+    def send_header(self, keyword, value):
+        if getattr(self, "_gzip", None) and keyword == "Content-Length":
+            value = str(os.path.getsize(self._gzip))
+        super().send_header(keyword, value)
+
+    def copyfile(self, source, outputfile):
+        if getattr(self, "_gzip", None):
+            source.close()
+            with open(self._gzip, "rb") as f:
+                return shutil.copyfileobj(f, outputfile)
+        return super().copyfile(source, outputfile)
+
     def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
+        if getattr(self, "_gzip", None):
+            self.send_header("Content-Encoding", "gzip")
+        self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
 
@@ -176,6 +203,31 @@ class Browser:
                       ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
         sx, sy = r[2] / 800, r[3] / 600
         return r[0] + math.ceil(x * sx) + 0.5, r[1] + math.ceil(y * sy) + 0.5
+
+    def touch(self, kind, points=()):
+        """Trusted touch events: kind 'touchStart', 'touchMove', 'touchEnd' or 'touchCancel'
+        with the fingers still down at canvas pixels `points`."""
+        touch_points = [dict(zip(("x", "y"), self.canvas_point(x, y)), id=n)
+                        for n, (x, y) in enumerate(points)]
+        self.call("Input.dispatchTouchEvent", type=kind, touchPoints=touch_points)
+
+    def touch_page(self, kind, x, y):
+        """One finger at page coordinates (x, y) in CSS pixels."""
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 0}]
+        self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    def emulate_phone(self, width, height, scale=2.6):
+        """A phone's screen in CSS pixels, its pixel ratio, and touch only (no mouse)."""
+        landscape = width > height
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=scale, mobile=True,
+                  screenOrientation={"type": "landscapePrimary" if landscape else "portraitPrimary",
+                                     "angle": 90 if landscape else 0})
+        self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def page_png(self):
+        """What the page shows, as PNG bytes, at the device's pixel ratio."""
+        return base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
 
     def mouse(self, kind, x, y, buttons=0):
         """A trusted mouse event at canvas pixel (x, y): 'mouseMoved', 'mousePressed', ..."""

@@ -1,5 +1,8 @@
 """The browser build in headless Chromium: the title screen as on a desktop, "Başla" to the
-play screen, a saved game that survives a reload, and a readable error for a missing image.
+play screen, a saved game that survives a reload, and a readable error for a missing image;
+then on an emulated phone with touch only: the picture's size and shape in both orientations,
+a finger on the buttons and in play, the sound after the first tap, the download's size, and
+the game starting again with the server gone.
 
     /usr/bin/python3 tests/web/web_test.py WEB_BUILD DESKTOP_BUILD
 
@@ -29,6 +32,15 @@ ASSETS = os.path.join(ROOT, "assets")
 SAVED = "5-6-1-2-3-0-4-250-0-"
 DEFAULT = "5-6-0-0-2-0-1-100-0-"
 FILE_PACKAGER = "/usr/share/emscripten/tools/file_packager.py"
+# What a first visit may download, gzip-compressed as the server hands it out.
+FIRST_VISIT_LIMIT = 2.5e6
+# How far above the finger the face is steered, in picture pixels (app/sdl_host.cpp).
+FINGER_GAP = 72
+# Colours only the face's outline (all five faces) and the heart bonus are drawn in.
+FACE_OUTLINE = (242, 154, 29)
+HEART = (232, 54, 60)
+# Below the status bar.
+PLAY_TOP = 40
 
 
 def pixels(png):
@@ -71,20 +83,38 @@ class Page:
         self.b = browser
         self.url = url
 
-    def open(self):
+    def open(self, finger=False):
+        """Loads the page and starts the game with a click (or a tap) on its start screen."""
         self.b.open(self.url)
+        self.start(finger)
         # The first frame is up once the canvas is no longer blank.
-        ok = self.b.wait_for(
+        return self.b.wait_for(
             "(() => { const c = document.getElementById('canvas');"
             " if (!c) return false; const d = c.getContext('2d').getImageData(0, 0, 800, 600).data;"
             " for (let i = 0; i < d.length; i += 4000) if (d[i] || d[i+1] || d[i+2]) return true;"
             " return false; })()", timeout=90)
-        return ok
 
-    def hold_after_music(self, x, y):
+    def start(self, finger=False):
+        """A click (or a tap) on the page's start screen."""
+        self.b.wait_for("!!document.getElementById('gate')", timeout=30)
+        w, h = self.b.eval("[innerWidth, innerHeight]")
+        if finger:
+            self.b.touch_page("touchStart", w / 2, h / 2)
+            self.b.touch_page("touchEnd", w / 2, h / 2)
+        else:
+            self.b.call("Input.dispatchMouseEvent", type="mousePressed", x=w / 2, y=h / 2,
+                        button="left", buttons=1, clickCount=1)
+            self.b.call("Input.dispatchMouseEvent", type="mouseReleased", x=w / 2, y=h / 2,
+                        button="left", buttons=0, clickCount=1)
+
+    def hold_after_music(self, x, y, finger=False):
         """Moves the pointer to (x, y) during the title music, waits for the title screen to
-        take events again (its console shows the motion), then holds the left button."""
-        self.b.mouse("mouseMoved", x, y)
+        take events again (its console shows the motion), then holds the left button. With
+        `finger`, a finger is put down there at once and held."""
+        if finger:
+            self.b.touch("touchStart", [(x, y)])
+        else:
+            self.b.mouse("mouseMoved", x, y)
         line = "mouse motion pos=(%d, %d)" % (x, y)
         seen = self.b.wait_for("false", timeout=0)  # flush
         for _ in range(300):
@@ -92,8 +122,16 @@ class Page:
                 seen = True
                 break
             self.b.pump(0.1)
-        self.b.mouse("mousePressed", x, y, buttons=1)
+        if not finger:
+            self.b.mouse("mousePressed", x, y, buttons=1)
         return seen
+
+    def canvas_box(self):
+        """The canvas's backing store size and its box on the page, in CSS pixels."""
+        return self.b.eval("(() => { const c = document.getElementById('canvas');"
+                           " const r = c.getBoundingClientRect();"
+                           " return [c.width, c.height, r.left, r.top, r.width, r.height,"
+                           " innerWidth, innerHeight]; })()")
 
     def wait_for_frame(self, reference, timeout=20, limit=0.08):
         """Waits until the canvas agrees with `reference`; returns the last share of far pixels."""
@@ -104,6 +142,40 @@ class Page:
                 return share
             self.b.pump(0.25)
         return share
+
+
+def colour_points(shot, colour, top=PLAY_TOP):
+    """(x, y) of every canvas pixel in exactly `colour`, below `top`."""
+    ys, xs = numpy.nonzero((shot == numpy.array(colour, dtype=numpy.int16)).all(axis=2))
+    keep = ys >= top
+    return xs[keep], ys[keep]
+
+
+def cpu_seconds(pid):
+    """CPU time used so far by process `pid` and everything it started (Linux /proc)."""
+    stats = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            stats[int(entry)] = (int(fields[1]), int(fields[11]) + int(fields[12]))
+    tree, total, grew = {pid}, 0, True
+    while grew:
+        grew = False
+        for p, (parent, _) in stats.items():
+            if parent in tree and p not in tree:
+                tree.add(p)
+                grew = True
+    total = sum(ticks for p, (_, ticks) in stats.items() if p in tree)
+    return total / os.sysconf("SC_CLK_TCK")
+
+
+def on_play_screen(shot):
+    """The play screen's status bar shows a heart; the level screen has none up there."""
+    return len(colour_points(shot[:32], HEART, top=0)[0]) > 100
 
 
 class WebBuild(unittest.TestCase):
@@ -122,11 +194,27 @@ class WebBuild(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.browser.close()
-        cls.server.close()
+        cls.server.close()  # again after the offline test: no harm
         shutil.rmtree(cls.references, ignore_errors=True)
 
     def test_1_title_then_basla_reaches_the_play_screen(self):
+        # A first visit: a new profile, nothing cached. What crosses the network is counted.
+        self.browser.call("Network.enable")
         self.assertTrue(self.page.open(), "the canvas stayed blank")
+        sizes = {}
+        for e in self.browser.events:
+            if e["method"] == "Network.responseReceived":
+                sizes[e["params"]["requestId"]] = [e["params"]["response"]["url"], 0]
+            elif e["method"] == "Network.loadingFinished" and e["params"]["requestId"] in sizes:
+                sizes[e["params"]["requestId"]][1] = e["params"]["encodedDataLength"]
+        self.browser.call("Network.disable")
+        total = sum(n for _, n in sizes.values())
+        print("\nfirst visit: %.2f MB transferred (gzip) in %d files: %s" % (
+            total / 1e6, len(sizes), ", ".join("%s %.0f kB" % (url.rsplit("/", 1)[-1], n / 1e3)
+                                               for url, n in sorted(sizes.values()))),
+              file=sys.stderr)
+        self.assertTrue(any(url.endswith("tulmerok.wasm") for url, _ in sizes.values()))
+        self.assertLess(total, FIRST_VISIT_LIMIT)
         self.browser.pump(1.0)
         shot = pixels(self.browser.canvas_png())
         Image.fromarray(shot.astype(numpy.uint8)).save(os.path.join(WEB_BUILD, "title-in-browser.png"))
@@ -169,20 +257,207 @@ class WebBuild(unittest.TestCase):
             subprocess.run([sys.executable, FILE_PACKAGER, "tulmerok.data", "--preload",
                             package + "@/", "--js-output=tulmerok.data.js"], cwd=site, check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for twin in ("tulmerok.data.gz", "tulmerok.data.js.gz"):  # the package before
+                os.remove(os.path.join(site, twin))
             server = StaticServer(site)
             try:
                 self.browser.open(server.url + "tulmerok.html")
+                Page(self.browser, None).start()
                 text = self.browser.wait_for(
                     "(() => { const e = document.getElementById('error');"
                     " return !!e && getComputedStyle(e).display !== 'none' && e.textContent; })()",
                     timeout=60)
             finally:
                 server.close()
-        self.assertTrue(text, "no error shown on the page")
+        self.assertTrue(text, "no error shown on the page: %s" % self.browser.console[-8:])
         self.assertIn("Oyun başlaya bilmədi", text)
         self.assertIn("meg.jpg", text)
+
+    def check_picture(self, name, landscape):
+        """The backing store keeps the picture's pixels, the page shows it at 4:3 as large as
+        the screen allows, and a screenshot of the page goes beside the build."""
+        cw, ch, left, top, w, h, vw, vh = self.page.canvas_box()
+        self.assertEqual((cw % 800, ch % 600, cw // 800), (0, 0, ch // 600), (cw, ch))
+        self.assertAlmostEqual(w / h, 4 / 3, delta=0.01)
+        if landscape:  # the whole height, nothing above or below
+            self.assertAlmostEqual(h, vh, delta=1)
+            self.assertAlmostEqual(top, 0, delta=1)
+        else:
+            self.assertAlmostEqual(w, vw, delta=1)
+        with open(os.path.join(WEB_BUILD, name), "wb") as f:
+            f.write(self.browser.page_png())
+
+    def check_untouched_page(self):
+        self.assertEqual(self.browser.eval(
+            "[scrollX, scrollY, document.scrollingElement.scrollTop, visualViewport.scale,"
+            " String(getSelection())]"), [0, 0, 0, 1, ""])
+
+    def test_4_phone_landscape_plays_with_a_finger(self):
+        b = self.browser
+        b.emulate_phone(915, 412)
+        self.assertTrue(self.page.open(finger=True), "the canvas stayed blank")
+        # The tap that started the game let the sound start.
+        self.assertEqual(b.wait_for("Module.audioContext() && Module.audioContext().state"
+                                    " === 'running' && 'running'", timeout=10), "running")
+        self.check_picture("phone-landscape.png", landscape=True)
+        self.assertEqual(b.eval("getComputedStyle(document.getElementById('turn')).display"),
+                         "none")
+        # A long press opens no menu and selects nothing; nothing scrolls or zooms.
+        b.eval("window.menus = []; window.addEventListener('contextmenu',"
+               " e => menus.push(e.defaultPrevented))")
+        b.touch("touchStart", [(400, 150)])
+        b.pump(1.2)
+        b.touch("touchEnd")
+        self.assertNotIn(False, b.eval("menus"))
+        self.check_untouched_page()
+        # A finger held on "Başla" starts the game once the title's music has ended.
+        x, y = button_centre(0)
+        self.assertTrue(self.page.hold_after_music(x, y, finger=True))
+        share = self.page.wait_for_frame(self.play_default)
+        self.assertLess(share, 0.08, "no play screen at level 1 (%.1f %% far)" % (100 * share))
+        # A drag: the face is found above the finger, never under it; a second finger
+        # changes nothing.
+        path = [(x, y), (300, 300), (420, 420), (560, 360), (700, 220), (650, 560), (100, 590)]
+        for n, (fx, fy) in enumerate(path[1:]):
+            (px, py) = path[n]
+            for k in range(1, 6):
+                b.touch("touchMove", [(px + (fx - px) * k // 5, py + (fy - py) * k // 5)])
+                b.pump(0.03)
+            if n == 2:
+                b.touch("touchStart", [(fx, fy), (50, 100)])
+                b.touch("touchEnd", [(fx, fy)])
+            b.pump(0.15)
+            xs, ys = colour_points(pixels(b.canvas_png()), FACE_OUTLINE)
+            near = (abs(xs - fx) < 100) & (abs(ys - fy) < 140)
+            self.assertTrue(near.any(), "no face near the finger at (%d, %d)" % (fx, fy))
+            box = xs[near].min(), ys[near].min(), xs[near].max(), ys[near].max()
+            self.assertFalse(box[0] <= fx <= box[2] and box[1] <= fy <= box[3],
+                             "the face %s is under the finger at (%d, %d)" % (box, fx, fy))
+            self.assertLess(box[3], fy, "the face %s is not above the finger" % (box,))
+        b.touch("touchEnd")
+        self.check_untouched_page()
+
+    def test_5_phone_portrait_finger_held_across_a_level_end(self):
+        b = self.browser
+        b.emulate_phone(412, 915)
+        if not b.eval("typeof FS !== 'undefined' && !!Module.calledRun"):
+            self.assertTrue(self.page.open(finger=True))
+        # One heart short of the next level (money for exactly one heart, lives to spare).
+        b.eval("FS.writeFile('save.txt', '5-6-0-9-50-0-1-21-0-')")
+        b.eval("new Promise(r => Module.persistSavedFile('save.txt', r))", await_promise=True)
+        self.assertTrue(self.page.open(finger=True), "the canvas stayed blank")
+        self.check_picture("phone-portrait.png", landscape=False)
+        self.assertEqual(b.eval("getComputedStyle(document.getElementById('turn')).display"),
+                         "block")
+        x, y = button_centre(1)
+        self.assertTrue(self.page.hold_after_music(x, y, finger=True))
+        b.pump(0.5)
+        # The face onto the bonus (the finger below it), until the level ends.
+        finger = (x, y)
+        played = ended = False
+        for _ in range(80):
+            shot = pixels(b.canvas_png())
+            played = played or on_play_screen(shot)
+            if played and not on_play_screen(shot):
+                ended = True
+                break
+            xs, ys = colour_points(shot, HEART)
+            far = (abs(xs - finger[0]) > 60) | (abs(ys - (finger[1] - FINGER_GAP)) > 60)
+            xs, ys = xs[far], ys[far]
+            if len(xs) > 100:
+                target = (int(numpy.median(xs)), min(599, int(numpy.median(ys)) + FINGER_GAP))
+                b.touch("touchMove", [target])
+                finger = target
+            b.pump(0.25)
+        self.assertTrue(ended, "the level did not end")
+        # Still held, the finger slides onto "Bitir" and stays through the level screen.
+        b.pump(0.5)
+        b.touch("touchMove", [button_centre(2)])
+        b.pump(3.0)
+        self.assertFalse(on_play_screen(pixels(b.canvas_png())), "the level screen is gone")
+        self.assertNotIn("bitdi", b.eval("document.getElementById('status').textContent"))
+        # Lifted and put down again on "Davam et": the next level.
+        b.touch("touchEnd")
+        b.touch("touchStart", [button_centre(0)])
+        for _ in range(20):
+            b.pump(0.25)
+            if on_play_screen(pixels(b.canvas_png())):
+                break
+        b.touch("touchEnd")
+        self.assertTrue(on_play_screen(pixels(b.canvas_png())), "no play screen after Davam et")
+        self.check_untouched_page()
+
+    def test_7_figures(self):
+        """Figures for the record, not checks: the CPU share of playing level 8, the frame
+        periods at levels 1, 8 and 19 on a CPU slowed down four times, and the time to the
+        title's first frame on that CPU with the site cached."""
+        b = self.browser
+
+        def play(level, rate):
+            b.eval("FS.writeFile('save.txt', '5-6-0-0-50-0-%d-100-0-')" % level)
+            b.eval("new Promise(r => Module.persistSavedFile('save.txt', r))", await_promise=True)
+            b.call("Emulation.setCPUThrottlingRate", rate=rate)
+            self.assertTrue(self.page.open(finger=True))
+            first = b.eval("Module.firstFrameAt")
+            x, y = button_centre(1)
+            self.assertTrue(self.page.hold_after_music(x, y, finger=True))
+            b.pump(1.0)
+            b.touch("touchMove", [(400, 300)])
+            return first
+
+        def periods(level, seconds=6.0):
+            b.eval("window.presents = []; Module.onPresent = () => presents.push(performance.now())")
+            b.pump(seconds)
+            times = b.eval("presents")
+            gaps = sorted(q - p for p, q in zip(times, times[1:])) or [0]
+            ideal = 1000.0 / (30 + level)
+            within = sum(abs(g - ideal) <= 2 for g in gaps) / len(gaps)
+            print("level %d, CPU slowed down 4x: %d frames, median period %.1f ms (ideal %.1f),"
+                  " %.0f %% within 2 ms of it" % (level, len(times), gaps[len(gaps) // 2], ideal,
+                                                   100 * within), file=sys.stderr)
+
+        try:
+            print(file=sys.stderr)
+            play(8, 1)
+            cpu = cpu_seconds(b.proc.pid)
+            b.pump(8.0)
+            print("level 8: the browser's processes use %.0f %% of a core" % (
+                100 * (cpu_seconds(b.proc.pid) - cpu) / 8.0), file=sys.stderr)
+            b.call("Emulation.setCPUThrottlingRate", rate=4)
+            periods(8)
+            b.touch("touchEnd")
+            for level in (1, 19):
+                first = play(level, 4)
+                if level == 1:
+                    print("the title's first frame %.2f s after the page was asked for (CPU"
+                          " slowed down 4x, site cached, tapped at once)" % (first / 1000),
+                          file=sys.stderr)
+                periods(level)
+                b.touch("touchEnd")
+        finally:
+            b.call("Emulation.setCPUThrottlingRate", rate=1)
+
+    def test_8_starts_offline_once_visited(self):
+        b = self.browser
+        # The first visits installed the service worker; its cache holds the whole site.
+        self.assertTrue(b.eval("navigator.serviceWorker.ready.then(() => true)", await_promise=True))
+        cached = 0
+        for _ in range(30):
+            cached = b.eval("(async () => { const names = await caches.keys();"
+                            " if (names.length !== 1) return 0;"
+                            " return (await (await caches.open(names[0])).keys()).length; })()",
+                            await_promise=True)
+            if cached >= 8:
+                break
+            b.pump(1.0)
+        self.assertGreaterEqual(cached, 8)
+        self.server.close()
+        self.assertTrue(self.page.open(finger=True), "no title without the network")
+        self.browser.pump(1.0)
+        share = far_fraction(pixels(self.browser.canvas_png()), self.title)
+        self.assertLess(share, 0.02)
 
 
 if __name__ == "__main__":
     WEB_BUILD, DESKTOP_BUILD = sys.argv[1], sys.argv[2]
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
