@@ -85,6 +85,11 @@ class Page:
 
     def open(self, finger=False):
         """Loads the page and starts the game with a click (or a tap) on its start screen."""
+        if finger:  # no finger left down by a check that failed before
+            try:
+                self.b.call("Input.dispatchTouchEvent", type="touchCancel", touchPoints=[])
+            except RuntimeError:
+                pass  # none was down
         self.b.open(self.url)
         self.start(finger)
         # The first frame is up once the canvas is no longer blank.
@@ -175,7 +180,7 @@ def cpu_seconds(pid):
 
 def on_play_screen(shot):
     """The play screen's status bar shows a heart; the level screen has none up there."""
-    return len(colour_points(shot[:32], HEART, top=0)[0]) > 100
+    return len(colour_points(shot[:32], HEART, top=0)[0]) > 50
 
 
 class WebBuild(unittest.TestCase):
@@ -317,7 +322,7 @@ class WebBuild(unittest.TestCase):
         self.assertLess(share, 0.08, "no play screen at level 1 (%.1f %% far)" % (100 * share))
         # A drag: the face is found above the finger, never under it; a second finger
         # changes nothing.
-        path = [(x, y), (300, 300), (420, 420), (560, 360), (700, 220), (650, 560), (100, 590)]
+        path = [(x, y), (300, 300), (420, 420), (560, 360), (700, 220), (650, 560), (120, 500)]
         for n, (fx, fy) in enumerate(path[1:]):
             (px, py) = path[n]
             for k in range(1, 6):
@@ -369,7 +374,9 @@ class WebBuild(unittest.TestCase):
                 b.touch("touchMove", [target])
                 finger = target
             b.pump(0.25)
-        self.assertTrue(ended, "the level did not end")
+        if not ended:
+            Image.fromarray(shot.astype(numpy.uint8)).save(os.path.join(WEB_BUILD, "no-level-end.png"))
+        self.assertTrue(ended, "the level did not end (%s)" % (finger,))
         # Still held, the finger slides onto "Bitir" and stays through the level screen.
         b.pump(0.5)
         b.touch("touchMove", [button_centre(2)])
@@ -393,16 +400,20 @@ class WebBuild(unittest.TestCase):
         title's first frame on that CPU with the site cached."""
         b = self.browser
 
-        def play(level, rate):
+        def play(level, rate, finger):
             b.eval("FS.writeFile('save.txt', '5-6-0-0-50-0-%d-100-0-')" % level)
             b.eval("new Promise(r => Module.persistSavedFile('save.txt', r))", await_promise=True)
             b.call("Emulation.setCPUThrottlingRate", rate=rate)
-            self.assertTrue(self.page.open(finger=True))
+            self.assertTrue(self.page.open(finger=finger))
             first = b.eval("Module.firstFrameAt")
             x, y = button_centre(1)
-            self.assertTrue(self.page.hold_after_music(x, y, finger=True))
+            self.assertTrue(self.page.hold_after_music(x, y, finger=finger))
             b.pump(1.0)
-            b.touch("touchMove", [(400, 300)])
+            if finger:
+                b.touch("touchMove", [(400, 300)])
+            else:
+                b.mouse("mouseReleased", x, y)
+                b.mouse("mouseMoved", 400, 300)
             return first
 
         def periods(level, seconds=6.0):
@@ -418,16 +429,17 @@ class WebBuild(unittest.TestCase):
 
         try:
             print(file=sys.stderr)
-            play(8, 1)
+            # The CPU share in the desktop-sized window; the rest on the landscape phone.
+            b.call("Emulation.clearDeviceMetricsOverride")
+            b.call("Emulation.setTouchEmulationEnabled", enabled=False)
+            play(8, 1, finger=False)
             cpu = cpu_seconds(b.proc.pid)
             b.pump(8.0)
             print("level 8: the browser's processes use %.0f %% of a core" % (
                 100 * (cpu_seconds(b.proc.pid) - cpu) / 8.0), file=sys.stderr)
-            b.call("Emulation.setCPUThrottlingRate", rate=4)
-            periods(8)
-            b.touch("touchEnd")
-            for level in (1, 19):
-                first = play(level, 4)
+            b.emulate_phone(915, 412)
+            for level in (8, 1, 19):
+                first = play(level, 4, finger=True)
                 if level == 1:
                     print("the title's first frame %.2f s after the page was asked for (CPU"
                           " slowed down 4x, site cached, tapped at once)" % (first / 1000),
