@@ -203,16 +203,19 @@ class WebBuild(unittest.TestCase):
         shutil.rmtree(cls.references, ignore_errors=True)
 
     def test_1_title_then_basla_reaches_the_play_screen(self):
-        # A first visit: a new profile, nothing cached. What crosses the network is counted.
-        self.browser.call("Network.enable")
+        # A first visit: the files the page asked for, each counted by what the server sends
+        # (its gzip twin where there is one). The page's own transfer counts miss a response
+        # streamed into the WebAssembly compiler.
         self.assertTrue(self.page.open(), "the canvas stayed blank")
+        site = os.path.join(WEB_BUILD, "site")
         sizes = {}
-        for e in self.browser.events:
-            if e["method"] == "Network.responseReceived":
-                sizes[e["params"]["requestId"]] = [e["params"]["response"]["url"], 0]
-            elif e["method"] == "Network.loadingFinished" and e["params"]["requestId"] in sizes:
-                sizes[e["params"]["requestId"]][1] = e["params"]["encodedDataLength"]
-        self.browser.call("Network.disable")
+        for url in self.browser.eval("performance.getEntriesByType('navigation').concat("
+                                     "performance.getEntriesByType('resource')).map(e => e.name)"):
+            name = url.split("?")[0].rsplit("/", 1)[-1]
+            path = os.path.join(site, name)
+            if os.path.isfile(path):
+                sizes[name] = [name, os.path.getsize(path + ".gz" if os.path.isfile(path + ".gz")
+                                                     else path)]
         total = sum(n for _, n in sizes.values())
         print("\nfirst visit: %.2f MB transferred (gzip) in %d files: %s" % (
             total / 1e6, len(sizes), ", ".join("%s %.0f kB" % (url.rsplit("/", 1)[-1], n / 1e3)
