@@ -21,10 +21,25 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
 // A symbolic link at `path` is kept and its final target is written; the file keeps its
 // permission bits. A file the user may not write (no write permission, or write access
 // denied) is left as it is, and a target that is not a regular file is never replaced.
-// When only the directory is not writable the file is rewritten in place, the one case
-// where a crash can leave it partly written. Temporary files of earlier saves whose
-// process has died are removed. Gives true when the new contents are in place.
-bool replace_file(const std::string& path, std::string_view bytes);
+// The new file keeps the old one's owner and group where the process may set them (a game
+// run as root in a player's folder leaves the player's file the player's).
+// When only the directory is not writable the file is rewritten in place: the new contents
+// are written over the old ones in one write, then the file is cut to their length. With
+// `lead_fill`, contents shorter than the old file are instead written after as many
+// `lead_fill` characters as make them as long, so that nothing is cut and a killed process
+// leaves the old or the new contents whole; only a power cut can leave them mixed. Temporary
+// files of earlier saves whose process has died are removed. Gives true when the new
+// contents are in place.
+bool replace_file(const std::string& path, std::string_view bytes, char lead_fill = '\0');
+
+// `bytes` after as many `lead_fill` characters as make them `length` long (none when
+// `lead_fill` is '\0' or they are that long already): what an in-place rewrite writes.
+inline std::string lead_filled(std::string_view bytes, std::size_t length, char lead_fill) {
+  std::string out;
+  if (lead_fill != '\0' && length > bytes.size()) out.assign(length - bytes.size(), lead_fill);
+  out.append(bytes);
+  return out;
+}
 
 // Creates the directory `path` and its missing parents, only the owner may enter the new
 // ones. Gives true when `path` is a directory afterwards.
@@ -33,6 +48,29 @@ bool make_directories(const std::string& path);
 // Makes a write to a pipe whose reader has gone fail with an error, instead of ending the
 // process (SIGPIPE where there is one).
 void ignore_broken_pipes();
+
+// What became of a line for standard output.
+enum class LineWritten { yes, dropped, gone };
+
+// Writes `line` and a line end to standard output when it can take them at once, never
+// waiting for a reader: a pipe whose reader stopped reading gives `dropped` (nothing of the
+// line written), a reader that left or an output that fails gives `gone`.
+LineWritten write_line_at_once(std::string_view line);
+
+// While one lives, what the process writes to standard error goes nowhere: libraries that
+// print their own complaints (libpng, libwayland) add no lines to the game's one line,
+// which says what went wrong itself. Where standard error is no file descriptor (a Windows
+// program of the window subsystem) it does nothing.
+class QuietStandardError {
+public:
+  QuietStandardError();
+  ~QuietStandardError();
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+  int saved_ = -1; // standard error as it was
+};
 
 // The absolute name of the working directory, for messages; "." when it has none.
 std::string working_directory();

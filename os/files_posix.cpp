@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -149,15 +151,20 @@ void sync_directory(const std::string& prefix) {
   ::close(dir);
 }
 
-// The directory takes no new file, so there is nothing to rename: the file is emptied and
-// written where it stands. The one save that a crash can leave partly written.
-bool rewrite_in_place(const std::string& target, std::string_view bytes) {
+// The directory takes no new file, so there is nothing to rename: the file is written where
+// it stands, over the old contents, and only then cut to the new length. Emptying it first
+// would leave an empty file to a process killed before its write; one write of a page at
+// most is not split by a kill, so with `lead_fill` (nothing left to cut) the file holds the
+// old or the new contents. A power cut can still leave it mixed.
+bool rewrite_in_place(const std::string& target, std::string_view bytes, char lead_fill) {
   Fd fd(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) return false;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  const bool ok =
-      ::ftruncate(fd.get(), 0) == 0 && write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  const std::string all = lead_filled(bytes, static_cast<std::size_t>(st.st_size), lead_fill);
+  const bool ok = write_all(fd.get(), all) &&
+                  ::ftruncate(fd.get(), static_cast<off_t>(all.size())) == 0 &&
+                  ::fsync(fd.get()) == 0;
   return fd.close() && ok;
 }
 
@@ -192,7 +199,7 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
   return bytes;
 }
 
-bool replace_file(const std::string& path, std::string_view bytes) {
+bool replace_file(const std::string& path, std::string_view bytes, char lead_fill) {
   // A player may keep the file elsewhere behind a link: write there, keep the link.
   const auto target = final_target(path);
   if (!target) return false;
@@ -213,9 +220,14 @@ bool replace_file(const std::string& path, std::string_view bytes) {
   // A new file gets the mode files are usually made with; an old one keeps its own.
   Fd fd(create_temporary(*target, exists ? S_IRUSR | S_IWUSR : 0644, tmp));
   if (fd.get() < 0) {
-    if (exists && (errno == EACCES || errno == EPERM)) return rewrite_in_place(*target, bytes);
+    if (exists && (errno == EACCES || errno == EPERM))
+      return rewrite_in_place(*target, bytes, lead_fill);
     return false;
   }
+  // The old file's owner and group, where this process may give them (root may; anyone may
+  // keep a group of their own); before the mode, which a change of owner can clear bits of.
+  if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+    (void)::fchown(fd.get(), st.st_uid, st.st_gid);
   const bool written = write_all(fd.get(), bytes) &&
                        (!exists || ::fchmod(fd.get(), st.st_mode & 07777) == 0) &&
                        ::fsync(fd.get()) == 0;
@@ -242,6 +254,50 @@ bool make_directories(const std::string& path) {
 
 void ignore_broken_pipes() {
   ::signal(SIGPIPE, SIG_IGN);
+}
+
+LineWritten write_line_at_once(std::string_view line) {
+  std::string all(line);
+  all += '\n';
+  // A file or a terminal takes a line at once; a pipe or a socket may be full. Asked first,
+  // so that the descriptor, shared with whoever started the game, stays as it is: a pipe
+  // with room for a line takes a line of up to a page whole, without waiting.
+  pollfd out{STDOUT_FILENO, POLLOUT, 0};
+  int ready = 0;
+  do {
+    ready = ::poll(&out, 1, 0);
+  } while (ready < 0 && errno == EINTR);
+  if (ready < 0 || (out.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return LineWritten::gone;
+  if (ready == 0 || (out.revents & POLLOUT) == 0) return LineWritten::dropped;
+  std::size_t done = 0;
+  while (done < all.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, all.data() + done, all.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && done == 0)
+      return LineWritten::dropped;
+    if (n <= 0) return LineWritten::gone;
+    done += static_cast<std::size_t>(n);
+  }
+  return LineWritten::yes;
+}
+
+QuietStandardError::QuietStandardError() {
+  std::fflush(stderr);
+  saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (saved_ < 0) return;
+  const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nowhere < 0 || ::dup2(nowhere, STDERR_FILENO) < 0) {
+    ::close(saved_);
+    saved_ = -1;
+  }
+  if (nowhere >= 0) ::close(nowhere);
+}
+
+QuietStandardError::~QuietStandardError() {
+  if (saved_ < 0) return;
+  std::fflush(stderr);
+  ::dup2(saved_, STDERR_FILENO);
+  ::close(saved_);
 }
 
 std::string working_directory() {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -141,13 +142,17 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& name) {
   return INVALID_HANDLE_VALUE;
 }
 
-// The directory takes no new file, so there is nothing to rename: the file is emptied and
-// written where it stands. The one save that a crash can leave partly written.
-bool rewrite_in_place(const std::wstring& target, std::string_view bytes) {
-  Handle h(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+// The directory takes no new file, so there is nothing to rename: the file is written where
+// it stands, over the old contents, and only then cut to the new length (see replace_file).
+bool rewrite_in_place(const std::wstring& target, std::string_view bytes, char lead_fill) {
+  Handle h(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!h.ok()) return false;
-  const bool ok = write_all(h.get(), bytes) && FlushFileBuffers(h.get()) != 0;
+  LARGE_INTEGER size;
+  if (GetFileSizeEx(h.get(), &size) == 0) return false;
+  const std::string all = lead_filled(bytes, static_cast<std::size_t>(size.QuadPart), lead_fill);
+  const bool ok =
+      write_all(h.get(), all) && SetEndOfFile(h.get()) != 0 && FlushFileBuffers(h.get()) != 0;
   return h.close() && ok;
 }
 
@@ -201,7 +206,7 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
   return bytes;
 }
 
-bool replace_file(const std::string& path, std::string_view bytes) {
+bool replace_file(const std::string& path, std::string_view bytes, char lead_fill) {
   const std::wstring name = wide(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -221,7 +226,8 @@ bool replace_file(const std::string& path, std::string_view bytes) {
   std::wstring tmp;
   Handle h(create_temporary(*target, tmp));
   if (!h.ok()) {
-    if (exists && GetLastError() == ERROR_ACCESS_DENIED) return rewrite_in_place(*target, bytes);
+    if (exists && GetLastError() == ERROR_ACCESS_DENIED)
+      return rewrite_in_place(*target, bytes, lead_fill);
     return false;
   }
   const bool written = write_all(h.get(), bytes) && FlushFileBuffers(h.get()) != 0;
@@ -302,5 +308,18 @@ std::string config_directory() {
   CoTaskMemFree(folder);
   return dir;
 }
+
+// Standard output of a program of the window subsystem is a file or a pipe only when its
+// starter made it one; written as it comes.
+LineWritten write_line_at_once(std::string_view line) {
+  if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
+      std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0)
+    return LineWritten::gone;
+  return LineWritten::yes;
+}
+
+// A program of the window subsystem has nowhere its libraries would print to.
+QuietStandardError::QuietStandardError() = default;
+QuietStandardError::~QuietStandardError() = default;
 
 } // namespace tulmerok::os

@@ -44,6 +44,8 @@ std::string fayl_formasi(const Veri& veri) {
 }
 
 Veri oxu_metn(std::string_view text) {
+  // Windows Notepad begins a UTF-8 file with a byte-order mark; the game never writes one.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   // Editors often end a file with a line end; the game itself never writes one.
   if (text.ends_with("\r\n")) {
     text.remove_suffix(2);
@@ -82,14 +84,27 @@ Veri oxu_metn(std::string_view text) {
   return Veri::from(values);
 }
 
+Veri saved_form(const Veri& veri) {
+  // Only a record loaded at the bound can grow past it (a real game stays far below it).
+  // Every field but `ur` is only ever compared with small numbers (k < 50, b > 7, muk > 2000,
+  // sev < 20, kred == 500, ...) or shown, so the bound itself plays exactly like anything
+  // above it; `ur` counts hearts toward the next level by its last digit, which is kept.
+  Veri out = veri;
+  for (Int* field : {&out.k, &out.l, &out.j, &out.b, &out.s, &out.sev, &out.muk, &out.kred})
+    *field = std::min(*field, kRecordBound);
+  if (out.ur > kRecordBound) out.ur = kRecordBound - 10 + out.ur % 10;
+  return out;
+}
+
 bool saxla(const Veri& veri, const std::string& path) {
-  // A negative or oversized value would read back as the default record, so
-  // keep the old save rather than replace it with one that cannot be continued.
+  // Play never makes a field negative; such a record would read back as the default one,
+  // so the old save stays rather than be replaced with one that cannot be continued.
   for (Int value : veri.fields()) {
-    if (value < 0 || value > kRecordBound) return false;
+    if (value < 0) return false;
   }
-  // Never a partly written save.txt, even when the game dies mid-save.
-  if (!os::replace_file(path, fayl_formasi(veri))) return false;
+  // Never a partly written save.txt, even when the game dies mid-save. Rewritten in place,
+  // a shorter record is padded with leading zeros to the old length (see replace_file).
+  if (!os::replace_file(path, fayl_formasi(saved_form(veri)), '0')) return false;
   os::keep_saved_file(path);
   return true;
 }

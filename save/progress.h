@@ -12,16 +12,22 @@ namespace tulmerok {
 std::string fayl_formasi(const Veri& veri);
 
 // Parses the text of a progress file. Damaged or short text gives the default record;
-// one line end (LF or CR LF) after the record is allowed.
+// a UTF-8 byte-order mark before the record and one line end (LF or CR LF) after it are
+// allowed, and so are leading zeros.
 Veri oxu_metn(std::string_view text);
 
 // `saxla`: writes the record to `path` atomically (temporary file, fsync, rename),
 // so the file always holds either the old or the new complete record. A link at `path`
 // stays and its target is written; the file keeps its mode (see os::replace_file).
 // Returns false, leaving the old file alone, when the file could not be written, the
-// player has write-protected it, or a field lies outside [0, kRecordBound]; the
-// player is told nothing.
+// player has write-protected it, or a field is negative; the player is told nothing.
+// A field that play carried past kRecordBound is written as saved_form gives it.
 bool saxla(const Veri& veri, const std::string& path = "save.txt");
+
+// The record as save.txt holds it: the record itself, with any field that play carried past
+// kRecordBound brought back to the bound in a way no rule can tell apart (`ur` keeps its
+// last digit), so that every save reads back.
+Veri saved_form(const Veri& veri);
 
 // `davam`: reads `path` without ever blocking; a missing, unreadable or damaged file, or
 // anything but a regular file (a FIFO, a device), gives the default record.

@@ -27,6 +27,14 @@ using namespace std::string_literals;
 
 const Veri kSample = Veri::from({9, 10, 4, 10, 3, 17, 2, 35, 0});
 
+constexpr uid_t kPlayer = 65534; // "nobody", when the tests run as root
+
+// This process as the player from now on, when it runs as root (a child's business).
+bool become_player() {
+  return ::geteuid() != 0 ||
+         (::setgroups(0, nullptr) == 0 && ::setgid(kPlayer) == 0 && ::setuid(kPlayer) == 0);
+}
+
 // A fresh empty directory per test, removed afterwards.
 class SaveFile : public ::testing::Test {
 protected:
@@ -54,6 +62,34 @@ protected:
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
     return names;
+  }
+
+  // Starts a child that saves one record after another (as the player when `as_player`),
+  // and kills it `delay_us` after its first save is done. Gives whether that one was.
+  bool kill_saving(bool as_player, useconds_t delay_us) const {
+    int ready[2];
+    if (::pipe(ready) != 0) return false;
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      ::close(ready[0]);
+      if (as_player && !become_player()) std::_Exit(1);
+      for (Int n = 1;; ++n) {
+        // Records of every length, and records longer than any before them.
+        const Int wide = n % 3 == 0 ? 1000000 : 1;
+        if (!saxla(Veri::from({5, 6, 0, n % 50, 2, 0, 1, 100 + n * wide, 0}), path()))
+          std::_Exit(1);
+        if (n == 1 && ::write(ready[1], "x", 1) != 1) std::_Exit(1);
+      }
+    }
+    ::close(ready[1]);
+    char c = 0;
+    const bool started = ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    if (delay_us > 0) ::usleep(delay_us);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && started;
   }
 
   fs::path dir_;
@@ -99,6 +135,27 @@ const std::vector<ReadCase> kReadCases = {
     {"two_line_ends", "9-10-4-10-3-17-2-35-0-\n\n", kDefaultRecord},
     {"trailing_cr_alone", "9-10-4-10-3-17-2-35-0-\r", kDefaultRecord},
     {"line_end_on_nine_fields", "9-10-4-10-3-17-2-35-0\n", kDefaultRecord},
+    // Windows Notepad begins a UTF-8 file with a byte-order mark.
+    {"byte_order_mark",
+     "\xEF\xBB\xBF"
+     "9-10-4-10-3-17-2-35-0-",
+     kSample},
+    {"byte_order_mark_and_crlf",
+     "\xEF\xBB\xBF"
+     "9-10-4-10-3-17-2-35-0-\r\n",
+     kSample},
+    {"two_byte_order_marks",
+     "\xEF\xBB\xBF\xEF\xBB\xBF"
+     "9-10-4-10-3-17-2-35-0-",
+     kDefaultRecord},
+    {"byte_order_mark_inside",
+     "9-10-4-\xEF\xBB\xBF"
+     "10-3-17-2-35-0-",
+     kDefaultRecord},
+    {"half_a_byte_order_mark",
+     "\xEF\xBB"
+     "9-10-4-10-3-17-2-35-0-",
+     kDefaultRecord},
 };
 
 class ReadText : public SaveFile, public ::testing::WithParamInterface<ReadCase> {};
@@ -172,9 +229,49 @@ TEST_F(SaveFile, FailedRenameKeepsNoTemporary) {
 TEST_F(SaveFile, UnwritableValuesKeepOldFile) {
   ASSERT_TRUE(saxla(kSample, path()));
   EXPECT_FALSE(saxla(Veri::from({-1, 6, 0, 0, 2, 0, 1, 100, 0}), path()));
-  EXPECT_FALSE(saxla(Veri::from({5, 6, 0, 0, 2, 0, 1, kRecordBound + 1, 0}), path()));
   EXPECT_EQ(read_bytes(), "9-10-4-10-3-17-2-35-0-");
 }
+
+// A record loaded at the bound grows past it at the first bonus; every later save must still
+// write it, and it must read back as a record no rule can tell from the one played.
+struct GrownCase {
+  const char* name;
+  Veri played;
+  Veri saved;
+};
+void PrintTo(const GrownCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+constexpr Int B = kRecordBound;
+const GrownCase kGrownCases[] = {
+    {"at_the_bound", Veri::from({B, B, B, B, B, B, 19, B, 600}),
+     Veri::from({B, B, B, B, B, B, 19, B, 600})},
+    {"j_one_past", Veri::from({6, 7, B + 1, 3, 2, 0, 1, 100, 0}),
+     Veri::from({6, 7, B, 3, 2, 0, 1, 100, 0})},
+    {"speeds_lives_hits_money_past", Veri::from({B + 2, B + 3, 0, 0, B + 1, B + 9, 4, B + 500, 0}),
+     Veri::from({B, B, 0, 0, B, B, 4, B, 0})},
+    // Hearts toward the next level are the last digit of `ur`.
+    {"ur_keeps_its_last_digit", Veri::from({5, 6, 0, B + 13, 2, 0, 3, 100, 500}),
+     Veri::from({5, 6, 0, B - 7, 2, 0, 3, 100, 500})},
+    {"ur_at_a_tenth_heart", Veri::from({5, 6, 0, B + 10, 2, 0, 3, 100, 0}),
+     Veri::from({5, 6, 0, B - 10, 2, 0, 3, 100, 0})},
+};
+
+class GrownRecord : public SaveFile, public ::testing::WithParamInterface<GrownCase> {};
+
+TEST_P(GrownRecord, IsSavedAndReadsBack) {
+  const GrownCase& c = GetParam();
+  EXPECT_EQ(saved_form(c.played), c.saved);
+  EXPECT_EQ(c.saved.ur % 10, c.played.ur % 10);
+  ASSERT_TRUE(saxla(kSample, path()));
+  ASSERT_TRUE(saxla(c.played, path()));
+  EXPECT_EQ(read_bytes(), fayl_formasi(c.saved));
+  EXPECT_EQ(davam(path()), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrownRecord, ::testing::ValuesIn(kGrownCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Holding "Saxla" saves every frame; afterwards there is exactly one complete file.
 TEST_F(SaveFile, RepeatedSavesLeaveOneCompleteFile) {
@@ -306,24 +403,7 @@ TEST_F(SaveFile, ALinkPlantedAtATemporaryNameIsNotFollowed) {
 // temporary file of theirs behind.
 TEST_F(SaveFile, KilledSavesLeaveACompleteFileAndNoTemporaries) {
   for (int kill = 0; kill < 25; ++kill) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(ready[0]);
-      for (Int n = 0;; ++n) {
-        saxla(Veri::from({5, 6, 0, n % 50, 2, 0, 1, 100 + n, 0}), path());
-        if (n == 0 && ::write(ready[1], "x", 1) != 1) std::_Exit(1);
-      }
-    }
-    ::close(ready[1]);
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1); // one save done, the next ones under way
-    ::close(ready[0]);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(kill_saving(false, 0));
     ASSERT_TRUE(std::regex_match(read_bytes(), std::regex("5-6-0-[0-9]+-2-0-1-[0-9]+-0-")))
         << read_bytes();
   }
@@ -365,8 +445,6 @@ void PrintTo(const AccessCase& c, std::ostream* os) {
 
 class SaveAccess : public SaveFile, public ::testing::WithParamInterface<AccessCase> {};
 
-constexpr uid_t kPlayer = 65534; // "nobody", when the tests run as root
-
 TEST_P(SaveAccess, KeepsTheModeAndWritesOnlyWhatThePlayerMay) {
   const AccessCase& c = GetParam();
   const bool root = ::geteuid() == 0;
@@ -382,13 +460,9 @@ TEST_P(SaveAccess, KeepsTheModeAndWritesOnlyWhatThePlayerMay) {
   }
   fs::permissions(path(), c.file_mode);
   fs::permissions(dir_, c.dir_mode);
-  EXPECT_EXIT(test::finish_in_time([&] {
-                if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kPlayer) != 0 ||
-                             ::setuid(kPlayer) != 0))
-                  return false;
-                return saxla(kSample, path()) == c.saved;
-              }),
-              ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      test::finish_in_time([&] { return become_player() && saxla(kSample, path()) == c.saved; }),
+      ::testing::ExitedWithCode(0), "");
   fs::permissions(dir_, fs::perms::owner_all);
   EXPECT_EQ(read_bytes(), c.saved ? "9-10-4-10-3-17-2-35-0-" : "1-1-1-1-1-1-1-1-1-");
   EXPECT_EQ(mode_of(path()), c.file_mode);
@@ -415,6 +489,51 @@ const AccessCase kAccessCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveAccess, ::testing::ValuesIn(kAccessCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A game run as root in a player's folder leaves the player's save the player's.
+TEST_F(SaveFile, ASaveKeepsTheFilesOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file another owner";
+  write_bytes("1-1-1-1-1-1-1-1-1-");
+  ASSERT_EQ(::chown(path().c_str(), kPlayer, kPlayer + 1), 0);
+  fs::permissions(path(), kRw | P::group_read | P::group_write);
+  ASSERT_TRUE(saxla(kSample, path()));
+  EXPECT_EQ(read_bytes(), "9-10-4-10-3-17-2-35-0-");
+  struct stat st {};
+  ASSERT_EQ(::stat(path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kPlayer);
+  EXPECT_EQ(st.st_gid, kPlayer + 1);
+  EXPECT_EQ(mode_of(path()), kRw | P::group_read | P::group_write);
+  // A new file is the writer's own.
+  fs::remove(path());
+  ASSERT_TRUE(saxla(kSample, path()));
+  ASSERT_EQ(::stat(path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0U);
+}
+
+// In a directory the player cannot write to, save.txt is rewritten in place. Saves killed
+// at random points there must leave a record "Davam" continues from, the old one or a new
+// one, never an empty or torn file; records of every length follow each other.
+TEST_F(SaveFile, KilledInPlaceSavesLeaveARecord) {
+  const bool root = ::geteuid() == 0;
+  const std::string old_record = "12-13-7-190-25-99-19-1000000-500-";
+  for (int kill = 0; kill < 40; ++kill) {
+    write_bytes(old_record);
+    if (root) {
+      ASSERT_EQ(::chown(dir_.c_str(), kPlayer, kPlayer), 0);
+      ASSERT_EQ(::chown(path().c_str(), kPlayer, kPlayer), 0);
+    }
+    fs::permissions(dir_, kDirRo);
+    // Somewhere in the saves that follow the first.
+    const bool started = kill_saving(true, static_cast<useconds_t>(200 + 397 * kill % 3000));
+    fs::permissions(dir_, kDirRw);
+    ASSERT_TRUE(started) << "the first in-place save failed";
+    const Veri left = davam(path());
+    ASSERT_NE(left, kDefaultRecord) << "after kill " << kill << ": '" << read_bytes() << "'";
+    EXPECT_TRUE(left == oxu_metn(old_record) || (left.k == 5 && left.sev == 1 && left.muk > 100))
+        << read_bytes();
+  }
+  EXPECT_EQ(entries(), std::vector<std::string>{"save.txt"});
+}
 
 // Even root leaves a write-protected save alone.
 TEST_F(SaveFile, WriteProtectedFileLeftAloneByEveryone) {
