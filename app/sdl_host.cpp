@@ -159,8 +159,13 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // crisp, on a 150 % screen too (the manifest says so as well); elsewhere ignored.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   // 1. The media library. Sound is optional: without a device the game plays silently.
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
-    throw std::runtime_error(std::string("cannot open a display: ") + SDL_GetError());
+  // Looking for a display, the Wayland client library prints complaints of its own
+  // (XDG_RUNTIME_DIR unset); the game's one line says what went wrong.
+  const bool started = [] {
+    const os::QuietStandardError quiet;
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0;
+  }();
+  if (!started) throw std::runtime_error(std::string("cannot open a display: ") + SDL_GetError());
   sdl_.emplace(SDL_Quit);
   // Without a display SDL falls back to its invisible offscreen driver, and the game would
   // run on where nobody can see or end it. Only a driver asked for by name may be one.
@@ -206,15 +211,18 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   res.en = but.w;
   res.hun = but.h;
   res.veri = kDefaultRecord;
-  // The sounds are looked up when they play and the play screen's images when it starts;
-  // a missing one is found here, not mid-game.
-  pen_->check_images();
+  // The sounds are looked up when they play, the title's font and the play screen's images
+  // when they are first drawn: each is opened or decoded here, so a missing or damaged one
+  // ends the start, not a game.
+  pen_->open_font(Font::basliq);
+  pen_->game_sizes();
   for (const char* s : kSesler) {
     if (audio_ && chunk(s) != nullptr) continue;
-    read_asset(assets_, s); // throws, saying why, when the file cannot be read
+    const std::string bytes = read_asset(assets_, s); // throws, saying why, when it cannot be read
+    const std::string where = std::string("'") + s + "' in " + asset_dir_name(assets_);
+    if (bytes.empty()) throw AssetError("cannot read " + where + ": the file is empty");
     if (audio_)
-      throw AssetError(std::string("cannot read '") + s + "' in " + asset_dir_name(assets_) + ": " +
-                       Mix_GetError());
+      throw AssetError("cannot read " + where + ": damaged WAV sound (" + Mix_GetError() + ")");
   }
 }
 
@@ -262,6 +270,10 @@ SdlHost::~SdlHost() {
 
 void SdlHost::shut_down() {
   if (!sdl_) return;
+  if (lines_dropped_ > 0)
+    std::fprintf(stderr, "tulmerok: %llu event lines not written: standard output was full\n",
+                 lines_dropped_);
+  lines_dropped_ = 0;
   if (window_ && !(settings_ == saved_)) save_settings(settings_dir_, settings_);
   chunks_.clear();
   pen_.reset();
@@ -546,11 +558,19 @@ void SdlHost::stop_sound(int handle) {
 
 void SdlHost::print_line(const std::string& line) {
   // A reader that has gone away (`tulmerok | head -1`) must not end the game: SIGPIPE is
-  // ignored (main), and once a write fails the lines stop.
+  // ignored (main), and once a write fails the lines stop. A reader that stays but stops
+  // reading must not hold it still: what it cannot take now is dropped, and counted.
   if (stdout_gone_) return;
-  std::fputs(line.c_str(), stdout);
-  std::fputc('\n', stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) stdout_gone_ = true;
+  switch (os::write_line_at_once(line)) {
+  case os::LineWritten::yes:
+    break;
+  case os::LineWritten::dropped:
+    ++lines_dropped_;
+    break;
+  case os::LineWritten::gone:
+    stdout_gone_ = true;
+    break;
+  }
 }
 
 } // namespace tulmerok

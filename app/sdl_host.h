@@ -111,7 +111,8 @@ private:
   SurfacePtr shown_;  // what was last presented
   std::unique_ptr<Pen> pen_;
   std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkFree>> chunks_;
-  bool stdout_gone_ = false; // standard output is gone
+  bool stdout_gone_ = false;             // standard output is gone
+  unsigned long long lines_dropped_ = 0; // event lines standard output could not take
 };
 
 // Every sound file the game plays, checked at start-up.

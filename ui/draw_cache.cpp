@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "os/files.h"
 #include "ui/fontlar.h"
@@ -15,6 +16,66 @@ namespace {
 // An SDL stream over bytes that outlive it.
 SDL_RWops* memory_stream(const std::string& bytes) {
   return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+std::uint32_t big_endian(const std::string& b, std::size_t at, std::size_t bytes) {
+  std::uint32_t v = 0;
+  for (std::size_t n = 0; n < bytes; ++n) v = (v << 8) | static_cast<unsigned char>(b[at + n]);
+  return v;
+}
+
+// The width and height a PNG's header gives (its first chunk, IHDR), nothing when the
+// bytes do not begin like a PNG.
+std::optional<ImageSide> png_size(const std::string& b) {
+  static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+  if (b.size() < 24 || b.compare(0, 8, kSignature, 8) != 0 || b.compare(12, 4, "IHDR") != 0)
+    return std::nullopt;
+  return ImageSide{big_endian(b, 16, 4), big_endian(b, 20, 4)};
+}
+
+// The width and height of a JPEG's frame header (SOFn), found by walking its segments
+// from the start; nothing when the bytes do not begin like a JPEG or end before it.
+std::optional<ImageSide> jpeg_size(const std::string& b) {
+  if (b.size() < 4 || static_cast<unsigned char>(b[0]) != 0xFF ||
+      static_cast<unsigned char>(b[1]) != 0xD8)
+    return std::nullopt;
+  std::size_t at = 2;
+  while (at + 4 <= b.size()) {
+    if (static_cast<unsigned char>(b[at]) != 0xFF) return std::nullopt;
+    const auto marker = static_cast<unsigned char>(b[at + 1]);
+    if (marker == 0xFF) { // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // no length
+      at += 2;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) return std::nullopt; // image data before a frame
+    const std::size_t length = big_endian(b, at + 2, 2);
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 7 || at + 9 > b.size()) return std::nullopt;
+      return ImageSide{big_endian(b, at + 7, 2), big_endian(b, at + 5, 2)};
+    }
+    if (length < 2) return std::nullopt;
+    at += 2 + length;
+  }
+  return std::nullopt;
+}
+
+// Whether a rendered text (ARGB8888, as the font library renders) has a visible pixel.
+bool has_ink(SDL_Surface* s) {
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!argb) return false;
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const char*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
+    for (int x = 0; x < argb->w; ++x)
+      if ((row[x] >> 24) != 0) return true;
+  }
+  return false;
 }
 
 // Rendered texts are kept by content; a long game with ever new amounts of money would
@@ -119,6 +180,18 @@ void DrawCache::open_font(Font f) {
   if (slot == nullptr)
     throw AssetError("cannot open font '" + path + "' for \"" + ist.family +
                      "\": " + TTF_GetError());
+  // A damaged file can open and still draw nothing: every text of the game in this font is
+  // drawn once, and one that leaves no mark refuses the font like a missing one.
+  for (std::string_view s : ist.texts) {
+    const std::string line(s);
+    SurfacePtr probe(TTF_RenderUTF8_Blended(slot, line.c_str(), {255, 255, 255, 255}));
+    if (!probe || !has_ink(probe.get())) {
+      TTF_CloseFont(slot);
+      slot = nullptr;
+      throw AssetError("cannot use font '" + path + "' for \"" + ist.family +
+                       "\": it draws nothing of \"" + line + "\" (a damaged file?)");
+    }
+  }
 }
 
 SDL_Surface* DrawCache::image(Img img) {
@@ -134,10 +207,27 @@ SDL_Surface* DrawCache::image(Img img) {
   }
   const std::string name(file_name(img));
   const std::string bytes = read_asset(dir_, name);
-  SurfacePtr raw(IMG_LoadTyped_RW(memory_stream(bytes), 1, name.ends_with(".png") ? "PNG" : "JPG"));
+  const bool png = name.ends_with(".png");
+  // Sized from its header before anything is decoded: a huge picture would take gigabytes
+  // and seconds to decode only to be refused.
+  const std::optional<ImageSide> side = png ? png_size(bytes) : jpeg_size(bytes);
+  const std::string where = "'" + name + "' in " + asset_dir_name(dir_);
+  if (!side)
+    throw AssetError("cannot read " + where + ": not a " + (png ? "PNG" : "JPEG") + " image");
+  if (side->w == 0 || side->h == 0 || side->w > kMaxImageSide || side->h > kMaxImageSide)
+    throw AssetError("cannot use " + where + ": it is " + std::to_string(side->w) + " x " +
+                     std::to_string(side->h) + " pixels; the game uses images of up to " +
+                     std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide));
+  SurfacePtr raw;
+  {
+    // The decoder's own complaints (libpng prints its errors) would add lines of their own
+    // to the game's one line, which says the same.
+    const os::QuietStandardError quiet;
+    raw.reset(IMG_LoadTyped_RW(memory_stream(bytes), 1, png ? "PNG" : "JPG"));
+  }
   if (!raw)
-    throw AssetError("cannot read '" + name + "' in " + asset_dir_name(dir_) + ": " +
-                     IMG_GetError());
+    throw AssetError("cannot read " + where + ": damaged " + (png ? "PNG" : "JPEG") + " image (" +
+                     IMG_GetError() + ")");
   // Convert once to the surface's own layout; keep an alpha channel where the file has one.
   const bool alpha = SDL_ISPIXELFORMAT_ALPHA(raw->format->format) || raw->format->Amask != 0;
   SurfacePtr conv(alpha ? SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0)
@@ -149,21 +239,6 @@ SDL_Surface* DrawCache::image(Img img) {
   if (alpha) SDL_SetSurfaceRLE(conv.get(), 1);
   slot = std::move(conv);
   return slot.get();
-}
-
-void DrawCache::check_images() const {
-  for (std::size_t n = 0; n < kImgCount; ++n) {
-    if (images_[n]) continue; // loaded already
-    const std::string name(file_name(img_at(n)));
-    const std::string bytes = read_asset(dir_, name);
-    SDL_RWops* rw = memory_stream(bytes);
-    const bool png = name.ends_with(".png");
-    const bool right_kind = rw != nullptr && (png ? IMG_isPNG(rw) : IMG_isJPG(rw)) != 0;
-    if (rw != nullptr) SDL_RWclose(rw);
-    if (!right_kind)
-      throw AssetError("cannot read '" + name + "' in " + asset_dir_name(dir_) + ": not a " +
-                       (png ? "PNG" : "JPEG") + " image");
-  }
 }
 
 SDL_Surface* DrawCache::text(Font f, std::string_view s, Color r, bool outline) {

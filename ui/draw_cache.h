@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,6 +27,15 @@ public:
 
 // The largest image, sound or font file read; far beyond any real one.
 inline constexpr std::size_t kMaxAssetBytes = std::size_t{256} << 20;
+
+// The longest side of an image the game takes: the tall background (1200 x 2600) with room
+// to spare. A larger one would only cost memory and start-up time, and could not be seen.
+inline constexpr std::uint32_t kMaxImageSide = 4096;
+
+// An image's width and height as its file's header gives them.
+struct ImageSide {
+  std::uint32_t w = 0, h = 0;
+};
 
 // The whole of the asset file `name` in `dir` ("" for the working directory), read without
 // ever blocking: a FIFO or a device under an asset's name is refused at once. Throws
@@ -55,10 +65,9 @@ public:
 
   // Opens a font of the game (looked up by family, see fontlar.h); later uses reuse it.
   void open_font(Font f);
-  // Checks that every image of the game not loaded yet is there, readable and of its kind,
-  // without loading it. Throws AssetError naming the first one that is not.
-  void check_images() const;
-  // The image, loaded on first use. Throws AssetError when it cannot be read.
+  // The image, loaded on first use. Throws AssetError, naming the file and saying what is
+  // wrong with it, when it cannot be read, is larger than kMaxImageSide a side (known from
+  // its header, before decoding) or cannot be decoded.
   SDL_Surface* image(Img img);
   // The text rendered, kept by content (with its outline when `outline`).
   SDL_Surface* text(Font f, std::string_view s, Color r, bool outline = false);

@@ -45,10 +45,6 @@ public:
 
   // Opens a font of the game (looked up by family, see fontlar.h); later uses reuse it.
   void open_font(Font f) { cache_.open_font(f); }
-  // Checks that every image of the game not loaded yet is there, readable and of its kind,
-  // without loading it: a missing one is found at start-up rather than when a screen needs it.
-  // Throws AssetError naming the first one that is not.
-  void check_images() const { cache_.check_images(); }
   // Loads an image now (so that a missing file is found at once) and gives its size.
   Size load(Img img);
   // The sizes of every image the play screen uses, loading them.

@@ -415,8 +415,8 @@ protected:
       }
       env.push_back(s);
     }
-    // As in any desktop session; without it the Wayland client library complains on stderr.
-    env.push_back("XDG_RUNTIME_DIR=" + (root_ / "run").string());
+    // As in any desktop session, unless a test wants it missing.
+    if (runtime_dir_) env.push_back("XDG_RUNTIME_DIR=" + (root_ / "run").string());
     // The window settings the game remembers are the test's own, unless a test says.
     if (!given("HOME")) env.push_back("HOME=" + (root_ / "home").string());
     if (!given("XDG_CONFIG_HOME")) env.push_back("XDG_CONFIG_HOME=" + (root_ / "config").string());
@@ -576,6 +576,7 @@ protected:
   std::string screen_ = "1024x768x24"; // the X server's screen
   std::vector<std::string> args_;      // the game's command line
   bool window_manager_ = false;        // openbox manages the screen
+  bool runtime_dir_ = true;            // the game gets an XDG_RUNTIME_DIR
   std::unique_ptr<Xvfb> xvfb_;
   std::unique_ptr<XClient> x_;
   std::unique_ptr<Process> wm_;
@@ -650,24 +651,40 @@ TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving
   EXPECT_EQ(game_stderr(), "");
 }
 
+// The game's standard output as a FIFO that the test holds a reader of, which may leave
+// or stay without reading. A report of a failure reads that file: a plain one again then.
+class StdoutPipe {
+public:
+  explicit StdoutPipe(fs::path p) : p_(std::move(p)) {
+    if (::mkfifo(p_.c_str(), 0644) == 0)
+      reader_ = ::open(p_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  }
+  ~StdoutPipe() {
+    close_reader();
+    fs::remove(p_);
+    std::ofstream{p_};
+  }
+  StdoutPipe(const StdoutPipe&) = delete;
+  StdoutPipe& operator=(const StdoutPipe&) = delete;
+  bool ok() const { return reader_ >= 0; }
+  void close_reader() {
+    if (reader_ >= 0) ::close(reader_);
+    reader_ = -1;
+  }
+
+private:
+  fs::path p_;
+  int reader_ = -1;
+};
+
 // Standard output read by a program that goes away (`tulmerok | head -1`): the game plays
 // on, and ends as usual with status 0.
 TEST_F(E2e, AReaderLeavingStandardOutputDoesNotEndTheGame) {
-  const fs::path out = root_ / "stdout";
-  ASSERT_EQ(::mkfifo(out.c_str(), 0644), 0);
-  const int reader = ::open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(reader, 0);
-  // A report of a failure reads that file: a plain one then, not the pipe.
-  struct PlainFileAgain {
-    fs::path p;
-    ~PlainFileAgain() {
-      fs::remove(p);
-      std::ofstream{p};
-    }
-  } plain_file_again{out};
+  StdoutPipe out(root_ / "stdout");
+  ASSERT_TRUE(out.ok());
   start();
   const auto t0 = wait_for_title();
-  ::close(reader);
+  out.close_reader();
   ASSERT_TRUE(t0) << "no title screen";
   // The motion is written after the music, into a pipe nobody reads any more.
   x_->move_pointer(button_middle_x(0), button_middle_y());
@@ -683,6 +700,27 @@ TEST_F(E2e, AReaderLeavingStandardOutputDoesNotEndTheGame) {
   ASSERT_TRUE(st) << "Bitir did not end the game";
   EXPECT_EQ(*st, 0);
   EXPECT_EQ(game_stderr(), "");
+}
+
+// Standard output read by a program that stays but stops reading: the pipe fills after a
+// few thousand event lines, and the game must still take the window's close. What the pipe
+// could not take is counted in one line on stderr at the end.
+TEST_F(E2e, AReaderThatStopsReadingDoesNotHoldTheGame) {
+  StdoutPipe out(root_ / "stdout");
+  ASSERT_TRUE(out.ok());
+  start();
+  const auto t0 = wait_for_title();
+  ASSERT_TRUE(t0) << "no title screen";
+  // Queued during the music and written after it: far more than a pipe holds (64 KiB).
+  for (int n = 0; n < 4000; ++n) x_->move_pointer(100 + n % 500, 100 + n % 3);
+  x_->request_close();
+  const auto st = game_->wait_until(*t0 + kMusiqi + 30);
+  ASSERT_TRUE(st) << "the game is held by its standard output";
+  EXPECT_EQ(*st, 0);
+  const std::string err = game_stderr();
+  EXPECT_EQ(count_lines(err), 1) << err;
+  EXPECT_TRUE(std::regex_search(err, std::regex("^tulmerok: [0-9]+ event lines not written")))
+      << err;
 }
 
 // The title music holds the game still for its full length, whether a sound device is
@@ -1101,12 +1139,119 @@ INSTANTIATE_TEST_SUITE_P(File, MissingFile,
                            return s;
                          });
 
+// Only damaged font files where the font lookup looks: a font that opens but cannot draw
+// the game's texts is refused like a missing one, in one line, before any title.
+struct DamagedFont {
+  const char* name;
+  std::function<void(const fs::path&)> qur; // damages the font file at this path
+};
+void PrintTo(const DamagedFont& d, std::ostream* os) {
+  *os << d.name;
+}
+
+// Overwrites the glyph outlines of a TrueType file with zeros: every glyph is then empty,
+// while the file still opens and maps every character.
+void zero_glyphs(const fs::path& p) {
+  std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+  auto read_be = [&](std::streamoff at, int bytes) {
+    f.seekg(at);
+    std::uint32_t v = 0;
+    for (int n = 0; n < bytes; ++n) v = (v << 8) | static_cast<unsigned char>(f.get());
+    return v;
+  };
+  const std::uint32_t tables = read_be(4, 2);
+  for (std::uint32_t n = 0; n < tables; ++n) {
+    const std::streamoff entry = 12 + 16 * static_cast<std::streamoff>(n);
+    f.seekg(entry);
+    char tag[4];
+    f.read(tag, 4);
+    if (std::string(tag, 4) != "glyf") continue;
+    const std::uint32_t offset = read_be(entry + 8, 4), length = read_be(entry + 12, 4);
+    f.seekp(offset);
+    const std::string zeros(length, '\0');
+    f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    return;
+  }
+  FAIL() << "no glyf table in " << p;
+}
+
+class DamagedFontTest : public E2e, public ::testing::WithParamInterface<DamagedFont> {};
+
+TEST_P(DamagedFontTest, EndsTheStartWithOneLine) {
+  const fs::path fonts = root_ / "fonts";
+  fs::create_directory(fonts);
+  for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                           "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+                           "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf"}) {
+    const fs::path copy = fonts / fs::path(file).filename();
+    fs::copy_file(file, copy);
+    GetParam().qur(copy);
+  }
+  std::ofstream(root_ / "fonts.conf")
+      << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << fonts.string() << "</dir><cachedir>"
+      << (root_ / "fc-cache").string() << "</cachedir></fontconfig>\n";
+  start({"SDL_AUDIODRIVER=dummy", "FONTCONFIG_FILE=" + (root_ / "fonts.conf").string()});
+  const auto st = game_->wait_until(steady_seconds() + 30);
+  ASSERT_TRUE(st) << "still running with only damaged fonts";
+  EXPECT_EQ(*st, 1);
+  const std::string err = game_stderr();
+  EXPECT_EQ(count_lines(err), 1) << err;
+  EXPECT_NE(err.find("font"), std::string::npos) << err;
+  EXPECT_EQ(game_stdout(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Font, DamagedFontTest,
+                         ::testing::Values(DamagedFont{"glyphs_zeroed", zero_glyphs},
+                                           DamagedFont{"truncated_to_half",
+                                                       [](const fs::path& p) {
+                                                         fs::resize_file(p, fs::file_size(p) / 2);
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An empty sound file: the line says so, not what the sound library makes of it.
+TEST_F(E2e, AnEmptySoundEndsTheStartWithOneLineSayingSo) {
+  std::ofstream(game_dir_ / "crash.wav", std::ios::trunc);
+  start();
+  const auto st = game_->wait_until(steady_seconds() + 30);
+  ASSERT_TRUE(st) << "still running with an empty crash.wav";
+  EXPECT_EQ(*st, 1);
+  const std::string err = game_stderr();
+  EXPECT_EQ(count_lines(err), 1) << err;
+  EXPECT_NE(err.find("'crash.wav'"), std::string::npos) << err;
+  EXPECT_NE(err.find("empty"), std::string::npos) << err;
+}
+
 // A play-screen image that cannot be used is found at start-up, before any window shows:
 // one line naming the file and the directory, status 1.
 struct BrokenImage {
   const char* name;
   std::function<void(const fs::path&)> qur; // spoils the image at this path
+  const char* says = "";                    // what the line says is wrong
 };
+
+// Keeps the first `bytes` bytes of a file.
+void cut_to(const fs::path& p, std::uintmax_t bytes) {
+  fs::resize_file(p, bytes);
+}
+
+// A PNG of this size as far as its header goes (a valid IHDR chunk), with no pixels after.
+void png_header_claiming(const fs::path& p, std::uint32_t w, std::uint32_t h) {
+  std::string chunk = "IHDR";
+  for (std::uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>((v >> shift) & 0xFF);
+  chunk += std::string("\x08\x06\x00\x00\x00", 5); // 8-bit RGBA
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (char c : chunk) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+  }
+  crc ^= 0xFFFFFFFF;
+  std::string png("\x89PNG\r\n\x1a\n\x00\x00\x00\x0d", 12);
+  png += chunk;
+  for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((crc >> shift) & 0xFF);
+  png += std::string(1 << 20, '\0'); // what a 1 MB file would hold after it
+  std::ofstream(p, std::ios::binary) << png;
+}
 void PrintTo(const BrokenImage& b, std::ostream* os) {
   *os << b.name;
 }
@@ -1129,30 +1274,51 @@ TEST_P(BrokenImageTest, EndsTheGameAtStartUpWithOneLine) {
                                 ? game_dir_.filename().string()
                                 : fs::canonical(game_dir_).string();
   EXPECT_NE(err.find(where), std::string::npos) << err;
+  EXPECT_NE(err.find(GetParam().says), std::string::npos) << err;
   if (windows_folder() != nullptr) {
     EXPECT_EQ(box, without_cr(err)) << "the message box says otherwise";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Image, BrokenImageTest,
-                         ::testing::Values(BrokenImage{"missing",
-                                                       [](const fs::path& p) { fs::remove(p); }},
-                                           BrokenImage{"fifo",
-                                                       [](const fs::path& p) {
-                                                         fs::remove(p);
-                                                         ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
-                                                       }},
-                                           BrokenImage{"not_an_image",
-                                                       [](const fs::path& p) {
-                                                         std::ofstream(p, std::ios::binary)
-                                                             << "no picture";
-                                                       }},
-                                           BrokenImage{"directory",
-                                                       [](const fs::path& p) {
-                                                         fs::remove(p);
-                                                         fs::create_directory(p);
-                                                       }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Image, BrokenImageTest,
+    ::testing::Values(
+        BrokenImage{"missing", [](const fs::path& p) { fs::remove(p); }},
+        BrokenImage{"fifo",
+                    [](const fs::path& p) {
+                      fs::remove(p);
+                      ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+                    }},
+        BrokenImage{"not_an_image",
+                    [](const fs::path& p) { std::ofstream(p, std::ios::binary) << "no picture"; }},
+        BrokenImage{"directory",
+                    [](const fs::path& p) {
+                      fs::remove(p);
+                      fs::create_directory(p);
+                    }},
+        // A valid header over damaged pixels: only
+        // decoding the image finds it.
+        BrokenImage{"truncated_to_200_bytes", [](const fs::path& p) { cut_to(p, 200); },
+                    "damaged PNG"},
+        BrokenImage{"cut_in_half", [](const fs::path& p) { cut_to(p, fs::file_size(p) / 2); },
+                    "damaged PNG"},
+        BrokenImage{"one_byte_flipped",
+                    [](const fs::path& p) {
+                      std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+                      const auto at = static_cast<std::streamoff>(fs::file_size(p) / 2);
+                      f.seekg(at);
+                      const int c = f.get();
+                      f.seekp(at);
+                      f.put(static_cast<char>(c ^ 0x55));
+                    },
+                    "damaged PNG"},
+        // Refused from the header, before any decoding.
+        BrokenImage{"16384_a_side", [](const fs::path& p) { png_header_claiming(p, 16384, 16384); },
+                    "16384 x 16384"},
+        BrokenImage{"a_million_a_side",
+                    [](const fs::path& p) { png_header_claiming(p, 1000000, 1000000); },
+                    "1000000 x 1000000"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A save.txt that cannot be read as a record: "Davam" starts a new game at level 1.
 struct BrokenSave {
@@ -1196,12 +1362,23 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// No display: one clear line on stderr and status 1, soon.
-class NoDisplay : public E2e, public ::testing::WithParamInterface<bool> {};
+// No display: one clear line on stderr and status 1, soon; also outside a desktop session
+// (no XDG_RUNTIME_DIR), where the Wayland client library has complaints of its own.
+struct NoDisplayCase {
+  const char* name;
+  bool server_gone; // DISPLAY names a display no server holds (else it is unset)
+  bool runtime_dir;
+};
+void PrintTo(const NoDisplayCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NoDisplay : public E2e, public ::testing::WithParamInterface<NoDisplayCase> {};
 
 TEST_P(NoDisplay, EndsWithOneLineOnStandardError) {
   std::vector<std::string> env{"SDL_AUDIODRIVER=dummy"};
-  if (GetParam()) {
+  runtime_dir_ = GetParam().runtime_dir;
+  if (GetParam().server_gone) {
     // A display number that no server holds.
     int n = 900;
     while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
@@ -1533,9 +1710,12 @@ TEST_F(E2e, APingDuringTheMusicIsAnsweredAndTheTitleReadsTheSameEvents) {
   EXPECT_EQ(lines[1], lines[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Display, NoDisplay, ::testing::Values(false, true), [](const auto& info) {
-  return std::string(info.param ? "NoServer" : "Unset");
-});
+INSTANTIATE_TEST_SUITE_P(Display, NoDisplay,
+                         ::testing::Values(NoDisplayCase{"Unset", false, true},
+                                           NoDisplayCase{"NoServer", true, true},
+                                           NoDisplayCase{"UnsetNoRuntimeDir", false, false},
+                                           NoDisplayCase{"NoServerNoRuntimeDir", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The command line is answered before any window opens: with no display at all, --help and
 // --version still give their text and status 0, and a wrong argument gives one line and
