@@ -239,13 +239,29 @@ TEST_F(Replay, BadScenarioOrArgumentIsRefusedWithOneLine) {
       {"screenshot_negative_frame", "good", {"--screenshot", "-1=x.png"}},
       {"screenshot_unwritable", "good", {"--screenshot", "2=/nonexistent-dir/x.png"}},
       {"missing_assets", "good", {"--assets", "/nonexistent-assets"}},
+      // A screenshot the run can never take is refused, not silently left out.
+      {"screenshot_past_the_last_frame", "good", {"--screenshot", "99=x.png"}},
+      {"screenshot_of_frame_0", "good", {"--screenshot", "0=x.png"}},
+      {"screenshot_frame_twice", "good", {"--screenshot", "2=x.png", "--screenshot", "2=y.png"}},
+      {"screenshot_after_the_run_ends",
+       R"({"record": [5, 6, 0, 0, -1, 0, 1, 100, 0], "seed": 1,
+                                           "frames": 3, "mouse": [[1, 2]]})",
+       {"--screenshot", "3=x.png"}},
+      {"screenshot_on_a_full_device", "good", {"--screenshot", "2=/dev/full"}},
+      // Memory stays bounded: a scenario past the size limit, and one nesting without end.
+      {"scenario_too_large", "large", {}},
+      {"nested_without_end", "deep", {}},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::string path = (dir_ / (std::string(c.name) + ".json")).string();
-    if (c.scenario != nullptr)
-      path = write_file(std::string(c.name) + ".json",
-                        c.scenario == std::string("good") ? good : c.scenario);
+    if (c.scenario != nullptr) {
+      std::string text = c.scenario;
+      if (text == "good") text = good;
+      if (text == "large") text = good + std::string(std::size_t{17} << 20, ' ');
+      if (text == "deep") text = std::string(std::size_t{1} << 20, '[');
+      path = write_file(std::string(c.name) + ".json", text);
+    }
     std::vector<std::string> args = {"--assets", TULMEROK_ASSETS};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     args.push_back(path);
@@ -265,6 +281,8 @@ TEST_F(Replay, BadScenarioOrArgumentIsRefusedWithOneLine) {
   }
   // The same good scenario runs: the failures above come from what each case broke.
   EXPECT_EQ(run(write_file("good.json", good)).status, 0);
+  EXPECT_FALSE(fs::exists("x.png"));
+  EXPECT_FALSE(fs::exists("y.png"));
 }
 
 TEST_F(Replay, HelpAndVersionAnswerOnStdoutAndRunNothing) {
@@ -393,7 +411,23 @@ const NotAFileCase kNotAFileCases[] = {
        EXPECT_EQ(::mkfifo((assets / "virus.png").c_str(), 0644), 0);
        return std::vector<std::string>{"--assets", assets.string(), good};
      }},
+    {"screenshot_is_a_fifo",
+     [](const fs::path& dir, const std::string& good) {
+       const std::string p = (dir / "shot.png").string();
+       EXPECT_EQ(::mkfifo(p.c_str(), 0644), 0);
+       return std::vector<std::string>{"--assets", TULMEROK_ASSETS, "--screenshot", "2=" + p, good};
+     }},
 };
+
+// A scenario at the size limit, most of it a pointer path, is read and run.
+TEST_F(Replay, AScenarioAtTheSizeLimitRuns) {
+  std::string mouse = "[";
+  while (mouse.size() < (std::size_t{16} << 20) - 200) mouse += "[123, 456], ";
+  mouse += "[1, 2]]";
+  const ToolResult r = run(write_file("big.json", scenario_json(kDefault, 1, 3, mouse)));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(trace_lines(r.out).size(), 5U);
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplayNotAFile, ::testing::ValuesIn(kNotAFileCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,8 +23,13 @@ struct ReplayError {
   std::string msg;
 };
 
-// Ten million frames of pointer positions fit in well under this.
-constexpr std::size_t kMaxScenarioBytes = std::size_t{1} << 30;
+// The largest scenario read: over a million pointer positions (more than four hours of
+// play at 60 frames a second), and what bounds the runner's memory (about 25 bytes for
+// every byte of a scenario while it is read).
+constexpr std::size_t kMaxScenarioBytes = std::size_t{16} << 20;
+
+// A scenario nests three deep ({"mouse": [[x, y]]}); anything far deeper is no scenario.
+constexpr int kMaxScenarioDepth = 32;
 
 // Remembers every draw, for the trace.
 class RecordingDice : public Dice {
@@ -70,10 +76,19 @@ Scenario read_scenario(const std::string& path) {
   // Read without blocking: a FIFO or a directory named as the scenario is refused at once.
   std::string why;
   const auto text = os::read_regular_file(path, kMaxScenarioBytes, &why);
-  if (!text) throw ReplayError{"cannot read scenario file '" + path + "': " + why};
+  if (!text) {
+    if (why == "too large")
+      why += " (more than " + std::to_string(kMaxScenarioBytes >> 20) + " MiB)";
+    throw ReplayError{"cannot read scenario file '" + path + "': " + why};
+  }
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(*text);
+    j = nlohmann::json::parse(*text, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+      if (depth > kMaxScenarioDepth)
+        throw ReplayError{"scenario nests deeper than " + std::to_string(kMaxScenarioDepth) +
+                          " levels"};
+      return true;
+    });
   } catch (const nlohmann::json::exception& e) {
     throw ReplayError{"scenario '" + path + "' is not valid JSON: " + e.what()};
   }
@@ -215,7 +230,8 @@ Options read_options(const std::vector<std::string>& args) {
       } catch (...) {
         throw ReplayError{"--screenshot wants a frame number before '=', got '" + v + "'"};
       }
-      s.screenshots[frame] = v.substr(eq + 1);
+      if (!s.screenshots.emplace(frame, v.substr(eq + 1)).second)
+        throw ReplayError{"--screenshot names frame " + std::to_string(frame) + " twice"};
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       throw ReplayError{"unknown option '" + a + "'"};
     } else if (s.scenario.empty()) {
@@ -268,6 +284,50 @@ void write_sizes(std::ostream& o, const ImageSizes& olc) {
     list(frames.data(), frames.size());
   }
   o << "]}";
+}
+
+// PNG file bytes of `s`, encoded in memory.
+std::string png_bytes(SDL_Surface* s) {
+  std::string bytes;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (rw == nullptr)
+    throw ReplayError{std::string("cannot encode a screenshot: ") + SDL_GetError()};
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &bytes;
+  rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    // Only asking where it stands: the encoder writes straight through.
+    const auto size =
+        static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    return offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END) ? size : -1;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(c->hidden.unknown.data1)
+        ->append(static_cast<const char*>(p), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  if (IMG_SavePNG_RW(s, rw, 1) != 0)
+    throw ReplayError{std::string("cannot encode a screenshot: ") + IMG_GetError()};
+  return bytes;
+}
+
+// Writes a screenshot whole or not at all: a FIFO, a device or a full disk under its name is
+// refused, never waited on or left with part of a picture.
+void write_screenshot(SDL_Surface* s, const std::string& path) {
+  const std::string bytes = png_bytes(s);
+  if (os::replace_file(path, bytes)) return;
+  std::error_code ec;
+  const auto kind = std::filesystem::status(path, ec).type();
+  const bool other = kind != std::filesystem::file_type::regular &&
+                     kind != std::filesystem::file_type::not_found && !ec;
+  throw ReplayError{
+      "cannot write screenshot '" + path + "': " +
+      (other ? "not a regular file" : "no such directory, no permission, or the disk is full")};
 }
 
 const char* bool_s(bool b) {
@@ -340,6 +400,10 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
       print_scenario(out, sc);
       return 0;
     }
+    for (const auto& [frame, file] : sec.screenshots)
+      if (frame < 1 || frame > sc.frames)
+        throw ReplayError{"--screenshot " + std::to_string(frame) + "=" + file +
+                          ": the scenario runs frames 1 to " + std::to_string(sc.frames)};
 
     const SurfacePtr surface = screen_surface();
     if (!surface)
@@ -373,7 +437,10 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
 
     DrawList cizim;
     cizim.ops.reserve(64);
+    std::size_t shots_taken = 0;
+    Int last = 0; // the last frame run
     for (Int f = 1; f <= sc.frames; ++f) {
+      last = f;
       std::pair<Int, Int> m{0, 0};
       if (!sc.mouse.empty())
         m = sc.mouse[static_cast<std::size_t>(
@@ -388,8 +455,10 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
           throw ReplayError{e.what()};
         }
       }
-      if (shot != sec.screenshots.end() && IMG_SavePNG(surface.get(), shot->second.c_str()) != 0)
-        throw ReplayError{"cannot write screenshot '" + shot->second + "': " + IMG_GetError()};
+      if (shot != sec.screenshots.end()) {
+        write_screenshot(surface.get(), shot->second);
+        ++shots_taken;
+      }
       out << "{\"f\": " << f << ", \"mouse\": [" << m.first << ", " << m.second
           << "], \"fps\": " << fps << ", \"rand\": ";
       write_draws(out, zar.draws);
@@ -405,9 +474,16 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
       if (result.son != Son::yox) break;
     }
     out.flush();
+    if (shots_taken < sec.screenshots.size())
+      throw ReplayError{"--screenshot " + std::to_string(sec.screenshots.rbegin()->first) +
+                        ": the run ended at frame " + std::to_string(last) +
+                        " (a hand-over) before it"};
     return 0;
   } catch (const ReplayError& e) {
     err << "tulmerok-replay: " << e.msg << '\n';
+    return 2;
+  } catch (const std::bad_alloc&) {
+    err << "tulmerok-replay: out of memory\n";
     return 2;
   }
 }
