@@ -3,12 +3,17 @@
 # validates the desktop entry and the AppStream metainfo, and drives the installed
 # launcher against a throw-away XDG_DATA_HOME. No root, no network.
 #
-# usage: install_test.sh BUILD_DIR [CMAKE] [PROJECT_VERSION]
+# usage: install_test.sh BUILD_DIR [CMAKE] [PROJECT_VERSION] [BINDIR] [ASSETS_DIR]
+# BINDIR and ASSETS_DIR: where the build installs the programs and the assets, relative to
+# the prefix (the usual layout's bin and share/tulmerok/assets by default; the Debian
+# package's build configures the games layout, games and share/games/tulmerok).
 set -uo pipefail
 
 build=$(cd "$1" && pwd)
 cmake=${2:-cmake}
 version=${3:-}
+bindir=${4:-bin}
+assetsdir=${5:-share/tulmerok/assets}
 src=$(cd "$(dirname "$0")/.." && pwd)
 app_id=org.tulmerok.Tulmerok
 
@@ -47,11 +52,11 @@ stage_install() { # stage_install STAGE PREFIX
 stage="$work/stage one"
 stage_install "$stage" /usr
 root=$stage/usr
-data_assets=$root/share/tulmerok/assets
+data_assets=$root/$assetsdir
 
-check "game binary installed" test -x "$root/bin/tulmerok" -a -f "$root/bin/tulmerok"
-check "launcher installed" test -x "$root/bin/tulmerok-launch" -a -f "$root/bin/tulmerok-launch"
-check "launcher has its assets path filled in" bash -c '! grep -q "@TULMEROK" "$1"' _ "$root/bin/tulmerok-launch"
+check "game binary installed" test -x "$root/$bindir/tulmerok" -a -f "$root/$bindir/tulmerok"
+check "launcher installed" test -x "$root/$bindir/tulmerok-launch" -a -f "$root/$bindir/tulmerok-launch"
+check "launcher has its assets path filled in" bash -c '! grep -q "@TULMEROK" "$1"' _ "$root/$bindir/tulmerok-launch"
 desktop=$root/share/applications/$app_id.desktop
 metainfo=$root/share/metainfo/$app_id.metainfo.xml
 check "desktop entry installed" test -f "$desktop"
@@ -85,7 +90,7 @@ check "appstreamcli validate" appstreamcli validate --no-net "$metainfo"
 
 # The pieces must name each other: desktop Exec and Icon, metainfo launchable and release.
 exec_cmd=$(sed -n 's/^Exec=//p' "$desktop")
-check "desktop Exec ($exec_cmd) is an installed program" test -x "$root/bin/${exec_cmd%% *}"
+check "desktop Exec ($exec_cmd) is an installed program" test -x "$root/$bindir/${exec_cmd%% *}"
 same "desktop Icon is the installed icon name" "$app_id" "$(sed -n 's/^Icon=//p' "$desktop")"
 same "metainfo launchable is the desktop entry" "$app_id.desktop" \
   "$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")"
@@ -122,7 +127,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # Started through a symlink elsewhere, as a menu or a PATH entry might: it must still
 # find its own tree.
 mkdir -p "$work/path bin"
-ln -s "$root/bin/tulmerok-launch" "$work/path bin/tulmerok-launch"
+ln -s "$root/$bindir/tulmerok-launch" "$work/path bin/tulmerok-launch"
 
 run=0
 launch() { # launch [LAUNCHER]: runs the probe through the launcher; sets rc, out, err
@@ -183,10 +188,10 @@ check "upgrade: the player's own file behind a link untouched" grep -qx mine "$w
 stage2="$work/stage two"
 stage_install "$stage2" /opt/tulmerok
 before=$(find "$stage" | sort)
-launch "$stage2/opt/tulmerok/bin/tulmerok-launch"
+launch "$stage2/opt/tulmerok/$bindir/tulmerok-launch"
 same "moved install: exit status" 0 "$rc"
 same "moved install: links point into the new tree" \
-  "$(links_for "$stage2/opt/tulmerok/share/tulmerok/assets" "mine.png -> $work/elsewhere/mine.png" save.txt)" \
+  "$(links_for "$stage2/opt/tulmerok/$assetsdir" "mine.png -> $work/elsewhere/mine.png" save.txt)" \
   "$(listing)"
 same "moved install: old tree untouched" "$before" "$(find "$stage" | sort)"
 check "moved install: save.txt unchanged" cmp -s "$work/save.kept" "$data/save.txt"
@@ -197,14 +202,14 @@ check "moved install: save.txt unchanged" cmp -s "$work/save.kept" "$data/save.t
 rm "$data/$first"
 echo "my picture" >"$data/$first"
 mkdir "$data/$dropped.d" # not an asset name: never reported
-shadow_dir=$(cd "$stage2/opt/tulmerok/share/tulmerok/assets" && ls | sed -n 3p)
+shadow_dir=$(cd "$stage2/opt/tulmerok/$assetsdir" && ls | sed -n 3p)
 rm "$data/$shadow_dir"
 mkdir "$data/$shadow_dir"
 touch "$data/$shadow_dir/inside"
 # A link of the player's own (a picture kept elsewhere) under an asset's name, too.
-shadow_link=$(cd "$stage2/opt/tulmerok/share/tulmerok/assets" && ls | sed -n 4p)
+shadow_link=$(cd "$stage2/opt/tulmerok/$assetsdir" && ls | sed -n 4p)
 ln -sfn "$work/elsewhere/mine.png" "$data/$shadow_link"
-launch "$stage2/opt/tulmerok/bin/tulmerok-launch"
+launch "$stage2/opt/tulmerok/$bindir/tulmerok-launch"
 same "shadowed: exit status" 0 "$rc"
 check "shadowed: the file is reported" grep -q -- "$first" "$PROBE_OUT.err"
 check "shadowed: the directory is reported" grep -q -- "$shadow_dir" "$PROBE_OUT.err"
@@ -215,23 +220,23 @@ check "shadowed: the directory is left alone" test -f "$data/$shadow_dir/inside"
 same "shadowed: the player's link is left alone" "$work/elsewhere/mine.png" \
   "$(readlink "$data/$shadow_link")"
 same "shadowed: the game still starts" "$data" "$(cat "$PROBE_OUT.cwd" 2>/dev/null)"
-launch "$stage2/opt/tulmerok/bin/tulmerok-launch"
+launch "$stage2/opt/tulmerok/$bindir/tulmerok-launch"
 same "shadowed, next start: exit status" 0 "$rc"
 same "shadowed, next start: not reported again" "" "$err"
 rm "$data/$first"
-launch "$stage2/opt/tulmerok/bin/tulmerok-launch"
-same "shadow removed: link is back" "$stage2/opt/tulmerok/share/tulmerok/assets/$first" \
+launch "$stage2/opt/tulmerok/$bindir/tulmerok-launch"
+same "shadow removed: link is back" "$stage2/opt/tulmerok/$assetsdir/$first" \
   "$(readlink -f "$data/$first")"
 same "shadow removed: the directory left is not reported again" "" "$err"
 rm "$data/$first"
 echo "again" >"$data/$first"
-launch "$stage2/opt/tulmerok/bin/tulmerok-launch"
+launch "$stage2/opt/tulmerok/$bindir/tulmerok-launch"
 check "shadow back: reported again" grep -q -- "$first" "$PROBE_OUT.err"
 same "shadow back: the player's link still left alone" "$work/elsewhere/mine.png" \
   "$(readlink "$data/$shadow_link")"
 rm -rf "${data:?}/$first" "${data:?}/$shadow_dir" "${data:?}/$dropped.d" "${data:?}/$shadow_link"
 check "the installed files were never written through a link" \
-  cmp -s "$src/assets/$first" "$stage2/opt/tulmerok/share/tulmerok/assets/$first"
+  cmp -s "$src/assets/$first" "$stage2/opt/tulmerok/$assetsdir/$first"
 
 # Unsafe data directory paths: exit 1 with one message, the path itself untouched,
 # the game never started.
@@ -263,7 +268,7 @@ race="$work/race home"
 for i in $(seq 1 20); do
   (
     PROBE_OUT="$work/race$i" XDG_DATA_HOME="$race" TULMEROK_LAUNCH_EXEC="$probe" \
-      "$root/bin/tulmerok-launch" >/dev/null 2>"$work/race$i.err"
+      "$root/$bindir/tulmerok-launch" >/dev/null 2>"$work/race$i.err"
     echo $? >"$work/race$i.rc"
   ) &
 done
@@ -273,7 +278,7 @@ same "twenty at once: every exit status 0" "$(printf '0\n%.0s' $(seq 1 20))" \
 same "twenty at once: nothing on stderr" "" "$(cat "$work"/race*.err)"
 xdg_saved=$xdg
 xdg=$race
-launch "$root/bin/tulmerok-launch"
+launch "$root/$bindir/tulmerok-launch"
 xdg=$xdg_saved
 same "twenty at once: then exactly one link per installed asset" "$(links_for "$data_assets")" \
   "$(listing)"
@@ -290,7 +295,7 @@ if [ "$(id -u)" = 0 ]; then
   as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
 fi
 "${as_player[@]}" env PROBE_OUT="$work/player out/run" XDG_DATA_HOME="$readonly_home" \
-  TULMEROK_LAUNCH_EXEC="$probe" "$root/bin/tulmerok-launch" >/dev/null 2>"$work/readonly.err"
+  TULMEROK_LAUNCH_EXEC="$probe" "$root/$bindir/tulmerok-launch" >/dev/null 2>"$work/readonly.err"
 same "read-only directory: exit status" 1 "$?"
 same "read-only directory: one line on stderr" 1 "$(wc -l <"$work/readonly.err")"
 check "read-only directory: the line names it" grep -qF -- "$readonly_home/tulmerok" "$work/readonly.err"
@@ -301,7 +306,7 @@ chmod 755 "$readonly_home/tulmerok"
 # Without XDG_DATA_HOME the directory is under HOME.
 run=$((run + 1))
 PROBE_OUT="$work/run$run" TULMEROK_LAUNCH_EXEC="$probe" env -u XDG_DATA_HOME \
-  "$root/bin/tulmerok-launch" 2>/dev/null
+  "$root/$bindir/tulmerok-launch" 2>/dev/null
 same "no XDG_DATA_HOME: directory under HOME" "$HOME/.local/share/tulmerok" \
   "$(cat "$work/run$run.cwd" 2>/dev/null)"
 
@@ -311,7 +316,7 @@ run=$((run + 1))
 PROBE_OUT="$work/run$run"
 launch_opts() { # launch_opts ARG...: sets rc, out, err
   XDG_DATA_HOME="$xdg" TULMEROK_LAUNCH_EXEC="$probe" PROBE_OUT="$PROBE_OUT" \
-    "$root/bin/tulmerok-launch" "$@" >"$work/opt.out" 2>"$work/opt.err"
+    "$root/$bindir/tulmerok-launch" "$@" >"$work/opt.out" 2>"$work/opt.err"
   rc=$?
   out=$(cat "$work/opt.out")
   err=$(cat "$work/opt.err")
@@ -327,13 +332,28 @@ done <<EOF
 --help|Usage: tulmerok-launch
 --version|tulmerok-launch ${version:-}
 EOF
-launch_opts --scale 2 "two words" -- --help
-same "launcher passes the other arguments on" $'--scale\n2\ntwo words\n--\n--help' \
-  "$(cat "$PROBE_OUT.args" 2>/dev/null)"
+# Read as the game reads them: a "--" ends the launcher's options and is not passed on
+# (the game takes none); the word after --scale is its value, the game's to refuse.
+# arguments given | what reaches the game (one per line, "/" between them)
+while IFS="|" read -r given reaches; do
+  IFS=/ read -r -a words <<<"$given"
+  rm -f "$PROBE_OUT.args"
+  launch_opts "${words[@]}"
+  same "launcher $given: exit status" 0 "$rc"
+  same "launcher $given: nothing on stderr" "" "$err"
+  same "launcher $given: passed on" "$reaches" "$(tr '\n' / <"$PROBE_OUT.args" 2>/dev/null)"
+done <<'EOF'
+--scale/2/two words/--/--help|--scale/2/two words/--help/
+--/--window|--window/
+--window/--/--/--version|--window/--/--version/
+--scale/--help|--scale/--help/
+--scale/--|--scale/--/
+--scale=2/--fullscreen|--scale=2/--fullscreen/
+EOF
 
 # The real game, started by the launcher, loads every installed file and keeps showing
 # its title screen until stopped; a missing or unreadable file would end it at once.
-XDG_DATA_HOME="$xdg" timeout 3 "$stage2/opt/tulmerok/bin/tulmerok-launch" >"$work/game.out" 2>"$work/game.err"
+XDG_DATA_HOME="$xdg" timeout 3 "$stage2/opt/tulmerok/$bindir/tulmerok-launch" >"$work/game.out" 2>"$work/game.err"
 rc=$?
 same "real game: still running after 3 s ($(head -c 300 "$work/game.err"))" 124 "$rc"
 check "save.txt unchanged after the real game" cmp -s "$work/save.kept" "$data/save.txt"
