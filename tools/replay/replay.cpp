@@ -24,8 +24,8 @@ struct ReplayError {
 };
 
 // The largest scenario read: over a million pointer positions (more than four hours of
-// play at 60 frames a second), and what bounds the runner's memory (about 25 bytes for
-// every byte of a scenario while it is read).
+// play at 60 frames a second), and what bounds the runner's memory (about 4 bytes for every
+// byte of a scenario while it is read).
 constexpr std::size_t kMaxScenarioBytes = std::size_t{16} << 20;
 
 // A scenario nests three deep ({"mouse": [[x, y]]}); anything far deeper is no scenario.
@@ -65,12 +65,166 @@ struct Options {
   bool print_scenario = false; // --scenario: print that scenario instead of running it
 };
 
-Int integer(const nlohmann::json& j, const char* what) {
-  if (!j.is_number_integer()) throw ReplayError{std::string(what) + " must be an integer"};
-  if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
-    throw ReplayError{std::string(what) + " is out of range"};
-  return j.get<Int>();
-}
+// Reads a scenario while it is parsed and keeps nothing but the scenario: a long pointer
+// path costs its 16 bytes a position, not a document tree many times the file's size.
+class ScenarioReader final : public nlohmann::json_sax<nlohmann::json> {
+public:
+  explicit ScenarioReader(std::string path) : path_(std::move(path)) {}
+
+  // The scenario read; throws ReplayError for what is missing.
+  Scenario take() {
+    if (!record_) throw ReplayError{"\"record\" must be a list of nine integers"};
+    if (!seed_) throw ReplayError{"\"seed\" must be an unsigned integer"};
+    if (!frames_) throw ReplayError{"\"frames\" is missing"};
+    if (!mouse_) throw ReplayError{"\"mouse\" must be a list of [x, y] positions"};
+    return std::move(s_);
+  }
+
+  bool null() override { return scalar(std::nullopt, false); }
+  bool boolean(bool) override { return scalar(std::nullopt, false); }
+  bool number_integer(number_integer_t v) override { return scalar(v, false); }
+  bool number_unsigned(number_unsigned_t v) override {
+    if (v > static_cast<std::uint64_t>(INT64_MAX)) {
+      if (depth_ == 1 && field_ == Field::seed) return seed(v);
+      return scalar(std::nullopt, true);
+    }
+    if (depth_ == 1 && field_ == Field::seed) return seed(v);
+    return scalar(static_cast<Int>(v), false);
+  }
+  bool number_float(number_float_t, const string_t&) override {
+    return scalar(std::nullopt, false);
+  }
+  bool string(string_t&) override { return scalar(std::nullopt, false); }
+  bool binary(binary_t&) override { return scalar(std::nullopt, false); }
+
+  bool start_object(std::size_t) override {
+    if (depth_ > 0) container();
+    return enter();
+  }
+  bool end_object() override {
+    --depth_;
+    return true;
+  }
+  bool key(string_t& k) override {
+    if (depth_ == 1)
+      field_ = k == "record"   ? Field::record
+               : k == "seed"   ? Field::seed
+               : k == "frames" ? Field::frames
+               : k == "mouse"  ? Field::mouse
+                               : Field::other;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    if (depth_ == 0) throw ReplayError{"scenario must be a JSON object"};
+    if (depth_ == 1 && field_ == Field::record) {
+      count_ = 0;
+    } else if (depth_ == 1 && field_ == Field::mouse) {
+      s_.mouse.clear();
+    } else if (depth_ == 2 && field_ == Field::mouse) {
+      count_ = 0;
+    } else {
+      container();
+    }
+    return enter();
+  }
+  bool end_array() override {
+    --depth_;
+    if (depth_ == 1 && field_ == Field::record) {
+      if (count_ != 9) throw ReplayError{"\"record\" must be a list of nine integers"};
+      s_.veri = Veri::from(rec_);
+      record_ = true;
+    } else if (depth_ == 1 && field_ == Field::mouse) {
+      mouse_ = true;
+    } else if (depth_ == 2 && field_ == Field::mouse) {
+      if (count_ != 2) throw ReplayError{"every \"mouse\" entry must be two integers [x, y]"};
+      s_.mouse.emplace_back(pair_[0], pair_[1]);
+    }
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    throw ReplayError{"scenario '" + path_ + "' is not valid JSON: " + e.what()};
+  }
+
+private:
+  enum class Field { other, record, seed, frames, mouse };
+
+  bool enter() {
+    if (++depth_ > kMaxScenarioDepth)
+      throw ReplayError{"scenario nests deeper than " + std::to_string(kMaxScenarioDepth) +
+                        " levels"};
+    return true;
+  }
+  // An array or object where the scenario's own keys want something else.
+  void container() const {
+    if (depth_ == 1) scalar_at_top(std::nullopt, false);
+    if (depth_ >= 2 && field_ == Field::record)
+      throw ReplayError{"\"record\" entry must be an integer"};
+    if (depth_ >= 2 && field_ == Field::mouse)
+      throw ReplayError{"every \"mouse\" entry must be two integers [x, y]"};
+  }
+  bool seed(std::uint64_t v) {
+    s_.seed = v;
+    seed_ = true;
+    return true;
+  }
+  // A value of the scenario's own keys: nothing when it is no integer; `huge` when it is
+  // one beyond any Int.
+  void scalar_at_top(std::optional<Int> v, bool huge) const {
+    switch (field_) {
+    case Field::record:
+      throw ReplayError{"\"record\" must be a list of nine integers"};
+    case Field::mouse:
+      throw ReplayError{"\"mouse\" must be a list of [x, y] positions"};
+    case Field::seed:
+      throw ReplayError{"\"seed\" must be an unsigned integer"};
+    case Field::frames:
+      if (huge) throw ReplayError{"\"frames\" is out of range"};
+      if (!v) throw ReplayError{"\"frames\" must be an integer"};
+      if (*v < 0) throw ReplayError{"\"frames\" must not be negative"};
+      break;
+    case Field::other:
+      break;
+    }
+  }
+  bool scalar(std::optional<Int> v, bool huge) {
+    if (depth_ == 0) throw ReplayError{"scenario must be a JSON object"};
+    if (depth_ == 1) {
+      scalar_at_top(v, huge);
+      if (field_ == Field::frames) {
+        s_.frames = *v;
+        frames_ = true;
+      }
+      return true;
+    }
+    if (field_ == Field::record && depth_ == 2) {
+      if (huge) throw ReplayError{"\"record\" entry is out of range"};
+      if (!v) throw ReplayError{"\"record\" entry must be an integer"};
+      if (*v < -kRecordBound || *v > kRecordBound)
+        throw ReplayError{"\"record\" values must lie within -1000000000 and 1000000000"};
+      if (count_ == 9) throw ReplayError{"\"record\" must be a list of nine integers"};
+      rec_[count_++] = *v;
+    } else if (field_ == Field::mouse && depth_ == 2) {
+      throw ReplayError{"every \"mouse\" entry must be two integers [x, y]"};
+    } else if (field_ == Field::mouse && depth_ == 3) {
+      if (huge) throw ReplayError{"mouse x is out of range"};
+      if (!v) throw ReplayError{"mouse positions must be integers"};
+      if (*v < -kRecordBound || *v > kRecordBound)
+        throw ReplayError{"mouse positions must lie within -1000000000 and 1000000000"};
+      if (count_ == 2) throw ReplayError{"every \"mouse\" entry must be two integers [x, y]"};
+      pair_[count_++] = *v;
+    }
+    return true;
+  }
+
+  std::string path_;
+  Scenario s_;
+  int depth_ = 0;              // arrays and objects open around the next value
+  Field field_ = Field::other; // the top-level key being read
+  std::size_t count_ = 0;      // entries of the record or of a pointer position so far
+  std::array<Int, 9> rec_{};
+  std::array<Int, 2> pair_{};
+  bool record_ = false, seed_ = false, frames_ = false, mouse_ = false;
+};
 
 Scenario read_scenario(const std::string& path) {
   // Read without blocking: a FIFO or a directory named as the scenario is refused at once.
@@ -81,46 +235,9 @@ Scenario read_scenario(const std::string& path) {
       why += " (more than " + std::to_string(kMaxScenarioBytes >> 20) + " MiB)";
     throw ReplayError{"cannot read scenario file '" + path + "': " + why};
   }
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(*text, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-      if (depth > kMaxScenarioDepth)
-        throw ReplayError{"scenario nests deeper than " + std::to_string(kMaxScenarioDepth) +
-                          " levels"};
-      return true;
-    });
-  } catch (const nlohmann::json::exception& e) {
-    throw ReplayError{"scenario '" + path + "' is not valid JSON: " + e.what()};
-  }
-  if (!j.is_object()) throw ReplayError{"scenario must be a JSON object"};
-  Scenario s;
-  if (!j.contains("record") || !j["record"].is_array() || j["record"].size() != 9)
-    throw ReplayError{"\"record\" must be a list of nine integers"};
-  std::array<Int, 9> rec{};
-  for (std::size_t n = 0; n < 9; ++n) {
-    rec[n] = integer(j["record"][n], "\"record\" entry");
-    if (rec[n] < -kRecordBound || rec[n] > kRecordBound)
-      throw ReplayError{"\"record\" values must lie within -1000000000 and 1000000000"};
-  }
-  s.veri = Veri::from(rec);
-  if (!j.contains("seed") || !j["seed"].is_number_unsigned())
-    throw ReplayError{"\"seed\" must be an unsigned integer"};
-  s.seed = j["seed"].get<std::uint64_t>();
-  if (!j.contains("frames")) throw ReplayError{"\"frames\" is missing"};
-  s.frames = integer(j["frames"], "\"frames\"");
-  if (s.frames < 0) throw ReplayError{"\"frames\" must not be negative"};
-  if (!j.contains("mouse") || !j["mouse"].is_array())
-    throw ReplayError{"\"mouse\" must be a list of [x, y] positions"};
-  for (const auto& p : j["mouse"]) {
-    if (!p.is_array() || p.size() != 2)
-      throw ReplayError{"every \"mouse\" entry must be two integers [x, y]"};
-    const Int x = integer(p[0], "mouse x");
-    const Int y = integer(p[1], "mouse y");
-    if (x < -kRecordBound || x > kRecordBound || y < -kRecordBound || y > kRecordBound)
-      throw ReplayError{"mouse positions must lie within -1000000000 and 1000000000"};
-    s.mouse.emplace_back(x, y);
-  }
-  return s;
+  ScenarioReader reader(path);
+  nlohmann::json::sax_parse(*text, &reader);
+  return reader.take();
 }
 
 // The scenario of the `n`th play screen of the demo file `path`: its record and seed, and
