@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a clean copy of the tree (the clone itself stays as it
-# is), runs lintian on it, and checks the extracted package: every file in its place, the
+# is) with its tests on, as Debian's build machines do, runs lintian on it, and checks the extracted package: every file in its place, the
 # desktop entry, the AppStream metadata and the man pages, the command lines of the
 # programs, the fonts the game picks owned by the packages it depends on, and the
 # extracted launcher starting the game to its title screen under Xvfb.
@@ -50,11 +50,14 @@ mkdir -p "$tree"
   while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
   tar --null -T - -cf -) | tar -C "$tree" -xf -
 
+# The README's command as Debian's build machines run it: with the tests (every ctest
+# test of a build configured the package's way, in its games layout).
 start=$SECONDS
-(cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=${JOBS:-$(nproc)}" DEB_BUILD_PROFILES=nocheck \
-  dpkg-buildpackage -b -us -uc) >"$work/build.log" 2>&1
+(cd "$tree" && DEB_BUILD_OPTIONS="parallel=${JOBS:-$(nproc)}" dpkg-buildpackage -b -us -uc) \
+  >"$work/build.log" 2>&1
 rc=$?
-echo "package build: $((SECONDS - start)) s"
+echo "package build with its tests: $((SECONDS - start)) s"
+check "the package build ran the tests" grep -Eq '[0-9]+% tests passed' "$work/build.log"
 if [ "$rc" -ne 0 ]; then
   tail -n 60 "$work/build.log"
   bad "dpkg-buildpackage -b -us -uc (status $rc)"
