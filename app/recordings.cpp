@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "os/files.h"
-#include "os/state_directory.h"
 
 namespace tulmerok {
 

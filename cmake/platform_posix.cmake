@@ -10,5 +10,3 @@ set(TULMEROK_FONT_LOOKUP_SOURCES ui/font_lookup_fontconfig.cpp)
 set(TULMEROK_WINDOW_FLAGS_SOURCES app/window_flags_desktop.cpp)
 
 find_package(nlohmann_json REQUIRED)
-# Where the recordings of past games are kept.
-list(APPEND TULMEROK_OS_SOURCES os/state_directory_posix.cpp)

@@ -30,8 +30,6 @@ file(CREATE_LINK /usr/include/nlohmann ${TULMEROK_JSON_INCLUDE}/nlohmann SYMBOLI
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${TULMEROK_JSON_INCLUDE})
 
-# Where the recordings of past games are kept: the local application data known folder.
-list(APPEND TULMEROK_OS_SOURCES os/state_directory_windows.cpp)
 list(APPEND TULMEROK_OS_LIBRARIES shell32 ole32 uuid)
 
 # The program's resources: its icon in every size of the desktop icons (icotool from

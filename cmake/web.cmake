@@ -157,5 +157,3 @@ function(tulmerok_web_page target)
   add_custom_target(${target}_offline ALL DEPENDS ${TULMEROK_SITE}/sw.js)
 endfunction()
 
-# Where the recordings of past games are kept (in the page's memory only).
-list(APPEND TULMEROK_OS_SOURCES os/state_directory_posix.cpp)

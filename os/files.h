@@ -86,8 +86,16 @@ std::string assets_directory();
 // '/', which Windows takes as well. Empty when the system names no such place.
 std::string config_directory();
 
-// The POSIX rule from the two variables (either may be null): a relative XDG_CONFIG_HOME
-// is ignored, as the base directory rules say, and so is a HOME that is not absolute.
+// Where the game keeps what it makes for the player alone (the recordings of past games):
+// ${XDG_STATE_HOME:-~/.local/state}/tulmerok on POSIX systems, %LOCALAPPDATA%\Tulmerok (the
+// local application data folder, which stays on this machine) on Windows. Not made here;
+// joined with '/' and empty as config_directory() is.
+std::string state_directory();
+
+// The POSIX rules from the two variables (either may be null): a relative XDG_CONFIG_HOME or
+// XDG_STATE_HOME is ignored, as the base directory rules say, and so is a HOME that is not
+// absolute.
 std::string xdg_config_directory(const char* xdg_config_home, const char* home);
+std::string xdg_state_directory(const char* xdg_state_home, const char* home);
 
 } // namespace tulmerok::os

@@ -313,15 +313,32 @@ std::string assets_directory() {
   return "";
 }
 
-std::string xdg_config_directory(const char* xdg_config_home, const char* home) {
-  if (xdg_config_home != nullptr && xdg_config_home[0] == '/')
-    return std::string(xdg_config_home) + "/tulmerok";
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/tulmerok";
+namespace {
+
+// One base directory: the variable when it is absolute, else its usual place under an
+// absolute HOME.
+std::string xdg_directory(const char* xdg_home, const char* home, const char* under_home) {
+  if (xdg_home != nullptr && xdg_home[0] == '/') return std::string(xdg_home) + "/tulmerok";
+  if (home != nullptr && home[0] == '/') return std::string(home) + under_home + "/tulmerok";
   return "";
+}
+
+} // namespace
+
+std::string xdg_config_directory(const char* xdg_config_home, const char* home) {
+  return xdg_directory(xdg_config_home, home, "/.config");
+}
+
+std::string xdg_state_directory(const char* xdg_state_home, const char* home) {
+  return xdg_directory(xdg_state_home, home, "/.local/state");
 }
 
 std::string config_directory() {
   return xdg_config_directory(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+std::string state_directory() {
+  return xdg_state_directory(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 }
 
 } // namespace tulmerok::os

@@ -297,16 +297,28 @@ std::string assets_directory() {
   return utf8(prefix_of(name)) + "data";
 }
 
-// The known-folder API, not the APPDATA variable: it holds whatever a parent process left
-// there, or nothing at all.
-std::string config_directory() {
+namespace {
+
+// The game's folder in a known folder, through the known-folder API rather than the APPDATA
+// or LOCALAPPDATA variables: they hold whatever a parent process left there, or nothing.
+std::string known_folder_directory(REFKNOWNFOLDERID id) {
   PWSTR folder = nullptr;
   std::string dir;
-  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)) &&
-      folder != nullptr && folder[0] != L'\0')
+  if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &folder)) && folder != nullptr &&
+      folder[0] != L'\0')
     dir = utf8(folder) + "\\Tulmerok";
   CoTaskMemFree(folder);
   return dir;
+}
+
+} // namespace
+
+std::string config_directory() {
+  return known_folder_directory(FOLDERID_RoamingAppData);
+}
+
+std::string state_directory() {
+  return known_folder_directory(FOLDERID_LocalAppData);
 }
 
 // Standard output of a program of the window subsystem is a file or a pipe only when its

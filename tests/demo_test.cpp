@@ -15,7 +15,7 @@
 #include "app/demo_host.h"
 #include "app/oyna.h"
 #include "app/recordings.h"
-#include "os/state_directory.h"
+#include "os/files.h"
 #include "play/oyun.h"
 #include "save/demo.h"
 #include "tests/scripted_host.h"
