@@ -188,8 +188,11 @@ void DrawCache::open_font(Font f) {
     if (!probe || !has_ink(probe.get())) {
       TTF_CloseFont(slot);
       slot = nullptr;
-      throw AssetError("cannot use font '" + path + "' for \"" + ist.family +
-                       "\": it draws nothing of \"" + line + "\" (a damaged file?)");
+      std::string what = "cannot use font '" + path;
+      what.append("' for \"").append(ist.family);
+      what.append("\": it draws nothing of \"").append(line);
+      what.append("\" (a damaged file?)");
+      throw AssetError(what);
     }
   }
 }

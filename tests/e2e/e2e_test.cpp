@@ -1210,7 +1210,7 @@ INSTANTIATE_TEST_SUITE_P(Font, DamagedFontTest,
 
 // An empty sound file: the line says so, not what the sound library makes of it.
 TEST_F(E2e, AnEmptySoundEndsTheStartWithOneLineSayingSo) {
-  std::ofstream(game_dir_ / "crash.wav", std::ios::trunc);
+  { std::ofstream empty(game_dir_ / "crash.wav", std::ios::trunc); }
   start();
   const auto st = game_->wait_until(steady_seconds() + 30);
   ASSERT_TRUE(st) << "still running with an empty crash.wav";

@@ -116,12 +116,10 @@ public:
   }
   bool start_array(std::size_t) override {
     if (depth_ == 0) throw ReplayError{"scenario must be a JSON object"};
-    if (depth_ == 1 && field_ == Field::record) {
-      count_ = 0;
+    if ((depth_ == 1 && field_ == Field::record) || (depth_ == 2 && field_ == Field::mouse)) {
+      count_ = 0; // the record's nine values, or one point's two
     } else if (depth_ == 1 && field_ == Field::mouse) {
       s_.mouse.clear();
-    } else if (depth_ == 2 && field_ == Field::mouse) {
-      count_ = 0;
     } else {
       container();
     }
