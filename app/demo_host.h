@@ -13,8 +13,8 @@
 
 #include "app/command_line.h"
 #include "save/demo.h"
-#include "ui/ekran.h"
-#include "ui/host.h"
+#include "screens/ekran.h"
+#include "screens/host.h"
 
 namespace tulmerok {
 

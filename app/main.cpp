@@ -10,11 +10,11 @@
 #include "app/command_line.h"
 #include "app/demo_host.h"
 #include "app/failed_start.h"
-#include "app/oyna.h"
 #include "app/recordings.h"
 #include "app/sdl_host.h"
 #include "os/files.h"
 #include "play/oyun.h"
+#include "screens/oyna.h"
 
 namespace {
 

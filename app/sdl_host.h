@@ -15,11 +15,11 @@
 #include "app/scaling.h"
 #include "app/settings_file.h"
 #include "app/window_settings.h"
+#include "draw/pen.h"
 #include "os/clock.h"
 #include "os/files.h"
-#include "ui/ekran.h"
-#include "ui/host.h"
-#include "ui/pen.h"
+#include "screens/ekran.h"
+#include "screens/host.h"
 
 namespace tulmerok {
 

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/oyna.h"
 #include "app/sdl_host.h"
+#include "draw/pen.h"
 #include "play/oyun.h"
-#include "ui/pen.h"
+#include "screens/oyna.h"
 
 namespace tulmerok {
 namespace {

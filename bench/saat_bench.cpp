@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "os/clock.h"
-#include "ui/host.h"
+#include "screens/host.h"
 
 namespace {
 

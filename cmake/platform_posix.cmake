@@ -6,7 +6,7 @@ target_link_libraries(tulmerok_sdl INTERFACE PkgConfig::SDL)
 
 set(TULMEROK_OS_SOURCES os/clock_posix.cpp os/files_posix.cpp os/saved_file_desktop.cpp)
 set(TULMEROK_OS_LIBRARIES)
-set(TULMEROK_FONT_LOOKUP_SOURCES ui/font_lookup_fontconfig.cpp)
+set(TULMEROK_FONT_LOOKUP_SOURCES draw/font_lookup_fontconfig.cpp)
 set(TULMEROK_WINDOW_FLAGS_SOURCES app/window_flags_desktop.cpp)
 
 find_package(nlohmann_json REQUIRED)

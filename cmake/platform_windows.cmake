@@ -18,7 +18,7 @@ target_compile_definitions(tulmerok_sdl INTERFACE SDL_MAIN_HANDLED)
 set(TULMEROK_OS_SOURCES os/clock_windows.cpp os/files_windows.cpp os/saved_file_desktop.cpp)
 # shell32, ole32 and uuid: the known folder of the settings.
 set(TULMEROK_OS_LIBRARIES winmm avrt shell32 ole32 uuid)
-set(TULMEROK_FONT_LOOKUP_SOURCES ui/font_lookup_windows.cpp)
+set(TULMEROK_FONT_LOOKUP_SOURCES draw/font_lookup_windows.cpp)
 set(TULMEROK_WINDOW_FLAGS_SOURCES app/window_flags_desktop.cpp)
 set(TULMEROK_FAILED_START_SOURCES app/failed_start_windows.cpp)
 

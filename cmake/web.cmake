@@ -13,7 +13,7 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 set(TULMEROK_OS_SOURCES os/clock_web.cpp os/files_posix.cpp os/saved_file_web.cpp)
-set(TULMEROK_FONT_LOOKUP_SOURCES ui/font_lookup_bundled.cpp)
+set(TULMEROK_FONT_LOOKUP_SOURCES draw/font_lookup_bundled.cpp)
 set(TULMEROK_WINDOW_FLAGS_SOURCES app/window_flags_web.cpp)
 
 add_library(tulmerok_sdl INTERFACE)
@@ -40,7 +40,7 @@ file(GLOB web_assets CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/assets/*.png ${PROJECT_SOURCE_DIR}/assets/*.jpg)
 file(GLOB web_sounds CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.wav)
 # The fonts the Linux build settles on for "Tahoma", "comicsansms" and "Courier New"
-# (ui/font_lookup_bundled.cpp knows them by these names), cut down to the characters the
+# (draw/font_lookup_bundled.cpp knows them by these names), cut down to the characters the
 # game draws (web/subset_fonts.py).
 set(web_fonts
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
@@ -63,7 +63,8 @@ foreach(f ${web_sounds})
     DEPENDS ${f})
 endforeach()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-file(GLOB web_texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/ui/*.cpp ${PROJECT_SOURCE_DIR}/ui/*.h
+file(GLOB web_texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/draw/*.cpp ${PROJECT_SOURCE_DIR}/draw/*.h
+  ${PROJECT_SOURCE_DIR}/screens/*.cpp ${PROJECT_SOURCE_DIR}/screens/*.h
   ${PROJECT_SOURCE_DIR}/play/*.cpp ${PROJECT_SOURCE_DIR}/play/*.h
   ${PROJECT_SOURCE_DIR}/app/*.cpp ${PROJECT_SOURCE_DIR}/app/*.h)
 set(web_font_copies)

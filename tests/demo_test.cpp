@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/demo_host.h"
-#include "app/oyna.h"
 #include "app/recordings.h"
 #include "os/files.h"
 #include "play/oyun.h"
 #include "save/demo.h"
+#include "screens/oyna.h"
 #include "tests/scripted_host.h"
 #include "tests/temp_dir.h"
 #include "tools/replay/replay.h"

@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/oyna.h"
 #include "save/progress.h"
+#include "screens/options_panel.h"
+#include "screens/oyna.h"
 #include "tests/pen_log.h"
 #include "tests/scripted_host.h"
 #include "tests/temp_dir.h"
-#include "ui/options_panel.h"
 
 namespace tulmerok::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
+#include "draw/fontlar.h"
 #include "play/cizim.h"
-#include "ui/fontlar.h"
 
 namespace tulmerok {
 namespace {

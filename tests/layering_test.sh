@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Dependencies run one way: app -> ui -> play, save -> os. Fails, naming the line, when a
-# lower folder includes a higher one, or when the pure layers include SDL.
+# Dependencies run one way: app -> screens -> draw -> play, save -> os. Fails, naming the line,
+# when a lower folder includes a higher one, or when the pure layers include SDL.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
@@ -20,11 +20,15 @@ forbid() {
 }
 
 sdl='SDL[^/]*\.h|SDL2/'
-forbid os "$sdl|play/|save/|ui/|app/|tools/|tests/" "SDL or anything above it"
-forbid play "$sdl|ui/|app/|tools/|tests/" "SDL or anything above it"
-forbid save "$sdl|ui/|app/|tools/|tests/" "SDL or anything above it"
-forbid ui "app/|tools/|tests/" "anything from app/"
+above_os='play/|save/|draw/|screens/|app/|tools/|tests/'
+forbid os "$sdl|$above_os" "SDL or anything above it"
+forbid play "$sdl|draw/|screens/|app/|tools/|tests/" "SDL or anything above it"
+forbid save "$sdl|draw/|screens/|app/|tools/|tests/" "SDL or anything above it"
+forbid draw "save/|screens/|app/|tools/|tests/" "the saves, the screens or anything above them"
+forbid screens "app/|tools/|tests/" "anything from app/"
 forbid app "tools/|tests/" "tools or tests"
+# The replay runner plays frames of play and draws them: no screens, no SDL host.
+forbid tools "screens/|app/|tests/" "the screens or the program"
 
 [ $status -eq 0 ] && echo "layers: one way"
 exit $status

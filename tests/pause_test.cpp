@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/oyna.h"
 #include "play/oyun.h"
+#include "screens/options_panel.h"
+#include "screens/oyna.h"
 #include "tests/pen_log.h"
 #include "tests/scripted_host.h"
-#include "ui/options_panel.h"
 
 namespace tulmerok::test {
 namespace {

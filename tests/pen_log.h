@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/pen.h"
+#include "draw/pen.h"
 
 namespace tulmerok {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "draw/pen.h"
 #include "play/oyun.h"
 #include "tests/temp_dir.h"
-#include "ui/pen.h"
 
 namespace tulmerok {
 namespace {

@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
+#include "draw/pen.h"
 #include "play/oyun.h"
 #include "save/progress.h"
-#include "ui/pen.h"
 
 namespace tulmerok {
 namespace {

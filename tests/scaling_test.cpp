@@ -1,7 +1,7 @@
 // The picture in a window of any size: where it stands, where the pointer lands in it, and
 // that redrawing only where it changed gives the pixels of a full redraw.
 #include "app/scaling.h"
-#include "ui/surface.h"
+#include "draw/surface.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

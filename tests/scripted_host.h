@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "ui/ekran.h"
-#include "ui/host.h"
-#include "ui/pen.h"
+#include "draw/pen.h"
+#include "screens/ekran.h"
+#include "screens/host.h"
 
 namespace tulmerok::test {
 

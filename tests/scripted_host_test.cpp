@@ -2,7 +2,7 @@
 // on "Bitir" ends the program after shutting the media library down.
 #include <gtest/gtest.h>
 
-#include "app/oyna.h"
+#include "screens/oyna.h"
 #include "tests/scripted_host.h"
 
 namespace tulmerok::test {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oyna.h"
 #include "save/progress.h"
+#include "screens/oyna.h"
 #include "tests/scripted_host.h"
 #include "tests/temp_dir.h"
 

@@ -18,7 +18,8 @@ STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 
 def characters(root):
     chars = {chr(c) for c in range(0x20, 0x7F)} | set(ALPHABET)
-    for pattern in ("ui/*.cpp", "ui/*.h", "play/*.cpp", "play/*.h", "app/*.cpp", "app/*.h"):
+    for pattern in ("draw/*.cpp", "draw/*.h", "screens/*.cpp", "screens/*.h",
+                    "play/*.cpp", "play/*.h", "app/*.cpp", "app/*.h"):
         for path in glob.glob(os.path.join(root, pattern)):
             with open(path, encoding="utf-8") as f:
                 for text in STRING.findall(f.read()):

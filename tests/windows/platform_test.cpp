@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "draw/font_lookup_windows.h"
+#include "draw/fontlar.h"
 #include "os/clock.h"
 #include "os/files.h"
-#include "ui/font_lookup_windows.h"
-#include "ui/fontlar.h"
 
 namespace tulmerok {
 namespace {

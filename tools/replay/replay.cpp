@@ -10,10 +10,10 @@
 #include <optional>
 #include <sstream>
 
+#include "draw/pen.h"
 #include "os/files.h"
 #include "play/oyun.h"
 #include "save/demo.h"
-#include "ui/pen.h"
 
 namespace tulmerok {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "ui/ekran.h"
+#include "screens/ekran.h"
 
 namespace tulmerok {
 

@@ -9,9 +9,9 @@
 
 #include <vector>
 
+#include "draw/draw_cache.h"
+#include "draw/surface.h"
 #include "play/cizim.h"
-#include "ui/draw_cache.h"
-#include "ui/surface.h"
 
 namespace tulmerok {
 

@@ -1,8 +1,8 @@
-#include "ui/options_panel.h"
+#include "screens/options_panel.h"
 
 #include <algorithm>
 
-#include "ui/pen.h"
+#include "draw/pen.h"
 
 namespace tulmerok {
 

@@ -1,4 +1,4 @@
-#include "ui/draw_cache.h"
+#include "draw/draw_cache.h"
 
 #include <SDL_image.h>
 
@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "draw/fontlar.h"
 #include "os/files.h"
-#include "ui/fontlar.h"
 
 namespace tulmerok {
 

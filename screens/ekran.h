@@ -8,9 +8,9 @@
 #include <string_view>
 #include <variant>
 
+#include "draw/pen.h"
 #include "play/veri.h"
-#include "ui/host.h"
-#include "ui/pen.h"
+#include "screens/host.h"
 
 namespace tulmerok {
 

@@ -1,4 +1,4 @@
-#include "ui/fontlar.h"
+#include "draw/fontlar.h"
 
 #include <cctype>
 

@@ -1,7 +1,7 @@
 // Fonts on Windows: the family from the system's font list when it has every character the
 // game draws in it, otherwise the free fonts shipped in "data\fonts" beside the program (the ones
 // the Linux build resolves to), so a bare Windows and Wine show every glyph too.
-#include "ui/font_lookup_windows.h"
+#include "draw/font_lookup_windows.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "draw/fontlar.h"
 #include "os/files.h"
 #include "os/windows_text.h"
-#include "ui/fontlar.h"
 
 namespace tulmerok {
 

@@ -1,5 +1,5 @@
 // The screen loop: runs one screen after another until the program ends.
-#include "app/oyna.h"
+#include "screens/oyna.h"
 
 #include <type_traits>
 #include <utility>

@@ -2,8 +2,8 @@
 #include <optional>
 
 #include "save/progress.h"
-#include "ui/ekran.h"
-#include "ui/options_panel.h"
+#include "screens/ekran.h"
+#include "screens/options_panel.h"
 
 namespace tulmerok {
 

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "draw/draw_cache.h"
+#include "draw/scenery.h"
+#include "draw/surface.h"
 #include "play/cizim.h"
 #include "play/sekiller.h"
-#include "ui/draw_cache.h"
-#include "ui/scenery.h"
-#include "ui/surface.h"
 
 namespace tulmerok {
 

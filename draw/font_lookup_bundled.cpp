@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/fontlar.h"
+#include "draw/fontlar.h"
 
 namespace tulmerok {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "ui/fontlar.h"
+#include "draw/fontlar.h"
 
 namespace tulmerok {
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "draw/surface.h"
 #include "play/cizim.h"
 #include "play/sekiller.h"
-#include "ui/surface.h"
 
 namespace tulmerok {
 

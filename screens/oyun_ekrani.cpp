@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "play/oyun.h"
-#include "ui/ekran.h"
-#include "ui/options_panel.h"
+#include "screens/ekran.h"
+#include "screens/options_panel.h"
 
 namespace tulmerok {
 

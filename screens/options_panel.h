@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "play/cizim.h"
-#include "ui/host.h"
+#include "screens/host.h"
 
 namespace tulmerok {
 

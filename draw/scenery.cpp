@@ -1,4 +1,4 @@
-#include "ui/scenery.h"
+#include "draw/scenery.h"
 
 #include <algorithm>
 #include <string>

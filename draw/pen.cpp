@@ -1,4 +1,4 @@
-#include "ui/pen.h"
+#include "draw/pen.h"
 
 #include <algorithm>
 #include <charconv>

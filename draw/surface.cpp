@@ -1,4 +1,4 @@
-#include "ui/surface.h"
+#include "draw/surface.h"
 
 #include <cstdint>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "save/progress.h"
-#include "ui/settings.h"
+#include "screens/settings.h"
 
 namespace tulmerok {
 
