@@ -192,6 +192,8 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   settings_.height = now_.height;
   if (options.mute) settings_.mute = true;
   if (options.no_sound_pauses) settings_.sound_pauses = false;
+  noted_ = settings_;
+  noted_at_ = os::clock_now();
   follow_settings();
   const Uint32 format = SDL_GetWindowSurface(window_.get())->format->format; // checked there
   canvas_ = picture_surface(format);
@@ -356,11 +358,26 @@ int SdlHost::volume(bool music) const {
 
 void SdlHost::follow_settings() {
   if (window_ && settings_.fullscreen != now_.fullscreen) set_fullscreen(settings_.fullscreen);
+  keep_settings();
   if (!audio_) return;
   // Sounds already playing follow at once: M silences a tune that holds the game still.
   for (std::size_t c = 0; c < music_channels_.size(); ++c)
     if (Mix_Playing(static_cast<int>(c)) != 0)
       Mix_Volume(static_cast<int>(c), volume(music_channels_[c]));
+}
+
+// A game that ends without its exit (a crash, a kill, a browser page closed) keeps what the
+// player chose.
+void SdlHost::keep_settings() {
+  if (!window_ || settings_ == noted_) return;
+  Settings resized = noted_;
+  resized.width = settings_.width;
+  resized.height = settings_.height;
+  const double t = os::clock_now();
+  if (resized == settings_ && t - noted_at_ < 1.0) return;
+  noted_ = settings_;
+  noted_at_ = t;
+  if (save_settings(settings_dir_, settings_)) saved_ = settings_;
 }
 
 void SdlHost::size_window(double scale) {
@@ -396,6 +413,7 @@ void SdlHost::follow_the_window() {
   settings_.fullscreen = now_.fullscreen;
   settings_.width = now_.width;
   settings_.height = now_.height;
+  keep_settings();
   SDL_Surface* win = SDL_GetWindowSurface(window_.get());
   if (win == nullptr) return;
   if (win->w != fit_.window_w() || win->h != fit_.window_h()) {

@@ -80,11 +80,17 @@ private:
   // Full-screen switches asked for, a new size, an uncovered window: done at once, the
   // last presented frame shown again where needed. Reads no event of the game's.
   void follow_the_window();
+  // Writes settings.ini when the player changed a setting: at once, or for a window being
+  // dragged to a new size at most once a second. What the start-up itself settled (the
+  // command line's options, a first window's size) is written at exit, as it always was.
+  void keep_settings();
   Mix_Chunk* chunk(const std::string& fayl);
 
   std::string assets_ = os::assets_directory(); // where the images and sounds lie
   std::string settings_dir_; // where settings.ini lies; empty: nowhere to keep it
-  Settings saved_;           // as read at start-up
+  Settings saved_;           // as settings.ini holds them
+  Settings noted_;           // as they stood after start-up or when last written
+  double noted_at_ = 0;      // when settings.ini was last written
   WindowSettings now_;       // as the window stands
   PictureFit fit_{800, 600, 800, 600};
   int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;

@@ -1943,6 +1943,12 @@ TEST_F(E2e, TheMuteKeySilencesTheSoundAndIsRemembered) {
   EXPECT_EQ(rms(raw, quiet_from, quiet_end), 0) << "sound after M";
   EXPECT_GT(rms(raw, back_from, back_end), 200) << "no sound after M again";
   ASSERT_LT(steady_seconds(), *t0 + kMusiqi - 0.5) << "too slow to measure within the tune";
+  // Kept as it was chosen, while the game runs: a crash or a closed browser page never
+  // reaches the exit.
+  const fs::path ini = root_ / "config/tulmerok/settings.ini";
+  const double until = steady_seconds() + 20;
+  while (read_file(ini).find("mute = 1") == std::string::npos && steady_seconds() < until) nap(0.1);
+  EXPECT_NE(read_file(ini).find("mute = 1"), std::string::npos) << "not written before the exit";
   x_->request_close();
   const auto st = game_->wait_until(*t0 + kMusiqi + 20);
   ASSERT_TRUE(st);
