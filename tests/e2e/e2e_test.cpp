@@ -1020,8 +1020,9 @@ std::vector<fs::path> files_in(const fs::path& dir) {
 
 TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
   if (windows_folder() != nullptr) GTEST_SKIP() << "the Linux recordings directory";
-  // Nine hearts and the price of one more, nine lives: the first bonus completes the level.
-  const std::string before = "5-6-0-9-9-0-1-21-0-";
+  // Nine hearts, nine lives and money for several more, whatever the buildings took on the
+  // way: the first heart the face reaches completes the level.
+  const std::string before = "5-6-0-9-9-0-1-200-0-";
   write_save(before);
   const fs::path rec_pics = root_ / "recorded", play_pics = root_ / "played";
   fs::create_directory(rec_pics);
@@ -1041,21 +1042,25 @@ TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
     x_->move_pointer(x, y);
     nap(0.4);
   }
-  // The first bonus, or when it has gone the next one, 450 frames later.
-  std::optional<std::pair<int, int>> bonus;
-  const double deadline = steady_seconds() + 30;
-  while (!bonus && steady_seconds() < deadline) {
+  // Every bonus is chased while it is out: one gone before the face got there, or a mask,
+  // is followed by the next one 450 frames later, in the half away from the face.
+  bool level_screen = false;
+  const double deadline = steady_seconds() + 120;
+  while (!level_screen && steady_seconds() < deadline) {
     const auto s = x_->capture();
     if (!s) break;
     last_screen_ = *s;
-    for (const char* name : {"heart.png", "blu.png", "atm.png"})
-      if (!bonus) bonus = find_image(*s, asset(name), {0, 0, 800, 600});
+    level_screen = is_message_screen(*s, "fon.jpg");
+    for (const char* name : {"heart.png", "blu.png", "atm.png"}) {
+      if (level_screen) break;
+      if (const auto at = find_image(*s, asset(name), {0, 0, 800, 600})) {
+        x_->move_pointer(at->first + asset("heart.png").w / 2,
+                         at->second + asset("heart.png").h / 2);
+        break;
+      }
+    }
   }
-  ASSERT_TRUE(bonus) << "no bonus found";
-  x_->move_pointer(bonus->first + asset("heart.png").w / 2,
-                   bonus->second + asset("heart.png").h / 2);
-  ASSERT_TRUE(wait_for_screen([](const Image& s) { return is_message_screen(s, "fon.jpg"); }, 20))
-      << "no level screen";
+  ASSERT_TRUE(level_screen) << "no level screen";
   // "Saxla" held until the save is written, then "Bitir".
   x_->move_pointer(button_middle_x(1), button_middle_y());
   ASSERT_TRUE(wait_for_screen([](const Image& s) { return button_state(s, 1) == 1; }, 20));
