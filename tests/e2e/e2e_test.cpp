@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -365,8 +366,11 @@ protected:
     xvfb_.reset();
     std::error_code ec;
     fs::remove_all(root_, ec);
-    // Under Wine every test shares one prefix: no test's window settings reach the next.
-    if (windows_folder() != nullptr) fs::remove_all(windows_config_directory(), ec);
+    // Under Wine every test shares one prefix: no test's settings or recordings reach the next.
+    if (windows_folder() != nullptr) {
+      fs::remove_all(windows_config_directory(), ec);
+      fs::remove_all(windows_recordings_directory(), ec);
+    }
   }
 
   // What a failed test leaves for a person: the game's output and its last screen.
@@ -479,16 +483,22 @@ protected:
                                       (root_ / "stdout").string(), (root_ / "stderr").string());
   }
 
-  // The Windows build's settings folder in Wine's prefix (%APPDATA%\Tulmerok).
-  static fs::path windows_config_directory() {
+  // The game's folder in the Wine user's application data: "Roaming" holds the settings,
+  // "Local" the recordings.
+  static fs::path windows_app_data(const char* kind) {
     const char* prefix = std::getenv("WINEPREFIX");
     if (prefix == nullptr) return {};
     for (const auto& user : fs::directory_iterator(fs::path(prefix) / "drive_c/users")) {
-      const fs::path roaming = user.path() / "AppData/Roaming";
-      if (user.path().filename() != "Public" && fs::is_directory(roaming))
-        return roaming / "Tulmerok";
+      const fs::path folder = user.path() / "AppData" / kind;
+      if (user.path().filename() != "Public" && fs::is_directory(folder))
+        return folder / "Tulmerok";
     }
     return {};
+  }
+  static fs::path windows_config_directory() { return windows_app_data("Roaming"); }
+  static fs::path windows_recordings_directory() {
+    const fs::path local = windows_app_data("Local");
+    return local.empty() ? local : local / "recordings";
   }
 
   std::string game_stdout() const { return read_file(root_ / "stdout"); }
@@ -1114,6 +1124,48 @@ TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
   }
 }
 
+// The recording reaches the disk as the game goes, at least once a second: a game killed in
+// the middle of play leaves a demo that ends at a whole frame and plays back to it.
+TEST_F(E2e, AKilledGameLeavesARecordingThatPlaysBackToItsLastWholeFrame) {
+  if (windows_folder() != nullptr) GTEST_SKIP() << "kills a Linux process";
+  write_save("5-6-0-9-9-0-1-200-0-");
+  const fs::path demo = root_ / "game.demo";
+  args_ = {"--record", demo.string()};
+  start();
+  const auto t0 = wait_for_title();
+  ASSERT_TRUE(t0) << "no title screen";
+  ASSERT_TRUE(press_davam(*t0)) << "no play screen";
+  // While the pointer wanders, the file keeps growing with the game still running.
+  std::size_t before = 0;
+  int growths = 0;
+  const double deadline = steady_seconds() + 60;
+  for (int step = 0; growths < 3 && steady_seconds() < deadline; ++step) {
+    x_->move_pointer(200 + (step % 5) * 80, 150 + (step % 3) * 100);
+    nap(0.5);
+    const std::size_t now = read_file(demo).size();
+    if (now > before && read_file(demo).find("\nplay ") != std::string::npos) ++growths;
+    before = now;
+  }
+  ASSERT_EQ(growths, 3) << "the recording did not grow while the game ran";
+  ASSERT_TRUE(game_->running());
+  ::kill(game_->pid(), SIGKILL);
+  ASSERT_EQ(game_->wait_until(steady_seconds() + 10), 128 + SIGKILL);
+  const std::string text = read_file(demo);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n') << "cut in the middle of a line";
+  EXPECT_EQ(text.find("\nend "), std::string::npos);
+
+  args_ = {"--playback", demo.string(), "--speed", "8"};
+  game_ = std::make_unique<Process>(
+      exe_, args_, game_dir_.string(),
+      environment({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()}),
+      (root_ / "stdout2").string(), (root_ / "stderr2").string());
+  const auto status = game_->wait_until(steady_seconds() + 60);
+  ASSERT_TRUE(status) << "the playback did not end";
+  EXPECT_EQ(*status, 0) << read_file(root_ / "stderr2");
+  EXPECT_EQ(read_file(root_ / "stderr2"), "");
+}
+
 // ---- Bad surroundings --------------------------------------------------------------------
 
 // A file the game needs from the start: it ends at once with one line that names it.
@@ -1527,13 +1579,16 @@ TEST_F(E2e, Scale2GivesADoubleWindowWhoseBaslaActsAtItsScaledPlace) {
 
 // The Windows game as a player meets it: started with only what Windows gives a program, from
 // a shortcut whose working directory is another folder. It finds its files beside the
-// program, writes nothing where it was started, and keeps the window's size for the next
-// start in %APPDATA%\\Tulmerok.
+// program, writes nothing where it was started, keeps the window's size for the next start in
+// %APPDATA%\\Tulmerok and the session's recording in %LOCALAPPDATA%\\Tulmerok\\recordings.
 TEST_F(E2e, WindowsGameStartedElsewhereFindsItsFilesAndRemembersItsWindow) {
   if (windows_folder() == nullptr) GTEST_SKIP() << "the Windows build (under Wine)";
   const fs::path config = windows_config_directory();
   ASSERT_FALSE(config.empty()) << "no AppData folder in Wine's prefix";
   fs::remove_all(config);
+  const fs::path recordings = windows_recordings_directory();
+  ASSERT_FALSE(recordings.empty()) << "no local AppData folder in Wine's prefix";
+  fs::remove_all(recordings);
   cwd_ = root_ / "elsewhere";
   fs::create_directory(cwd_);
   // Wine takes Xvfb's screen for 1024 x 768 whatever its size: full screen is what a
@@ -1556,6 +1611,11 @@ TEST_F(E2e, WindowsGameStartedElsewhereFindsItsFilesAndRemembersItsWindow) {
   EXPECT_NE(ini.find("[window]\nfullscreen = 1\nwidth = 800\nheight = 600\n"), std::string::npos)
       << ini;
   EXPECT_TRUE(fs::is_empty(cwd_)) << "written where it was started";
+  const auto kept = files_in(recordings);
+  ASSERT_EQ(kept.size(), 1U) << "the session's recording";
+  const std::string demo = read_file(kept[0]);
+  EXPECT_EQ(demo.rfind("tulmerok-demo 1\n", 0), 0U) << demo.substr(0, 200);
+  EXPECT_NE(demo.find("\nend "), std::string::npos) << "not closed at the end of the session";
 
   args_ = exe;
   start_without_display({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()});
