@@ -8,12 +8,26 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
+# The Windows and browser libraries (cached outside the clone once built) are built in the
+# background while the release stage runs, whose window tests leave the cores half idle; the
+# Windows and browser stages wait for them under their lock.
+deps_log=$(mktemp "${TMPDIR:-/tmp}/tulmerok-cross-deps.XXXXXX")
+setsid bash -c 'bash scripts/build-cross-deps.sh win64 && bash scripts/build-cross-deps.sh web' \
+  >/dev/null 2>"$deps_log" &
+deps_pid=$!
+# A failing stage ends that build too (setsid gave it a process group of its own).
+trap 'kill -- -"$deps_pid" 2>/dev/null || true' EXIT
+
 echo "== clang-format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 echo "== release build and tests"
 bash scripts/build.sh release
 ctest --test-dir build/release --output-on-failure -j "$(nproc)"
+
+echo "== the Windows and browser libraries"
+if ! wait "$deps_pid"; then cat "$deps_log" >&2; exit 1; fi
+tail -n 2 "$deps_log"
 
 echo "== Windows: the zip, its DLLs, and the game and its unit tests under Wine"
 bash tests/windows/run.sh build/release
