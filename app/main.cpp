@@ -13,6 +13,7 @@
 #include "app/recordings.h"
 #include "app/sdl_host.h"
 #include "os/files.h"
+#include "os/messages.h"
 #include "play/oyun.h"
 #include "screens/oyna.h"
 
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
   // The event lines go to whoever reads standard output; a reader that leaves must not
   // end the game (the write fails instead, and the lines stop).
   os::ignore_broken_pipes();
+  // The player's language, from the first line the game prints on.
+  os::use_language(os::first_spoken(os::system_languages()), os::catalogue_directory());
   CommandLine options;
   try {
     options = parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));

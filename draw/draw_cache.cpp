@@ -8,6 +8,7 @@
 
 #include "draw/fontlar.h"
 #include "os/files.h"
+#include "os/messages.h"
 
 namespace tulmerok {
 
@@ -166,7 +167,7 @@ DrawCache::~DrawCache() {
 void DrawCache::open_font(Font f) {
   auto& slot = fonts_[static_cast<std::size_t>(f)];
   if (slot != nullptr) return;
-  const FontRequest& ist = font_request(f);
+  const FontRequest ist = in_language(font_request(f));
   const std::string path = font_path(ist);
   if (path.empty()) throw AssetError(std::string("no font found for \"") + ist.family + "\"");
   // Read by us, so that nothing under the font's name can block the open.
@@ -264,7 +265,8 @@ SDL_Surface* DrawCache::text(Font f, std::string_view s, Color r, bool outline) 
 
 SurfacePtr DrawCache::render(Font f, std::string_view s, Color r) {
   open_font(f);
-  const std::string line(s);
+  // Every text is drawn in the player's language: the catalogue's translation, when it has one.
+  const std::string line = os::translated(s);
   SurfacePtr made(TTF_RenderUTF8_Blended(fonts_[static_cast<std::size_t>(f)], line.c_str(),
                                          {r.r, r.g, r.b, 255}));
   if (!made) made.reset(SDL_CreateRGBSurfaceWithFormat(0, 0, 0, 32, SDL_PIXELFORMAT_ARGB8888));

@@ -9,8 +9,8 @@ const FontRequest& font_request(Font f) {
   // 178, DejaVu Sans Condensed 160), and it has every letter of the texts.
   static const FontRequest srift{"Tahoma",
                                  28,
-                                 {"0123456789-", "Səviyyə  ", " müvəffəqiyyətlə tamamlandı!",
-                                  "Siz qalib gəldiniz!", "Siz məhv oldunuz!", "Fasilə", "Seçimlər"},
+                                 {"0123456789-", kLevelMessage, "Siz qalib gəldiniz!",
+                                  "Siz məhv oldunuz!", "Fasilə", "Seçimlər"},
                                  {"Liberation Sans"},
                                  "LiberationSans-Regular.ttf"};
   static const FontRequest srift2{"comicsansms",
@@ -34,6 +34,17 @@ const FontRequest& font_request(Font f) {
     return basliq;
   }
   return srift;
+}
+
+FontRequest in_language(const FontRequest& ist) {
+  FontRequest out = ist;
+  for (const std::string_view t : ist.texts) {
+    const std::string source(t);
+    // A translation lives as long as the program; an untranslated text is there already.
+    const char* shown = os::translated(source.c_str());
+    if (shown != source.c_str()) out.texts.emplace_back(shown);
+  }
+  return out;
 }
 
 std::u32string utf8_code_points(std::string_view s) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "os/messages.h"
 #include "play/cizim.h"
 
 namespace tulmerok {
@@ -22,8 +23,16 @@ struct FontRequest {
   const char* bundled = nullptr;
 };
 
+// The level screen's message; "%s" stands for the number of the level just completed.
+inline constexpr const char* kLevelMessage =
+    os::gettext_noop("Səviyyə  %s müvəffəqiyyətlə tamamlandı!");
+
 // The family, size and texts of each of the game's three fonts.
 const FontRequest& font_request(Font f);
+
+// `ist` with its texts also in the language in use (os::translated), so that the font found
+// has every glyph of what it will draw.
+FontRequest in_language(const FontRequest& ist);
 
 // The file of the installed font closest to `family` (upright, regular) that has a glyph
 // for every character of `texts`; the plain closest match when none covers them all.

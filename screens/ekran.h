@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -56,6 +57,10 @@ using Ekran = std::variant<GirisEkrani, OyunEkrani, SeviyyeEkrani, NeticeEkrani,
 
 // A seed from the operating system, for a play screen whose Resources give none.
 std::uint64_t fresh_seed();
+
+// The level screen's message after level `sev` - 1, in the player's language (in
+// Azerbaijani the rules' seviyye_mesaji).
+std::string level_message(Int sev);
 
 Ekran giris(Host& h, Resources& res);
 Ekran oyun(Host& h, Resources& res, const Veri& veri);

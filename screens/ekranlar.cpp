@@ -1,6 +1,7 @@
 // The title screen, the level and result screens and their buttons.
 #include <optional>
 
+#include "os/messages.h"
 #include "save/progress.h"
 #include "screens/ekran.h"
 #include "screens/options_panel.h"
@@ -92,12 +93,12 @@ Ekran giris(Host& h, Resources& res) {
              centred_start(res.olcu.h / 2, t.h));
     const ButtonPlaces y = button_places(res);
     const ButtonSpec duymeler[] = {
-        {"Başla", y.sol, y.y, res.en, res.hun, Img::b_but, Img::bb_but, Action::start_play,
-         &res.veri},
-        {"Davam", y.orta, y.y, res.en, res.hun, Img::g_but, Img::bg_but, Action::resume_saved,
-         nullptr},
-        {"Bitir", y.sag, y.y, res.en, res.hun, Img::r_but, Img::br_but, Action::end_program,
-         nullptr},
+        {os::gettext_noop("Başla"), y.sol, y.y, res.en, res.hun, Img::b_but, Img::bb_but,
+         Action::start_play, &res.veri},
+        {os::gettext_noop("Davam"), y.orta, y.y, res.en, res.hun, Img::g_but, Img::bg_but,
+         Action::resume_saved, nullptr},
+        {os::gettext_noop("Bitir"), y.sag, y.y, res.en, res.hun, Img::r_but, Img::br_but,
+         Action::end_program, nullptr},
     };
     for (const ButtonSpec& d : duymeler)
       if (auto next = button(h, d)) return *next;
@@ -161,12 +162,12 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
     if (f == MessageFrame::running) continue;
     const ButtonPlaces y = button_places(res);
     const ButtonSpec duymeler[] = {
-        {"Davam et", y.sol, y.y, res.en, res.hun, Img::b_but, Img::bb_but, Action::start_play,
-         &e.veri},
-        {"Saxla", y.orta, y.y, res.en, res.hun, Img::g_but, Img::bg_but, Action::save_record,
-         &e.veri},
-        {"Bitir", y.sag, y.y, res.en, res.hun, Img::r_but, Img::br_but, Action::end_program,
-         nullptr},
+        {os::gettext_noop("Davam et"), y.sol, y.y, res.en, res.hun, Img::b_but, Img::bb_but,
+         Action::start_play, &e.veri},
+        {os::gettext_noop("Saxla"), y.orta, y.y, res.en, res.hun, Img::g_but, Img::bg_but,
+         Action::save_record, &e.veri},
+        {os::gettext_noop("Bitir"), y.sag, y.y, res.en, res.hun, Img::r_but, Img::br_but,
+         Action::end_program, nullptr},
     };
     for (const ButtonSpec& d : duymeler)
       if (auto next = button(h, d)) return *next;

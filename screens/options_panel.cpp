@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "draw/pen.h"
+#include "os/messages.h"
 
 namespace tulmerok {
 
@@ -14,7 +15,7 @@ constexpr int kFirstRow = 120, kRowStep = 56, kRowH = 42;
 constexpr int kGap = 8, kPadding = 20, kMinButtonW = 44;
 
 const char* on_off(bool on) {
-  return on ? "Açıq" : "Bağlı";
+  return on ? os::gettext_noop("Açıq") : os::gettext_noop("Bağlı");
 }
 
 std::string percent(int v) {
@@ -27,7 +28,9 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
                           const std::function<int(const std::string&)>& text_width) {
   PanelLayout l;
   l.panel = {kPanelX, kPanelY, kPanelW, kPanelH};
-  l.texts.push_back({kind == PanelKind::pause ? "Fasilə" : "Seçimlər", Font::srift, 0, 56});
+  l.texts.push_back(
+      {kind == PanelKind::pause ? os::gettext_noop("Fasilə") : os::gettext_noop("Seçimlər"),
+       Font::srift, 0, 56});
   int row = kFirstRow;
   // One row: its label, then its buttons left to right, each as wide as its text needs.
   const auto add_row = [&](const char* label,
@@ -50,21 +53,25 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
   };
   const bool windowed = !s.fullscreen;
   const auto sized = [&](int w, int h) { return windowed && s.width == w && s.height == h; };
-  add_row("Tam ekran", {{PanelAction::fullscreen, on_off(s.fullscreen)}}, {s.fullscreen});
-  add_row("Pəncərə",
+  add_row(os::gettext_noop("Tam ekran"), {{PanelAction::fullscreen, on_off(s.fullscreen)}},
+          {s.fullscreen});
+  add_row(os::gettext_noop("Pəncərə"),
           {{PanelAction::size_1, "1×"},
-           {PanelAction::size_1_5, "1,5×"},
+           {PanelAction::size_1_5, os::gettext_noop("1,5×")},
            {PanelAction::size_2, "2×"},
-           {PanelAction::size_fit, "Sığdır"}},
+           {PanelAction::size_fit, os::gettext_noop("Sığdır")}},
           {sized(800, 600), sized(1200, 900), sized(1600, 1200), false});
-  add_row("Musiqi", {{PanelAction::music_down, "−"}, {PanelAction::music_up, "+"}}, {false, false},
+  add_row(os::gettext_noop("Musiqi"),
+          {{PanelAction::music_down, "−"}, {PanelAction::music_up, "+"}}, {false, false},
           percent(s.music_volume));
-  add_row("Effektlər", {{PanelAction::effects_down, "−"}, {PanelAction::effects_up, "+"}},
-          {false, false}, percent(s.effects_volume));
-  add_row("Səs", {{PanelAction::mute, on_off(!s.mute)}}, {!s.mute});
-  add_row("Effektlər oyunu saxlayır", {{PanelAction::sound_pauses, on_off(s.sound_pauses)}},
-          {s.sound_pauses});
-  const std::string close = kind == PanelKind::pause ? "Davam" : "Bağla";
+  add_row(os::gettext_noop("Effektlər"),
+          {{PanelAction::effects_down, "−"}, {PanelAction::effects_up, "+"}}, {false, false},
+          percent(s.effects_volume));
+  add_row(os::gettext_noop("Səs"), {{PanelAction::mute, on_off(!s.mute)}}, {!s.mute});
+  add_row(os::gettext_noop("Effektlər oyunu saxlayır"),
+          {{PanelAction::sound_pauses, on_off(s.sound_pauses)}}, {s.sound_pauses});
+  const std::string close =
+      kind == PanelKind::pause ? os::gettext_noop("Davam") : os::gettext_noop("Bağla");
   const int cw = std::max(200, text_width(close) + kPadding);
   l.buttons.push_back(
       {PanelAction::close, {(800 - cw) / 2, kPanelY + kPanelH - 80, cw, 52}, close, false});

@@ -3,11 +3,20 @@
 #include <random>
 #include <vector>
 
+#include "draw/fontlar.h"
+#include "os/messages.h"
 #include "play/oyun.h"
 #include "screens/ekran.h"
 #include "screens/options_panel.h"
 
 namespace tulmerok {
+
+std::string level_message(Int sev) {
+  std::string m = os::translated(kLevelMessage);
+  const std::size_t n = m.find("%s");
+  if (n != std::string::npos) m.replace(n, 2, std::to_string(sev - 1));
+  return m;
+}
 
 std::uint64_t fresh_seed() {
   std::random_device rd;
@@ -24,8 +33,8 @@ struct RunningSound {
 
 Ekran oyun(Host& h, Resources& res, const Veri& veri) {
   Pen& pen = h.pen();
-  const Message qelebe = pen.prepare(Font::srift, "Siz qalib gəldiniz!", kWhite);
-  const Message meglub = pen.prepare(Font::srift, "Siz məhv oldunuz!", kYellow);
+  const Message qelebe = pen.prepare(Font::srift, os::gettext_noop("Siz qalib gəldiniz!"), kWhite);
+  const Message meglub = pen.prepare(Font::srift, os::gettext_noop("Siz məhv oldunuz!"), kYellow);
   const ImageSizes sizes = pen.game_sizes();
   MtDice zar(res.tohum ? res.tohum() : fresh_seed());
   Oyun o;
@@ -66,7 +75,7 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
     case Son::yox:
       break;
     case Son::seviyye: {
-      Message m = pen.prepare(Font::srift, seviyye_mesaji(o.sev), kWhite);
+      Message m = pen.prepare(Font::srift, level_message(o.sev), kWhite);
       h.sleep_for(1.0);
       return SeviyyeEkrani{std::move(m), Img::fon_w, "tada.wav", 1, res.olcu, o.veri()};
     }

@@ -1,0 +1,70 @@
+#include "os/messages.h"
+
+#include <libintl.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace tulmerok::os {
+
+namespace {
+
+// The lowercase letters before the first '_', '-', '.' or '@'.
+std::string language_part(std::string_view name) {
+  std::string out;
+  for (const char c : name) {
+    if (c == '_' || c == '-' || c == '.' || c == '@') break;
+    out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  return out;
+}
+
+bool set(const char* v) {
+  return v != nullptr && *v != '\0';
+}
+
+} // namespace
+
+std::string_view spoken_language(std::string_view name) {
+  const std::string l = language_part(name);
+  for (const std::string_view spoken : kLanguages)
+    if (l == spoken) return spoken;
+  return {};
+}
+
+std::string_view first_spoken(const std::vector<std::string>& names) {
+  for (const std::string& n : names)
+    if (const std::string_view l = spoken_language(n); !l.empty()) return l;
+  return kLanguages[0];
+}
+
+std::vector<std::string> posix_languages(const char* language, const char* lc_all,
+                                         const char* lc_messages, const char* lang) {
+  const char* locale = set(lc_all) ? lc_all : set(lc_messages) ? lc_messages : lang;
+  std::vector<std::string> out;
+  if (!set(locale)) return out; // the "C" locale: gettext translates nothing
+  const std::string_view l = locale;
+  if (l == "C" || l == "POSIX") return out;
+  if (set(language)) {
+    std::string_view list = language;
+    while (!list.empty()) {
+      const std::size_t colon = std::min(list.find(':'), list.size());
+      if (colon > 0) out.emplace_back(list.substr(0, colon));
+      list.remove_prefix(std::min(colon + 1, list.size()));
+    }
+  }
+  out.emplace_back(l);
+  return out;
+}
+
+const char* translated(const char* text) {
+  // An empty text would give the catalogue's header.
+  if (text == nullptr || *text == '\0') return text;
+  return dgettext(kTextDomain, text);
+}
+
+std::string translated(std::string_view text) {
+  return translated(std::string(text).c_str());
+}
+
+} // namespace tulmerok::os

@@ -1,0 +1,61 @@
+// The game's texts in the player's language: GNU gettext message catalogues (po/), read by
+// the C library's gettext where it has one (glibc on Linux, musl in the browser) and by GNU
+// libintl on Windows. Azerbaijani is the game's own language and the fallback. No SDL here.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tulmerok::os {
+
+// The catalogues' text domain: po/<language>.po becomes <language>/LC_MESSAGES/tulmerok.mo.
+inline constexpr const char* kTextDomain = "tulmerok";
+
+// The languages the game speaks; the first is the one its texts are written in.
+inline constexpr std::array<std::string_view, 4> kLanguages{"az", "en", "tr", "ru"};
+
+// The language of the game that a locale name or language tag asks for ("ru_RU.UTF-8",
+// "ru-RU", "RU", "tr_TR@euro" give "ru", "ru", "ru", "tr"); empty when the game does not
+// speak it.
+std::string_view spoken_language(std::string_view name);
+
+// The first of `names` that the game speaks, else Azerbaijani.
+std::string_view first_spoken(const std::vector<std::string>& names);
+
+// The languages a POSIX environment asks for, most wanted first, by gettext's rules: the
+// list in LANGUAGE (':'-separated) unless the locale is "C" or "POSIX", then the locale: the
+// first set of LC_ALL, LC_MESSAGES and LANG. Any argument may be null.
+std::vector<std::string> posix_languages(const char* language, const char* lc_all,
+                                         const char* lc_messages, const char* lang);
+
+// The languages the system asks for, most wanted first: the environment on POSIX systems,
+// the user's display languages on Windows, the browser's languages in the page. One
+// implementation per platform (language_posix.cpp, language_windows.cpp, language_web.cpp).
+std::vector<std::string> system_languages();
+
+// Where the compiled catalogues lie: beside the program when it has them there (a build
+// tree; on Windows its "data\locale" folder), else the installation's locale directory;
+// "/locale" in the browser's data package.
+std::string catalogue_directory();
+
+// From now on translated() reads `language`'s catalogue in `directory` (one of kLanguages).
+// Texts it has no translation for stay as they are.
+void use_language(std::string_view language, const std::string& directory);
+
+// The language use_language() set; Azerbaijani before it is called.
+std::string_view current_language();
+
+// `text` in the language in use: the catalogue's translation, which lives as long as the
+// program, else `text` itself.
+const char* translated(const char* text);
+std::string translated(std::string_view text);
+
+// Marks a text for the catalogues (xgettext takes every literal inside it) and gives it as it
+// is: the text is translated where it is drawn or printed.
+constexpr const char* gettext_noop(const char* text) {
+  return text;
+}
+
+} // namespace tulmerok::os
