@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "os/messages.h"
+
 namespace tulmerok {
 
 const char* const kUsage =
@@ -22,6 +24,8 @@ const char* const kUsage =
     "  --mute        start with the sound off (M switches it on and off)\n"
     "  --no-sound-pauses  let the sounds of play play on while the game goes on,\n"
     "                instead of holding it still for each one\n"
+    "  --lang L      show the texts in language L: az (Azerbaijani), en (English),\n"
+    "                tr (Turkish) or ru (Russian); without it the settings' or the system's\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
@@ -63,6 +67,12 @@ void parse_picture(const std::string& value, CommandLine& out) {
   out.pictures[n] = value.substr(eq + 1);
 }
 
+std::string parse_language(const std::string& value) {
+  for (const std::string_view l : os::kLanguages)
+    if (value == l) return value;
+  throw CommandLineError("--lang takes az, en, tr or ru, not '" + value + "'");
+}
+
 } // namespace
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
@@ -86,6 +96,11 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       out.scale = parse_scale(args[++i]);
     } else if (a.rfind("--scale=", 0) == 0) {
       out.scale = parse_scale(a.substr(8));
+    } else if (a == "--lang") {
+      if (i + 1 == args.size()) throw CommandLineError("--lang needs a language: az, en, tr or ru");
+      out.language = parse_language(args[++i]);
+    } else if (a.rfind("--lang=", 0) == 0) {
+      out.language = parse_language(a.substr(7));
     } else if (a == "--record" || a == "--playback" || a == "--speed" || a == "--screenshot") {
       if (i + 1 == args.size()) throw CommandLineError(a + " needs a value");
       const std::string& v = args[++i];

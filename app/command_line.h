@@ -33,6 +33,9 @@ struct CommandLine {
   bool mute = false;
   // --no-sound-pauses: the sounds of play do not hold the game still.
   bool no_sound_pauses = false;
+  // --lang az|en|tr|ru: the language of the game's texts; unset: the player's settings, else
+  // the system's.
+  std::optional<std::string> language;
 };
 
 // A command line the game does not understand; what() says why, for the player.

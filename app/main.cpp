@@ -12,6 +12,7 @@
 #include "app/failed_start.h"
 #include "app/recordings.h"
 #include "app/sdl_host.h"
+#include "app/settings_file.h"
 #include "os/files.h"
 #include "os/messages.h"
 #include "play/oyun.h"
@@ -62,14 +63,22 @@ int main(int argc, char** argv) {
   // The event lines go to whoever reads standard output; a reader that leaves must not
   // end the game (the write fails instead, and the lines stop).
   os::ignore_broken_pipes();
-  // The player's language, from the first line the game prints on.
-  os::use_language(os::first_spoken(os::system_languages()), os::catalogue_directory());
+  // The system's language from the first line the game prints on; the player's choice once
+  // the command line is read.
+  const std::string catalogues = os::catalogue_directory();
+  os::use_language(os::first_spoken(os::system_languages()), catalogues);
   CommandLine options;
   try {
     options = parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   } catch (const CommandLineError& e) {
     std::fprintf(stderr, "tulmerok: %s\n", e.what());
     return 2;
+  }
+  if (options.language) {
+    os::use_language(*options.language, catalogues);
+  } else if (const std::string chosen = settings_language(os::config_directory());
+             !chosen.empty()) {
+    os::use_language(chosen, catalogues);
   }
   if (options.help) {
     std::fputs(kUsage, stdout);

@@ -5,6 +5,7 @@
 
 #include "app/window_settings.h"
 #include "os/files.h"
+#include "os/messages.h"
 
 namespace tulmerok {
 
@@ -62,6 +63,8 @@ std::string settings_text(const Settings& s) {
     const int v = k.number != nullptr ? s.*k.number : (s.*k.flag ? 1 : 0);
     out += std::string(k.name) + " = " + std::to_string(v) + "\n";
   }
+  out += "\n[game]\n# az, en, tr or ru; empty: the system's language\n";
+  out += "language = " + s.language + "\n";
   return out;
 }
 
@@ -69,6 +72,7 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& why) 
   Settings s;
   std::string_view section;
   bool seen[std::size(kKeys)] = {};
+  bool seen_language = false;
   int line_no = 0;
   const auto damaged = [&](const std::string& what) {
     why = "line " + std::to_string(line_no) + ": " + what;
@@ -84,12 +88,21 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& why) 
     if (line.front() == '[') {
       if (line.back() != ']') return damaged("a section without its ']'");
       section = trimmed(line.substr(1, line.size() - 2));
-      if (section != "window" && section != "sound") return damaged("an unknown section");
+      if (section != "window" && section != "sound" && section != "game")
+        return damaged("an unknown section");
       continue;
     }
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) return damaged("no '='");
     const std::string_view name = trimmed(line.substr(0, eq)), value = trimmed(line.substr(eq + 1));
+    if (section == "game" && name == "language") {
+      if (seen_language) return damaged("a key given twice");
+      seen_language = true;
+      if (!value.empty() && os::spoken_language(value) != value)
+        return damaged("a language other than az, en, tr or ru");
+      s.language = std::string(value);
+      continue;
+    }
     std::size_t n = 0;
     while (n < std::size(kKeys) && (section != kKeys[n].section || name != kKeys[n].name)) ++n;
     if (n == std::size(kKeys)) return damaged("an unknown key");
@@ -104,6 +117,14 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& why) 
       s.*k.flag = *v == 1;
   }
   return s;
+}
+
+std::string settings_language(const std::string& dir) {
+  if (dir.empty()) return {};
+  const auto text = os::read_regular_file(dir + kFileName, kMaxSettingsBytes);
+  std::string why;
+  const auto s = text ? parse_settings(*text, why) : std::nullopt;
+  return s ? s->language : std::string();
 }
 
 LoadedSettings load_settings(const std::string& dir) {

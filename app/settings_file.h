@@ -23,6 +23,9 @@ struct LoadedSettings {
 // From `dir`/settings.ini (`dir`: os::config_directory()). Without one, the window's size and state
 // come from the older `dir`/window.txt, which is moved into settings.ini and removed.
 LoadedSettings load_settings(const std::string& dir);
+// The language `dir`/settings.ini names; empty when it names none or cannot be read (what
+// load_settings then says). Reads the file alone: it is needed before anything is printed.
+std::string settings_language(const std::string& dir);
 // Creates the directory when needed; false when the file could not be written.
 bool save_settings(const std::string& dir, const Settings& s);
 

@@ -2,6 +2,8 @@
 // them is a rule of play: a game runs through the same frames and states whatever they are.
 #pragma once
 
+#include <string>
+
 namespace tulmerok {
 
 struct Settings {
@@ -14,6 +16,8 @@ struct Settings {
   // The game stands still for the length of each sound of play, as it always has; off, the
   // sounds play while the frames go on.
   bool sound_pauses = true;
+  // The language of the texts, one of os::kLanguages; empty: the system's.
+  std::string language;
   bool operator==(const Settings&) const = default;
 };
 

@@ -82,6 +82,20 @@ TEST(CommandLine, HelpAndVersionAreAskedForAnywhere) {
     EXPECT_NE(std::string(kUsage).find(opt), std::string::npos) << opt;
 }
 
+TEST(CommandLine, TakesTheLanguagesTheGameSpeaks) {
+  EXPECT_FALSE(parse_command_line({}).language);
+  EXPECT_EQ(parse_command_line({"--lang", "ru"}).language, "ru");
+  EXPECT_EQ(parse_command_line({"--lang=en", "--window"}).language, "en");
+  EXPECT_EQ(parse_command_line({"--lang", "tr", "--lang", "az"}).language, "az");
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--lang"},
+                                              {"--lang", "xx"},
+                                              {"--lang", "RU"},
+                                              {"--lang="},
+                                              {"--lang", "ru_RU"}})
+    EXPECT_THROW(parse_command_line(bad), CommandLineError) << bad.back();
+  EXPECT_NE(std::string(kUsage).find("--lang L"), std::string::npos);
+}
+
 TEST(CommandLine, UnderstandsTheRecordingOptions) {
   const CommandLine none = parse_command_line({});
   EXPECT_FALSE(none.record || none.playback || none.no_record);

@@ -27,11 +27,13 @@ TEST(SettingsFile, EveryOptionRoundTripsThroughTheFile) {
   odd.effects_volume = 30;
   odd.mute = true;
   odd.sound_pauses = false;
+  odd.language = "ru";
   for (const Settings& s : {odd, Settings{}}) {
     ASSERT_TRUE(save_settings(conf, s));
     const LoadedSettings got = load_settings(conf);
     EXPECT_TRUE(got.settings == s);
     EXPECT_EQ(got.warning, "");
+    EXPECT_EQ(settings_language(conf), s.language);
   }
   // Only the file itself: no temporary beside it, and a directory only its owner enters.
   int files = 0;
@@ -75,6 +77,8 @@ TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndOneWarning) {
       {"a volume too high", write("[sound]\nmusic = 101\n"), "line 2: a value out of bounds"},
       {"a negative volume", write("[sound]\neffects = -1\n"), "a value out of bounds"},
       {"a switch of 2", write("[sound]\nmute = 2\n"), "a value out of bounds"},
+      {"an unknown language", write("[game]\nlanguage = ru_RU\n"), "line 2: a language other"},
+      {"a language twice", write("[game]\nlanguage = en\nlanguage=\n"), "a key given twice"},
       {"too narrow", write("[window]\nwidth = 199\n"), "a value out of bounds"},
       {"a number with junk", write("[window]\nwidth = 1600px\n"), "a value out of bounds"},
       {"no number", write("[window]\nwidth =\n"), "a value out of bounds"},

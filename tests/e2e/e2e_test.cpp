@@ -410,6 +410,9 @@ protected:
           name == "SDL_AUDIODRIVER" || name == "XAUTHORITY" || name == "XDG_RUNTIME_DIR" ||
           name == "HOME" || name == "XDG_CONFIG_HOME")
         continue;
+      // The game's texts in its own language, whatever ours is, unless a test says.
+      if (name == "LANGUAGE" || name == "LC_ALL" || name == "LC_MESSAGES" || name == "LANG")
+        continue;
       // With the real X11 driver SDL unloads libraries it loaded itself, and what they keep
       // for the life of the process shows as leaks of an unknown module. The sanitizer build
       // still checks everything else; leaks are the unit tests' business.
@@ -659,6 +662,68 @@ TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving
   EXPECT_FALSE(fs::exists(game_dir_ / "save.txt"));
   EXPECT_NE(game_stdout().find("mouse button down left"), std::string::npos);
   EXPECT_EQ(game_stderr(), "");
+}
+
+// The title's buttons in each language: what the game reads from the system (LANG), from
+// --lang and from settings.ini, and Azerbaijani where it does not speak the system's language.
+TEST_F(E2e, TheTitleButtonsSpeakTheLanguageAskedFor) {
+  if (windows_folder() != nullptr) GTEST_SKIP() << "the Linux environment's language";
+  // The title's background and buttons, their labels left out: they are what differs.
+  const Box label{8, 8, en() - 16, hun() - 16};
+  const auto title = [&](const Image& s) {
+    if (background_share(s, asset("fon.jpg"), 200, 200, {0, 0, 120, 120}) < 0.97) return false;
+    for (int i = 0; i < 3; ++i) {
+      const ButtonSpot b = button_spot(i);
+      if (match_share(s, asset(b.idle), b.x, b.y, label) < 0.97) return false;
+    }
+    return true;
+  };
+  // The three labels' pixels of a game started with `env` and `args`.
+  bool first = true;
+  const auto labels = [&](std::vector<std::string> env, std::vector<std::string> args) {
+    args_ = std::move(args);
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    if (first) {
+      start(env);
+      first = false;
+    } else {
+      game_.reset();
+      env.push_back("DISPLAY=" + xvfb_->display());
+      start_without_display(env);
+    }
+    std::vector<Pixel> out;
+    if (!wait_for_screen(title, 60)) return out;
+    for (int i = 0; i < 3; ++i) {
+      const ButtonSpot b = button_spot(i);
+      for (int y = b.y + label.y; y < b.y + label.y + label.h; ++y)
+        for (int x = b.x + label.x; x < b.x + label.x + label.w; ++x)
+          out.push_back(last_screen_.at(x, y));
+    }
+    return out;
+  };
+  const auto same = [](const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t n = 0; n < a.size(); ++n)
+      if (a[n].r != b[n].r || a[n].g != b[n].g || a[n].b != b[n].b) return false;
+    return true;
+  };
+  const std::vector<Pixel> az = labels({}, {});
+  ASSERT_FALSE(az.empty()) << "no title screen";
+  const std::vector<Pixel> ru = labels({"LANG=ru_RU.UTF-8"}, {});
+  ASSERT_FALSE(ru.empty()) << "no title screen in Russian";
+  EXPECT_FALSE(same(ru, az)) << "LANG=ru_RU.UTF-8 shows the Azerbaijani labels";
+  const std::vector<Pixel> en_labels = labels({"LANG=ru_RU.UTF-8"}, {"--lang", "en"});
+  EXPECT_FALSE(same(en_labels, az)) << "--lang en shows the Azerbaijani labels";
+  EXPECT_FALSE(same(en_labels, ru)) << "--lang en is beaten by LANG";
+  // A language the game does not speak: Azerbaijani.
+  EXPECT_TRUE(same(labels({"LANG=xx"}, {}), az)) << "LANG=xx";
+  EXPECT_TRUE(same(labels({"LANGUAGE=fr:ru", "LANG=fr_FR.UTF-8"}, {}), ru)) << "LANGUAGE=fr:ru";
+  // The settings' language beats the system's; --lang beats both.
+  fs::create_directories(root_ / "config/tulmerok");
+  std::ofstream(root_ / "config/tulmerok/settings.ini", std::ios::binary)
+      << "[game]\nlanguage = en\n";
+  EXPECT_TRUE(same(labels({"LANG=ru_RU.UTF-8"}, {}), en_labels)) << "settings.ini's language";
+  EXPECT_TRUE(same(labels({"LANG=en_US.UTF-8"}, {"--lang", "ru"}), ru)) << "--lang ru";
 }
 
 // The game's standard output as a FIFO that the test holds a reader of, which may leave
