@@ -1,7 +1,11 @@
 #include "app/command_line.h"
 
-#include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "save/number.h"
 
 #include "os/messages.h"
 
@@ -37,34 +41,28 @@ const char* const kUsage =
 namespace {
 
 int parse_scale(const std::string& value) {
-  int n = 0;
-  const char* end = value.data() + value.size();
-  const auto [ptr, ec] = std::from_chars(value.data(), end, n);
-  if (value.empty() || ec != std::errc() || ptr != end || n < 1 || n > kMaxScale)
-    throw CommandLineError("--scale takes 1, 2 or 3, not '" + value + "'");
-  return n;
+  const auto n = parse_number(value, 1, kMaxScale);
+  if (!n) throw CommandLineError("--scale takes 1, 2 or 3, not '" + value + "'");
+  return *n;
 }
 
 int parse_speed(const std::string& value) {
-  int n = 0;
-  const char* end = value.data() + value.size();
-  const auto [ptr, ec] = std::from_chars(value.data(), end, n);
-  if (value.empty() || ec != std::errc() || ptr != end || n < 1 || n > kMaxSpeed)
+  const auto n = parse_number(value, 1, kMaxSpeed);
+  if (!n)
     throw CommandLineError("--speed takes a whole number from 1 to " + std::to_string(kMaxSpeed) +
                            ", not '" + value + "'");
-  return n;
+  return *n;
 }
 
 void parse_picture(const std::string& value, CommandLine& out) {
   const auto eq = value.find('=');
-  std::int64_t n = 0;
-  const char* end = value.data() + (eq == std::string::npos ? 0 : eq);
-  const auto [ptr, ec] = std::from_chars(value.data(), end, n);
-  if (eq == std::string::npos || eq == 0 || eq + 1 == value.size() || ec != std::errc() ||
-      ptr != end || n < 1)
+  const auto n = eq == std::string::npos
+                     ? std::nullopt
+                     : parse_number<std::int64_t>(std::string_view(value).substr(0, eq), 1);
+  if (!n || eq + 1 == value.size())
     throw CommandLineError("--screenshot wants N=FILE.png with a frame N from 1, not '" + value +
                            "'");
-  out.pictures[n] = value.substr(eq + 1);
+  out.pictures[*n] = value.substr(eq + 1);
 }
 
 std::string parse_language(const std::string& value) {

@@ -187,9 +187,7 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // 2 to 5: size, the two shared fonts, the window.
   res.olcu = kOlcu;
   open_window(options);
-  settings_.fullscreen = now_.fullscreen;
-  settings_.width = now_.width;
-  settings_.height = now_.height;
+  static_cast<WindowSettings&>(settings_) = now_;
   if (options.mute) settings_.mute = true;
   if (options.no_sound_pauses) settings_.sound_pauses = false;
   noted_ = settings_;
@@ -237,7 +235,7 @@ void SdlHost::open_window(const CommandLine& options) {
   saved_ = loaded.settings;
   settings_ = saved_;
   const bool remembered = loaded.remembered;
-  WindowSettings want{saved_.fullscreen, saved_.width, saved_.height};
+  WindowSettings want = saved_;
   SDL_Rect usable{0, 0, kWidth, kHeight};
   if (window_fits_the_screen() && SDL_GetDisplayUsableBounds(0, &usable) != 0)
     usable = {0, 0, kWidth, kHeight};
@@ -410,9 +408,7 @@ void SdlHost::follow_the_window() {
     now_.width = std::clamp(now_.width, kMinWindowWidth, kMaxWindowSide);
     now_.height = std::clamp(now_.height, kMinWindowHeight, kMaxWindowSide);
   }
-  settings_.fullscreen = now_.fullscreen;
-  settings_.width = now_.width;
-  settings_.height = now_.height;
+  static_cast<WindowSettings&>(settings_) = now_;
   keep_settings();
   SDL_Surface* win = SDL_GetWindowSurface(window_.get());
   if (win == nullptr) return;

@@ -14,7 +14,7 @@
 #include "app/command_line.h"
 #include "app/scaling.h"
 #include "app/settings_file.h"
-#include "app/window_settings.h"
+#include "app/window_size.h"
 #include "draw/pen.h"
 #include "os/clock.h"
 #include "os/files.h"

@@ -1,11 +1,11 @@
 #include "app/settings_file.h"
 
-#include <charconv>
 #include <cstdio>
 
-#include "app/window_settings.h"
+#include "app/window_size.h"
 #include "os/files.h"
 #include "os/messages.h"
+#include "save/number.h"
 
 namespace tulmerok {
 
@@ -20,14 +20,6 @@ std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
     s.remove_suffix(1);
   return s;
-}
-
-std::optional<int> parse_int(std::string_view s, int lo, int hi) {
-  int v = 0;
-  const char* end = s.data() + s.size();
-  const auto [ptr, ec] = std::from_chars(s.data(), end, v);
-  if (s.empty() || ec != std::errc() || ptr != end || v < lo || v > hi) return std::nullopt;
-  return v;
 }
 
 // Every key of the file: its section, its name, its bounds and its place in Settings.
@@ -47,6 +39,46 @@ const Key kKeys[] = {
     {"sound", "mute", 0, 1, nullptr, &Settings::mute},
     {"sound", "effects_hold_play_still", 0, 1, nullptr, &Settings::sound_pauses},
 };
+
+// The key `name` of `section` in kKeys; std::size(kKeys) when there is none.
+std::size_t key_index(std::string_view section, std::string_view name) {
+  std::size_t n = 0;
+  while (n < std::size(kKeys) && (section != kKeys[n].section || name != kKeys[n].name)) ++n;
+  return n;
+}
+
+// Sets the key to `value`; false, leaving `s` alone, when the value is not within its bounds.
+bool set_key(Settings& s, const Key& k, std::string_view value) {
+  const std::optional<int> v = parse_number(value, k.lo, k.hi);
+  if (!v) return false;
+  if (k.number != nullptr)
+    s.*k.number = *v;
+  else
+    s.*k.flag = *v == 1;
+  return true;
+}
+
+// window.txt of older versions: the keys of settings.ini's [window], each once, every one of
+// them, one "key value" a line in any order.
+std::optional<WindowSettings> parse_old_window_file(std::string_view text) {
+  Settings s;
+  bool seen[std::size(kKeys)] = {};
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    if (nl == std::string_view::npos) return std::nullopt; // cut short
+    const std::string_view line = text.substr(0, nl);
+    text.remove_prefix(nl + 1);
+    const std::size_t sp = line.find(' ');
+    if (sp == std::string_view::npos) return std::nullopt;
+    const std::size_t n = key_index("window", line.substr(0, sp));
+    if (n == std::size(kKeys) || seen[n] || !set_key(s, kKeys[n], line.substr(sp + 1)))
+      return std::nullopt;
+    seen[n] = true;
+  }
+  for (std::size_t n = 0; n < std::size(kKeys); ++n)
+    if (kKeys[n].section == std::string_view("window") && !seen[n]) return std::nullopt;
+  return WindowSettings(s);
+}
 
 } // namespace
 
@@ -103,18 +135,11 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& why) 
       s.language = std::string(value);
       continue;
     }
-    std::size_t n = 0;
-    while (n < std::size(kKeys) && (section != kKeys[n].section || name != kKeys[n].name)) ++n;
+    const std::size_t n = key_index(section, name);
     if (n == std::size(kKeys)) return damaged("an unknown key");
     if (seen[n]) return damaged("a key given twice");
     seen[n] = true;
-    const Key& k = kKeys[n];
-    const std::optional<int> v = parse_int(value, k.lo, k.hi);
-    if (!v) return damaged("a value out of bounds");
-    if (k.number != nullptr)
-      s.*k.number = *v;
-    else
-      s.*k.flag = *v == 1;
+    if (!set_key(s, kKeys[n], value)) return damaged("a value out of bounds");
   }
   return s;
 }
@@ -150,10 +175,8 @@ LoadedSettings load_settings(const std::string& dir) {
   // The window's settings of older versions, read once.
   const std::string old = dir + "/window.txt";
   if (const auto old_text = os::read_regular_file(old, kMaxSettingsBytes)) {
-    if (const auto w = parse_window_settings(*old_text)) {
-      out.settings.fullscreen = w->fullscreen;
-      out.settings.width = w->width;
-      out.settings.height = w->height;
+    if (const auto w = parse_old_window_file(*old_text)) {
+      static_cast<WindowSettings&>(out.settings) = *w;
       out.remembered = true;
     }
     if (save_settings(dir, out.settings)) std::remove(old.c_str());

@@ -1,10 +1,10 @@
 #include "save/demo.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <utility>
 
+#include "save/number.h"
 #include "save/progress.h"
 
 namespace tulmerok {
@@ -34,20 +34,11 @@ std::vector<std::string_view> words(std::string_view line) {
   return out;
 }
 
-// A decimal integer with an optional '-', nothing else around it.
-template <typename T> std::optional<T> number(std::string_view w) {
-  T v{};
-  const char* end = w.data() + w.size();
-  const auto [ptr, ec] = std::from_chars(w.data(), end, v);
-  if (w.empty() || ec != std::errc() || ptr != end || (w.size() > 1 && w[0] == '+')) return {};
-  return v;
-}
-
 std::optional<Size> size_of(std::string_view w) {
   const std::size_t x = w.find('x');
   if (x == std::string_view::npos) return {};
-  const auto a = number<Int>(w.substr(0, x));
-  const auto b = number<Int>(w.substr(x + 1));
+  const auto a = parse_number<Int>(w.substr(0, x));
+  const auto b = parse_number<Int>(w.substr(x + 1));
   if (!a || !b || *a < 0 || *b < 0) return {};
   return Size{*a, *b};
 }
@@ -58,7 +49,7 @@ std::optional<Veri> record_of(std::string_view w) {
     if (w.empty()) return {};
     const std::size_t dash = w.find('-', w[0] == '-' ? 1 : 0);
     if (dash == std::string_view::npos) return {};
-    const auto n = number<Int>(w.substr(0, dash));
+    const auto n = parse_number<Int>(w.substr(0, dash));
     if (!n || *n < -kRecordBound || *n > kRecordBound) return {};
     v = *n;
     w.remove_prefix(dash + 1);
@@ -109,7 +100,7 @@ Demo read_demo(std::string_view text) {
   {
     const std::string_view l = *r.line();
     const auto w = words(l);
-    const auto f = w.size() == 2 ? number<int>(w[1]) : std::nullopt;
+    const auto f = w.size() == 2 ? parse_number<int>(w[1]) : std::nullopt;
     if (!f) r.bad(l);
     if (*f != kDemoFormat)
       throw DemoError("the demo is of format " + std::to_string(*f) + "; this game reads format " +
@@ -150,7 +141,7 @@ Demo read_demo(std::string_view text) {
       if (w.size() != 1) r.bad(*l);
       s.kind = w[0] == "title" ? DemoStep::Kind::title : DemoStep::Kind::result;
     } else if (w[0] == "play") {
-      const auto seed = w.size() == 3 ? number<std::uint64_t>(w[1]) : std::nullopt;
+      const auto seed = w.size() == 3 ? parse_number<std::uint64_t>(w[1]) : std::nullopt;
       const auto rec = w.size() == 3 ? record_of(w[2]) : std::nullopt;
       if (!seed || !rec) r.bad(*l);
       s.kind = DemoStep::Kind::play;
@@ -162,7 +153,7 @@ Demo read_demo(std::string_view text) {
       s.kind = DemoStep::Kind::level;
       s.record = *rec;
     } else if (w[0] == "end") {
-      const auto n = w.size() == 2 ? number<std::int64_t>(w[1]) : std::nullopt;
+      const auto n = w.size() == 2 ? parse_number<std::int64_t>(w[1]) : std::nullopt;
       if (!n) r.bad(*l);
       if (*n != d.frames)
         r.fail("says it holds " + std::string(w[1]) + " frames but holds " +
@@ -170,7 +161,7 @@ Demo read_demo(std::string_view text) {
       d.ended = true;
       continue;
     } else if (w.size() == 1 && w[0] != "q") {
-      const auto n = number<std::int64_t>(w[0]);
+      const auto n = parse_number<std::int64_t>(w[0]);
       if (!n) r.bad(*l);
       more(*n);
       s.count = *n;
@@ -179,8 +170,8 @@ Demo read_demo(std::string_view text) {
       // "DX DY [d|u] [q]" or a bare "q".
       std::size_t flag = 0;
       if (w[0] != "q") {
-        const auto dx = w.size() >= 2 ? number<Int>(w[0]) : std::nullopt;
-        const auto dy = w.size() >= 2 ? number<Int>(w[1]) : std::nullopt;
+        const auto dx = w.size() >= 2 ? parse_number<Int>(w[0]) : std::nullopt;
+        const auto dy = w.size() >= 2 ? parse_number<Int>(w[1]) : std::nullopt;
         if (!dx || !dy) r.bad(*l);
         if (*dx < -2 * kRecordBound || *dx > 2 * kRecordBound || *dy < -2 * kRecordBound ||
             *dy > 2 * kRecordBound)

@@ -8,6 +8,7 @@
 
 #include "os/files.h"
 #include "os/saved_file.h"
+#include "save/number.h"
 
 namespace tulmerok {
 
@@ -18,19 +19,6 @@ constexpr std::size_t kFieldCount = 9;
 // A real save is about 30 bytes; anything this large is damaged, and capping the
 // read keeps a stray huge file from stalling "Davam".
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
-
-// A plain run of ASCII digits up to kRecordBound; anything else is damage.
-std::optional<Int> oxu_eded(std::string_view field) {
-  if (field.empty()) return std::nullopt;
-  Int value = 0;
-  for (char c : field) {
-    if (c < '0' || c > '9') return std::nullopt;
-    // value <= kRecordBound here, so this cannot overflow; leading zeros pass.
-    value = value * 10 + (c - '0');
-    if (value > kRecordBound) return std::nullopt;
-  }
-  return value;
-}
 
 } // namespace
 
@@ -77,7 +65,8 @@ Veri oxu_metn(std::string_view text) {
 
   std::array<Int, kFieldCount> values{};
   for (std::size_t i = 0; i < kFieldCount; ++i) {
-    const auto value = oxu_eded(kept[i]);
+    // Fields lie between the '-'s, so none holds a sign: a plain run of ASCII digits.
+    const auto value = parse_number<Int>(kept[i], 0, kRecordBound);
     if (!value) return kDefaultRecord;
     values[i] = *value;
   }

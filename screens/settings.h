@@ -6,10 +6,15 @@
 
 namespace tulmerok {
 
-struct Settings {
+// The window as the player left it.
+struct WindowSettings {
   bool fullscreen = false;
   int width = 800; // the window's size when not full screen
   int height = 600;
+  bool operator==(const WindowSettings&) const = default;
+};
+
+struct Settings : WindowSettings {
   int music_volume = 100;   // percent: the title tune and the level and result jingles
   int effects_volume = 100; // percent: the sounds of play
   bool mute = false;

@@ -1,12 +1,16 @@
 #include "save/progress.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -17,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "save/number.h"
 #include "tests/watchdog.h"
 
 namespace tulmerok {
@@ -171,6 +176,27 @@ TEST_P(ReadText, GivesRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadText, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The one reader of whole numbers behind save.txt, demo files, settings.ini and both command
+// lines: a sign only in front, nothing around the digits, the bounds and the type's range kept.
+TEST(ParseNumber, TakesOnlyAWholeNumberWithinItsBounds) {
+  struct Case {
+    std::string_view text;
+    std::optional<int> want; // within 0 to 100
+  };
+  const Case cases[] = {
+      {"0", 0},    {"100", 100}, {"007", 7},  {"-0", 0},
+      {"101", {}}, {"-1", {}},   {"", {}},    {"-", {}},
+      {"+5", {}},  {" 5", {}},   {"5 ", {}},  {"5\n", {}},
+      {"5x", {}},  {"0x10", {}}, {"1e2", {}}, {"99999999999999999999", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(parse_number(c.text, 0, 100), c.want) << "'" << c.text << "'";
+  EXPECT_EQ(parse_number<Int>("-9223372036854775808"), std::numeric_limits<Int>::min())
+      << "the whole range by default";
+  EXPECT_EQ(parse_number<Int>("9223372036854775808"), std::nullopt) << "past the type";
+  EXPECT_EQ(parse_number<std::uint64_t>("-1"), std::nullopt) << "no sign on an unsigned type";
+}
 
 TEST(FileForm, ExactBytes) {
   EXPECT_EQ(fayl_formasi(kDefaultRecord), "5-6-0-0-2-0-1-100-0-");

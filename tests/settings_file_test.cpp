@@ -8,12 +8,34 @@
 #include <functional>
 #include <string>
 
+#include "os/files.h"
 #include "tests/temp_dir.h"
 
 namespace tulmerok {
 namespace {
 
 namespace fs = std::filesystem;
+
+TEST(SettingsFile, ConfigDirectoryFollowsTheBaseDirectoryRules) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"/x/conf", "/home/a", "/x/conf/tulmerok"},
+      {nullptr, "/home/a", "/home/a/.config/tulmerok"},
+      {"", "/home/a", "/home/a/.config/tulmerok"},
+      {"relative/conf", "/home/a", "/home/a/.config/tulmerok"},
+      {nullptr, nullptr, ""},
+      {nullptr, "", ""},
+      {nullptr, "relative/home", ""},
+      {"/x/conf", nullptr, "/x/conf/tulmerok"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(os::xdg_config_directory(c.xdg, c.home), c.want)
+        << (c.xdg ? c.xdg : "null") << " " << (c.home ? c.home : "null");
+}
 
 TEST(SettingsFile, EveryOptionRoundTripsThroughTheFile) {
   test::TempDir dir("tulmerok-settings");
@@ -100,29 +122,59 @@ TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndOneWarning) {
 }
 
 // window.txt of older versions: read once into settings.ini, then gone; a damaged one
-// gives the defaults and is gone too.
+// gives the defaults and is gone too. Anything no file of ours can be is left alone.
 TEST(SettingsFile, TheOldWindowFileIsMovedIn) {
   struct Case {
-    const char* text;
+    const char* name;
+    std::function<void(const fs::path&)> make;
     Settings want;
+    bool gone = true;
+  };
+  const auto write = [](const std::string& text) {
+    return [text](const fs::path& p) { std::ofstream(p, std::ios::binary) << text; };
   };
   Settings big;
   big.fullscreen = true;
   big.width = 1600;
   big.height = 1200;
+  Settings other_order;
+  other_order.fullscreen = true;
+  other_order.width = 900;
+  other_order.height = 700;
+  std::string garbage;
+  for (int i = 0; i < 3000; ++i) garbage += static_cast<char>((i * 37 + 11) % 256);
   const Case cases[] = {
-      {"fullscreen 1\nwidth 1600\nheight 1200\n", big},
-      {"fullscreen 1\nwidth 16", Settings{}},
+      {"as written", write("fullscreen 1\nwidth 1600\nheight 1200\n"), big},
+      {"another order", write("height 700\nfullscreen 1\nwidth 900\n"), other_order},
+      {"garbage", write(garbage), {}},
+      {"empty", write(""), {}},
+      {"a key missing", write("fullscreen 1\nwidth 1600\n"), {}},
+      {"a key twice", write("fullscreen 1\nwidth 1600\nheight 1200\nwidth 900\n"), {}},
+      {"an unknown key", write("fullscreen 1\nwidth 1600\nheight 1200\ncolour 3\n"), {}},
+      {"a key of settings.ini's [sound]",
+       write("fullscreen 1\nwidth 1600\nheight 1200\nmute 1\n"),
+       {}},
+      {"cut short", write("fullscreen 1\nwidth 1600\nheight 12"), {}},
+      {"too wide", write("fullscreen 0\nwidth 16385\nheight 600\n"), {}},
+      {"too small", write("fullscreen 0\nwidth 800\nheight 149\n"), {}},
+      {"negative", write("fullscreen 0\nwidth -800\nheight 600\n"), {}},
+      {"fullscreen 2", write("fullscreen 2\nwidth 800\nheight 600\n"), {}},
+      {"a number with junk", write("fullscreen 1\nwidth 1600px\nheight 1200\n"), {}},
+      {"huge", write(std::string(1 << 20, '\n')), {}, false},
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }, {}, false},
+      {"a fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, {}, false},
   };
   for (const Case& c : cases) {
     test::TempDir dir("tulmerok-settings");
     const fs::path old = dir.path() / "window.txt";
-    std::ofstream(old, std::ios::binary) << c.text;
+    c.make(old);
     const LoadedSettings got = load_settings(dir.path().string());
-    EXPECT_TRUE(got.settings == c.want) << c.text;
-    EXPECT_EQ(got.warning, "");
-    EXPECT_FALSE(fs::exists(old)) << c.text;
-    EXPECT_TRUE(load_settings(dir.path().string()).settings == c.want) << "from settings.ini";
+    EXPECT_TRUE(got.settings == c.want) << c.name;
+    EXPECT_EQ(got.warning, "") << c.name;
+    EXPECT_EQ(fs::exists(old), !c.gone) << c.name;
+    if (c.gone) {
+      EXPECT_TRUE(load_settings(dir.path().string()).settings == c.want) << c.name << ": kept";
+    }
   }
   // settings.ini wins over a window.txt left beside it, which stays untouched.
   test::TempDir dir("tulmerok-settings");

@@ -14,6 +14,7 @@
 #include "os/files.h"
 #include "play/oyun.h"
 #include "save/demo.h"
+#include "save/number.h"
 
 namespace tulmerok {
 
@@ -324,29 +325,19 @@ Options read_options(const std::vector<std::string>& args) {
       s.print_scenario = true;
     } else if (a == "--play") {
       const std::string& v = deyer();
-      std::size_t used = 0;
-      try {
-        s.play = std::stoll(v, &used);
-      } catch (...) {
-        used = 0;
-      }
-      if (used != v.size() || v.empty() || s.play < 1)
-        throw ReplayError{"--play wants a play screen's number from 1, got '" + v + "'"};
+      const auto play = parse_number<Int>(v, 1);
+      if (!play) throw ReplayError{"--play wants a play screen's number from 1, got '" + v + "'"};
+      s.play = *play;
     } else if (a == "--screenshot") {
       const std::string& v = deyer();
       const auto eq = v.find('=');
       if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
         throw ReplayError{"--screenshot wants N=FILE.png, got '" + v + "'"};
-      Int frame = 0;
-      try {
-        std::size_t used = 0;
-        frame = std::stoll(v.substr(0, eq), &used);
-        if (used != eq || frame < 0) throw ReplayError{};
-      } catch (...) {
+      const auto frame = parse_number<Int>(std::string_view(v).substr(0, eq), 0);
+      if (!frame)
         throw ReplayError{"--screenshot wants a frame number before '=', got '" + v + "'"};
-      }
-      if (!s.screenshots.emplace(frame, v.substr(eq + 1)).second)
-        throw ReplayError{"--screenshot names frame " + std::to_string(frame) + " twice"};
+      if (!s.screenshots.emplace(*frame, v.substr(eq + 1)).second)
+        throw ReplayError{"--screenshot names frame " + std::to_string(*frame) + " twice"};
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       throw ReplayError{"unknown option '" + a + "'"};
     } else if (s.scenario.empty()) {

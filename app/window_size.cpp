@@ -1,0 +1,27 @@
+#include "app/window_size.h"
+
+#include <algorithm>
+
+namespace tulmerok {
+
+namespace {
+constexpr int kQuarterW = 200, kQuarterH = 150;
+
+// The most quarter steps that fit the area, never fewer than the picture's own four.
+int fitting_quarters(int area_w, int area_h) {
+  return std::max(4, std::min(area_w / kQuarterW, area_h / kQuarterH));
+}
+} // namespace
+
+std::pair<int, int> scaled_window_size(int n, int area_w, int area_h) {
+  const int q = std::min(4 * std::max(n, 1), fitting_quarters(area_w, area_h));
+  return {q * kQuarterW, q * kQuarterH};
+}
+
+std::pair<int, int> first_window_size(int area_w, int area_h) {
+  const int comfortable = (area_h * 8 / 10 + kQuarterH / 2) / kQuarterH; // nearest step
+  const int q = std::clamp(comfortable, 4, fitting_quarters(area_w, area_h));
+  return {q * kQuarterW, q * kQuarterH};
+}
+
+} // namespace tulmerok
