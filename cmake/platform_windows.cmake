@@ -15,7 +15,8 @@ target_link_libraries(tulmerok_sdl INTERFACE
 # The programs keep their own main(): no SDL2main, whose WinMain would only rename it.
 target_compile_definitions(tulmerok_sdl INTERFACE SDL_MAIN_HANDLED)
 
-set(TULMEROK_OS_SOURCES os/clock_windows.cpp os/files_windows.cpp os/saved_file_desktop.cpp)
+set(TULMEROK_OS_SOURCES os/clock_windows.cpp os/files_windows.cpp os/language_windows.cpp
+  os/messages.cpp os/saved_file_desktop.cpp)
 # shell32, ole32 and uuid: the known folder of the settings.
 set(TULMEROK_OS_LIBRARIES winmm avrt shell32 ole32 uuid)
 set(TULMEROK_FONT_LOOKUP_SOURCES draw/font_lookup_windows.cpp)
@@ -31,6 +32,15 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${TULMEROK_JSON_INCLUDE})
 
 list(APPEND TULMEROK_OS_LIBRARIES shell32 ole32 uuid)
+
+# The reader of the message catalogues: GNU libintl from scripts/build-cross-deps.sh win64-intl
+# (its prefix on CMAKE_PREFIX_PATH too), linked in whole.
+find_path(TULMEROK_INTL_INCLUDE libintl.h REQUIRED)
+find_library(TULMEROK_INTL_LIBRARY NAMES libintl.a REQUIRED)
+add_library(tulmerok_intl INTERFACE)
+target_include_directories(tulmerok_intl INTERFACE ${TULMEROK_INTL_INCLUDE})
+target_link_libraries(tulmerok_intl INTERFACE ${TULMEROK_INTL_LIBRARY})
+list(APPEND TULMEROK_OS_LIBRARIES tulmerok_intl)
 
 # The program's resources: its icon in every size of the desktop icons (icotool from
 # icoutils; 256 px kept as PNG), its version information and its manifest (per-monitor DPI

@@ -29,12 +29,16 @@ for dll in SDL2 SDL2_image SDL2_mixer SDL2_ttf; do cp "$prefix/bin/$dll.dll" "$d
 git -C "$root" ls-files -z 'assets/*.png' 'assets/*.jpg' 'assets/*.wav' |
   (cd "$root" && xargs -0 cp -t "$dir/data/")
 
+# The message catalogues, where the program looks for them (data\locale\LANGUAGE\LC_MESSAGES).
+cp -r "$build/locale" "$dir/data/locale"
+
 # The free fonts that stand in for the game's families, as named in draw/fontlar.cpp, and the
 # Debian package each comes from (for its licence).
 declare -A licence_of=(
   [SDL2]=libsdl2-2.0-0 [SDL2_image]=libsdl2-image-2.0-0 [SDL2_mixer]=libsdl2-mixer-2.0-0
   [SDL2_ttf]=libsdl2-ttf-2.0-0 [FreeType]=libfreetype6
   [mingw-w64-runtime]=mingw-w64-common [gcc-runtime]=gcc-mingw-w64-base
+  [libintl]=gettext-base
 )
 for font in $(grep -o '"[A-Za-z0-9_-]*\.tt[fc]"' "$root/draw/fontlar.cpp" | tr -d '"' | sort -u); do
   file=$(fc-list -f '%{file}\n' | grep -m1 "/$font\$" || true)
