@@ -23,5 +23,12 @@ apt_get install -y -q --no-install-recommends \
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
   googletest wine64 zip unzip icoutils \
   emscripten chromium python3-websocket pyflakes3 vorbis-tools python3-fonttools
+# Wine gives a Windows program the display language of LANG only where that locale exists: the
+# Windows build's language check runs under ru_RU.UTF-8.
+apt_get install -y -q --no-install-recommends locales
+if ! locale -a | grep -qix 'ru_RU.utf8'; then
+  $SUDO sed -i 's/^# *ru_RU.UTF-8 UTF-8/ru_RU.UTF-8 UTF-8/' /etc/locale.gen
+  $SUDO locale-gen
+fi
 # The Debian package's Build-Depends, straight from debian/control, so the two never drift.
 apt_get build-dep -y -q --no-install-recommends ./

@@ -458,6 +458,11 @@ protected:
     for (const char* name : {"WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "PATH"})
       if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
     env.push_back("TULMEROK_ERROR_BOX_LOG=Z:" + (root_ / "box.txt").string());
+    // The game's texts in its own language, whatever Wine's display language, unless a test
+    // says (gettext's LANGUAGE, which the Windows build honours too).
+    if (std::none_of(extra.begin(), extra.end(),
+                     [](const std::string& v) { return v.rfind("LANGUAGE=", 0) == 0; }))
+      env.push_back("LANGUAGE=az");
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
   }
@@ -664,33 +669,32 @@ TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving
   EXPECT_EQ(game_stderr(), "");
 }
 
-// The title's buttons in each language: what the game reads from the system (LANG), from
-// --lang and from settings.ini, and Azerbaijani where it does not speak the system's language.
-TEST_F(E2e, TheTitleButtonsSpeakTheLanguageAskedFor) {
-  if (windows_folder() != nullptr) GTEST_SKIP() << "the Linux environment's language";
-  // The title's background and buttons, their labels left out: they are what differs.
-  const Box label{8, 8, en() - 16, hun() - 16};
-  const auto title = [&](const Image& s) {
-    if (background_share(s, asset("fon.jpg"), 200, 200, {0, 0, 120, 120}) < 0.97) return false;
-    for (int i = 0; i < 3; ++i) {
-      const ButtonSpot b = button_spot(i);
-      if (match_share(s, asset(b.idle), b.x, b.y, label) < 0.97) return false;
-    }
-    return true;
-  };
-  // The three labels' pixels of a game started with `env` and `args`.
-  bool first = true;
-  const auto labels = [&](std::vector<std::string> env, std::vector<std::string> args) {
-    args_ = std::move(args);
+// The title's buttons in each language, compared by their labels' pixels.
+class LanguageE2e : public E2e {
+protected:
+  // The three labels' pixels of a game started with `env` added and `args`; empty when no
+  // title screen came. The first start brings up the X server, the others use it again.
+  std::vector<Pixel> labels(std::vector<std::string> env, const std::vector<std::string>& args) {
+    args_ = windows_folder() != nullptr ? std::vector<std::string>{args_.front()} : args;
+    if (windows_folder() != nullptr) args_.insert(args_.end(), args.begin(), args.end());
     env.push_back("SDL_AUDIODRIVER=dummy");
-    if (first) {
+    if (!xvfb_) {
       start(env);
-      first = false;
     } else {
       game_.reset();
       env.push_back("DISPLAY=" + xvfb_->display());
       start_without_display(env);
     }
+    // The title's background and buttons, their labels left out: they are what differs.
+    const Box label{8, 8, en() - 16, hun() - 16};
+    const auto title = [&](const Image& s) {
+      if (background_share(s, asset("fon.jpg"), 200, 200, {0, 0, 120, 120}) < 0.97) return false;
+      for (int i = 0; i < 3; ++i) {
+        const ButtonSpot b = button_spot(i);
+        if (match_share(s, asset(b.idle), b.x, b.y, label) < 0.97) return false;
+      }
+      return true;
+    };
     std::vector<Pixel> out;
     if (!wait_for_screen(title, 60)) return out;
     for (int i = 0; i < 3; ++i) {
@@ -700,13 +704,19 @@ TEST_F(E2e, TheTitleButtonsSpeakTheLanguageAskedFor) {
           out.push_back(last_screen_.at(x, y));
     }
     return out;
-  };
-  const auto same = [](const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
+  }
+  static bool same(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t n = 0; n < a.size(); ++n)
       if (a[n].r != b[n].r || a[n].g != b[n].g || a[n].b != b[n].b) return false;
     return true;
-  };
+  }
+};
+
+// What the game reads from the system (LANG, LANGUAGE), from --lang and from settings.ini, and
+// Azerbaijani where it does not speak the system's language.
+TEST_F(LanguageE2e, TheTitleButtonsSpeakTheLanguageAskedFor) {
+  if (windows_folder() != nullptr) GTEST_SKIP() << "the Linux environment's language";
   const std::vector<Pixel> az = labels({}, {});
   ASSERT_FALSE(az.empty()) << "no title screen";
   const std::vector<Pixel> ru = labels({"LANG=ru_RU.UTF-8"}, {});
@@ -724,6 +734,20 @@ TEST_F(E2e, TheTitleButtonsSpeakTheLanguageAskedFor) {
       << "[game]\nlanguage = en\n";
   EXPECT_TRUE(same(labels({"LANG=ru_RU.UTF-8"}, {}), en_labels)) << "settings.ini's language";
   EXPECT_TRUE(same(labels({"LANG=en_US.UTF-8"}, {"--lang", "ru"}), ru)) << "--lang ru";
+}
+
+// The Windows build reads its catalogues from data\locale: --lang picks a language, and the
+// display language Wine takes from LANG picks one where nothing else does.
+TEST_F(LanguageE2e, WindowsTitleButtonsSpeakTheLanguageAskedFor) {
+  if (windows_folder() == nullptr) GTEST_SKIP() << "the Windows build (under Wine)";
+  const std::vector<Pixel> az = labels({}, {});
+  ASSERT_FALSE(az.empty()) << "no title screen";
+  const std::vector<Pixel> en_labels = labels({}, {"--lang", "en"});
+  ASSERT_FALSE(en_labels.empty()) << "no title screen in English";
+  EXPECT_FALSE(same(en_labels, az)) << "--lang en shows the Azerbaijani labels";
+  const std::vector<Pixel> ru = labels({"LANGUAGE=", "LANG=ru_RU.UTF-8"}, {});
+  EXPECT_FALSE(same(ru, az)) << "a Russian Windows shows the Azerbaijani labels";
+  EXPECT_FALSE(same(ru, en_labels)) << "a Russian Windows shows the English labels";
 }
 
 // The game's standard output as a FIFO that the test holds a reader of, which may leave
