@@ -4,7 +4,7 @@
 # Sourced by scripts/cross/common.sh.
 # shellcheck shell=bash
 
-CROSS_KEY_FILES=()
+CROSS_KEY_FILES=(scripts/cross/web-sdl2-checks.cmake)
 
 cross_check() {
   command -v emcmake >/dev/null && command -v emcc >/dev/null ||
@@ -37,7 +37,14 @@ cross_build() {
   web_cmake freetype "$(cross_src freetype)" \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-  web_cmake sdl2 "$(cross_src libsdl2)" \
+  # SDL2's configure checks answered beforehand for the versions they were taken from (see
+  # the file); any other SDL2 or emscripten runs them.
+  local sdl2_checks=()
+  if [[ " ${CROSS_SOURCE_VERSIONS[*]} " == *" libsdl2=2.26.5+dfsg-1 "* ]] &&
+    [[ $(emcc --version | head -n 1) == *" 3.1.6 "* ]]; then
+    sdl2_checks=(-C "$CROSS_ROOT/scripts/cross/web-sdl2-checks.cmake")
+  fi
+  web_cmake sdl2 "$(cross_src libsdl2)" "${sdl2_checks[@]}" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
   # PNG and JPEG through the built-in stb decoder; nothing else the game reads.
   web_cmake sdl2-image "$(cross_src libsdl2-image)" \
