@@ -12,7 +12,7 @@ bash scripts/install-deps.sh
 # background while the release stage runs, whose window tests leave the cores half idle; the
 # Windows and browser stages wait for them under their lock.
 deps_log=$(mktemp "${TMPDIR:-/tmp}/tulmerok-cross-deps.XXXXXX")
-setsid bash -c 'bash scripts/build-cross-deps.sh win64 && bash scripts/build-cross-deps.sh web' \
+setsid bash -c 'for t in win64 win64-intl web; do bash scripts/build-cross-deps.sh $t || exit; done' \
   >/dev/null 2>"$deps_log" &
 deps_pid=$!
 # A failing stage ends that build too (setsid gave it a process group of its own).
