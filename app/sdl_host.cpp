@@ -185,7 +185,6 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
     throw std::runtime_error(std::string("cannot start fonts: ") + TTF_GetError());
   fonts_.emplace(TTF_Quit);
   // 2 to 5: size, the two shared fonts, the window.
-  res.olcu = kOlcu;
   open_window(options);
   static_cast<WindowSettings&>(settings_) = now_;
   if (options.mute) settings_.mute = true;
@@ -199,18 +198,10 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   pen_ = std::make_unique<Pen>(canvas_.get(), assets_);
   pen_->open_font(Font::srift);
   pen_->open_font(Font::srift2);
-  // 6 to 13: background, caption, clock, the second background, the defeat picture,
-  // the buttons and their size.
-  res.fon_x = pen_->load(Img::fon).w;
+  // 6 to 13: the caption; then background, clock, the second background, the defeat
+  // picture, the buttons and their size.
   SDL_SetWindowTitle(window_.get(), "Tulmerok");
-  res.saat.sifirla(now());
-  pen_->load(Img::fon_w);
-  pen_->load(Img::meg);
-  const Size but = pen_->load(Img::bb_but);
-  for (Img b : {Img::b_but, Img::br_but, Img::r_but, Img::bg_but, Img::g_but}) pen_->load(b);
-  res.en = but.w;
-  res.hun = but.h;
-  res.veri = kDefaultRecord;
+  start_resources(*this, res);
   // The sounds are looked up when they play, the title's font and the play screen's images
   // when they are first drawn: each is opened or decoded here, so a missing or damaged one
   // ends the start, not a game.

@@ -20,11 +20,9 @@ struct Oyun;
 // Shared resources made at start-up. Only the frame clock `saat` changes afterwards (every
 // frame wait moves it on); the rest stays as start-up made it.
 struct Resources {
-  Size olcu = kOlcu;
   Saat saat;
-  Int fon_x = 0;
-  Int en = 0, hun = 0; // button size: the size of "bb_but.png"
-  Veri veri = kDefaultRecord;
+  Int en = 0, hun = 0;        // button size: the size of "bb_but.png"
+  Veri veri = kDefaultRecord; // what "Başla" starts with
   // Seeds each play screen's random source: from the OS in the game, fixed in tests.
   std::function<std::uint64_t()> tohum;
   // Sees the play screen's state after each of its frames (tests, the frame log).
@@ -40,7 +38,6 @@ struct SeviyyeEkrani {
   Img sekil = Img::fon_w;
   const char* musiqi = "tada.wav";
   int muddet = 1;
-  Size olcu = kOlcu;
   Veri veri;
 };
 struct NeticeEkrani {
@@ -48,12 +45,16 @@ struct NeticeEkrani {
   Img sekil = Img::fon_w;
   const char* musiqi = "win.wav";
   int muddet = 6;
-  Size olcu = kOlcu;
 };
 // The end of the program; on the title screen the media library is shut down first.
 struct Cixis {};
 
 using Ekran = std::variant<GirisEkrani, OyunEkrani, SeviyyeEkrani, NeticeEkrani, Cixis>;
+
+// Start-up's part in the screens' resources: the images every screen needs are decoded (a
+// missing or damaged one ends the start), the frame clock starts, the buttons' size is taken.
+// The SDL host and the tests' hosts start the same way.
+void start_resources(Host& h, Resources& res);
 
 // A seed from the operating system, for a play screen whose Resources give none.
 std::uint64_t fresh_seed();

@@ -25,9 +25,22 @@ bool bagla_istenir(Host& h) {
 
 } // namespace
 
+void start_resources(Host& h, Resources& res) {
+  Pen& pen = h.pen();
+  pen.load(Img::fon);
+  res.saat.sifirla(h.now());
+  pen.load(Img::fon_w);
+  pen.load(Img::meg);
+  const Size but = pen.load(Img::bb_but);
+  for (Img b : {Img::b_but, Img::br_but, Img::r_but, Img::bg_but, Img::g_but}) pen.load(b);
+  res.en = but.w;
+  res.hun = but.h;
+  res.veri = kDefaultRecord;
+}
+
 ButtonPlaces button_places(const Resources& res) {
-  const Int W = res.olcu.w;
-  const Int H = res.olcu.h;
+  const Int W = kOlcu.w;
+  const Int H = kOlcu.h;
   return {W / 4 - res.en / 2, (W - res.en) / 2, (W * 3) / 4 - res.en / 2, H / 2 + res.hun};
 }
 
@@ -89,8 +102,8 @@ Ekran giris(Host& h, Resources& res) {
     pen.fill(kWhite);
     pen.image(Img::fon, -200, -200);
     const Size t = pen.text_size(Font::basliq, "Tulmerok", kWhite);
-    pen.text(Font::basliq, "Tulmerok", kWhite, centred_start(res.olcu.w / 2, t.w),
-             centred_start(res.olcu.h / 2, t.h));
+    pen.text(Font::basliq, "Tulmerok", kWhite, centred_start(kOlcu.w / 2, t.w),
+             centred_start(kOlcu.h / 2, t.h));
     const ButtonPlaces y = button_places(res);
     const ButtonSpec duymeler[] = {
         {os::gettext_noop("Başla"), y.sol, y.y, res.en, res.hun, Img::b_but, Img::bb_but,
@@ -124,7 +137,6 @@ struct MessageScreen {
   Img sekil;
   const char* musiqi;
   int muddet;
-  Size olcu;
   Int zmn = 0;
   int ses = -1;
   bool dayandi = false;
@@ -137,8 +149,8 @@ struct MessageScreen {
     pen.image(sekil, 0, 0);
     if (durum) {
       // Exact halves, their fractions dropped when drawing.
-      const Int dx = olcu.w - durum->w;
-      const Int dy = olcu.h - durum->h;
+      const Int dx = kOlcu.w - durum->w;
+      const Int dy = kOlcu.h - durum->h;
       pen.message(durum, dx / 2, dy / 2);
     }
     if (zmn == 0) ses = h.start_sound(musiqi);
@@ -155,7 +167,7 @@ struct MessageScreen {
 } // namespace
 
 Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
-  MessageScreen m{e.durum, e.sekil, e.musiqi, e.muddet, e.olcu};
+  MessageScreen m{e.durum, e.sekil, e.musiqi, e.muddet};
   for (;;) {
     const MessageFrame f = m.kadr(h, res);
     if (f == MessageFrame::close) return Cixis{};
@@ -175,7 +187,7 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
 }
 
 Ekran netice(Host& h, Resources& res, const NeticeEkrani& e) {
-  MessageScreen m{e.durum, e.sekil, e.musiqi, e.muddet, e.olcu};
+  MessageScreen m{e.durum, e.sekil, e.musiqi, e.muddet};
   for (;;) {
     const MessageFrame f = m.kadr(h, res);
     if (f == MessageFrame::close) return Cixis{};

@@ -343,9 +343,8 @@ TEST_F(ScreensTest, ResultScreenTimeUp) {
     rec.script = [&](ScriptedHost& s) {
       if (s.kadr == c.son + 2) throw StopScript{};
     };
-    ASSERT_EQ(
-        rec.run(res, NeticeEkrani{message_of_size(301, 29), c.sekil, c.musiqi, c.muddet, res.olcu}),
-        -1);
+    ASSERT_EQ(rec.run(res, NeticeEkrani{message_of_size(301, 29), c.sekil, c.musiqi, c.muddet}),
+              -1);
 
     ASSERT_EQ(presents.size(), 2U);
     EXPECT_EQ(presents[0], (Color{10, 20, 30}));
@@ -369,15 +368,15 @@ TEST_F(ScreensTest, ResultScreenTimeUp) {
   }
 }
 
-SeviyyeEkrani seviyye_ekrani(const Resources& res, const Veri& veri) {
-  return SeviyyeEkrani{message_of_size(301, 29), Img::fon_w, "tada.wav", 1, res.olcu, veri};
+SeviyyeEkrani seviyye_ekrani(const Veri& veri) {
+  return SeviyyeEkrani{message_of_size(301, 29), Img::fon_w, "tada.wav", 1, veri};
 }
 
 TEST_F(ScreensTest, LevelScreenShowsItsButtonsFromFrame61) {
   rec.script = [&](ScriptedHost& s) {
     if (s.kadr == 91) throw StopScript{};
   };
-  ASSERT_EQ(rec.run(res, seviyye_ekrani(res, kDefaultRecord)), -1);
+  ASSERT_EQ(rec.run(res, seviyye_ekrani(kDefaultRecord)), -1);
   Pen& pen = h.pen();
   const std::vector<std::string> message_frame = {"sekil fon.jpg 0 0", "mesaj 249 285"};
   std::vector<std::string> with_buttons = message_frame;
@@ -404,7 +403,7 @@ TEST_F(ScreensTest, LevelScreenContinueActsInFrame61) {
     if (s.kadr == 1) s.mouse = pointer_on(y.sol, y);
     if (s.kadr == 63) throw StopScript{};
   };
-  ASSERT_EQ(rec.run(res, seviyye_ekrani(res, veri)), -1);
+  ASSERT_EQ(rec.run(res, seviyye_ekrani(veri)), -1);
   EXPECT_EQ(rec.drawn[61].back(), image_line("bb_but.png", y.sol, y.y));
   EXPECT_FALSE(contains_line(rec.drawn[61], image_line("g_but.png", y.orta, y.y)));
   EXPECT_TRUE(is_play_frame(rec.drawn[62]));
@@ -427,7 +426,7 @@ TEST_F(ScreensTest, LevelScreenSaveIsWrittenInEveryFrameHeld) {
     if (s.kadr == 70) s.mouse = pointer_on(y.orta, y, false);
     if (s.kadr == 75) throw StopScript{};
   };
-  ASSERT_EQ(rec.run(res, seviyye_ekrani(res, veri)), -1);
+  ASSERT_EQ(rec.run(res, seviyye_ekrani(veri)), -1);
   EXPECT_EQ(lines_written, 9); // frames 61 to 69
   for (long n = 61; n <= 74; ++n)
     EXPECT_EQ(rec.drawn[n].size(), 8U) << "frame " << n; // still the level screen
@@ -470,9 +469,9 @@ TEST_F(ScreensTest, ExitPaths) {
     const Ekran ekranlar[] = {
         GirisEkrani{},
         OyunEkrani{kDefaultRecord},
-        seviyye_ekrani(res, kDefaultRecord),
-        NeticeEkrani{message_of_size(10, 10), Img::fon_w, "win.wav", 6, res.olcu},
-        NeticeEkrani{message_of_size(10, 10), Img::meg, "fail.wav", 7, res.olcu},
+        seviyye_ekrani(kDefaultRecord),
+        NeticeEkrani{message_of_size(10, 10), Img::fon_w, "win.wav", 6},
+        NeticeEkrani{message_of_size(10, 10), Img::meg, "fail.wav", 7},
     };
     EXPECT_EQ(rec.run(res, ekranlar[c.ekran]), 0);
     EXPECT_EQ(h.kadr, c.kadr);

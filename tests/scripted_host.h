@@ -40,11 +40,7 @@ public:
   // What the game's start-up makes, from the real images.
   Resources resources() {
     Resources k;
-    k.fon_x = pen_->load(Img::fon).w;
-    const Size b = pen_->load(Img::bb_but);
-    k.en = b.w;
-    k.hun = b.h;
-    k.saat.sifirla(t);
+    start_resources(*this, k);
     return k;
   }
 
