@@ -12,7 +12,8 @@ endif()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-set(TULMEROK_OS_SOURCES os/clock_web.cpp os/files_posix.cpp os/saved_file_web.cpp)
+set(TULMEROK_OS_SOURCES os/clock_web.cpp os/files_posix.cpp os/language_web.cpp os/messages.cpp
+  os/saved_file_web.cpp)
 set(TULMEROK_FONT_LOOKUP_SOURCES draw/font_lookup_bundled.cpp)
 set(TULMEROK_WINDOW_FLAGS_SOURCES app/window_flags_web.cpp)
 
@@ -62,11 +63,23 @@ foreach(f ${web_sounds})
     COMMAND ${TULMEROK_OGGENC} --quiet --quality=2 --serial=1 -o ${TULMEROK_PACKAGE}/tulmerok/${name} ${f}
     DEPENDS ${f})
 endforeach()
+# The message catalogues in /locale, where the game reads them in the browser.
+find_program(TULMEROK_MSGFMT msgfmt REQUIRED)
+file(STRINGS ${PROJECT_SOURCE_DIR}/po/LINGUAS web_linguas REGEX "^[^#]")
+string(REGEX REPLACE "[ \t]+" ";" web_linguas "${web_linguas}")
+foreach(language ${web_linguas})
+  set(mo ${TULMEROK_PACKAGE}/locale/${language}/LC_MESSAGES/tulmerok.mo)
+  list(APPEND staged ${mo})
+  add_custom_command(OUTPUT ${mo}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TULMEROK_PACKAGE}/locale/${language}/LC_MESSAGES
+    COMMAND ${TULMEROK_MSGFMT} --check -o ${mo} ${PROJECT_SOURCE_DIR}/po/${language}.po
+    DEPENDS ${PROJECT_SOURCE_DIR}/po/${language}.po)
+endforeach()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB web_texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/draw/*.cpp ${PROJECT_SOURCE_DIR}/draw/*.h
   ${PROJECT_SOURCE_DIR}/screens/*.cpp ${PROJECT_SOURCE_DIR}/screens/*.h
   ${PROJECT_SOURCE_DIR}/play/*.cpp ${PROJECT_SOURCE_DIR}/play/*.h
-  ${PROJECT_SOURCE_DIR}/app/*.cpp ${PROJECT_SOURCE_DIR}/app/*.h)
+  ${PROJECT_SOURCE_DIR}/app/*.cpp ${PROJECT_SOURCE_DIR}/app/*.h ${PROJECT_SOURCE_DIR}/po/*.po)
 set(web_font_copies)
 foreach(f ${web_fonts})
   get_filename_component(name ${f} NAME)

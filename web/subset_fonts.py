@@ -1,6 +1,6 @@
 """Cuts the browser's fonts down to the characters the game can draw: printable ASCII, the
-Azerbaijani alphabet, and every other character in a string of the game's sources (so a new
-text brings its letters along). Hinting and kerning stay, so text looks as on a desktop.
+Azerbaijani alphabet, and every other character in a string of the game's sources and of its
+translations in po/ (so a new text or language brings its letters along). Hinting and kerning stay, so text looks as on a desktop.
 
     python3 web/subset_fonts.py SOURCE_ROOT OUT_DIR FONT...
 """
@@ -19,7 +19,7 @@ STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 def characters(root):
     chars = {chr(c) for c in range(0x20, 0x7F)} | set(ALPHABET)
     for pattern in ("draw/*.cpp", "draw/*.h", "screens/*.cpp", "screens/*.h",
-                    "play/*.cpp", "play/*.h", "app/*.cpp", "app/*.h"):
+                    "play/*.cpp", "play/*.h", "app/*.cpp", "app/*.h", "po/*.po"):
         for path in glob.glob(os.path.join(root, pattern)):
             with open(path, encoding="utf-8") as f:
                 for text in STRING.findall(f.read()):
