@@ -216,6 +216,12 @@ class Browser:
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 0}]
         self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
+    def languages(self, accept):
+        """The languages the page is told the browser speaks (navigator.languages), as an
+        Accept-Language list, from the next page loaded on."""
+        agent = self.eval("navigator.userAgent")
+        self.call("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage=accept)
+
     def emulate_phone(self, width, height, scale=2.6):
         """A phone's screen in CSS pixels, its pixel ratio, and touch only (no mouse)."""
         landscape = width > height

@@ -1,11 +1,12 @@
 // Writes the title screen's first frame as the desktop build draws it, with the real images
 // and fonts, so that the browser build's canvas can be compared with it.
-//   title_frame OUT.png
+//   title_frame OUT.png [LANGUAGE]
 #include <SDL_image.h>
 
 #include <cstdio>
 #include <exception>
 
+#include "os/messages.h"
 #include "tests/scripted_host.h"
 
 namespace {
@@ -33,10 +34,11 @@ int write_title_frame(const char* out) {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: title_frame OUT.png\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: title_frame OUT.png [LANGUAGE]\n");
     return 2;
   }
+  if (argc == 3) tulmerok::os::use_language(argv[2], TULMEROK_LOCALE);
   try {
     return write_title_frame(argv[1]);
   } catch (const std::exception& e) {

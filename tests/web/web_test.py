@@ -62,10 +62,11 @@ def button_centre(index):
 
 
 def make_references(out):
-    """The desktop build's title frame and its play screen's frames for the default and the
-    saved record, with the pointer held where the browser test holds it."""
-    subprocess.run([os.path.join(DESKTOP_BUILD, "tests", "web", "title_frame"),
-                    os.path.join(out, "title.png")], check=True)
+    """The desktop build's title frame (also in Russian) and its play screen's frames for the
+    default and the saved record, with the pointer held where the browser test holds it."""
+    title_frame = os.path.join(DESKTOP_BUILD, "tests", "web", "title_frame")
+    subprocess.run([title_frame, os.path.join(out, "title.png")], check=True)
+    subprocess.run([title_frame, os.path.join(out, "title_ru.png"), "ru"], check=True)
     for name, record, button in (("play_default", DEFAULT, 0), ("play_saved", SAVED, 1)):
         scenario = os.path.join(out, name + ".json")
         with open(scenario, "w") as f:
@@ -192,6 +193,8 @@ class WebBuild(unittest.TestCase):
         # A window in which the page scales the canvas: the pointer mapping is part of the test.
         cls.browser = Browser(width=1000, height=820)
         cls.page = Page(cls.browser, cls.server.url + "tulmerok.html")
+        # The page speaks the browser's languages; the desktop's frames are Azerbaijani.
+        cls.browser.languages("az")
         cls.title = pixels(os.path.join(cls.references, "title.png"))
         cls.play_default = pixels(os.path.join(cls.references, "play_default.png"))
         cls.play_saved = pixels(os.path.join(cls.references, "play_saved.png"))
@@ -396,6 +399,23 @@ class WebBuild(unittest.TestCase):
         b.touch("touchEnd")
         self.assertTrue(on_play_screen(pixels(b.canvas_png())), "no play screen after Davam et")
         self.check_untouched_page()
+
+    def test_6_a_russian_browser_gets_the_russian_title(self):
+        b = self.browser
+        b.call("Emulation.clearDeviceMetricsOverride")
+        b.call("Emulation.setTouchEmulationEnabled", enabled=False)
+        try:
+            b.languages("ru-RU,ru,en-US")
+            self.assertTrue(self.page.open(), "the canvas stayed blank")
+            self.assertEqual(b.eval("navigator.languages[0]"), "ru-RU")
+            b.pump(1.0)
+            shot = pixels(b.canvas_png())
+            share = far_fraction(shot, pixels(os.path.join(self.references, "title_ru.png")))
+            self.assertLess(share, 0.02, "the Russian title differs from the desktop's in %.1f %%"
+                            " of pixels" % (100 * share))
+            self.assertGreater(far_fraction(shot, self.title), 0.001, "the title is Azerbaijani")
+        finally:
+            b.languages("az")
 
     def test_7_figures(self):
         """Figures for the record, not checks: the CPU share of playing level 8, the frame
