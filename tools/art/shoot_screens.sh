@@ -2,7 +2,8 @@
 # Screenshots of the level, win and lose screens for docs/screenshots/, taken from the real
 # game in its own Xvfb with xdotool (the play screens come from tulmerok-replay, see the
 # scenarios beside them). Run from the repository root after a release build:
-#     bash tools/art/shoot_screens.sh
+#     bash tools/art/shoot_screens.sh               # level.png, win.png, lose.png
+#     bash tools/art/shoot_screens.sh en tr ru az   # languages/L_{title,play,level,lose}.png
 # Needs xvfb, xdotool, x11-apps (xwd) and python3-pil.
 set -euo pipefail
 root=$PWD
@@ -23,7 +24,11 @@ im = Image.frombuffer("RGB", (w, h), pix, "raw", mode, stride, 1)
 im.crop((0, 0, 800, 600)).save(sys.argv[1])
 '
 
-shoot() { # name, save.txt contents, what to do once "Davam" is held, seconds to wait
+lang=() # --lang L for the languages' screenshots
+
+# name, save.txt contents, what to do once "Davam" is held ("title": take the title screen),
+# seconds to wait
+shoot() {
   local name=$1 save=$2 act=$3 wait=$4
   local dir
   dir=$(mktemp -d)
@@ -33,18 +38,22 @@ shoot() { # name, save.txt contents, what to do once "Davam" is held, seconds to
   local xvfb=$!
   sleep 1
   (cd "$dir" && HOME=$dir XDG_CONFIG_HOME=$dir XDG_DATA_HOME=$dir DISPLAY=$display \
-     SDL_AUDIODRIVER=dummy exec "$game" --window > /dev/null 2>&1) &
+     SDL_AUDIODRIVER=dummy exec "$game" --window --no-record "${lang[@]}" > /dev/null 2>&1) &
   local gamepid=$!
   local win=""
   for _ in $(seq 50); do
     win=$(DISPLAY=$display xdotool search --name '^Tulmerok$' 2>/dev/null | head -1) && [ -n "$win" ] && break
     sleep 0.2
   done
-  sleep 16.5 # the title music holds the title screen still
-  DISPLAY=$display xdotool mousemove --window "$win" 400 384 mousedown 1
-  sleep 0.2
-  DISPLAY=$display xdotool mouseup 1
-  eval "$act"
+  if [ "$act" = title ]; then
+    sleep 2
+  else
+    sleep 16.5 # the title music holds the title screen still
+    DISPLAY=$display xdotool mousemove --window "$win" 400 384 mousedown 1
+    sleep 0.2
+    DISPLAY=$display xdotool mouseup 1
+    eval "$act"
+  fi
   sleep "$wait"
   DISPLAY=$display xwd -root -silent | /usr/bin/python3 -c "$xwd_to_png" "$out/$name.png"
   kill "$gamepid" 2> /dev/null || true
@@ -54,6 +63,27 @@ shoot() { # name, save.txt contents, what to do once "Davam" is held, seconds to
   rm -rf "$dir"
 }
 
+sweep='for y in 70 100 130 160 190 220 250 280; do for x in 30 90 150 210 270 330 390; do
+  DISPLAY=$display xdotool mousemove --window "$win" $x $y; sleep 0.02; done; done
+  DISPLAY=$display xdotool mousemove --window "$win" 400 560'
+
+if [ $# -gt 0 ]; then
+  # Every text of the game in each language: the title, a frame of play at level 7 (every
+  # building's caption), the level screen and the lose screen.
+  mkdir -p "$out/languages"
+  for l in "$@"; do
+    lang=(--lang "$l")
+    shoot "languages/${l}_title" "" title 0
+    shoot "languages/${l}_play" "5-6-0-0-9-0-7-900-0-" \
+      'DISPLAY=$display xdotool mousemove --window "$win" 400 300' 1
+    shoot "languages/${l}_lose" "5-6-0-0-0-0-1-100-0-" \
+      'DISPLAY=$display xdotool mousemove --window "$win" 300 60' 4
+    shoot "languages/${l}_level" "5-6-0-9-5-0-3-500-0-" "$sweep" 3
+  done
+  echo "wrote $out/languages/"
+  exit 0
+fi
+
 # Level 20 from the save: the win screen at once.
 shoot win "5-6-0-0-2-0-20-100-0-" ":" 2
 # No life left: stand in the enemy's way along the top.
@@ -61,8 +91,5 @@ shoot lose "5-6-0-0-0-0-1-100-0-" 'DISPLAY=$display xdotool mousemove --window "
 # Nine hearts bought and money for the tenth: the first frame of play shows a bonus in the
 # top-left quarter (the pointer is still on "Davam"); sweep that quarter until the face buys it.
 # The level screen then shows its message for one second and its buttons after that.
-sweep='for y in 70 100 130 160 190 220 250 280; do for x in 30 90 150 210 270 330 390; do
-  DISPLAY=$display xdotool mousemove --window "$win" $x $y; sleep 0.02; done; done
-  DISPLAY=$display xdotool mousemove --window "$win" 400 560'
 shoot level "5-6-0-9-5-0-3-500-0-" "$sweep" 3
 echo "wrote $out/level.png $out/win.png $out/lose.png"
