@@ -21,7 +21,7 @@ namespace {
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg,hicpp-vararg)
 EM_JS(int, browser_languages, (char* out, int size), {
   var list = navigator.languages && navigator.languages.length ? navigator.languages
-                                                              : [navigator.language || ""];
+                                                               : [navigator.language || ""];
   return stringToUTF8(list.join(":"), out, size);
 });
 
@@ -55,7 +55,8 @@ std::string chosen = std::string(kLanguages[0]);
 
 std::vector<std::string> system_languages() {
   std::string list(1024, '\0');
-  list.resize(static_cast<std::size_t>(browser_languages(list.data(), static_cast<int>(list.size()))));
+  list.resize(
+      static_cast<std::size_t>(browser_languages(list.data(), static_cast<int>(list.size()))));
   std::vector<std::string> out;
   std::size_t at = 0;
   while (at <= list.size()) {
