@@ -128,9 +128,6 @@ constexpr double kPumpEvery = 0.04;
 // half the face's height and some more, so the finger never hides the face.
 constexpr int kFingerGap = 72;
 
-// The picture's size.
-constexpr int kWidth = static_cast<int>(kOlcu.w), kHeight = static_cast<int>(kOlcu.h);
-
 // A picture in the pixel layout of the window's framebuffer (RGB888 on X11 and Windows,
 // BGR888 in the browser), so that a frame reaches the window by plain copies.
 SurfacePtr picture_surface(Uint32 format) {

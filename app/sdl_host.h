@@ -49,6 +49,8 @@ public:
   bool write_shown(const std::string& png);
 
 private:
+  // The picture's size: the screen's, kOlcu.
+  static constexpr int kWidth = static_cast<int>(kOlcu.w), kHeight = static_cast<int>(kOlcu.h);
   // Calls a shut-down function when it goes.
   class Shutdown {
   public:
@@ -92,7 +94,7 @@ private:
   Settings noted_;           // as they stood after start-up or when last written
   double noted_at_ = 0;      // when settings.ini was last written
   WindowSettings now_;       // as the window stands
-  PictureFit fit_{800, 600, 800, 600};
+  PictureFit fit_{kWidth, kHeight, kWidth, kHeight};
   int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;
   int windowed_top_ = 0, windowed_left_ = 0; // the window manager's frame around it then
   int toggles_ = 0;                          // full-screen switches asked for and not yet done

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "play/sekiller.h"
+
 namespace tulmerok {
 
 namespace {
-constexpr int kQuarterW = 200, kQuarterH = 150;
+// A quarter of the picture, the screen kOlcu, on each side.
+constexpr int kQuarterW = static_cast<int>(kOlcu.w) / 4, kQuarterH = static_cast<int>(kOlcu.h) / 4;
 
 // The most quarter steps that fit the area, never fewer than the picture's own four.
 int fitting_quarters(int area_w, int area_h) {
