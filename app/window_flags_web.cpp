@@ -18,24 +18,36 @@ bool window_fits_the_screen() {
 namespace {
 
 // Copies each area of the surface's pixels (R, G, B, unused: the browser's layout) into the
-// canvas, opaque. `areas` holds x, y, w, h for each.
+// canvas, opaque. `areas` holds x, y, w, h for each. The rows go into one picture-sized
+// ImageData kept for the page's life, and only the area itself is put from it: no new buffer
+// a frame for the collector to reclaim.
+// The context is desynchronized: the canvas hands each change straight to the display
+// compositor instead of through the page's own compositing of every frame, which costs about
+// a fifth of the page's CPU in play (measured by tests/web/pacing.py). Its pixels, toDataURL
+// and screenshots are as before.
 // clang-format off
 EM_JS(void, put_canvas_areas, (const void* pixels, int pitch, const SDL_Rect* areas, int count), {
   var canvas = Module.canvas;
-  if (!Module.canvasContext || Module.canvasContext.canvas !== canvas)
-    Module.canvasContext = canvas.getContext('2d', {alpha: false});
+  if (!Module.canvasContext || Module.canvasContext.canvas !== canvas) {
+    Module.canvasContext = canvas.getContext('2d', {alpha: false, desynchronized: true});
+    Module.canvasImage = null;
+  }
   var ctx = Module.canvasContext;
+  var image = Module.canvasImage;
+  if (!image || image.width !== canvas.width || image.height !== canvas.height) {
+    image = Module.canvasImage = new ImageData(canvas.width, canvas.height);
+    Module.canvasPixels = new Uint32Array(image.data.buffer);
+  }
+  var out = Module.canvasPixels, stride = image.width;
   for (var n = 0; n < count; n++) {
     var a = (areas >> 2) + 4 * n;
     var x = HEAP32[a], y = HEAP32[a + 1], w = HEAP32[a + 2], h = HEAP32[a + 3];
-    var image = new ImageData(w, h);
-    var out = new Uint32Array(image.data.buffer);
     for (var row = 0; row < h; row++) {
-      var from = (pixels + (y + row) * pitch + x * 4) >> 2;
-      out.set(HEAPU32.subarray(from, from + w), row * w);
+      var from = (pixels + (y + row) * pitch + x * 4) >> 2, to = (y + row) * stride + x;
+      out.set(HEAPU32.subarray(from, from + w), to);
+      for (var i = to, end = to + w; i < end; i++) out[i] |= 0xff000000;
     }
-    for (var i = 0; i < out.length; i++) out[i] |= 0xff000000;
-    ctx.putImageData(image, x, y);
+    ctx.putImageData(image, 0, 0, x, y, w, h);
   }
   // For measuring (tests/web): the first frame's time, and a hook for every later one.
   if (!Module.firstFrameAt) Module.firstFrameAt = performance.now();
