@@ -7,6 +7,24 @@
 
 namespace tulmerok {
 
+namespace {
+
+// The canvas's 2D context, made as the program starts, before SDL makes one with the
+// browser's defaults (the first one made is the one every later request gets): opaque, so
+// the compositor need not blend it over the page, and desynchronized, so each change goes
+// straight to the display compositor instead of through the page's own compositing of every
+// frame (about a fifth of the page's CPU in play, measured by tests/web/pacing.py). Its
+// pixels, toDataURL and screenshots are as before.
+// clang-format off
+EM_JS(void, make_canvas_context, (), {
+  Module.canvas.getContext('2d', {alpha: false, desynchronized: true});
+});
+// clang-format on
+
+const bool canvas_context_made = (make_canvas_context(), true);
+
+} // namespace
+
 Uint32 window_flags() {
   return 0;
 }
@@ -21,18 +39,10 @@ namespace {
 // canvas, opaque. `areas` holds x, y, w, h for each. The rows go into one picture-sized
 // ImageData kept for the page's life, and only the area itself is put from it: no new buffer
 // a frame for the collector to reclaim.
-// The context is desynchronized: the canvas hands each change straight to the display
-// compositor instead of through the page's own compositing of every frame, which costs about
-// a fifth of the page's CPU in play (measured by tests/web/pacing.py). Its pixels, toDataURL
-// and screenshots are as before.
 // clang-format off
 EM_JS(void, put_canvas_areas, (const void* pixels, int pitch, const SDL_Rect* areas, int count), {
   var canvas = Module.canvas;
-  if (!Module.canvasContext || Module.canvasContext.canvas !== canvas) {
-    Module.canvasContext = canvas.getContext('2d', {alpha: false, desynchronized: true});
-    Module.canvasImage = null;
-  }
-  var ctx = Module.canvasContext;
+  var ctx = canvas.getContext('2d');
   var image = Module.canvasImage;
   if (!image || image.width !== canvas.width || image.height !== canvas.height) {
     image = Module.canvasImage = new ImageData(canvas.width, canvas.height);

@@ -151,6 +151,8 @@ def describe_periods(times, fps):
 def play(page, browser, level, finger):
     """Opens the page with a saved game at `level` and continues it with "Davam"; the pointer
     then rests at the middle of the picture (lives enough for the whole measurement)."""
+    if not browser.eval("typeof FS !== 'undefined' && !!Module.calledRun"):
+        page.open(finger=finger)
     browser.eval("FS.writeFile('save.txt', '5-6-0-0-50-0-%d-100-0-')" % level)
     browser.eval("new Promise(r => Module.persistSavedFile('save.txt', r))", await_promise=True)
     if not page.open(finger=finger):

@@ -93,10 +93,14 @@ class Page:
                 pass  # none was down
         self.b.open(self.url)
         self.start(finger)
-        # The first frame is up once the canvas is no longer blank.
+        # The first frame is up once the canvas is no longer blank. Its pixels are read from a
+        # copy: a context the check made on the canvas itself would be the game's, with the
+        # browser's default attributes instead of the game's own.
         return self.b.wait_for(
             "(() => { const c = document.getElementById('canvas');"
-            " if (!c) return false; const d = c.getContext('2d').getImageData(0, 0, 800, 600).data;"
+            " if (!c) return false; const t = document.createElement('canvas');"
+            " t.width = 800; t.height = 600; const x = t.getContext('2d'); x.drawImage(c, 0, 0);"
+            " const d = x.getImageData(0, 0, 800, 600).data;"
             " for (let i = 0; i < d.length; i += 4000) if (d[i] || d[i+1] || d[i+2]) return true;"
             " return false; })()", timeout=90)
 
