@@ -453,6 +453,12 @@ std::vector<Event> SdlHost::events() {
     take();
   }
   while (SDL_PollEvent(&e) != 0) take();
+  if (const Input asked = page_input(); asked != Input::none) {
+    Event ev;
+    ev.input = asked;
+    ev.text = asked == Input::pause ? "page hidden" : "page pause button";
+    out.push_back(std::move(ev));
+  }
   follow_the_window();
   return out;
 }
@@ -491,6 +497,7 @@ Mouse SdlHost::poll_mouse() {
 void SdlHost::screen_starts(PointerUse use) {
   pointer_use_ = use;
   finger_stale_ = true;
+  page_screen_starts(use == PointerUse::face);
 }
 
 // Only what changed since the last present reaches the window: the pen's rectangles for a

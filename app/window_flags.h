@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "screens/host.h"
+
 namespace tulmerok {
 
 // SDL_CreateWindow's flags besides SDL_WINDOW_SHOWN.
@@ -17,5 +19,14 @@ bool window_fits_the_screen();
 // on a desktop; in the browser only these areas reach the canvas, where SDL would copy the
 // whole surface every time).
 void show_window_areas(SDL_Window* window, const SDL_Rect* areas, int count);
+
+// What the page around the game asked for since the last call (the browser; elsewhere
+// nothing): Input::pause_key for its pause button, which acts as Esc does, Input::pause when
+// it was hidden during play.
+Input page_input();
+
+// Tells the page whether the screen that starts is the play screen, the one its pause
+// button and a hidden page pause.
+void page_screen_starts(bool play);
 
 } // namespace tulmerok

@@ -15,4 +15,10 @@ void show_window_areas(SDL_Window* window, const SDL_Rect* areas, int count) {
   SDL_UpdateWindowSurfaceRects(window, areas, count);
 }
 
+Input page_input() {
+  return Input::none;
+}
+
+void page_screen_starts(bool /*play*/) {}
+
 } // namespace tulmerok

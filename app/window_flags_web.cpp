@@ -73,4 +73,35 @@ void show_window_areas(SDL_Window* window, const SDL_Rect* areas, int count) {
   put_canvas_areas(s->pixels, s->pitch, areas, count);
 }
 
+namespace {
+
+// clang-format off
+// 0: nothing, 1: the page was hidden during play, 2: its pause button (web/pre.js).
+EM_JS(int, take_page_request, (), {
+  var asked = Module.pageAsks || 0;
+  Module.pageAsks = 0;
+  return asked;
+});
+EM_JS(void, tell_page_play, (int play), {
+  Module.setPlaying(play !== 0);
+});
+// clang-format on
+
+} // namespace
+
+Input page_input() {
+  switch (take_page_request()) {
+  case 1:
+    return Input::pause;
+  case 2:
+    return Input::pause_key;
+  default:
+    return Input::none;
+  }
+}
+
+void page_screen_starts(bool play) {
+  tell_page_play(play ? 1 : 0);
+}
+
 } // namespace tulmerok

@@ -1,14 +1,24 @@
 // Runs inside tulmerok.js before the game starts. The game reads its files by bare name
 // from its working directory: the packaged images, sounds and fonts are under /tulmerok
-// and /fonts (in memory), and save.txt is kept in the browser's storage (IndexedDB) under
-// /save, copied into the working directory at start and back after every save.
+// and /fonts (in memory). What the game keeps for the player lives in the browser's storage
+// (IndexedDB, through emscripten's IDBFS): save.txt under /save, copied into the working
+// directory at start and back after every save; settings.ini and the recordings of past
+// games in the directories the game itself names for them (os::config_directory() and
+// os::state_directory() under emscripten's HOME, /home/web_user). IDBFS rather than
+// localStorage: the game's own file code (atomic replacement, a directory of dated
+// recordings, the oldest removed) runs unchanged on it, IndexedDB holds far more than
+// localStorage's few megabytes, and it is written without holding the page still.
+Module.keptDirectories = ['/save', '/home/web_user/.config/tulmerok',
+                          '/home/web_user/.local/state/tulmerok'];
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdirTree('/tulmerok');
   FS.chdir('/tulmerok');
-  FS.mkdir('/save');
-  FS.mount(IDBFS, {}, '/save');
-  addRunDependency('saved game');
+  Module.keptDirectories.forEach(function (dir) {
+    FS.mkdirTree(dir);
+    FS.mount(IDBFS, {}, dir);
+  });
+  addRunDependency('kept files');
   FS.syncfs(true, function (err) {
     if (err) console.warn('tulmerok: the browser storage cannot be read: ' + err);
     try {
@@ -16,12 +26,49 @@ Module.preRun.push(function () {
     } catch (e) {
       // No saved game yet: "Davam" starts a new one, as with a missing save.txt.
     }
-    removeRunDependency('saved game');
+    Module.keptState = Module.keptFilesState();
+    removeRunDependency('kept files');
   });
 });
 
-// Called by the game after it has written `path`; `done` runs once the browser storage
-// holds the same bytes (or could not be written: the player is told nothing, as on a desktop).
+// What the kept directories hold now: every file's name, size and time of change.
+Module.keptFilesState = function () {
+  var out = [];
+  function walk(path) {
+    FS.readdir(path).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var full = path + '/' + name, st = FS.stat(full);
+      if (FS.isDir(st.mode)) walk(full);
+      else out.push(full + ' ' + st.size + ' ' + st.mtime.getTime());
+    });
+  }
+  Module.keptDirectories.forEach(walk);
+  return out.join('\n');
+};
+
+// Copies what changed in the kept directories into the browser's storage; `done` runs once
+// it is there (or could not be written: the player is told nothing, as on a desktop). One
+// copy at a time: a call meanwhile is served by a copy that starts after the running one.
+Module.keeping = null;
+Module.keepFiles = function (done) {
+  if (Module.keeping) {
+    Module.keeping.push(done);
+    return;
+  }
+  Module.keeping = [];
+  var state = Module.keptFilesState();
+  FS.syncfs(false, function (err) {
+    if (err) console.warn('tulmerok: the files cannot be kept: ' + err);
+    else Module.keptState = state;
+    var waiting = Module.keeping;
+    Module.keeping = null;
+    if (done) done();
+    if (waiting.length) Module.keepFiles(function () { waiting.forEach(function (f) { if (f) f(); }); });
+  });
+};
+
+// Called by the game after it has written `path` (save.txt); `done` runs once the browser
+// storage holds the same bytes.
 Module.persistSavedFile = function (path, done) {
   try {
     FS.writeFile('/save/save.txt', FS.readFile(path));
@@ -29,11 +76,19 @@ Module.persistSavedFile = function (path, done) {
     done();
     return;
   }
-  FS.syncfs(false, function (err) {
-    if (err) console.warn('tulmerok: the saved game cannot be kept: ' + err);
-    done();
-  });
+  Module.keepFiles(done);
 };
+
+// Settings and recordings are written by the game as it goes (a recording at least once a
+// second): once a second whatever changed is copied too, and at once when the page is
+// hidden or left, after which a phone may end it without a word.
+setInterval(function () {
+  if (Module.keptState !== undefined && !Module.keeping &&
+      Module.keptFilesState() !== Module.keptState) Module.keepFiles();
+}, 1000);
+window.addEventListener('pagehide', function () {
+  if (Module.keptState !== undefined) Module.keepFiles();
+});
 
 // The game starts on the player's first tap or click (web/shell.html calls playerStarts), so
 // that the title's music is heard from its first note: browsers let sound start only after
@@ -83,10 +138,33 @@ Module.resumeGame = function () {
   var audio = Module.audioContext();
   if (audio) audio.resume();
 };
-// A hidden page pauses the game and its sound; it goes on with the player's next tap.
+// Which screen is on (app/window_flags_web.cpp): the play screen is the one that pauses.
+// Its own pause panel ("Fasilə") is what the page's pause button opens and closes, as Esc
+// does: pageAsks is read by the game once a frame (1: the page was hidden, 2: the button).
+Module.playing = false;
+Module.setPlaying = function (play) {
+  Module.playing = play;
+  if (Module.onPlaying) Module.onPlaying(play);
+};
+Module.pageAsks = 0;
+Module.pauseButton = function () {
+  if (Module.playing && !Module.pageHidden) Module.pageAsks = 2;
+};
+// A hidden page stops the game's clock and its sound at once, and everything it keeps is
+// written. Shown again during play, clock and sound go on, and the game stands in its
+// pause panel until the player resumes it; on any other screen (the title's music, the
+// level screen) the page waits for the player's tap.
 document.addEventListener('visibilitychange', function () {
-  if (document.visibilityState !== 'hidden' || !Module.started) return;
-  Module.pageHidden = true;
-  Module.pauseGame();
-  if (Module.onPageHidden) Module.onPageHidden();
+  if (!Module.started) return;
+  if (document.visibilityState === 'hidden') {
+    if (Module.keptState !== undefined) Module.keepFiles();
+    if (Module.pageHidden) return;
+    Module.pageHidden = true;
+    Module.pauseGame();
+    if (Module.playing) Module.pageAsks = 1;
+    if (Module.onPageHidden) Module.onPageHidden();
+  } else if (Module.pageHidden && Module.playing) {
+    Module.resumeGame();
+    if (Module.onPageShown) Module.onPageShown();
+  }
 });

@@ -1,8 +1,10 @@
 """The browser build in headless Chromium: the title screen as on a desktop, "Başla" to the
 play screen, a saved game that survives a reload, and a readable error for a missing image;
 then on an emulated phone with touch only: the picture's size and shape in both orientations,
-a finger on the buttons and in play, the sound after the first tap, the download's size, and
-the game starting again with the server gone.
+a finger on the buttons and in play, the sound after the first tap, the download's size; the
+pause (the page's button, Esc, a hidden page), settings and recordings kept across a reload,
+the help bar fading; the game starting again with the server gone, and a new version of the
+site replacing the offline copy.
 
     /usr/bin/python3 tests/web/web_test.py WEB_BUILD DESKTOP_BUILD
 
@@ -13,6 +15,7 @@ drawing code makes the frames the canvas is compared with.
 import io
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -41,6 +44,10 @@ FACE_OUTLINE = (242, 154, 29)
 HEART = (232, 54, 60)
 # Below the status bar.
 PLAY_TOP = 40
+# Where the game keeps its settings and recordings in the browser (emscripten's HOME).
+CONFIG = "/home/web_user/.config/tulmerok"
+RECORDINGS = "/home/web_user/.local/state/tulmerok/recordings"
+KEPT_RECORDINGS = 20
 
 
 def pixels(png):
@@ -135,6 +142,63 @@ class Page:
         if not finger:
             self.b.mouse("mousePressed", x, y, buttons=1)
         return seen
+
+    def hide(self):
+        """Another tab comes to the front, as when the player switches away: the page is hidden."""
+        self.other_tab = self.b.call("Target.createTarget", url="about:blank")["targetId"]
+        return self.b.wait_for("document.visibilityState === 'hidden'", timeout=20)
+
+    def show(self):
+        """The page's tab comes to the front again."""
+        self.b.call("Target.closeTarget", targetId=self.other_tab)
+        me = self.b.call("Target.getTargetInfo")["targetInfo"]["targetId"]
+        self.b.call("Target.activateTarget", targetId=me)
+        return self.b.wait_for("document.visibilityState === 'visible'", timeout=20)
+
+    def key(self, key, code, key_code):
+        """A trusted key press and release."""
+        for kind in ("keyDown", "keyUp"):
+            self.b.call("Input.dispatchKeyEvent", type=kind, key=key, code=code,
+                        windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+
+    def click_element(self, element_id):
+        """A trusted click in the middle of a page element (not the canvas)."""
+        x, y = self.b.eval("(() => { const r = document.getElementById(%r).getBoundingClientRect();"
+                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % element_id)
+        for kind, buttons in (("mousePressed", 1), ("mouseReleased", 0)):
+            self.b.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                        buttons=buttons, clickCount=1)
+
+    def wait_for_promise(self, expression, timeout):
+        """Waits until the promise `expression` gives a true value; returns its last value."""
+        for _ in range(int(timeout / 0.25)):
+            value = self.b.eval(expression, await_promise=True)
+            if value:
+                return value
+            self.b.pump(0.25)
+        return self.b.eval(expression, await_promise=True)
+
+    def count_presents(self):
+        self.b.eval("Module.presents = 0; Module.onPresent = () => { Module.presents++; }")
+
+    def runs_again(self, timeout=10):
+        """Whether frames reach the canvas again within `timeout` seconds (a panel reads the
+        page's button with its next events, up to a second later)."""
+        for _ in range(int(timeout / 0.5)):
+            if self.presents_during(0.5) > 3:
+                return True
+        return False
+
+    def presents_during(self, seconds):
+        """How many frames reached the canvas in the next `seconds`."""
+        before = self.b.eval("Module.presents")
+        self.b.pump(seconds)
+        return self.b.eval("Module.presents") - before
+
+    def read(self, path):
+        """A file of the game's in-memory file system as text, or None."""
+        return self.b.eval("(() => { try { return FS.readFile(%r, {encoding: 'utf8'}); }"
+                           " catch (e) { return null; } })()" % path)
 
     def canvas_box(self):
         """The canvas's backing store size and its box on the page, in CSS pixels."""
@@ -364,6 +428,12 @@ class WebBuild(unittest.TestCase):
         self.check_picture("phone-portrait.png", landscape=False)
         self.assertEqual(b.eval("getComputedStyle(document.getElementById('turn')).display"),
                          "block")
+        # The hint to turn the phone stands above the picture, not over it.
+        canvas_top = self.page.canvas_box()[3]
+        hint_top, hint_bottom = b.eval("(() => { const r = document.querySelector('#turn span')"
+                                       ".getBoundingClientRect(); return [r.top, r.bottom]; })()")
+        self.assertGreaterEqual(hint_top, 0)
+        self.assertLessEqual(hint_bottom, canvas_top, "the hint covers the picture")
         x, y = button_centre(1)
         self.assertTrue(self.page.hold_after_music(x, y, finger=True))
         b.pump(0.5)
@@ -420,6 +490,104 @@ class WebBuild(unittest.TestCase):
             self.assertGreater(far_fraction(shot, self.title), 0.001, "the title is Azerbaijani")
         finally:
             b.languages("az")
+
+    def test_6_pause_and_what_the_game_keeps_across_a_reload(self):
+        """The help bar fades over a low window; M is kept at once; the play screen pauses
+        for the page's button, Esc and a hidden page, and goes on only at the player's word;
+        the settings and the recording of this visit are there after a reload, with the
+        newest recordings kept."""
+        b, page = self.browser, self.page
+        b.call("Emulation.setTouchEmulationEnabled", enabled=False)
+        # Too low for the help bar below the picture: it lies over the picture's foot, and fades.
+        b.call("Emulation.setDeviceMetricsOverride", width=800, height=560, deviceScaleFactor=1,
+               mobile=False)
+        self.assertTrue(page.open(), "the canvas stayed blank")
+        self.assertEqual(b.eval("document.body.className"), "bar-over")
+        self.assertTrue(b.wait_for("(() => { const s = getComputedStyle(document.getElementById('bar'));"
+                                   " return s.opacity === '0' && s.pointerEvents === 'none'; })()",
+                                   timeout=30), "the help bar did not fade")
+        # Room beside the picture: the bar with the pause button stays there (the picture at
+        # its own size, whole pixels from the corner: the pointer's place is exact).
+        b.call("Emulation.setDeviceMetricsOverride", width=1140, height=600, deviceScaleFactor=1,
+               mobile=False)
+        self.assertTrue(b.wait_for("document.body.className === 'bar-side'", timeout=10),
+                        b.eval("[document.body.className, innerWidth, innerHeight]"))
+        self.assertTrue(b.eval("document.getElementById('pause').disabled"),
+                        "a pause button on the title")
+        # M mutes, and the game writes it down at once, not at an exit a page never reaches.
+        page.key("m", "KeyM", 77)
+        self.assertTrue(b.wait_for("(Module.keptState || '').includes(%r)" % (CONFIG + "/settings.ini"),
+                                   timeout=20), "settings.ini was not kept")
+        self.assertIn("mute = 1", page.read(CONFIG + "/settings.ini"))
+        # Hidden during the title's music, the page waits, shown again, for the player's tap.
+        self.assertTrue(page.hide(), "the page was not hidden")
+        self.assertTrue(page.show(), "the page was not shown again")
+        b.pump(0.5)
+        self.assertFalse(b.eval("document.getElementById('gate').classList.contains('gone')"))
+        self.assertIsNotNone(b.eval("Module.pausedAt"), "the title went on by itself")
+        page.start()
+        self.assertTrue(b.wait_for("Module.pausedAt === null &&"
+                                   " document.getElementById('gate').classList.contains('gone')",
+                                   timeout=10), "the tap did not resume the title")
+        names = b.eval("FS.readdir(%r).filter(n => n.endsWith('.demo')).sort()" % RECORDINGS)
+        self.assertTrue(names, "no recording of this visit")
+        recording = RECORDINGS + "/" + names[-1]
+
+        x, y = button_centre(0)
+        self.assertTrue(page.hold_after_music(x, y), b.console[-5:])
+        share = page.wait_for_frame(self.play_default)
+        self.assertLess(share, 0.08, "no play screen at level 1 (%.1f %% far)" % (100 * share))
+        b.mouse("mouseReleased", x, y)
+        self.assertFalse(b.eval("document.getElementById('pause').disabled"))
+        page.count_presents()
+        self.assertGreater(page.presents_during(1.0), 5, "the play screen does not run")
+
+        # A hidden page stops the clock and the sound at once and waits...
+        self.assertTrue(page.hide(), "the page was not hidden")
+        self.assertIsNotNone(b.eval("Module.pausedAt"))
+        self.assertTrue(b.wait_for("!Module.audioContext() || Module.audioContext().state"
+                                   " === 'suspended'", timeout=10), "the sound plays on")
+        self.assertEqual(page.presents_during(1.5), 0, "the game went on while hidden")
+        # ... and shown again, the game stands in its own pause panel, its sound back.
+        self.assertTrue(page.show(), "the page was not shown again")
+        self.assertTrue(b.wait_for("document.getElementById('gate').classList.contains('gone')"
+                                   " && Module.pausedAt === null", timeout=10))
+        self.assertTrue(b.wait_for("!Module.audioContext() || Module.audioContext().state"
+                                   " === 'running'", timeout=10), "no sound again")
+        b.pump(0.5)
+        panel = pixels(b.canvas_png())
+        self.assertEqual(page.presents_during(2.0), 0, "play went on without the player")
+        self.assertEqual(far_fraction(pixels(b.canvas_png()), panel), 0.0)
+        self.assertGreater(far_fraction(panel, self.play_default), 0.3, "no pause panel")
+        # The page's button resumes, as Esc does; it opens the panel again, and Esc closes it.
+        page.click_element("pause")
+        self.assertTrue(page.runs_again(), "the pause button did not resume")
+        page.click_element("pause")
+        b.pump(0.5)
+        self.assertEqual(page.presents_during(1.5), 0, "the pause button did not pause")
+        page.key("Escape", "Escape", 27)
+        self.assertTrue(page.runs_again(), "Esc did not resume")
+
+        # What this visit recorded is in the browser's storage (written once a second), with
+        # more recordings than are kept.
+        size = len(page.read(recording))
+        self.assertTrue(b.wait_for(
+            "(Module.keptState || '').split('\\n').some(l => l.startsWith(%s)"
+            " && +l.split(' ')[1] >= %d)" % (json.dumps(recording + " "), size),
+            timeout=20), "the recording was not kept")
+        fakes = ["2000-01-01_00-00-%02d.demo" % n for n in range(KEPT_RECORDINGS + 2)]
+        b.eval("%r.forEach(n => FS.writeFile(%r + '/' + n, 'tulmerok-demo 1\\n'))"
+               % (fakes, RECORDINGS))
+        b.eval("new Promise(r => Module.keepFiles(r))", await_promise=True)
+        self.assertTrue(page.open(), "the canvas stayed blank after the reload")
+        self.assertIn("mute = 1", page.read(CONFIG + "/settings.ini") or "")
+        kept = page.read(recording) or ""
+        self.assertGreaterEqual(len(kept), size, "the recording of the visit before is cut")
+        self.assertIn("\nplay ", kept)
+        after = b.eval("FS.readdir(%r).filter(n => n.endsWith('.demo')).sort()" % RECORDINGS)
+        self.assertEqual(len(after), KEPT_RECORDINGS, after)
+        self.assertIn(names[-1], after)
+        self.assertGreater(after[-1], names[-1], "no recording of the new visit")
 
     def test_7_figures(self):
         """Figures for the record, not checks: the CPU share of playing level 8, the frame
@@ -495,6 +663,58 @@ class WebBuild(unittest.TestCase):
         self.browser.pump(1.0)
         share = far_fraction(pixels(self.browser.canvas_png()), self.title)
         self.assertLess(share, 0.02)
+
+
+    def test_9_a_new_version_replaces_the_offline_copy(self):
+        b = self.browser
+
+        def cached():
+            """The names of the site's caches, once the service worker is ready."""
+            b.eval("navigator.serviceWorker.ready.then(() => true)", await_promise=True)
+            return b.eval("caches.keys()", await_promise=True)
+
+        with tempfile.TemporaryDirectory(prefix="tulmerok-web-") as tmp:
+            site = os.path.join(tmp, "site")
+            shutil.copytree(os.path.join(WEB_BUILD, "site"), site)
+            worker = os.path.join(site, "sw.js")
+            server = StaticServer(site)
+            try:
+                b.open(server.url + "tulmerok.html")
+                with open(worker, encoding="utf-8") as f:
+                    text = f.read()
+                old = re.search(r"tulmerok-[0-9a-f]+", text).group(0)
+                self.assertTrue(self.page.wait_for_promise(
+                    "caches.keys().then(k => k.length === 1 && k[0] === %r)" % old, 60), cached())
+                # A new version: a changed page, and the service worker the build makes for it
+                # (the server's copies newer than anything the browser holds).
+                page = os.path.join(site, "tulmerok.html")
+                with open(page, "a", encoding="utf-8") as f:
+                    f.write("<!-- a new version -->\n")
+                files = json.loads(re.search(r"const FILES = (\[.*?\]);", text).group(1))
+                subprocess.run([sys.executable, os.path.join(ROOT, "web", "make_service_worker.py"),
+                                os.path.join(ROOT, "web", "service_worker.js"), site, *files],
+                               check=True)
+                for twin in ("tulmerok.html.gz", "sw.js.gz"):
+                    os.remove(os.path.join(site, twin))
+                later = os.path.getmtime(page) + 60
+                for name in (page, worker):
+                    os.utime(name, (later, later))
+                with open(worker, encoding="utf-8") as f:
+                    new = re.search(r"tulmerok-[0-9a-f]+", f.read()).group(0)
+                self.assertNotEqual(new, old)
+                # The next visit finds the new worker: it takes the new files, and the old
+                # copy goes.
+                b.open(server.url + "tulmerok.html")
+                self.assertTrue(self.page.wait_for_promise(
+                    "caches.keys().then(k => k.length === 1 && k[0] === %r)" % new, 60), cached())
+                self.assertIn("a new version", b.eval(
+                    "caches.open(%r).then(c => c.match('tulmerok.html')).then(r => r.text())" % new,
+                    await_promise=True))
+                b.open(server.url + "tulmerok.html")
+                self.assertIn("a new version", b.eval(
+                    "Array.from(document.childNodes).map(n => n.textContent).join(' ')"))
+            finally:
+                server.close()
 
 
 if __name__ == "__main__":
