@@ -9,8 +9,8 @@ namespace tulmerok {
 
 namespace {
 
-// The canvas's 2D context, made as the program starts, before SDL makes one with the
-// browser's defaults (the first one made is the one every later request gets): opaque, so
+// The canvas's 2D context, made as the program starts, before anything else asks for one
+// with the browser's defaults (the first request decides what every later one gets): opaque, so
 // the compositor need not blend it over the page, and desynchronized, so each change goes
 // straight to the display compositor instead of through the page's own compositing of every
 // frame (about a fifth of the page's CPU in play, measured by tests/web/pacing.py). Its
