@@ -63,9 +63,24 @@ shoot() {
   rm -rf "$dir"
 }
 
-sweep='for y in 70 100 130 160 190 220 250 280; do for x in 30 90 150 210 270 330 390; do
-  DISPLAY=$display xdotool mousemove --window "$win" $x $y; sleep 0.02; done; done
-  DISPLAY=$display xdotool mousemove --window "$win" 400 560'
+# The level screen from a recorded game that reaches it (tests/demos/davam_level_saxla.demo:
+# the level screen from frame 18 to the end at 87, its buttons shown by frame 80), so no
+# chase after a bonus that comes where chance puts it.
+shoot_level() {
+  local name=$1 dir
+  dir=$(mktemp -d)
+  ln -s "$root"/assets/* "$dir"/
+  Xvfb "$display" -screen 0 800x600x24 -nolisten tcp > /dev/null 2>&1 &
+  local xvfb=$!
+  sleep 1
+  (cd "$dir" && HOME=$dir XDG_CONFIG_HOME=$dir XDG_STATE_HOME=$dir DISPLAY=$display \
+     SDL_AUDIODRIVER=dummy "$game" --window "${lang[@]}" --speed 8 \
+     --playback "$root/tests/demos/davam_level_saxla.demo" --screenshot "80=$out/$name.png" \
+     > /dev/null 2>&1)
+  kill "$xvfb" 2> /dev/null || true
+  wait "$xvfb" 2> /dev/null || true
+  rm -rf "$dir"
+}
 
 if [ $# -gt 0 ]; then
   # Every text of the game in each language: the title, a frame of play at level 7 (every
@@ -78,7 +93,7 @@ if [ $# -gt 0 ]; then
       'DISPLAY=$display xdotool mousemove --window "$win" 400 300' 1
     shoot "languages/${l}_lose" "5-6-0-0-0-0-1-100-0-" \
       'DISPLAY=$display xdotool mousemove --window "$win" 300 60' 4
-    shoot "languages/${l}_level" "5-6-0-9-5-0-3-500-0-" "$sweep" 3
+    shoot_level "languages/${l}_level"
   done
   echo "wrote $out/languages/"
   exit 0
@@ -88,8 +103,5 @@ fi
 shoot win "5-6-0-0-2-0-20-100-0-" ":" 2
 # No life left: stand in the enemy's way along the top.
 shoot lose "5-6-0-0-0-0-1-100-0-" 'DISPLAY=$display xdotool mousemove --window "$win" 300 60' 4
-# Nine hearts bought and money for the tenth: the first frame of play shows a bonus in the
-# top-left quarter (the pointer is still on "Davam"); sweep that quarter until the face buys it.
-# The level screen then shows its message for one second and its buttons after that.
-shoot level "5-6-0-9-5-0-3-500-0-" "$sweep" 3
+shoot_level level
 echo "wrote $out/level.png $out/win.png $out/lose.png"
