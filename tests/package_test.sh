@@ -123,6 +123,7 @@ expected=$(
       /usr/share/man/man6/tulmerok.6.gz /usr/share/man/man6/tulmerok-launch.6.gz
     for size in 16 32 48 64 128 256; do echo "/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"; done
     sed 's:^:/usr/share/games/tulmerok/:' <<<"$assets"
+    for po in "$src"/po/*.po; do echo "/usr/share/locale/$(basename "$po" .po)/LC_MESSAGES/tulmerok.mo"; done
     if [ -f "$src/debian/tulmerok.lintian-overrides" ]; then echo /usr/share/lintian/overrides/tulmerok; fi
   } | LC_ALL=C sort
 )
