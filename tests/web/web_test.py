@@ -20,6 +20,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import numpy
@@ -421,8 +422,8 @@ class WebBuild(unittest.TestCase):
         b.emulate_phone(412, 915)
         if not b.eval("typeof FS !== 'undefined' && !!Module.calledRun"):
             self.assertTrue(self.page.open(finger=True))
-        # One heart short of the next level (money for exactly one heart, lives to spare).
-        b.eval("FS.writeFile('save.txt', '5-6-0-9-50-0-1-21-0-')")
+        # One heart short of the next level (money for several, lives to spare).
+        b.eval("FS.writeFile('save.txt', '5-6-0-9-50-0-1-200-0-')")
         b.eval("new Promise(r => Module.persistSavedFile('save.txt', r))", await_promise=True)
         self.assertTrue(self.page.open(finger=True), "the canvas stayed blank")
         self.check_picture("phone-portrait.png", landscape=False)
@@ -437,10 +438,12 @@ class WebBuild(unittest.TestCase):
         x, y = button_centre(1)
         self.assertTrue(self.page.hold_after_music(x, y, finger=True))
         b.pump(0.5)
-        # The face onto the bonus (the finger below it), until the level ends.
+        # The face onto the bonus (the finger below it), until the level ends. A bonus comes
+        # every 450 frames and is a heart only by chance: several may pass before one is.
         finger = (x, y)
         played = ended = False
-        for _ in range(80):
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
             shot = pixels(b.canvas_png())
             played = played or on_play_screen(shot)
             if played and not on_play_screen(shot):
