@@ -20,7 +20,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser, StaticServer  # noqa: E402
-from web_test import Page, button_centre  # noqa: E402
+from web_test import Page, continue_saved_game  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -149,23 +149,11 @@ def describe_periods(times, fps):
 
 
 def play(page, browser, level, finger):
-    """Opens the page with a saved game at `level` and continues it with "Davam"; the pointer
-    then rests at the middle of the picture (lives enough for the whole measurement)."""
+    """A saved game at `level` continued with "Davam", the pointer at rest in the middle."""
     if not browser.eval("typeof FS !== 'undefined' && !!Module.calledRun"):
         page.open(finger=finger)
-    browser.eval("FS.writeFile('save.txt', '5-6-0-0-50-0-%d-100-0-')" % level)
-    browser.eval("new Promise(r => Module.persistSavedFile('save.txt', r))", await_promise=True)
-    if not page.open(finger=finger):
-        raise RuntimeError("the canvas stayed blank")
-    x, y = button_centre(1)
-    if not page.hold_after_music(x, y, finger=finger):
-        raise RuntimeError("the title screen took no pointer")
-    browser.pump(1.0)
-    if finger:
-        browser.touch("touchMove", [(400, 300)])
-    else:
-        browser.mouse("mouseReleased", x, y)
-        browser.mouse("mouseMoved", 400, 300)
+    if continue_saved_game(browser, page, level, finger) is None:
+        raise RuntimeError("the page stayed blank or its title took no pointer")
     browser.pump(1.0)
 
 

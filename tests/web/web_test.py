@@ -69,6 +69,28 @@ def button_centre(index):
     return x + en // 2, 300 + hun + hun // 2
 
 
+def continue_saved_game(browser, page, level, finger):
+    """Opens the page with a saved game at `level` and continues it with "Davam"; the pointer
+    then rests at the middle of the picture (lives enough for a long measurement). Gives the
+    time of the title's first frame, or None when the page stayed blank or the title took no
+    pointer."""
+    browser.eval("FS.writeFile('save.txt', '5-6-0-0-50-0-%d-100-0-')" % level)
+    browser.eval("new Promise(r => Module.persistSavedFile('save.txt', r))", await_promise=True)
+    if not page.open(finger=finger):
+        return None
+    first = browser.eval("Module.firstFrameAt")
+    x, y = button_centre(1)
+    if not page.hold_after_music(x, y, finger=finger):
+        return None
+    browser.pump(1.0)
+    if finger:
+        browser.touch("touchMove", [(400, 300)])
+    else:
+        browser.mouse("mouseReleased", x, y)
+        browser.mouse("mouseMoved", 400, 300)
+    return first
+
+
 def make_references(out):
     """The desktop build's title frame (also in Russian) and its play screen's frames for the
     default and the saved record, with the pointer held where the browser test holds it."""
@@ -599,19 +621,9 @@ class WebBuild(unittest.TestCase):
         b = self.browser
 
         def play(level, rate, finger):
-            b.eval("FS.writeFile('save.txt', '5-6-0-0-50-0-%d-100-0-')" % level)
-            b.eval("new Promise(r => Module.persistSavedFile('save.txt', r))", await_promise=True)
             b.call("Emulation.setCPUThrottlingRate", rate=rate)
-            self.assertTrue(self.page.open(finger=finger))
-            first = b.eval("Module.firstFrameAt")
-            x, y = button_centre(1)
-            self.assertTrue(self.page.hold_after_music(x, y, finger=finger))
-            b.pump(1.0)
-            if finger:
-                b.touch("touchMove", [(400, 300)])
-            else:
-                b.mouse("mouseReleased", x, y)
-                b.mouse("mouseMoved", 400, 300)
+            first = continue_saved_game(b, self.page, level, finger)
+            self.assertIsNotNone(first, "no play screen at level %d" % level)
             return first
 
         def periods(level, seconds=6.0):
