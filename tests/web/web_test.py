@@ -428,9 +428,14 @@ class WebBuild(unittest.TestCase):
             if n == 2:
                 b.touch("touchStart", [(fx, fy), (50, 100)])
                 b.touch("touchEnd", [(fx, fy)])
-            b.pump(0.15)
-            xs, ys = colour_points(pixels(b.canvas_png()), FACE_OUTLINE)
-            near = (abs(xs - fx) < 100) & (abs(ys - fy) < 140)
+            # The face gets there in the next frames, later when a sound holds play still.
+            deadline = time.monotonic() + 3
+            while True:
+                b.pump(0.15)
+                xs, ys = colour_points(pixels(b.canvas_png()), FACE_OUTLINE)
+                near = (abs(xs - fx) < 100) & (abs(ys - fy) < 140)
+                if near.any() and ys[near].max() < fy or time.monotonic() > deadline:
+                    break
             self.assertTrue(near.any(), "no face near the finger at (%d, %d)" % (fx, fy))
             box = xs[near].min(), ys[near].min(), xs[near].max(), ys[near].max()
             self.assertFalse(box[0] <= fx <= box[2] and box[1] <= fy <= box[3],
