@@ -16,12 +16,6 @@ extern "C" int
 
 namespace tulmerok::os {
 
-namespace {
-
-std::string chosen = std::string(kLanguages[0]);
-
-} // namespace
-
 std::vector<std::string> system_languages() {
   return posix_languages(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
                          std::getenv("LANG"));
@@ -40,20 +34,15 @@ std::string catalogue_directory() {
   return TULMEROK_LOCALE_DIRECTORY;
 }
 
-void use_language(std::string_view language, const std::string& directory) {
-  chosen = std::string(language);
+void read_catalogues(const std::string& language, const std::string& directory) {
   // gettext reads the catalogues LANGUAGE names unless the messages' locale is "C": C.UTF-8
   // is there in every glibc since 2.35 and asks for nothing installed; the rest of the locale
   // (numbers, letter case) stays "C".
-  ::setenv("LANGUAGE", chosen.c_str(), 1);
+  ::setenv("LANGUAGE", language.c_str(), 1);
   if (std::setlocale(LC_MESSAGES, "C.UTF-8") == nullptr) std::setlocale(LC_MESSAGES, "");
   ::bindtextdomain(kTextDomain, directory.c_str());
   ::bind_textdomain_codeset(kTextDomain, "UTF-8");
   ++_nl_msg_cat_cntr;
-}
-
-std::string_view current_language() {
-  return chosen;
 }
 
 } // namespace tulmerok::os

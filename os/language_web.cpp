@@ -47,12 +47,6 @@ extern "C" const unsigned char* __map_file(const char* pathname, std::size_t* si
 
 namespace tulmerok::os {
 
-namespace {
-
-std::string chosen = std::string(kLanguages[0]);
-
-} // namespace
-
 std::vector<std::string> system_languages() {
   std::string list(1024, '\0');
   list.resize(
@@ -71,17 +65,12 @@ std::string catalogue_directory() {
   return "/locale";
 }
 
-void use_language(std::string_view language, const std::string& directory) {
-  chosen = std::string(language);
+void read_catalogues(const std::string& language, const std::string& directory) {
   // musl's gettext reads the catalogue of the messages' locale by its name, which it takes
   // as it is: no locale needs to be installed.
-  std::setlocale(LC_MESSAGES, chosen.c_str());
+  std::setlocale(LC_MESSAGES, language.c_str());
   bindtextdomain(kTextDomain, directory.c_str());
   bind_textdomain_codeset(kTextDomain, "UTF-8");
-}
-
-std::string_view current_language() {
-  return chosen;
 }
 
 } // namespace tulmerok::os

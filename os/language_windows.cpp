@@ -13,12 +13,6 @@
 
 namespace tulmerok::os {
 
-namespace {
-
-std::string chosen = std::string(kLanguages[0]);
-
-} // namespace
-
 std::vector<std::string> system_languages() {
   std::vector<std::string> out;
   // gettext's own variable, where someone has set it, comes first as it does everywhere.
@@ -43,18 +37,13 @@ std::string catalogue_directory() {
   return assets_directory() + "\\locale";
 }
 
-void use_language(std::string_view language, const std::string& directory) {
-  chosen = std::string(language);
+void read_catalogues(const std::string& language, const std::string& directory) {
   // libintl takes the language from these as gettext does on POSIX systems; the C runtime
   // reads neither.
-  _putenv_s("LANGUAGE", chosen.c_str());
-  _putenv_s("LC_ALL", chosen.c_str());
+  _putenv_s("LANGUAGE", language.c_str());
+  _putenv_s("LC_ALL", language.c_str());
   bindtextdomain(kTextDomain, directory.c_str());
   bind_textdomain_codeset(kTextDomain, "UTF-8");
-}
-
-std::string_view current_language() {
-  return chosen;
 }
 
 } // namespace tulmerok::os

@@ -23,6 +23,8 @@ bool set(const char* v) {
   return v != nullptr && *v != '\0';
 }
 
+std::string chosen = std::string(kLanguages[0]);
+
 } // namespace
 
 std::string_view spoken_language(std::string_view name) {
@@ -55,6 +57,15 @@ std::vector<std::string> posix_languages(const char* language, const char* lc_al
   }
   out.emplace_back(l);
   return out;
+}
+
+void use_language(std::string_view language, const std::string& directory) {
+  chosen = std::string(language);
+  read_catalogues(chosen, directory);
+}
+
+std::string_view current_language() {
+  return chosen;
 }
 
 const char* translated(const char* text) {

@@ -44,6 +44,10 @@ std::string catalogue_directory();
 // Texts it has no translation for stay as they are.
 void use_language(std::string_view language, const std::string& directory);
 
+// Points the platform's gettext at `language`'s catalogue in `directory`; use_language's own
+// step, one implementation per platform beside system_languages().
+void read_catalogues(const std::string& language, const std::string& directory);
+
 // The language use_language() set; Azerbaijani before it is called.
 std::string_view current_language();
 
