@@ -4,7 +4,6 @@
 // the first one that has every character drawn in it.
 #include <SDL_ttf.h>
 
-#include <memory>
 #include <string>
 
 #include "draw/fontlar.h"
@@ -36,27 +35,6 @@ constexpr Twin kTwins[] = {
     {"arial", "Liberation Sans"},
 };
 
-std::string family_key(std::string_view name) {
-  std::string key;
-  for (char c : name) {
-    if (c == ' ') continue;
-    key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-  }
-  return key;
-}
-
-using FontPtr = std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)>;
-
-bool covers(const char* file, const std::vector<std::string_view>& texts) {
-  const FontPtr font(TTF_OpenFont(file, 12), TTF_CloseFont);
-  if (!font) return false;
-  for (std::string_view t : texts)
-    for (char32_t cp : utf8_code_points(t))
-      if (cp != U' ' && TTF_GlyphIsProvided32(font.get(), static_cast<Uint32>(cp)) == 0)
-        return false;
-  return true;
-}
-
 // The bundled fonts in order of closeness to `family`, `stand_ins` right after the family.
 std::vector<const char*> closest_first(const char* family,
                                        const std::vector<const char*>& stand_ins) {
@@ -81,8 +59,9 @@ std::string choose(const char* family, const std::vector<const char*>& stand_ins
                    const std::vector<std::string_view>& texts) {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) return {};
   const std::vector<const char*> files = closest_first(family, stand_ins);
+  const std::u32string needed = needed_code_points(texts);
   for (const char* file : files)
-    if (covers(file, texts)) return file;
+    if (glyph_coverage(file, needed) == GlyphCoverage::complete) return file;
   return files.front();
 }
 

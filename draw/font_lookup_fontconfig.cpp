@@ -15,9 +15,8 @@ using FontSetPtr = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;
 
 CharSetPtr needed_chars(const std::vector<std::string_view>& texts) {
   CharSetPtr lazim(FcCharSetCreate(), FcCharSetDestroy);
-  for (std::string_view t : texts)
-    for (char32_t cp : utf8_code_points(t))
-      if (cp != U' ') FcCharSetAddChar(lazim.get(), static_cast<FcChar32>(cp));
+  for (const char32_t cp : needed_code_points(texts))
+    FcCharSetAddChar(lazim.get(), static_cast<FcChar32>(cp));
   return lazim;
 }
 

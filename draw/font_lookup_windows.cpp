@@ -3,12 +3,9 @@
 // the Linux build resolves to), so a bare Windows and Wine show every glyph too.
 #include "draw/font_lookup_windows.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
 #include <windows.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "draw/fontlar.h"
 #include "os/files.h"
@@ -59,19 +56,6 @@ void read_font_list(HKEY root, const std::string& folder, std::vector<InstalledF
   RegCloseKey(key);
 }
 
-using FontPtr = std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)>;
-
-FontPtr open(const std::string& path) {
-  return FontPtr(TTF_OpenFont(path.c_str(), 12), TTF_CloseFont);
-}
-
-bool covers(TTF_Font* f, const std::vector<std::string_view>& texts) {
-  for (std::string_view t : texts)
-    for (char32_t cp : utf8_code_points(t))
-      if (cp != U' ' && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) == 0) return false;
-  return true;
-}
-
 } // namespace
 
 std::vector<std::string> registry_entry_keys(std::string_view value_name) {
@@ -101,20 +85,17 @@ std::string choose_font(std::string_view family, const std::vector<std::string_v
                         const std::vector<InstalledFont>& installed,
                         const std::vector<std::string>& stand_ins) {
   const std::string key = family_key(family);
+  const std::u32string needed = needed_code_points(texts);
   std::string plain; // the closest font that opens, whether it covers or not
-  for (const InstalledFont& f : installed) {
-    if (f.key != key) continue;
-    const FontPtr font = open(f.path);
-    if (!font) continue;
-    if (covers(font.get(), texts)) return f.path;
-    if (plain.empty()) plain = f.path;
-  }
-  for (const std::string& path : stand_ins) {
-    const FontPtr font = open(path);
-    if (!font) continue;
-    if (covers(font.get(), texts)) return path;
-    if (plain.empty()) plain = path;
-  }
+  auto covers = [&needed, &plain](const std::string& path) {
+    const GlyphCoverage c = glyph_coverage(path, needed);
+    if (c != GlyphCoverage::unreadable && plain.empty()) plain = path;
+    return c == GlyphCoverage::complete;
+  };
+  for (const InstalledFont& f : installed)
+    if (f.key == key && covers(f.path)) return f.path;
+  for (const std::string& path : stand_ins)
+    if (covers(path)) return path;
   return plain;
 }
 

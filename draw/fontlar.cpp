@@ -1,6 +1,10 @@
 #include "draw/fontlar.h"
 
+#include <SDL_ttf.h>
+
+#include <algorithm>
 #include <cctype>
+#include <memory>
 
 namespace tulmerok {
 
@@ -91,6 +95,25 @@ std::string family_key(std::string_view name) {
   for (char c : name)
     if (c != ' ') key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   return key;
+}
+
+std::u32string needed_code_points(const std::vector<std::string_view>& texts) {
+  std::u32string needed;
+  for (const std::string_view t : texts)
+    for (const char32_t cp : utf8_code_points(t))
+      if (cp != U' ' && needed.find(cp) == std::u32string::npos) needed.push_back(cp);
+  return needed;
+}
+
+GlyphCoverage glyph_coverage(const std::string& path, const std::u32string& needed) {
+  // The size is any: a font has the same glyphs at every size.
+  const std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)> font(TTF_OpenFont(path.c_str(), 12),
+                                                                 TTF_CloseFont);
+  if (!font) return GlyphCoverage::unreadable;
+  const bool all = std::all_of(needed.begin(), needed.end(), [&font](char32_t cp) {
+    return TTF_GlyphIsProvided32(font.get(), static_cast<Uint32>(cp)) != 0;
+  });
+  return all ? GlyphCoverage::complete : GlyphCoverage::lacking;
 }
 
 } // namespace tulmerok

@@ -44,10 +44,24 @@ std::string font_path(const char* family, const std::vector<std::string_view>& t
 // that is installed and has every glyph; else what font_path finds for the family.
 std::string font_path(const FontRequest& ist);
 
-// A family name as names are compared: letter case and blanks ignored.
+// A family name as every lookup compares names: letter case and blanks ignored.
 std::string family_key(std::string_view name);
 
 // Code points of a UTF-8 text; a malformed byte becomes U+FFFD.
 std::u32string utf8_code_points(std::string_view s);
+
+// The characters a font must have glyphs for to draw `texts`: every code point but the
+// blank (drawn as room, glyph or not), each once, in the order they first appear. Every
+// lookup asks for these, each in its own way (fontconfig's character sets, or the file).
+std::u32string needed_code_points(const std::vector<std::string_view>& texts);
+
+// What a font file has of `needed`, asked of the file itself through SDL_ttf (which must be
+// started): the check of the lookups with no fontconfig to ask (Windows, the browser).
+enum class GlyphCoverage {
+  unreadable, // the file does not open as a font
+  lacking,    // some glyph is missing
+  complete,
+};
+GlyphCoverage glyph_coverage(const std::string& path, const std::u32string& needed);
 
 } // namespace tulmerok

@@ -117,6 +117,31 @@ TEST(FontLookup, NeededCharactersDecideOverAPlainMatch) {
   TTF_CloseFont(f);
 }
 
+TEST(FontLookup, NeededCharactersAreEveryCodePointButTheBlankOnce) {
+  EXPECT_EQ(needed_code_points({"a b", "ba♥", "", " "}), std::u32string(U"ab♥"));
+  EXPECT_EQ(needed_code_points({}), std::u32string());
+}
+
+TEST(FontLookup, GlyphCoverageAsksTheFileItself) {
+  // The check of the lookups without fontconfig, on the font they ship for srift2.
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  const std::string dejavu = font_path("DejaVu Sans", {"a"});
+  ASSERT_TRUE(dejavu.ends_with("/DejaVuSans.ttf")) << dejavu;
+  struct Case {
+    std::string path;
+    std::u32string needed;
+    GlyphCoverage want;
+  };
+  const Case cases[] = {
+      {dejavu, U"əğş♥⚙", GlyphCoverage::complete},
+      {dejavu, U"", GlyphCoverage::complete},
+      {dejavu, U"a\uE000", GlyphCoverage::lacking}, // a private-use character: no font has it
+      {dejavu + ".missing", U"a", GlyphCoverage::unreadable},
+      {TULMEROK_ASSETS "/fon.jpg", U"a", GlyphCoverage::unreadable}, // a file, not a font
+  };
+  for (const Case& c : cases) EXPECT_EQ(glyph_coverage(c.path, c.needed), c.want) << c.path;
+}
+
 TEST(Utf8, DecodesAndReplacesBrokenBytes) {
   EXPECT_EQ(utf8_code_points("ə♥a"), std::u32string(U"ə♥a"));
   EXPECT_EQ(utf8_code_points("\xC3"), std::u32string(U"\uFFFD"));
