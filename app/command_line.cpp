@@ -11,46 +11,53 @@
 
 namespace tulmerok {
 
-const char* const kUsage =
-    "Usage: tulmerok [OPTION]...\n"
-    "Tulmerok: steer a face through a city in an epidemic, dodging viruses; played with the\n"
-    "mouse alone. The game reads its images and sounds from the working directory and saves\n"
-    "there (save.txt); tulmerok-launch starts it in the player's own directory.\n"
-    "\n"
-    "  --window      play in a window\n"
-    "  --fullscreen  play in full screen\n"
-    "  --scale N     a window of N times 800 x 600, N = 1, 2 or 3 (lowered to what fits)\n"
-    "  --record FILE     also record this game into FILE\n"
-    "  --no-record       keep no recording of this game\n"
-    "  --playback FILE   watch a recorded game: Esc ends it, + and - change the speed\n"
-    "  --speed N         play it back N times as fast (1 to 64)\n"
-    "  --screenshot N=FILE.png  write the picture of the session's frame N\n"
-    "  --mute        start with the sound off (M switches it on and off)\n"
-    "  --no-sound-pauses  let the sounds of play play on while the game goes on,\n"
-    "                instead of holding it still for each one\n"
-    "  --lang L      show the texts in language L: az (Azerbaijani), en (English),\n"
-    "                tr (Turkish) or ru (Russian); without it the settings' or the system's\n"
-    "  --help        show this help and exit\n"
-    "  --version     show the version and exit\n"
-    "\n"
-    "Without --window or --fullscreen the game opens as it was left last time.\n"
-    "Every game is recorded; the last 20 are kept in\n"
-    "${XDG_STATE_HOME:-~/.local/state}/tulmerok/recordings/ (on Windows in\n"
-    "%LOCALAPPDATA%\\Tulmerok\\recordings\\).\n";
+std::string usage() {
+  // In three parts, each a message of its own for the translators.
+  std::string out = os::translated(
+      "Usage: tulmerok [OPTION]...\n"
+      "Tulmerok: steer a face through a city in an epidemic, dodging viruses; played with the\n"
+      "mouse alone. The game reads its images and sounds from the working directory and saves\n"
+      "there (save.txt); tulmerok-launch starts it in the player's own directory.\n");
+  out += '\n';
+  out += os::translated(
+      "  --window      play in a window\n"
+      "  --fullscreen  play in full screen\n"
+      "  --scale N     a window of N times 800 x 600, N = 1, 2 or 3 (lowered to what fits)\n"
+      "  --record FILE     also record this game into FILE\n"
+      "  --no-record       keep no recording of this game\n"
+      "  --playback FILE   watch a recorded game: Esc ends it, + and - change the speed\n"
+      "  --speed N         play it back N times as fast (1 to 64)\n"
+      "  --screenshot N=FILE.png  write the picture of the session's frame N\n"
+      "  --mute        start with the sound off (M switches it on and off)\n"
+      "  --no-sound-pauses  let the sounds of play play on while the game goes on,\n"
+      "                instead of holding it still for each one\n"
+      "  --lang L      show the texts in language L: az (Azerbaijani), en (English),\n"
+      "                tr (Turkish) or ru (Russian); without it the settings' or the system's\n"
+      "  --help        show this help and exit\n"
+      "  --version     show the version and exit\n");
+  out += '\n';
+  // xgettext:no-c-format
+  out +=
+      os::translated("Without --window or --fullscreen the game opens as it was left last time.\n"
+                     "Every game is recorded; the last 20 are kept in\n"
+                     "${XDG_STATE_HOME:-~/.local/state}/tulmerok/recordings/ (on Windows in\n"
+                     "%LOCALAPPDATA%\\Tulmerok\\recordings\\).\n");
+  return out;
+}
 
 namespace {
 
 int parse_scale(const std::string& value) {
   const auto n = parse_number(value, 1, kMaxScale);
-  if (!n) throw CommandLineError("--scale takes 1, 2 or 3, not '" + value + "'");
+  if (!n) throw CommandLineError(os::formatted("--scale takes 1, 2 or 3, not '%s'", value.c_str()));
   return *n;
 }
 
 int parse_speed(const std::string& value) {
   const auto n = parse_number(value, 1, kMaxSpeed);
   if (!n)
-    throw CommandLineError("--speed takes a whole number from 1 to " + std::to_string(kMaxSpeed) +
-                           ", not '" + value + "'");
+    throw CommandLineError(os::formatted("--speed takes a whole number from 1 to %d, not '%s'",
+                                         kMaxSpeed, value.c_str()));
   return *n;
 }
 
@@ -60,15 +67,15 @@ void parse_picture(const std::string& value, CommandLine& out) {
                      ? std::nullopt
                      : parse_number<std::int64_t>(std::string_view(value).substr(0, eq), 1);
   if (!n || eq + 1 == value.size())
-    throw CommandLineError("--screenshot wants N=FILE.png with a frame N from 1, not '" + value +
-                           "'");
+    throw CommandLineError(os::formatted(
+        "--screenshot wants N=FILE.png with a frame N from 1, not '%s'", value.c_str()));
   out.pictures[*n] = value.substr(eq + 1);
 }
 
 std::string parse_language(const std::string& value) {
   for (const std::string_view l : os::kLanguages)
     if (value == l) return value;
-  throw CommandLineError("--lang takes az, en, tr or ru, not '" + value + "'");
+  throw CommandLineError(os::formatted("--lang takes az, en, tr or ru, not '%s'", value.c_str()));
 }
 
 } // namespace
@@ -90,23 +97,26 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     } else if (a == "--no-sound-pauses") {
       out.no_sound_pauses = true;
     } else if (a == "--scale") {
-      if (i + 1 == args.size()) throw CommandLineError("--scale needs a number: 1, 2 or 3");
+      if (i + 1 == args.size())
+        throw CommandLineError(os::translated("--scale needs a number: 1, 2 or 3"));
       out.scale = parse_scale(args[++i]);
     } else if (a.rfind("--scale=", 0) == 0) {
       out.scale = parse_scale(a.substr(8));
     } else if (a == "--lang") {
-      if (i + 1 == args.size()) throw CommandLineError("--lang needs a language: az, en, tr or ru");
+      if (i + 1 == args.size())
+        throw CommandLineError(os::translated("--lang needs a language: az, en, tr or ru"));
       out.language = parse_language(args[++i]);
     } else if (a.rfind("--lang=", 0) == 0) {
       out.language = parse_language(a.substr(7));
     } else if (a == "--record" || a == "--playback" || a == "--speed" || a == "--screenshot") {
-      if (i + 1 == args.size()) throw CommandLineError(a + " needs a value");
+      if (i + 1 == args.size())
+        throw CommandLineError(os::formatted("%s needs a value", a.c_str()));
       const std::string& v = args[++i];
       if (a == "--record") {
-        if (v.empty()) throw CommandLineError("--record needs a file name");
+        if (v.empty()) throw CommandLineError(os::translated("--record needs a file name"));
         out.record = v;
       } else if (a == "--playback") {
-        if (v.empty()) throw CommandLineError("--playback needs a file name");
+        if (v.empty()) throw CommandLineError(os::translated("--playback needs a file name"));
         out.playback = v;
       } else if (a == "--speed") {
         out.speed = parse_speed(v);
@@ -116,11 +126,12 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     } else if (a == "--no-record") {
       out.no_record = true;
     } else {
-      throw CommandLineError("unknown option '" + a + "'");
+      throw CommandLineError(os::formatted("unknown option '%s'", a.c_str()));
     }
   }
   if (out.playback && out.record)
-    throw CommandLineError("--record and --playback do not go together: a playback writes no file");
+    throw CommandLineError(
+        os::translated("--record and --playback do not go together: a playback writes no file"));
   return out;
 }
 

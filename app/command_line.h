@@ -44,8 +44,8 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// What --help prints.
-extern const char* const kUsage;
+// What --help prints, in the language in use.
+std::string usage();
 
 // `args` without the program name. The last of --window and --fullscreen wins.
 CommandLine parse_command_line(const std::vector<std::string>& args);

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "os/clock.h"
+#include "os/messages.h"
 
 namespace tulmerok {
 
@@ -40,15 +41,15 @@ DemoStep marker_of(const Ekran& e) {
 const char* screen_name(DemoStep::Kind k) {
   switch (k) {
   case DemoStep::Kind::frames:
-    return "a frame";
+    return os::translated("a frame");
   case DemoStep::Kind::title:
-    return "the title screen";
+    return os::translated("the title screen");
   case DemoStep::Kind::play:
-    return "a play screen";
+    return os::translated("a play screen");
   case DemoStep::Kind::level:
-    return "the level screen";
+    return os::translated("the level screen");
   case DemoStep::Kind::result:
-    return "the win or lose screen";
+    return os::translated("the win or lose screen");
   }
   return "?";
 }
@@ -217,8 +218,8 @@ const DemoStep* PlaybackHost::next_step() {
 }
 
 void PlaybackHost::mismatch(const std::string& what) const {
-  throw DemoMismatch("the demo does not match this game at frame " + std::to_string(frame_) + ": " +
-                     what);
+  throw DemoMismatch(os::formatted("the demo does not match this game at frame %lld: %s",
+                                   static_cast<long long>(frame_), what.c_str()));
 }
 
 std::vector<Event> PlaybackHost::events() {
@@ -228,12 +229,12 @@ std::vector<Event> PlaybackHost::events() {
   const DemoStep* s = next_step();
   if (s == nullptr) {
     // A demo cut short ends where it was cut; a whole one ends with its game.
-    if (demo_.ended) mismatch("the game goes on where the recorded one ended");
+    if (demo_.ended) mismatch(os::translated("the game goes on where the recorded one ended"));
     stopped_ = true;
     return {Event{true, "quit"}};
   }
   if (s->kind != DemoStep::Kind::frames)
-    mismatch("the game is in a frame, the demo begins " + std::string(screen_name(s->kind)));
+    mismatch(os::formatted("the game is in a frame, the demo begins %s", screen_name(s->kind)));
   ++used_;
   pointer_ = s->pointer;
   if (s->close) return {Event{true, "quit"}};
@@ -253,15 +254,15 @@ void PlaybackHost::screen_begins(Ekran& ekran) {
   const DemoStep* s = next_step();
   if (s == nullptr) {
     if (demo_.ended)
-      mismatch("the game begins " + std::string(screen_name(want.kind)) +
-               " where the recorded one ended");
+      mismatch(
+          os::formatted("the game begins %s where the recorded one ended", screen_name(want.kind)));
     return; // a cut demo: the next frame ends the playback
   }
   if (s->kind != want.kind)
-    mismatch("the game begins " + std::string(screen_name(want.kind)) + ", the demo " +
-             screen_name(s->kind));
+    mismatch(os::formatted("the game begins %s, the demo %s", screen_name(want.kind),
+                           screen_name(s->kind)));
   if (s->kind == DemoStep::Kind::level && s->record != want.record)
-    mismatch("the level screen carries another record");
+    mismatch(os::translated("the level screen carries another record"));
   if (auto* oyun = std::get_if<OyunEkrani>(&ekran)) {
     // "Davam" read the player's save.txt; the recorded game read its own.
     oyun->veri = s->record;
@@ -273,7 +274,7 @@ void PlaybackHost::screen_begins(Ekran& ekran) {
 
 void PlaybackHost::game_ended() {
   if (stopped_) return;
-  if (next_step() != nullptr) mismatch("the game ended where the demo goes on");
+  if (next_step() != nullptr) mismatch(os::translated("the game ended where the demo goes on"));
 }
 
 } // namespace tulmerok

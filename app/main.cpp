@@ -26,11 +26,12 @@ using namespace tulmerok;
 Demo read_demo_file(const std::string& path) {
   std::string why;
   const auto text = os::read_regular_file(path, kMaxDemoBytes, &why);
-  if (!text) throw DemoError("--playback: cannot read '" + path + "': " + why);
+  if (!text)
+    throw DemoError(os::formatted("--playback: cannot read '%s': %s", path.c_str(), why.c_str()));
   try {
     return read_demo(*text);
   } catch (const DemoError& e) {
-    throw DemoError("--playback " + path + ": " + e.what());
+    throw DemoError(os::formatted("--playback %s: %s", path.c_str(), e.what()));
   }
 }
 
@@ -43,14 +44,16 @@ std::vector<std::FILE*> recording_files(const CommandLine& options) {
       if (std::FILE* f = new_recording(dir, nullptr))
         out.push_back(f);
       else
-        std::fprintf(stderr, "tulmerok: not recording: cannot write a demo in %s\n", dir.c_str());
+        std::fprintf(
+            stderr, "tulmerok: %s\n",
+            os::formatted("not recording: cannot write a demo in %s", dir.c_str()).c_str());
     }
   }
   if (options.record) {
     std::FILE* f = std::fopen(options.record->c_str(), "wb");
     if (f == nullptr) {
       for (std::FILE* g : out) std::fclose(g);
-      throw DemoError("cannot write the demo '" + *options.record + "'");
+      throw DemoError(os::formatted("cannot write the demo '%s'", options.record->c_str()));
     }
     out.push_back(f);
   }
@@ -81,7 +84,7 @@ int main(int argc, char** argv) {
     os::use_language(chosen, catalogues);
   }
   if (options.help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(usage().c_str(), stdout);
     return 0;
   }
   if (options.version) {
@@ -113,7 +116,8 @@ int main(int argc, char** argv) {
     h->pictures = options.pictures;
     h->write_picture = [&host](const std::string& png) {
       if (!host.write_shown(png))
-        std::fprintf(stderr, "tulmerok: cannot write '%s'\n", png.c_str());
+        std::fprintf(stderr, "tulmerok: %s\n",
+                     os::formatted("cannot write '%s'", png.c_str()).c_str());
     };
     const int status = oyna(*h, res, GirisEkrani{}, [&](Ekran& e) { h->screen_begins(e); });
     h->game_ended();

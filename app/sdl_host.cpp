@@ -12,6 +12,7 @@
 #include "app/window_flags.h"
 #include "app/window_icon.h"
 #include "os/files.h"
+#include "os/messages.h"
 
 namespace tulmerok {
 
@@ -132,7 +133,7 @@ constexpr int kFingerGap = 72;
 // BGR888 in the browser), so that a frame reaches the window by plain copies.
 SurfacePtr picture_surface(Uint32 format) {
   SurfacePtr s = screen_surface(format);
-  if (!s) throw std::runtime_error(std::string("cannot make a surface: ") + SDL_GetError());
+  if (!s) throw std::runtime_error(os::formatted("cannot make a surface: %s", SDL_GetError()));
   SDL_FillRect(s.get(), nullptr, 0);
   return s;
 }
@@ -162,13 +163,15 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
     const os::QuietStandardError quiet;
     return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0;
   }();
-  if (!started) throw std::runtime_error(std::string("cannot open a display: ") + SDL_GetError());
+  if (!started)
+    throw std::runtime_error(os::formatted("cannot open a display: %s", SDL_GetError()));
   sdl_.emplace(SDL_Quit);
   // Without a display SDL falls back to its invisible offscreen driver, and the game would
   // run on where nobody can see or end it. Only a driver asked for by name may be one.
   if (SDL_getenv("SDL_VIDEODRIVER") == nullptr &&
       SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0)
-    throw std::runtime_error("cannot open a display: no X11 or Wayland display found");
+    throw std::runtime_error(
+        os::translated("cannot open a display: no X11 or Wayland display found"));
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
   images_.emplace(IMG_Quit);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
@@ -179,7 +182,7 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   }
   mixer_.emplace(close_mixer);
   if (TTF_Init() != 0)
-    throw std::runtime_error(std::string("cannot start fonts: ") + TTF_GetError());
+    throw std::runtime_error(os::formatted("cannot start fonts: %s", TTF_GetError()));
   fonts_.emplace(TTF_Quit);
   // 2 to 5: size, the two shared fonts, the window.
   open_window(options);
@@ -207,10 +210,12 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   for (const char* s : kSesler) {
     if (audio_ && chunk(s) != nullptr) continue;
     const std::string bytes = read_asset(assets_, s); // throws, saying why, when it cannot be read
-    const std::string where = std::string("'") + s + "' in " + asset_dir_name(assets_);
-    if (bytes.empty()) throw AssetError("cannot read " + where + ": the file is empty");
+    const std::string dir = asset_dir_name(assets_);
+    if (bytes.empty())
+      throw AssetError(os::formatted("cannot read '%s' in %s: the file is empty", s, dir.c_str()));
     if (audio_)
-      throw AssetError("cannot read " + where + ": damaged WAV sound (" + Mix_GetError() + ")");
+      throw AssetError(os::formatted("cannot read '%s' in %s: damaged WAV sound (%s)", s,
+                                     dir.c_str(), Mix_GetError()));
   }
 }
 
@@ -237,7 +242,8 @@ void SdlHost::open_window(const CommandLine& options) {
   want.height = std::clamp(want.height, kMinWindowHeight, std::max(usable.h, kMinWindowHeight));
   window_.reset(SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, want.width,
                                  want.height, SDL_WINDOW_SHOWN | window_flags()));
-  if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+  if (!window_)
+    throw std::runtime_error(os::formatted("cannot open the window: %s", SDL_GetError()));
   now_ = want;
   SDL_SetWindowMinimumSize(window_.get(), kMinWindowWidth, kMinWindowHeight);
   set_window_icon(window_.get());
@@ -246,7 +252,7 @@ void SdlHost::open_window(const CommandLine& options) {
   watch_.reset(this);
   const SDL_Surface* win = SDL_GetWindowSurface(window_.get());
   if (win == nullptr)
-    throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    throw std::runtime_error(os::formatted("cannot draw in the window: %s", SDL_GetError()));
   // The first frame's events are told in the picture's coordinates already.
   fit_ = PictureFit(kWidth, kHeight, win->w, win->h);
   redraw_ = true;
@@ -259,8 +265,12 @@ SdlHost::~SdlHost() {
 void SdlHost::shut_down() {
   if (!sdl_) return;
   if (lines_dropped_ > 0)
-    std::fprintf(stderr, "tulmerok: %llu event lines not written: standard output was full\n",
-                 lines_dropped_);
+    std::fprintf(stderr, "tulmerok: %s\n",
+                 os::formatted_count(static_cast<unsigned long>(lines_dropped_),
+                                     "%llu event line not written: standard output was full",
+                                     "%llu event lines not written: standard output was full",
+                                     lines_dropped_)
+                     .c_str());
   lines_dropped_ = 0;
   if (window_ && !(settings_ == saved_)) save_settings(settings_dir_, settings_);
   chunks_.clear();

@@ -106,40 +106,41 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& why) 
   bool seen[std::size(kKeys)] = {};
   bool seen_language = false;
   int line_no = 0;
-  const auto damaged = [&](const std::string& what) {
-    why = "line " + std::to_string(line_no) + ": " + what;
+  // `what` is marked for the catalogue where it is given.
+  const auto damaged = [&](const char* what) {
+    why = os::formatted("line %d: %s", line_no, os::translated(what));
     return std::nullopt;
   };
   while (!text.empty()) {
     ++line_no;
     const std::size_t nl = text.find('\n');
-    if (nl == std::string_view::npos) return damaged("cut short");
+    if (nl == std::string_view::npos) return damaged(os::gettext_noop("cut short"));
     const std::string_view line = trimmed(text.substr(0, nl));
     text.remove_prefix(nl + 1);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     if (line.front() == '[') {
-      if (line.back() != ']') return damaged("a section without its ']'");
+      if (line.back() != ']') return damaged(os::gettext_noop("a section without its ']'"));
       section = trimmed(line.substr(1, line.size() - 2));
       if (section != "window" && section != "sound" && section != "game")
-        return damaged("an unknown section");
+        return damaged(os::gettext_noop("an unknown section"));
       continue;
     }
     const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) return damaged("no '='");
+    if (eq == std::string_view::npos) return damaged(os::gettext_noop("no '='"));
     const std::string_view name = trimmed(line.substr(0, eq)), value = trimmed(line.substr(eq + 1));
     if (section == "game" && name == "language") {
-      if (seen_language) return damaged("a key given twice");
+      if (seen_language) return damaged(os::gettext_noop("a key given twice"));
       seen_language = true;
       if (!value.empty() && os::spoken_language(value) != value)
-        return damaged("a language other than az, en, tr or ru");
+        return damaged(os::gettext_noop("a language other than az, en, tr or ru"));
       s.language = std::string(value);
       continue;
     }
     const std::size_t n = key_index(section, name);
-    if (n == std::size(kKeys)) return damaged("an unknown key");
-    if (seen[n]) return damaged("a key given twice");
+    if (n == std::size(kKeys)) return damaged(os::gettext_noop("an unknown key"));
+    if (seen[n]) return damaged(os::gettext_noop("a key given twice"));
     seen[n] = true;
-    if (!set_key(s, kKeys[n], value)) return damaged("a value out of bounds");
+    if (!set_key(s, kKeys[n], value)) return damaged(os::gettext_noop("a value out of bounds"));
   }
   return s;
 }
@@ -163,13 +164,14 @@ LoadedSettings load_settings(const std::string& dir) {
       out.settings = *s;
       out.remembered = true;
     } else {
-      out.warning = "tulmerok: ignoring the damaged " + path + " (" + why + ")";
+      out.warning =
+          "tulmerok: " + os::formatted("ignoring the damaged %s (%s)", path.c_str(), why.c_str());
     }
     return out;
   }
   // Something under the file's name that no file of ours can be.
-  if (why == "not a regular file" || why == "too large") {
-    out.warning = "tulmerok: ignoring " + path + " (" + why + ")";
+  if (why == os::translated(os::kNotARegularFile) || why == os::translated(os::kTooLarge)) {
+    out.warning = "tulmerok: " + os::formatted("ignoring %s (%s)", path.c_str(), why.c_str());
     return out;
   }
   // The window's settings of older versions, read once.

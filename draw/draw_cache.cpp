@@ -89,11 +89,11 @@ SurfacePtr outline_text(SDL_Surface* text) {
   const int w = text->w, h = text->h, pad = kOutline;
   SurfacePtr out(
       SDL_CreateRGBSurfaceWithFormat(0, w + 2 * pad, h + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!out) throw AssetError(std::string("cannot make a surface: ") + SDL_GetError());
+  if (!out) throw AssetError(os::formatted("cannot make a surface: %s", SDL_GetError()));
   SDL_SetSurfaceBlendMode(out.get(), SDL_BLENDMODE_BLEND);
   if (w == 0 || h == 0) return out;
   SurfacePtr src(SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!src) throw AssetError(std::string("cannot convert a text: ") + SDL_GetError());
+  if (!src) throw AssetError(os::formatted("cannot convert a text: %s", SDL_GetError()));
   auto px = [](SDL_Surface* s, int x, int y) {
     return static_cast<std::uint32_t*>(s->pixels) +
            static_cast<std::ptrdiff_t>(y) * (s->pitch / 4) + x;
@@ -146,8 +146,8 @@ std::string read_asset(const std::string& dir, std::string_view name) {
   std::string why;
   auto bytes = os::read_regular_file(asset_path(dir, name), kMaxAssetBytes, &why);
   if (!bytes)
-    throw AssetError("cannot read '" + std::string(name) + "' in " + asset_dir_name(dir) + ": " +
-                     why);
+    throw AssetError(os::formatted("cannot read '%s' in %s: %s", std::string(name).c_str(),
+                                   asset_dir_name(dir).c_str(), why.c_str()));
   return std::move(*bytes);
 }
 
@@ -169,18 +169,19 @@ void DrawCache::open_font(Font f) {
   if (slot != nullptr) return;
   const FontRequest ist = in_language(font_request(f));
   const std::string path = font_path(ist);
-  if (path.empty()) throw AssetError(std::string("no font found for \"") + ist.family + "\"");
+  if (path.empty()) throw AssetError(os::formatted("no font found for \"%s\"", ist.family));
   // Read by us, so that nothing under the font's name can block the open.
   std::string why;
   auto bytes = os::read_regular_file(path, kMaxAssetBytes, &why);
   if (!bytes)
-    throw AssetError("cannot open font '" + path + "' for \"" + ist.family + "\": " + why);
+    throw AssetError(os::formatted("cannot open font '%s' for \"%s\": %s", path.c_str(), ist.family,
+                                   why.c_str()));
   std::string& kept = font_bytes_[static_cast<std::size_t>(f)];
   kept = std::move(*bytes);
   slot = TTF_OpenFontRW(memory_stream(kept), 1, ist.size);
   if (slot == nullptr)
-    throw AssetError("cannot open font '" + path + "' for \"" + ist.family +
-                     "\": " + TTF_GetError());
+    throw AssetError(os::formatted("cannot open font '%s' for \"%s\": %s", path.c_str(), ist.family,
+                                   TTF_GetError()));
   // A damaged file can open and still draw nothing: every text of the game in this font is
   // drawn once, and one that leaves no mark refuses the font like a missing one.
   for (std::string_view s : ist.texts) {
@@ -189,11 +190,10 @@ void DrawCache::open_font(Font f) {
     if (!probe || !has_ink(probe.get())) {
       TTF_CloseFont(slot);
       slot = nullptr;
-      std::string what = "cannot use font '" + path;
-      what.append("' for \"").append(ist.family);
-      what.append("\": it draws nothing of \"").append(line);
-      what.append("\" (a damaged file?)");
-      throw AssetError(what);
+      throw AssetError(
+          os::formatted("cannot use font '%s' for \"%s\": it draws nothing of \"%s\" (a damaged "
+                        "file?)",
+                        path.c_str(), ist.family, line.c_str()));
     }
   }
 }
@@ -215,13 +215,16 @@ SDL_Surface* DrawCache::image(Img img) {
   // Sized from its header before anything is decoded: a huge picture would take gigabytes
   // and seconds to decode only to be refused.
   const std::optional<ImageSide> side = png ? png_size(bytes) : jpeg_size(bytes);
-  const std::string where = "'" + name + "' in " + asset_dir_name(dir_);
+  const std::string dir = asset_dir_name(dir_);
+  const char* kind = png ? "PNG" : "JPEG";
   if (!side)
-    throw AssetError("cannot read " + where + ": not a " + (png ? "PNG" : "JPEG") + " image");
+    throw AssetError(
+        os::formatted("cannot read '%s' in %s: not a %s image", name.c_str(), dir.c_str(), kind));
   if (side->w == 0 || side->h == 0 || side->w > kMaxImageSide || side->h > kMaxImageSide)
-    throw AssetError("cannot use " + where + ": it is " + std::to_string(side->w) + " x " +
-                     std::to_string(side->h) + " pixels; the game uses images of up to " +
-                     std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide));
+    throw AssetError(os::formatted(
+        "cannot use '%s' in %s: it is %u x %u pixels; the game uses images of up to %u x %u",
+        name.c_str(), dir.c_str(), static_cast<unsigned>(side->w), static_cast<unsigned>(side->h),
+        static_cast<unsigned>(kMaxImageSide), static_cast<unsigned>(kMaxImageSide)));
   SurfacePtr raw;
   {
     // The decoder's own complaints (libpng prints its errors) would add lines of their own
@@ -230,13 +233,14 @@ SDL_Surface* DrawCache::image(Img img) {
     raw.reset(IMG_LoadTyped_RW(memory_stream(bytes), 1, png ? "PNG" : "JPG"));
   }
   if (!raw)
-    throw AssetError("cannot read " + where + ": damaged " + (png ? "PNG" : "JPEG") + " image (" +
-                     IMG_GetError() + ")");
+    throw AssetError(os::formatted("cannot read '%s' in %s: damaged %s image (%s)", name.c_str(),
+                                   dir.c_str(), kind, IMG_GetError()));
   // Convert once to the surface's own layout; keep an alpha channel where the file has one.
   const bool alpha = SDL_ISPIXELFORMAT_ALPHA(raw->format->format) || raw->format->Amask != 0;
   SurfacePtr conv(alpha ? SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0)
                         : SDL_ConvertSurface(raw.get(), screen_, 0));
-  if (!conv) throw AssetError("cannot convert '" + name + "': " + SDL_GetError());
+  if (!conv)
+    throw AssetError(os::formatted("cannot convert '%s': %s", name.c_str(), SDL_GetError()));
   SDL_SetSurfaceBlendMode(conv.get(), alpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   // Sprites are mostly fully opaque or fully clear: run-length encoding lets a blit copy
   // the opaque runs, skip the clear ones and blend only the soft edges.
@@ -270,7 +274,7 @@ SurfacePtr DrawCache::render(Font f, std::string_view s, Color r) {
   SurfacePtr made(TTF_RenderUTF8_Blended(fonts_[static_cast<std::size_t>(f)], line.c_str(),
                                          {r.r, r.g, r.b, 255}));
   if (!made) made.reset(SDL_CreateRGBSurfaceWithFormat(0, 0, 0, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!made) throw AssetError(std::string("cannot render text: ") + SDL_GetError());
+  if (!made) throw AssetError(os::formatted("cannot render text: %s", SDL_GetError()));
   SDL_SetSurfaceRLE(made.get(), 1);
   return made;
 }

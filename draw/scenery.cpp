@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "os/messages.h"
+
 namespace tulmerok {
 
 namespace {
@@ -107,7 +109,7 @@ void SceneryCompositor::compose(SDL_Surface* target, const DrawList& c, Painter&
       scenery_->format->format != target->format->format) {
     scenery_.reset(
         SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, target->format->format));
-    if (!scenery_) throw AssetError(std::string("cannot make a surface: ") + SDL_GetError());
+    if (!scenery_) throw AssetError(os::formatted("cannot make a surface: %s", SDL_GetError()));
   }
   for (const DrawOp& op : new_scenery_ops_) painter.paint(scenery_.get(), c, op);
   scenery_ops_ = new_scenery_ops_;

@@ -7,12 +7,20 @@
 #include <string>
 #include <string_view>
 
+#include "os/messages.h"
+
 namespace tulmerok::os {
+
+// Two of read_regular_file's reasons, before their translation: something under the name
+// that no file of the game's can be.
+inline constexpr const char* kNotARegularFile = gettext_noop("not a regular file");
+inline constexpr const char* kTooLarge = gettext_noop("too large");
 
 // The whole of the regular file `path`, read without ever blocking: a FIFO, a device, a
 // socket or a directory is refused before anything could wait on it, and so is a file
 // larger than `max_bytes`. Symbolic links are followed. On failure gives nothing and,
-// when `why` is given, a short reason ("not a regular file", "No such file or directory").
+// when `why` is given, a short reason in the language in use ("not a regular file", "No such
+// file or directory").
 std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes,
                                              std::string* why = nullptr);
 

@@ -175,14 +175,14 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
   // Looked at before opening: opening a device can do something by itself.
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return fail(why, std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return fail(why, "not a regular file");
+  if (!S_ISREG(st.st_mode)) return fail(why, translated(kNotARegularFile));
   // Without O_NONBLOCK, a FIFO put in the file's place since would block the open until
   // some writer came.
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) return fail(why, std::strerror(errno));
   if (::fstat(fd.get(), &st) != 0) return fail(why, std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return fail(why, "not a regular file");
-  if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) return fail(why, "too large");
+  if (!S_ISREG(st.st_mode)) return fail(why, translated(kNotARegularFile));
+  if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) return fail(why, translated(kTooLarge));
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
@@ -194,7 +194,7 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
     }
     if (n == 0) break;
     bytes.append(buf, static_cast<std::size_t>(n));
-    if (bytes.size() > max_bytes) return fail(why, "too large"); // grew while being read
+    if (bytes.size() > max_bytes) return fail(why, translated(kTooLarge)); // grew while being read
   }
   return bytes;
 }

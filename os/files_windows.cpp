@@ -43,12 +43,12 @@ std::string error_text(DWORD e) {
   switch (e) {
   case ERROR_FILE_NOT_FOUND:
   case ERROR_PATH_NOT_FOUND:
-    return "No such file or directory";
+    return translated("No such file or directory");
   case ERROR_ACCESS_DENIED:
   case ERROR_SHARING_VIOLATION:
-    return "Permission denied";
+    return translated("Permission denied");
   default:
-    return "Windows error " + std::to_string(e);
+    return formatted("Windows error %lu", static_cast<unsigned long>(e));
   }
 }
 
@@ -182,16 +182,17 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
   const std::wstring name = wide(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return fail(why, error_text(GetLastError()));
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return fail(why, "not a regular file");
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return fail(why, translated(kNotARegularFile));
   Handle h(CreateFileW(name.c_str(), GENERIC_READ,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!h.ok()) return fail(why, error_text(GetLastError()));
   // A pipe or a device ("CON", "COM1") could keep a read waiting: only files on a disk.
-  if (GetFileType(h.get()) != FILE_TYPE_DISK) return fail(why, "not a regular file");
+  if (GetFileType(h.get()) != FILE_TYPE_DISK) return fail(why, translated(kNotARegularFile));
   LARGE_INTEGER size;
   if (GetFileSizeEx(h.get(), &size) == 0) return fail(why, error_text(GetLastError()));
-  if (static_cast<std::uint64_t>(size.QuadPart) > max_bytes) return fail(why, "too large");
+  if (static_cast<std::uint64_t>(size.QuadPart) > max_bytes)
+    return fail(why, translated(kTooLarge));
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(size.QuadPart));
   char buf[65536];
@@ -201,7 +202,7 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
       return fail(why, error_text(GetLastError()));
     if (n == 0) break;
     bytes.append(buf, n);
-    if (bytes.size() > max_bytes) return fail(why, "too large"); // grew while being read
+    if (bytes.size() > max_bytes) return fail(why, translated(kTooLarge)); // grew while being read
   }
   return bytes;
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
 
 namespace tulmerok::os {
 
@@ -76,6 +78,40 @@ const char* translated(const char* text) {
 
 std::string translated(std::string_view text) {
   return translated(std::string(text).c_str());
+}
+
+namespace {
+
+std::string vformatted(const char* format, std::va_list args) {
+  std::va_list again;
+  va_copy(again, args);
+  const int size = std::vsnprintf(nullptr, 0, format, args);
+  std::string out;
+  if (size > 0) {
+    out.resize(static_cast<std::size_t>(size) + 1);
+    std::vsnprintf(out.data(), out.size(), format, again);
+    out.resize(static_cast<std::size_t>(size));
+  }
+  va_end(again);
+  return out;
+}
+
+} // namespace
+
+std::string formatted(const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::string out = vformatted(translated(format), args);
+  va_end(args);
+  return out;
+}
+
+std::string formatted_count(unsigned long count, const char* singular, const char* plural, ...) {
+  std::va_list args;
+  va_start(args, plural);
+  std::string out = vformatted(dngettext(kTextDomain, singular, plural, count), args);
+  va_end(args);
+  return out;
 }
 
 } // namespace tulmerok::os

@@ -62,4 +62,25 @@ constexpr const char* gettext_noop(const char* text) {
   return text;
 }
 
+// printf's check of a format against its arguments, in the compiler's own dialect (the C
+// runtime of a mingw build keeps to GNU's directives, as glibc's and musl's do).
+#if defined(__MINGW32__)
+#define TULMEROK_PRINTF(format_at, first_argument)                                                 \
+  __attribute__((format(gnu_printf, format_at, first_argument)))
+#else
+#define TULMEROK_PRINTF(format_at, first_argument)                                                 \
+  __attribute__((format(printf, format_at, first_argument)))
+#endif
+
+// A message for the player with its values in it: `format`, a printf format in English, in
+// the language in use, filled in with the arguments. xgettext marks each such format
+// c-format, so msgfmt --check holds every translation to the same directives; the compiler
+// checks the arguments against the English one.
+TULMEROK_PRINTF(1, 2) std::string formatted(const char* format, ...);
+
+// The same for a message about `count` things: `singular`'s or `plural`'s translation, as
+// the language's plural rule picks for `count` (Russian has three forms).
+TULMEROK_PRINTF(3, 4)
+std::string formatted_count(unsigned long count, const char* singular, const char* plural, ...);
+
 } // namespace tulmerok::os

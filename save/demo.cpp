@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "os/messages.h"
 #include "save/number.h"
 #include "save/progress.h"
 
@@ -72,15 +73,16 @@ public:
     const std::size_t nl = text_.find('\n');
     ++number_;
     if (nl == std::string_view::npos)
-      fail("ends in the middle of line " + std::to_string(number_) +
-           " (the file was cut while it was being written)");
+      fail(os::formatted("the demo ends in the middle of line %d (the file was cut while it was "
+                         "being written)",
+                         number_));
     std::string_view l = text_.substr(0, nl);
     text_.remove_prefix(nl + 1);
     return l;
   }
-  [[noreturn]] void fail(const std::string& why) const { throw DemoError("the demo " + why); }
+  [[noreturn]] void fail(const std::string& why) const { throw DemoError(why); }
   [[noreturn]] void bad(std::string_view l) const {
-    fail("is damaged at line " + std::to_string(number_) + ": " + quoted(l));
+    fail(os::formatted("the demo is damaged at line %d: %s", number_, quoted(l).c_str()));
   }
   int number() const { return number_; }
 
@@ -92,31 +94,32 @@ private:
 } // namespace
 
 Demo read_demo(std::string_view text) {
-  if (text.empty()) throw DemoError("the demo is empty");
+  if (text.empty()) throw DemoError(os::translated("the demo is empty"));
   Reader r(text);
   Demo d;
   if (text.substr(0, kMagic.size() + 1) != std::string(kMagic) + " ")
-    throw DemoError("not a Tulmerok demo (it does not begin with \"tulmerok-demo\")");
+    throw DemoError(
+        os::translated("not a Tulmerok demo (it does not begin with \"tulmerok-demo\")"));
   {
     const std::string_view l = *r.line();
     const auto w = words(l);
     const auto f = w.size() == 2 ? parse_number<int>(w[1]) : std::nullopt;
     if (!f) r.bad(l);
     if (*f != kDemoFormat)
-      throw DemoError("the demo is of format " + std::to_string(*f) + "; this game reads format " +
-                      std::to_string(kDemoFormat));
+      throw DemoError(
+          os::formatted("the demo is of format %d; this game reads format %d", *f, kDemoFormat));
     d.format = *f;
   }
   {
     const auto l = r.line();
-    if (!l) r.fail("has no game version (line 2)");
+    if (!l) r.fail(os::translated("the demo has no game version (line 2)"));
     const auto w = words(*l);
     if (w.size() != 2 || w[0] != "game") r.bad(*l);
     d.game_version = w[1];
   }
   {
     const auto l = r.line();
-    if (!l) r.fail("has no image sizes (line 3)");
+    if (!l) r.fail(os::translated("the demo has no image sizes (line 3)"));
     const auto w = words(*l);
     if (w.size() != kImgCount + 1 || w[0] != "sizes") r.bad(*l);
     for (std::size_t n = 0; n < kImgCount; ++n) {
@@ -127,14 +130,14 @@ Demo read_demo(std::string_view text) {
   }
   DemoPointer p;
   while (const auto l = r.line()) {
-    if (d.ended) r.fail("goes on after its end (line " + std::to_string(r.number()) + ")");
+    if (d.ended) r.fail(os::formatted("the demo goes on after its end (line %d)", r.number()));
     const auto w = words(*l);
     if (w.empty()) r.bad(*l);
     DemoStep s;
     const auto more = [&](Int n) {
       if (n < 1 || n > kMaxDemoFrames - d.frames)
-        r.fail("holds too many frames at line " + std::to_string(r.number()) + " (" +
-               std::string(w[0]) + ")");
+        r.fail(os::formatted("the demo holds too many frames at line %d (%s)", r.number(),
+                             std::string(w[0]).c_str()));
       d.frames += n;
     };
     if (w[0] == "title" || w[0] == "result") {
@@ -156,8 +159,8 @@ Demo read_demo(std::string_view text) {
       const auto n = w.size() == 2 ? parse_number<std::int64_t>(w[1]) : std::nullopt;
       if (!n) r.bad(*l);
       if (*n != d.frames)
-        r.fail("says it holds " + std::string(w[1]) + " frames but holds " +
-               std::to_string(d.frames));
+        r.fail(os::formatted("the demo says it holds %s frames but holds %lld",
+                             std::string(w[1]).c_str(), static_cast<long long>(d.frames)));
       d.ended = true;
       continue;
     } else if (w.size() == 1 && w[0] != "q") {
@@ -179,7 +182,7 @@ Demo read_demo(std::string_view text) {
         p.x += *dx;
         p.y += *dy;
         if (p.x < -kRecordBound || p.x > kRecordBound || p.y < -kRecordBound || p.y > kRecordBound)
-          r.fail("moves the pointer out of range at line " + std::to_string(r.number()));
+          r.fail(os::formatted("the demo moves the pointer out of range at line %d", r.number()));
         flag = 2;
       }
       if (flag < w.size() && (w[flag] == "d" || w[flag] == "u")) {
@@ -201,13 +204,14 @@ Demo read_demo(std::string_view text) {
 
 void check_demo_matches(const Demo& demo, std::string_view game_version, const ImageSizes& sizes) {
   if (demo.game_version != game_version)
-    throw DemoError("the demo was recorded by Tulmerok " + demo.game_version + ", this is " +
-                    std::string(game_version));
+    throw DemoError(os::formatted("the demo was recorded by Tulmerok %s, this is %s",
+                                  demo.game_version.c_str(), std::string(game_version).c_str()));
   for (std::size_t n = 0; n < kImgCount; ++n) {
     if (demo.sizes.img[n] != sizes.img[n])
       throw DemoError(
-          "the demo was recorded with other images: " + std::string(file_name(img_at(n))) +
-          " was " + size_text(demo.sizes.img[n]) + ", here it is " + size_text(sizes.img[n]));
+          os::formatted("the demo was recorded with other images: %s was %s, here it is %s",
+                        std::string(file_name(img_at(n))).c_str(),
+                        size_text(demo.sizes.img[n]).c_str(), size_text(sizes.img[n]).c_str()));
   }
 }
 

@@ -55,7 +55,7 @@ TEST(CommandLine, UnderstandsTheSoundOptions) {
   }
   EXPECT_THROW(parse_command_line({"--mute=1"}), CommandLineError);
   for (const char* opt : {"--mute", "--no-sound-pauses"})
-    EXPECT_NE(std::string(kUsage).find(opt), std::string::npos) << opt;
+    EXPECT_NE(usage().find(opt), std::string::npos) << opt;
 }
 
 TEST(CommandLine, HelpAndVersionAreAskedForAnywhere) {
@@ -79,7 +79,7 @@ TEST(CommandLine, HelpAndVersionAreAskedForAnywhere) {
   EXPECT_THROW(parse_command_line({"--help", "--ful"}), CommandLineError);
   // The usage names every option there is.
   for (const char* opt : {"--window", "--fullscreen", "--scale N", "--help", "--version"})
-    EXPECT_NE(std::string(kUsage).find(opt), std::string::npos) << opt;
+    EXPECT_NE(usage().find(opt), std::string::npos) << opt;
 }
 
 TEST(CommandLine, TakesTheLanguagesTheGameSpeaks) {
@@ -93,7 +93,7 @@ TEST(CommandLine, TakesTheLanguagesTheGameSpeaks) {
                                               {"--lang="},
                                               {"--lang", "ru_RU"}})
     EXPECT_THROW(parse_command_line(bad), CommandLineError) << bad.back();
-  EXPECT_NE(std::string(kUsage).find("--lang L"), std::string::npos);
+  EXPECT_NE(usage().find("--lang L"), std::string::npos);
 }
 
 TEST(CommandLine, UnderstandsTheRecordingOptions) {
@@ -111,7 +111,7 @@ TEST(CommandLine, UnderstandsTheRecordingOptions) {
   EXPECT_EQ(play.pictures, (std::map<std::int64_t, std::string>{{3, "c.png"}, {12, "a=b.png"}}));
   for (const char* opt : {"--record FILE", "--no-record", "--playback FILE", "--speed N",
                           "--screenshot N=FILE.png", "recordings"})
-    EXPECT_NE(std::string(kUsage).find(opt), std::string::npos) << opt;
+    EXPECT_NE(usage().find(opt), std::string::npos) << opt;
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotKnowNamingIt) {

@@ -141,11 +141,13 @@ check "appstreamcli validate" appstreamcli validate --no-net "$root/usr/share/me
 
 # ---------------------------------------------------------------------------
 # Command lines: usage on stdout and status 0; a wrong option is one line on stderr and
-# status 2 before any window (no display is offered, which would give status 1).
+# status 2 before any window (no display is offered, which would give status 1). The
+# messages in English, whatever the system's language.
 export HOME=$work/home XDG_DATA_HOME= XDG_CONFIG_HOME=
 mkdir -p "$HOME"
 run() { # run PROGRAM ARG...: sets rc, out, err
-  env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "$root/usr/games/$1" "${@:2}" \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL -u LC_MESSAGES SDL_AUDIODRIVER=dummy LANGUAGE=en \
+    LANG=en_US.UTF-8 "$root/usr/games/$1" "${@:2}" \
     >"$work/out" 2>"$work/err"
   rc=$?
   out=$(cat "$work/out")

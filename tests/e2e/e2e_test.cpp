@@ -450,6 +450,13 @@ protected:
     start_without_display(extra);
   }
 
+  // `extra` with the game's messages in English, for a test that reads what it prints
+  // (gettext's LANGUAGE for the Windows build, the locale for the Linux one).
+  static std::vector<std::string> in_english(std::vector<std::string> extra) {
+    extra.insert(extra.end(), {"LANGUAGE=en", "LANG=en_US.UTF-8"});
+    return extra;
+  }
+
   // The Windows build under Wine sees what Windows gives a program: Wine's own variables,
   // the path and `extra`, and no HOME or XDG variable a Linux build could lean on.
   // A failed start's message box also writes its text to box.txt.
@@ -807,7 +814,7 @@ TEST_F(E2e, AReaderLeavingStandardOutputDoesNotEndTheGame) {
 TEST_F(E2e, AReaderThatStopsReadingDoesNotHoldTheGame) {
   StdoutPipe out(root_ / "stdout");
   ASSERT_TRUE(out.ok());
-  start();
+  start(in_english({"SDL_AUDIODRIVER=dummy"}));
   const auto t0 = wait_for_title();
   ASSERT_TRUE(t0) << "no title screen";
   // Queued during the music and written after it: far more than a pipe holds (64 KiB).
@@ -1262,7 +1269,7 @@ class MissingFile : public E2e, public ::testing::WithParamInterface<const char*
 
 TEST_P(MissingFile, EndsAtStartUpWithOneLineNamingIt) {
   fs::remove(assets_dir() / GetParam());
-  start();
+  start(in_english({"SDL_AUDIODRIVER=dummy"}));
   const std::string box = windows_folder() != nullptr ? close_error_box(60) : "";
   const auto st = game_->wait_until(steady_seconds() + 30);
   ASSERT_TRUE(st) << "still running without " << GetParam();
@@ -1336,7 +1343,8 @@ TEST_P(DamagedFontTest, EndsTheStartWithOneLine) {
   std::ofstream(root_ / "fonts.conf")
       << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << fonts.string() << "</dir><cachedir>"
       << (root_ / "fc-cache").string() << "</cachedir></fontconfig>\n";
-  start({"SDL_AUDIODRIVER=dummy", "FONTCONFIG_FILE=" + (root_ / "fonts.conf").string()});
+  start(
+      in_english({"SDL_AUDIODRIVER=dummy", "FONTCONFIG_FILE=" + (root_ / "fonts.conf").string()}));
   const auto st = game_->wait_until(steady_seconds() + 30);
   ASSERT_TRUE(st) << "still running with only damaged fonts";
   EXPECT_EQ(*st, 1);
@@ -1357,7 +1365,7 @@ INSTANTIATE_TEST_SUITE_P(Font, DamagedFontTest,
 // An empty sound file: the line says so, not what the sound library makes of it.
 TEST_F(E2e, AnEmptySoundEndsTheStartWithOneLineSayingSo) {
   { std::ofstream empty(game_dir_ / "crash.wav", std::ios::trunc); }
-  start();
+  start(in_english({"SDL_AUDIODRIVER=dummy"}));
   const auto st = game_->wait_until(steady_seconds() + 30);
   ASSERT_TRUE(st) << "still running with an empty crash.wav";
   EXPECT_EQ(*st, 1);
@@ -1406,7 +1414,7 @@ class BrokenImageTest : public E2e, public ::testing::WithParamInterface<BrokenI
 
 TEST_P(BrokenImageTest, EndsTheGameAtStartUpWithOneLine) {
   GetParam().qur(assets_dir() / "virus.png");
-  start();
+  start(in_english({"SDL_AUDIODRIVER=dummy"}));
   // Windows shows the line in a message box too.
   const std::string box = windows_folder() != nullptr ? close_error_box(60) : "";
   const auto st = game_->wait_until(steady_seconds() + 20 + kSlack);
@@ -1891,7 +1899,7 @@ class CommandLineTest : public E2e, public ::testing::WithParamInterface<Invocat
 TEST_P(CommandLineTest, AnsweredWithoutAWindow) {
   const Invocation& c = GetParam();
   args_ = c.args;
-  start_without_display({"SDL_AUDIODRIVER=dummy"});
+  start_without_display(in_english({"SDL_AUDIODRIVER=dummy"}));
   const auto st = game_->wait_until(steady_seconds() + 20);
   ASSERT_TRUE(st) << "still running";
   EXPECT_EQ(*st, c.status);
@@ -1916,6 +1924,79 @@ INSTANTIATE_TEST_SUITE_P(
                       Invocation{"BadSpeed", {"--speed", "0"}, 2, ""},
                       Invocation{"NoDemo", {"--playback", "none.demo"}, 2, ""},
                       Invocation{"NotADemo", {"--playback", "fon.jpg"}, 2, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the command line is answered with, in the language asked for: the whole of it
+// translated, each value in its place. A command line that cannot be read, --lang's own
+// value included, is answered in the system's language.
+struct SpokenAnswer {
+  const char* name;
+  std::vector<std::string> env; // the system's language, for Linux and for Windows
+  std::vector<std::string> args;
+  int status;
+  std::vector<std::string> out_has; // lines of stdout
+  std::string err;                  // the whole of stderr
+};
+
+void PrintTo(const SpokenAnswer& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SpokenAnswerTest : public E2e, public ::testing::WithParamInterface<SpokenAnswer> {};
+
+TEST_P(SpokenAnswerTest, IsInTheLanguageAskedFor) {
+  const SpokenAnswer& c = GetParam();
+  args_ = c.args;
+  std::vector<std::string> env = c.env;
+  env.emplace_back("SDL_AUDIODRIVER=dummy");
+  start_without_display(env);
+  const auto st = game_->wait_until(steady_seconds() + 20);
+  ASSERT_TRUE(st) << "still running";
+  EXPECT_EQ(*st, c.status);
+  const std::string out = without_cr(game_stdout());
+  for (const std::string& line : c.out_has)
+    EXPECT_NE(out.find(line + "\n"), std::string::npos) << line << "\n--- stdout:\n" << out;
+  EXPECT_EQ(without_cr(game_stderr()), c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, SpokenAnswerTest,
+    ::testing::Values(
+        SpokenAnswer{"HelpInRussian",
+                     {"LANG=en_US.UTF-8", "LANGUAGE=en"},
+                     {"--lang", "ru", "--help"},
+                     0,
+                     {"Использование: tulmerok [ПАРАМЕТР]...",
+                      "  --lang L      показывать тексты на языке L: az (азербайджанский), en "
+                      "(английский),",
+                      "%LOCALAPPDATA%\\Tulmerok\\recordings\\)."},
+                     ""},
+        // No language asked for anywhere: the game's own.
+        SpokenAnswer{"HelpInAzerbaijani",
+                     {},
+                     {"--help"},
+                     0,
+                     {"İstifadə: tulmerok [SEÇİM]...", "  --window      pəncərədə oyna"},
+                     ""},
+        SpokenAnswer{"ErrorInTurkish",
+                     {"LANG=tr_TR.UTF-8", "LANGUAGE=tr"},
+                     {"--speed", "65"},
+                     2,
+                     {},
+                     "tulmerok: --speed 1 ile 64 arasında bir tam sayı alır, '65' değil\n"},
+        SpokenAnswer{"WrongLanguageInTheSystems",
+                     {"LANG=ru_RU.UTF-8", "LANGUAGE=ru"},
+                     {"--lang", "xx"},
+                     2,
+                     {},
+                     "tulmerok: --lang принимает az, en, tr или ru, а не 'xx'\n"},
+        SpokenAnswer{"DemoErrorInTheChosenLanguage",
+                     {"LANG=en_US.UTF-8", "LANGUAGE=en"},
+                     {"--lang", "tr", "--playback", "fon.jpg"},
+                     2,
+                     {},
+                     "tulmerok: --playback fon.jpg: bu bir Tulmerok demosu değil "
+                     "(\"tulmerok-demo\" ile başlamıyor)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
