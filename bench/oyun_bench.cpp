@@ -13,6 +13,7 @@
 #include "app/sdl_host.h"
 #include "draw/pen.h"
 #include "play/oyun.h"
+#include "play/play_frames.h"
 #include "screens/oyna.h"
 
 namespace tulmerok {
@@ -65,29 +66,28 @@ BENCHMARK(BM_StartupToFirstTitleFrame)
 struct BusyPlay {
   SurfacePtr surface = screen_surface();
   Pen pen{surface.get(), TULMEROK_ASSETS};
-  ImageSizes olc = pen.game_sizes();
   MtDice zar{8};
-  Oyun o;
-  DrawList cizim;
+  PlayFrames play{Veri{10, 11, 0, 70, 12, 0, 8, 1000, 0}, pen.game_sizes(), zar};
 
   BusyPlay() {
-    oyun_basla(o, Veri{10, 11, 0, 70, 12, 0, 8, 1000, 0}, olc, zar);
-    cizim.ops.reserve(64);
     // Into the middle of the bonus's showing, pointer in a quiet spot.
-    for (int n = 0; n < 20; ++n) oyun_kadr(o, 420, 200, zar, cizim);
+    for (int n = 0; n < 20; ++n) play.run(420, 200, zar);
   }
-  bool busy() const { return o.mesc && o.avtb && o.virus1 && o.b > 5 && o.bonus; }
+  bool busy() const {
+    const Oyun& o = play.state();
+    return o.mesc && o.avtb && o.virus1 && o.b > 5 && o.bonus;
+  }
 };
 
 void BM_PlayFrameRules(benchmark::State& st) {
   BusyPlay m;
   if (!m.busy()) st.SkipWithError("the frame is not busy");
-  const Oyun start = m.o;
+  const Oyun start = m.play.state();
   for (auto _ : st) {
-    m.o = start;
-    FrameResult result = oyun_kadr(m.o, 420, 200, m.zar, m.cizim);
+    m.play.state() = start;
+    FrameResult result = m.play.run(420, 200, m.zar);
     benchmark::DoNotOptimize(result);
-    benchmark::DoNotOptimize(m.cizim.ops.data());
+    benchmark::DoNotOptimize(m.play.draw_list().ops.data());
   }
 }
 BENCHMARK(BM_PlayFrameRules);
@@ -98,17 +98,17 @@ BENCHMARK(BM_PlayFrameRules);
 void BM_PlayFrameDrawn(benchmark::State& st) {
   BusyPlay m;
   if (!m.busy()) st.SkipWithError("the frame is not busy");
-  const Oyun first = m.o;
-  oyun_kadr(m.o, 420, 200, m.zar, m.cizim);
-  const Oyun second = m.o;
+  const Oyun first = m.play.state();
+  m.play.run(420, 200, m.zar);
+  const Oyun second = m.play.state();
   std::vector<SDL_Rect> changes;
   double changed = 0;
   bool odd = false;
   for (auto _ : st) {
-    m.o = odd ? second : first;
+    m.play.state() = odd ? second : first;
     odd = !odd;
-    FrameResult result = oyun_kadr(m.o, 420, 200, m.zar, m.cizim);
-    m.pen.draw(m.cizim);
+    FrameResult result = m.play.run(420, 200, m.zar);
+    m.pen.draw(m.play.draw_list());
     changes.clear();
     if (m.pen.take_changes(changes)) changes = {{0, 0, 800, 600}};
     for (const SDL_Rect& r : changes) changed += r.w * r.h;
@@ -134,8 +134,8 @@ void BM_BusyPlayPeakMemory(benchmark::State& st) {
   for (auto _ : st) {
     BusyPlay m;
     for (int n = 0; n < 2000; ++n) {
-      oyun_kadr(m.o, (n * 7) % 800, 40 + (n * 13) % 560, m.zar, m.cizim);
-      m.pen.draw(m.cizim);
+      m.play.run((n * 7) % 800, 40 + (n * 13) % 560, m.zar);
+      m.pen.draw(m.play.draw_list());
     }
   }
   rusage ru{};

@@ -6,6 +6,7 @@
 #include "draw/fontlar.h"
 #include "os/messages.h"
 #include "play/oyun.h"
+#include "play/play_frames.h"
 #include "screens/ekran.h"
 #include "screens/options_panel.h"
 
@@ -37,10 +38,8 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
   const Message meglub = pen.prepare(Font::srift, os::gettext_noop("Siz məhv oldunuz!"), kYellow);
   const ImageSizes sizes = pen.game_sizes();
   MtDice zar(res.tohum ? res.tohum() : fresh_seed());
-  Oyun o;
-  oyun_basla(o, veri, sizes, zar);
-  DrawList cizim;
-  cizim.ops.reserve(64);
+  PlayFrames play(veri, sizes, zar);
+  const Oyun& o = play.state();
   std::vector<RunningSound> running;
   for (;;) {
     res.saat.wait(h, static_cast<double>(o.fps()));
@@ -58,9 +57,9 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
       return true;
     });
     const Mouse f = h.poll_mouse();
-    const FrameResult kadr = oyun_kadr(o, f.x, f.y, zar, cizim);
+    const FrameResult kadr = play.run(f.x, f.y, zar);
     if (res.after_frame) res.after_frame(o);
-    pen.draw(cizim);
+    pen.draw(play.draw_list());
     // The rules read the mouse only at their step 5 and nothing shows before the next
     // present, so playing the effects now is the same as playing them in place. Without
     // the pauses each sound still stops when its pause would have ended.

@@ -13,6 +13,7 @@
 #include "draw/pen.h"
 #include "os/files.h"
 #include "play/oyun.h"
+#include "play/play_frames.h"
 #include "save/demo.h"
 #include "save/number.h"
 
@@ -526,8 +527,8 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
     }
 
     RecordingDice zar(sc.seed);
-    Oyun o;
-    oyun_basla(o, sc.veri, olc, zar);
+    PlayFrames play(sc.veri, olc, zar);
+    const Oyun& o = play.state();
 
     out << "{\"header\": {\"record\": [";
     const auto rec = sc.veri.fields();
@@ -541,8 +542,6 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
     write_state(out, o);
     out << "}\n";
 
-    DrawList cizim;
-    cizim.ops.reserve(64);
     std::size_t shots_taken = 0;
     Int last = 0; // the last frame run
     for (Int f = 1; f <= sc.frames; ++f) {
@@ -552,11 +551,11 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
         m = sc.mouse[static_cast<std::size_t>(
             std::min<Int>(f - 1, static_cast<Int>(sc.mouse.size()) - 1))];
       const Int fps = o.fps();
-      const FrameResult result = oyun_kadr(o, m.first, m.second, zar, cizim);
+      const FrameResult result = play.run(m.first, m.second, zar);
       const auto shot = sec.screenshots.find(f);
       if (sec.render || shot != sec.screenshots.end()) {
         try {
-          pen.draw(cizim);
+          pen.draw(play.draw_list());
         } catch (const AssetError& e) {
           throw ReplayError{e.what()};
         }
