@@ -33,19 +33,18 @@ struct GirisEkrani {};
 struct OyunEkrani {
   Veri veri;
 };
-struct SeviyyeEkrani {
-  Message durum;
-  Img sekil = Img::fon_w;
-  const char* musiqi = "tada.wav";
-  int muddet = 1;
+// What a level or result screen shows and plays, and for how long; `zmn`, its frame count,
+// belongs to each visit.
+struct MessageScreen {
+  Message durum;                // the message, centred over the background
+  Img sekil = Img::fon_w;       // the background
+  const char* musiqi = nullptr; // played from the first frame until the time is up
+  int muddet = 0;               // seconds until the time is up
+};
+struct SeviyyeEkrani : MessageScreen {
   Veri veri;
 };
-struct NeticeEkrani {
-  Message durum;
-  Img sekil = Img::fon_w;
-  const char* musiqi = "win.wav";
-  int muddet = 6;
-};
+struct NeticeEkrani : MessageScreen {};
 // The end of the program; on the title screen the media library is shut down first.
 struct Cixis {};
 

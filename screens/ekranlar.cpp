@@ -131,12 +131,9 @@ namespace {
 // What one frame of the level or result screen came to.
 enum class MessageFrame : std::uint8_t { running, time_up, close };
 
-// What the level and result screens share: the frame up to the time check.
-struct MessageScreen {
-  const Message& durum;
-  Img sekil;
-  const char* musiqi;
-  int muddet;
+// A visit of the level or result screen `e`: its frames up to the time check.
+struct MessageFrames {
+  const MessageScreen& e;
   Int zmn = 0;
   int ses = -1;
   bool dayandi = false;
@@ -146,16 +143,16 @@ struct MessageScreen {
     if (bagla_istenir(h)) return MessageFrame::close;
     h.present();
     Pen& pen = h.pen();
-    pen.image(sekil, 0, 0);
-    if (durum) {
+    pen.image(e.sekil, 0, 0);
+    if (e.durum) {
       // Exact halves, their fractions dropped when drawing.
-      const Int dx = kOlcu.w - durum->w;
-      const Int dy = kOlcu.h - durum->h;
-      pen.message(durum, dx / 2, dy / 2);
+      const Int dx = kOlcu.w - e.durum->w;
+      const Int dy = kOlcu.h - e.durum->h;
+      pen.message(e.durum, dx / 2, dy / 2);
     }
-    if (zmn == 0) ses = h.start_sound(musiqi);
+    if (zmn == 0) ses = h.start_sound(e.musiqi);
     zmn += 1;
-    const bool vaxt_bitdi = zmn > static_cast<Int>(muddet) * 60;
+    const bool vaxt_bitdi = zmn > static_cast<Int>(e.muddet) * 60;
     if (vaxt_bitdi && !dayandi) {
       h.stop_sound(ses);
       dayandi = true;
@@ -167,7 +164,7 @@ struct MessageScreen {
 } // namespace
 
 Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
-  MessageScreen m{e.durum, e.sekil, e.musiqi, e.muddet};
+  MessageFrames m{e};
   for (;;) {
     const MessageFrame f = m.kadr(h, res);
     if (f == MessageFrame::close) return Cixis{};
@@ -187,7 +184,7 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
 }
 
 Ekran netice(Host& h, Resources& res, const NeticeEkrani& e) {
-  MessageScreen m{e.durum, e.sekil, e.musiqi, e.muddet};
+  MessageFrames m{e};
   for (;;) {
     const MessageFrame f = m.kadr(h, res);
     if (f == MessageFrame::close) return Cixis{};

@@ -76,12 +76,12 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
     case Son::seviyye: {
       Message m = pen.prepare(Font::srift, level_message(o.sev), kWhite);
       h.sleep_for(1.0);
-      return SeviyyeEkrani{std::move(m), Img::fon_w, "tada.wav", 1, o.veri()};
+      return SeviyyeEkrani{{std::move(m), Img::fon_w, "tada.wav", 1}, o.veri()};
     }
     case Son::qalib:
-      return NeticeEkrani{qelebe, Img::fon_w, "win.wav", 6};
+      return NeticeEkrani{{qelebe, Img::fon_w, "win.wav", 6}};
     case Son::meglub:
-      return NeticeEkrani{meglub, Img::meg, "fail.wav", 7};
+      return NeticeEkrani{{meglub, Img::meg, "fail.wav", 7}};
     }
   }
 }

@@ -343,7 +343,7 @@ TEST_F(ScreensTest, ResultScreenTimeUp) {
     rec.script = [&](ScriptedHost& s) {
       if (s.kadr == c.son + 2) throw StopScript{};
     };
-    ASSERT_EQ(rec.run(res, NeticeEkrani{message_of_size(301, 29), c.sekil, c.musiqi, c.muddet}),
+    ASSERT_EQ(rec.run(res, NeticeEkrani{{message_of_size(301, 29), c.sekil, c.musiqi, c.muddet}}),
               -1);
 
     ASSERT_EQ(presents.size(), 2U);
@@ -369,7 +369,7 @@ TEST_F(ScreensTest, ResultScreenTimeUp) {
 }
 
 SeviyyeEkrani seviyye_ekrani(const Veri& veri) {
-  return SeviyyeEkrani{message_of_size(301, 29), Img::fon_w, "tada.wav", 1, veri};
+  return SeviyyeEkrani{{message_of_size(301, 29), Img::fon_w, "tada.wav", 1}, veri};
 }
 
 TEST_F(ScreensTest, LevelScreenShowsItsButtonsFromFrame61) {
@@ -470,8 +470,8 @@ TEST_F(ScreensTest, ExitPaths) {
         GirisEkrani{},
         OyunEkrani{kDefaultRecord},
         seviyye_ekrani(kDefaultRecord),
-        NeticeEkrani{message_of_size(10, 10), Img::fon_w, "win.wav", 6},
-        NeticeEkrani{message_of_size(10, 10), Img::meg, "fail.wav", 7},
+        NeticeEkrani{{message_of_size(10, 10), Img::fon_w, "win.wav", 6}},
+        NeticeEkrani{{message_of_size(10, 10), Img::meg, "fail.wav", 7}},
     };
     EXPECT_EQ(rec.run(res, ekranlar[c.ekran]), 0);
     EXPECT_EQ(h.kadr, c.kadr);
