@@ -1149,21 +1149,31 @@ TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
     nap(0.4);
   }
   // Every bonus is chased while it is out: one gone before the face got there, or a mask,
-  // is followed by the next one 450 frames later, in the half away from the face.
-  bool level_screen = false;
+  // is followed by the next one 450 frames later, in the half away from the face. Between
+  // bonuses the face waits at the last step of the walk: a bonus may stand by the border,
+  // where the enemy takes a life in every frame it overlaps a face left standing there (a
+  // slow machine still shows the first bonus when the walk ends).
+  const std::pair<int, int> rest{150, 450};
+  bool level_screen = false, chasing = false;
   const double deadline = steady_seconds() + 120;
   while (!level_screen && steady_seconds() < deadline) {
     const auto s = x_->capture();
     if (!s) break;
     last_screen_ = *s;
     level_screen = is_message_screen(*s, "fon.jpg");
+    bool seen = false;
     for (const char* name : {"heart.png", "blu.png", "atm.png"}) {
       if (level_screen) break;
       if (const auto at = find_image(*s, asset(name), {0, 0, 800, 600})) {
         x_->move_pointer(at->first + asset("heart.png").w / 2,
                          at->second + asset("heart.png").h / 2);
+        seen = chasing = true;
         break;
       }
+    }
+    if (!level_screen && !seen && chasing) {
+      x_->move_pointer(rest.first, rest.second);
+      chasing = false;
     }
   }
   ASSERT_TRUE(level_screen) << "no level screen";
