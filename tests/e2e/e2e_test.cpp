@@ -1293,6 +1293,24 @@ TEST_P(MissingFile, EndsAtStartUpWithOneLineNamingIt) {
   }
 }
 
+// A failed start says why in the system's language, on stderr and, on Windows, in its message
+// box: here a Russian one (LANG, which Wine makes the display language too).
+TEST_F(E2e, AFailedStartSpeaksTheSystemsLanguage) {
+  fs::remove(assets_dir() / "meg.jpg");
+  start({"SDL_AUDIODRIVER=dummy", "LANGUAGE=", "LANG=ru_RU.UTF-8"});
+  const std::string box = windows_folder() != nullptr ? close_error_box(60) : "";
+  const auto st = game_->wait_until(steady_seconds() + 30);
+  ASSERT_TRUE(st) << "still running without meg.jpg";
+  EXPECT_EQ(*st, 1);
+  const std::string err = without_cr(game_stderr());
+  EXPECT_EQ(count_lines(err), 1) << err;
+  EXPECT_EQ(err.rfind("tulmerok: не удаётся прочитать 'meg.jpg' в ", 0), 0U) << err;
+  if (windows_folder() != nullptr) {
+    EXPECT_EQ(box, err) << "the message box says otherwise";
+    EXPECT_NE(err.find(": Нет такого файла или каталога\n"), std::string::npos) << err;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(File, MissingFile,
                          ::testing::Values("fon.jpg", "meg.jpg", "bb_but.png", "crash.wav",
                                            "selvan.wav"),

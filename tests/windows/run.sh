@@ -98,6 +98,6 @@ cp build/win64/tests/windows/tulmerok_windows_test.exe "$unit/"
 
 echo "== end-to-end tests of the unzipped game under Wine"
 TULMEROK_E2E_WINDOWS=$game TULMEROK_E2E_WINE=$wine "$linux_build/tests/e2e/e2e_test" \
-  --gtest_filter='E2e.WindowsTitleFrameMatchesTheLinuxBuild:E2e.TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving:AudioDriver/WaitsForTheMusic.*/dummy:E2e.BaslaHeldAfterTheMusicStartsANewGameAtLevelOne:Image/BrokenImageTest.EndsTheGameAtStartUpWithOneLine/missing:Image/BrokenImageTest.EndsTheGameAtStartUpWithOneLine/not_an_image:E2e.WindowsGameStartedElsewhereFindsItsFilesAndRemembersItsWindow:LanguageE2e.WindowsTitleButtonsSpeakTheLanguageAskedFor'
+  --gtest_filter='E2e.WindowsTitleFrameMatchesTheLinuxBuild:E2e.TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving:AudioDriver/WaitsForTheMusic.*/dummy:E2e.BaslaHeldAfterTheMusicStartsANewGameAtLevelOne:Image/BrokenImageTest.EndsTheGameAtStartUpWithOneLine/missing:Image/BrokenImageTest.EndsTheGameAtStartUpWithOneLine/not_an_image:E2e.WindowsGameStartedElsewhereFindsItsFilesAndRemembersItsWindow:LanguageE2e.WindowsTitleButtonsSpeakTheLanguageAskedFor:E2e.AFailedStartSpeaksTheSystemsLanguage'
 
 echo "Windows: all checks passed in $(($(date +%s) - started)) s"
