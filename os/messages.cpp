@@ -82,14 +82,16 @@ std::string translated(std::string_view text) {
 
 namespace {
 
+// Unqualified: on Windows libintl.h puts its own vsnprintf in its place, which keeps to the
+// directives of glibc's (%llu, %1$s) as the Microsoft runtime's does not.
 std::string vformatted(const char* format, std::va_list args) {
   std::va_list again;
   va_copy(again, args);
-  const int size = std::vsnprintf(nullptr, 0, format, args);
+  const int size = vsnprintf(nullptr, 0, format, args);
   std::string out;
   if (size > 0) {
     out.resize(static_cast<std::size_t>(size) + 1);
-    std::vsnprintf(out.data(), out.size(), format, again);
+    vsnprintf(out.data(), out.size(), format, again);
     out.resize(static_cast<std::size_t>(size));
   }
   va_end(again);
