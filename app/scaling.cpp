@@ -1,20 +1,12 @@
 #include "app/scaling.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "draw/surface.h"
 
 namespace tulmerok {
 
 namespace {
-
-const std::uint32_t* row_of(const SDL_Surface* s, int y) {
-  return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                static_cast<std::ptrdiff_t>(y) * s->pitch);
-}
-std::uint32_t* row_of(SDL_Surface* s, int y) {
-  return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
-                                          static_cast<std::ptrdiff_t>(y) * s->pitch);
-}
 
 // a and b mixed, b weighing w/256; every byte on its own (the unused byte becomes 0).
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
@@ -22,12 +14,6 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
   const std::uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
   const std::uint32_t g = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * w) >> 8) & 0x00FF00u;
   return rb | g;
-}
-
-SDL_Rect intersect(SDL_Rect a, SDL_Rect b) {
-  SDL_Rect out{0, 0, 0, 0};
-  if (SDL_IntersectRect(&a, &b, &out) == SDL_FALSE) return {0, 0, 0, 0};
-  return out;
 }
 
 } // namespace
@@ -95,7 +81,7 @@ SDL_Rect PictureFit::window_area(SDL_Rect r) const {
 }
 
 void PictureFit::draw(const SDL_Surface* picture, SDL_Surface* window, SDL_Rect area) const {
-  area = intersect(area, place_);
+  area = intersection(area, place_);
   if (area.w <= 0 || area.h <= 0) return;
   if (one_to_one()) {
     copy_area(picture, {area.x - place_.x, area.y - place_.y, area.w, area.h}, window, area.x,
@@ -120,34 +106,6 @@ void PictureFit::draw(const SDL_Surface* picture, SDL_Surface* window, SDL_Rect 
 void PictureFit::draw_all(const SDL_Surface* picture, SDL_Surface* window) const {
   SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
   draw(picture, window, place_);
-}
-
-void changed_areas(const SDL_Surface* now, const SDL_Surface* before, std::vector<SDL_Rect>& out) {
-  constexpr int kBand = 16;
-  const int w = now->w;
-  for (int y0 = 0; y0 < now->h; y0 += kBand) {
-    const int y1 = std::min(y0 + kBand, now->h);
-    int lo = w, hi = -1;
-    for (int y = y0; y < y1; ++y) {
-      const std::uint32_t* a = row_of(now, y);
-      const std::uint32_t* b = row_of(before, y);
-      if (std::memcmp(a, b, static_cast<std::size_t>(w) * 4) == 0) continue;
-      int l = 0;
-      while (a[l] == b[l]) ++l;
-      int r = w - 1;
-      while (a[r] == b[r]) --r;
-      lo = std::min(lo, l);
-      hi = std::max(hi, r);
-    }
-    if (hi >= 0) out.push_back({lo, y0, hi - lo + 1, y1 - y0});
-  }
-}
-
-void copy_area(const SDL_Surface* from, SDL_Rect r, SDL_Surface* to, int x, int y) {
-  if (r.w <= 0 || r.h <= 0) return;
-  const auto bytes = static_cast<std::size_t>(r.w) * 4;
-  for (int n = 0; n < r.h; ++n)
-    std::memcpy(row_of(to, y + n) + x, row_of(from, r.y + n) + r.x, bytes);
 }
 
 } // namespace tulmerok

@@ -48,12 +48,4 @@ private:
   std::vector<Tap> cols_, rows_;
 };
 
-// Where `now` differs from `before` (two surfaces of one size and 4-byte format): a
-// rectangle per band of rows that holds a change, appended to `out`.
-void changed_areas(const SDL_Surface* now, const SDL_Surface* before, std::vector<SDL_Rect>& out);
-
-// Copies `r` of `from` to `to` at (x, y); both 4-byte surfaces of one format, `r` and its
-// copy inside them.
-void copy_area(const SDL_Surface* from, SDL_Rect r, SDL_Surface* to, int x, int y);
-
 } // namespace tulmerok

@@ -5,9 +5,10 @@
 #include <SDL_syswm.h>
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
+#include "draw/surface.h"
 #include "window_icon_128.h"
 #include "window_icon_16.h"
 #include "window_icon_256.h"
@@ -28,16 +29,11 @@ constexpr Png kIcons[] = {
     {kWindowIcon48Png, sizeof kWindowIcon48Png},   {kWindowIcon64Png, sizeof kWindowIcon64Png},
     {kWindowIcon128Png, sizeof kWindowIcon128Png}, {kWindowIcon256Png, sizeof kWindowIcon256Png}};
 
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
 #if defined(SDL_VIDEO_DRIVER_X11)
 // SDL hands an X desktop one picture; _NET_WM_ICON holds any number, and the desktop picks
 // the size it shows (the task bar 16 or 32, a switcher 64 or more). Written through the X
 // library SDL has loaded already, so the program links none of its own.
-void offer_every_size(SDL_Window* window, const std::vector<Surface>& icons) {
+void offer_every_size(SDL_Window* window, const std::vector<SurfacePtr>& icons) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
@@ -53,12 +49,11 @@ void offer_every_size(SDL_Window* window, const std::vector<Surface>& icons) {
     // Each picture: width, height, then its ARGB pixels row by row; 32-bit items travel
     // as C longs through Xlib.
     std::vector<unsigned long> data;
-    for (const Surface& s : icons) {
+    for (const SurfacePtr& s : icons) {
       data.push_back(static_cast<unsigned long>(s->w));
       data.push_back(static_cast<unsigned long>(s->h));
       for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        const std::uint32_t* row = row_of(s.get(), y);
         data.insert(data.end(), row, row + s->w);
       }
     }
@@ -75,11 +70,12 @@ void offer_every_size(SDL_Window* window, const std::vector<Surface>& icons) {
 } // namespace
 
 void set_window_icon(SDL_Window* window) {
-  std::vector<Surface> icons;
+  std::vector<SurfacePtr> icons;
   for (const Png& png : kIcons) {
-    const Surface loaded(IMG_Load_RW(SDL_RWFromConstMem(png.bytes, static_cast<int>(png.size)), 1));
+    const SurfacePtr loaded(
+        IMG_Load_RW(SDL_RWFromConstMem(png.bytes, static_cast<int>(png.size)), 1));
     if (!loaded) continue;
-    Surface argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (argb) icons.push_back(std::move(argb));
   }
   if (icons.empty()) return;

@@ -71,8 +71,7 @@ bool has_ink(SDL_Surface* s) {
   SurfacePtr argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!argb) return false;
   for (int y = 0; y < argb->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(
-        static_cast<const char*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
+    const std::uint32_t* row = row_of(argb.get(), y);
     for (int x = 0; x < argb->w; ++x)
       if ((row[x] >> 24) != 0) return true;
   }
@@ -94,10 +93,7 @@ SurfacePtr outline_text(SDL_Surface* text) {
   if (w == 0 || h == 0) return out;
   SurfacePtr src(SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!src) throw AssetError(os::formatted("cannot convert a text: %s", SDL_GetError()));
-  auto px = [](SDL_Surface* s, int x, int y) {
-    return static_cast<std::uint32_t*>(s->pixels) +
-           static_cast<std::ptrdiff_t>(y) * (s->pitch / 4) + x;
-  };
+  auto px = [](SDL_Surface* s, int x, int y) { return row_of(s, y) + x; };
   auto alpha_at = [&](int x, int y) -> int {
     if (x < 0 || y < 0 || x >= w || y >= h) return 0;
     return static_cast<int>(*px(src.get(), x, y) >> 24);

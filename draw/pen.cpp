@@ -88,8 +88,7 @@ void Pen::dim(int keep) {
   // Every byte of a 4-byte pixel is a colour or unused, whatever the layout.
   const auto k = static_cast<unsigned>(std::clamp(keep, 0, 256));
   for (int row = 0; row < target_->h; ++row) {
-    auto* p =
-        static_cast<Uint8*>(target_->pixels) + static_cast<std::ptrdiff_t>(row) * target_->pitch;
+    auto* p = reinterpret_cast<Uint8*>(row_of(target_, row));
     for (int n = 0; n < target_->w * 4; ++n) p[n] = static_cast<Uint8>((p[n] * k) >> 8);
   }
 }

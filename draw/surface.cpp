@@ -43,17 +43,41 @@ void copy_pixels(SDL_Surface* from, SDL_Rect src, SDL_Surface* to, int x, int y)
   }
   src.w = std::min(src.w, clip.x + clip.w - x);
   src.h = std::min(src.h, clip.y + clip.h - y);
-  if (src.w <= 0 || src.h <= 0) return;
-  const auto* in = static_cast<const std::uint8_t*>(from->pixels) +
-                   static_cast<std::ptrdiff_t>(src.y) * from->pitch + src.x * 4;
-  auto* out =
-      static_cast<std::uint8_t*>(to->pixels) + static_cast<std::ptrdiff_t>(y) * to->pitch + x * 4;
-  const auto row = static_cast<std::size_t>(src.w) * 4;
-  for (int n = 0; n < src.h; ++n) {
-    std::memcpy(out, in, row);
-    in += from->pitch;
-    out += to->pitch;
+  copy_area(from, src, to, x, y);
+}
+
+void copy_area(const SDL_Surface* from, SDL_Rect r, SDL_Surface* to, int x, int y) {
+  if (r.w <= 0 || r.h <= 0) return;
+  const auto bytes = static_cast<std::size_t>(r.w) * 4;
+  for (int n = 0; n < r.h; ++n)
+    std::memcpy(row_of(to, y + n) + x, row_of(from, r.y + n) + r.x, bytes);
+}
+
+void changed_areas(const SDL_Surface* now, const SDL_Surface* before, std::vector<SDL_Rect>& out) {
+  constexpr int kBand = 16;
+  const int w = now->w;
+  for (int y0 = 0; y0 < now->h; y0 += kBand) {
+    const int y1 = std::min(y0 + kBand, now->h);
+    int lo = w, hi = -1;
+    for (int y = y0; y < y1; ++y) {
+      const std::uint32_t* a = row_of(now, y);
+      const std::uint32_t* b = row_of(before, y);
+      if (std::memcmp(a, b, static_cast<std::size_t>(w) * 4) == 0) continue;
+      int l = 0;
+      while (a[l] == b[l]) ++l;
+      int r = w - 1;
+      while (a[r] == b[r]) --r;
+      lo = std::min(lo, l);
+      hi = std::max(hi, r);
+    }
+    if (hi >= 0) out.push_back({lo, y0, hi - lo + 1, y1 - y0});
   }
+}
+
+SDL_Rect intersection(SDL_Rect a, SDL_Rect b) {
+  SDL_Rect out{0, 0, 0, 0};
+  if (SDL_IntersectRect(&a, &b, &out) == SDL_FALSE) return {0, 0, 0, 0};
+  return out;
 }
 
 void merge_rects(std::vector<SDL_Rect>& rects) {

@@ -1,9 +1,11 @@
-// SDL surfaces owned by value, the screen's surface, and the copy every drawing ends in.
+// SDL surfaces owned by value, the screen's surface, the copy every drawing ends in, and the
+// rows and rectangles of pixels that drawing and presenting work with.
 #pragma once
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,27 @@ inline int clamp_coordinate(Int v) {
 // as SDL_BlitSurface would. SDL copies an opaque image of the destination's own pixel format pixel
 // by pixel, some thirty times slower than copying its rows; those rows are copied here.
 void copy_pixels(SDL_Surface* from, SDL_Rect src, SDL_Surface* to, int x, int y);
+
+// Row `y` of a surface of 4-byte pixels.
+inline const std::uint32_t* row_of(const SDL_Surface* s, int y) {
+  return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
+inline std::uint32_t* row_of(SDL_Surface* s, int y) {
+  return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
+
+// Copies `r` of `from` to `to` at (x, y) row by row; both 4-byte surfaces of one format, `r`
+// and its copy inside them (copy_pixels clips first, then ends here).
+void copy_area(const SDL_Surface* from, SDL_Rect r, SDL_Surface* to, int x, int y);
+
+// Where `now` differs from `before` (two surfaces of one size and 4-byte format): a
+// rectangle per band of rows that holds a change, appended to `out`.
+void changed_areas(const SDL_Surface* now, const SDL_Surface* before, std::vector<SDL_Rect>& out);
+
+// The part of `a` inside `b`; {0, 0, 0, 0} when they do not meet.
+SDL_Rect intersection(SDL_Rect a, SDL_Rect b);
 
 // Joins rectangles whose bounding box holds no more pixels than the two hold apart (the
 // pieces of one sprite, a sprite over its own old place), until no two such remain. Every
