@@ -518,12 +518,7 @@ void SdlHost::present() {
     changes_.clear();
     changed_areas(canvas_.get(), shown_.get(), changes_);
   }
-  const SDL_Rect all{0, 0, kWidth, kHeight};
-  for (SDL_Rect& r : changes_) {
-    SDL_Rect in{0, 0, 0, 0};
-    if (SDL_IntersectRect(&r, &all, &in) == SDL_FALSE) in = {0, 0, 0, 0};
-    r = in;
-  }
+  clip_to_surface(changes_, canvas_.get());
   merge_rects(changes_);
   for (const SDL_Rect& r : changes_) copy_area(canvas_.get(), r, shown_.get(), r.x, r.y);
   follow_the_window();

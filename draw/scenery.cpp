@@ -93,12 +93,7 @@ void SceneryCompositor::find_dirt(const SDL_Surface* target, const DrawList& c) 
     if (in_old) dirt_.push_back(last_places_[i]);
     if (in_new) dirt_.push_back(moving_places_[i]);
   }
-  const SDL_Rect all{0, 0, target->w, target->h};
-  for (SDL_Rect& r : dirt_) {
-    SDL_Rect in{0, 0, 0, 0};
-    if (SDL_IntersectRect(&r, &all, &in) == SDL_FALSE) in = {0, 0, 0, 0};
-    r = in;
-  }
+  clip_to_surface(dirt_, target);
   merge_rects(dirt_);
 }
 

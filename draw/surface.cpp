@@ -80,6 +80,11 @@ SDL_Rect intersection(SDL_Rect a, SDL_Rect b) {
   return out;
 }
 
+void clip_to_surface(std::vector<SDL_Rect>& rects, const SDL_Surface* s) {
+  const SDL_Rect all{0, 0, s->w, s->h};
+  for (SDL_Rect& r : rects) r = intersection(r, all);
+}
+
 void merge_rects(std::vector<SDL_Rect>& rects) {
   const auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
   std::erase_if(rects, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });

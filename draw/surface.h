@@ -57,6 +57,9 @@ void changed_areas(const SDL_Surface* now, const SDL_Surface* before, std::vecto
 // The part of `a` inside `b`; {0, 0, 0, 0} when they do not meet.
 SDL_Rect intersection(SDL_Rect a, SDL_Rect b);
 
+// Cuts each of `rects` to the surface `s`; one wholly outside it becomes {0, 0, 0, 0}.
+void clip_to_surface(std::vector<SDL_Rect>& rects, const SDL_Surface* s);
+
 // Joins rectangles whose bounding box holds no more pixels than the two hold apart (the
 // pieces of one sprite, a sprite over its own old place), until no two such remain. Every
 // pixel stays covered and the total area never grows; a frame of play's thirty-odd

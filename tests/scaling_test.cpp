@@ -164,6 +164,31 @@ TEST(ChangedAreas, FindEveryChangedPixelAndNothingElse) {
   EXPECT_LT(area, 800U * 16U * 3U) << "only the bands with a change, only their changed columns";
 }
 
+TEST(ClipToSurface, KeepsThePartInsideAndEmptiesWhatLiesOutside) {
+  Surface s(800, 600);
+  struct Case {
+    SDL_Rect in, want;
+  };
+  const Case cases[] = {
+      {{10, 20, 30, 40}, {10, 20, 30, 40}},     // inside: as it was
+      {{-5, -8, 20, 20}, {0, 0, 15, 12}},       // over the top left corner
+      {{790, 590, 40, 40}, {790, 590, 10, 10}}, // over the bottom right corner
+      {{-100, 0, 900, 600}, {0, 0, 800, 600}},  // wider than the surface
+      {{800, 10, 5, 5}, {0, 0, 0, 0}},          // just right of it
+      {{10, -20, 5, 20}, {0, 0, 0, 0}},         // just above it
+      {{10, 10, 0, 5}, {0, 0, 0, 0}},           // empty
+  };
+  std::vector<SDL_Rect> rects;
+  for (const Case& c : cases) rects.push_back(c.in);
+  clip_to_surface(rects, s.s.get());
+  ASSERT_EQ(rects.size(), std::size(cases));
+  for (std::size_t n = 0; n < rects.size(); ++n) {
+    const SDL_Rect& want = cases[n].want;
+    EXPECT_EQ(SDL_RectEquals(&rects[n], &want), SDL_TRUE)
+        << n << ": " << rects[n].x << "," << rects[n].y << " " << rects[n].w << "x" << rects[n].h;
+  }
+}
+
 TEST(MergeRects, CoversEveryPixelWithNoMoreAreaAndJoinsWhatBelongsTogether) {
   struct Case {
     const char* what;
