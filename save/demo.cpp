@@ -255,10 +255,10 @@ void DemoWriter::screen(const DemoStep& marker) {
     out_ += "result\n";
     break;
   case DemoStep::Kind::play:
-    out_ += "play " + std::to_string(marker.seed) + ' ' + fayl_formasi(marker.record) + '\n';
+    out_ += "play " + std::to_string(marker.seed) + ' ' + record_text(marker.record) + '\n';
     break;
   case DemoStep::Kind::level:
-    out_ += "level " + fayl_formasi(marker.record) + '\n';
+    out_ += "level " + record_text(marker.record) + '\n';
     break;
   case DemoStep::Kind::frames:
     break;

@@ -22,7 +22,7 @@ constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 } // namespace
 
-std::string fayl_formasi(const Veri& veri) {
+std::string record_text(const Veri& veri) {
   std::string out;
   for (Int value : veri.fields()) {
     out += std::to_string(value);
@@ -93,7 +93,7 @@ bool saxla(const Veri& veri, const std::string& path) {
   }
   // Never a partly written save.txt, even when the game dies mid-save. Rewritten in place,
   // a shorter record is padded with leading zeros to the old length (see replace_file).
-  if (!os::replace_file(path, fayl_formasi(saved_form(veri)), '0')) return false;
+  if (!os::replace_file(path, record_text(saved_form(veri)), '0')) return false;
   os::keep_saved_file(path);
   return true;
 }

@@ -9,7 +9,7 @@
 namespace tulmerok {
 
 // The exact file form of a record, e.g. "5-6-0-0-2-0-1-100-0-".
-std::string fayl_formasi(const Veri& veri);
+std::string record_text(const Veri& veri);
 
 // Parses the text of a progress file. Damaged or short text gives the default record;
 // a UTF-8 byte-order mark before the record and one line end (LF or CR LF) after it are

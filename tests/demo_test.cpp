@@ -208,7 +208,7 @@ std::vector<std::pair<int, int>> chase_the_bonus(const Veri& veri, std::uint64_t
     if (son == Son::seviyye) return path;
     if (son != Son::yox) break;
   }
-  ADD_FAILURE() << "the level was not completed: " << fayl_formasi(o.veri()) << " at " << o.t;
+  ADD_FAILURE() << "the level was not completed: " << record_text(o.veri()) << " at " << o.t;
   return path;
 }
 
@@ -299,7 +299,7 @@ TEST_F(DemoSession, TheRecordingHoldsEveryScreenAndTheSavedRecord) {
   if (std::getenv("TULMEROK_SHOW_DEMO") != nullptr) std::cout << text_;
   const auto level = std::find_if(d.steps.begin(), d.steps.end(),
                                   [](const DemoStep& s) { return s.kind == K::level; });
-  EXPECT_EQ(fayl_formasi(level->record), saved_);
+  EXPECT_EQ(record_text(level->record), saved_);
   EXPECT_EQ(level->record.sev, 2);
   const auto play = std::find_if(d.steps.begin(), d.steps.end(),
                                  [](const DemoStep& s) { return s.kind == K::play; });

@@ -199,9 +199,9 @@ TEST(ParseNumber, TakesOnlyAWholeNumberWithinItsBounds) {
 }
 
 TEST(FileForm, ExactBytes) {
-  EXPECT_EQ(fayl_formasi(kDefaultRecord), "5-6-0-0-2-0-1-100-0-");
-  EXPECT_EQ(fayl_formasi(kSample), "9-10-4-10-3-17-2-35-0-");
-  EXPECT_EQ(fayl_formasi(Veri::from({kRecordBound, 0, 0, 0, 0, 0, 0, 0, 600})),
+  EXPECT_EQ(record_text(kDefaultRecord), "5-6-0-0-2-0-1-100-0-");
+  EXPECT_EQ(record_text(kSample), "9-10-4-10-3-17-2-35-0-");
+  EXPECT_EQ(record_text(Veri::from({kRecordBound, 0, 0, 0, 0, 0, 0, 0, 600})),
             "1000000000-0-0-0-0-0-0-0-600-");
 }
 
@@ -212,7 +212,7 @@ TEST_F(SaveFile, WritesFileFormAndReadsItBack) {
                                      Veri::from({12, 13, 7, 190, 25, 99, 19, kRecordBound, 500})};
   for (const Veri& v : records) {
     ASSERT_TRUE(saxla(v, path()));
-    EXPECT_EQ(read_bytes(), fayl_formasi(v));
+    EXPECT_EQ(read_bytes(), record_text(v));
     EXPECT_EQ(davam(path()), v);
   }
 }
@@ -292,7 +292,7 @@ TEST_P(GrownRecord, IsSavedAndReadsBack) {
   EXPECT_EQ(c.saved.ur % 10, c.played.ur % 10);
   ASSERT_TRUE(saxla(kSample, path()));
   ASSERT_TRUE(saxla(c.played, path()));
-  EXPECT_EQ(read_bytes(), fayl_formasi(c.saved));
+  EXPECT_EQ(read_bytes(), record_text(c.saved));
   EXPECT_EQ(davam(path()), c.saved);
 }
 

@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (Int value : veri.fields()) {
     if (value < 0 || value > kRecordBound) std::abort();
   }
-  if (oxu_metn(fayl_formasi(veri)) != veri) std::abort();
+  if (oxu_metn(record_text(veri)) != veri) std::abort();
   return 0;
 }
