@@ -31,7 +31,7 @@ std::string record_text(const Veri& veri) {
   return out;
 }
 
-Veri oxu_metn(std::string_view text) {
+Veri parse_record(std::string_view text) {
   // Windows Notepad begins a UTF-8 file with a byte-order mark; the game never writes one.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   // Editors often end a file with a line end; the game itself never writes one.
@@ -100,7 +100,7 @@ bool saxla(const Veri& veri, const std::string& path) {
 
 Veri davam(const std::string& path) {
   const auto text = os::read_regular_file(path, kMaxFileBytes);
-  return text ? oxu_metn(*text) : kDefaultRecord;
+  return text ? parse_record(*text) : kDefaultRecord;
 }
 
 } // namespace tulmerok

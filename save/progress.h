@@ -14,7 +14,7 @@ std::string record_text(const Veri& veri);
 // Parses the text of a progress file. Damaged or short text gives the default record;
 // a UTF-8 byte-order mark before the record and one line end (LF or CR LF) after it are
 // allowed, and so are leading zeros.
-Veri oxu_metn(std::string_view text);
+Veri parse_record(std::string_view text);
 
 // `saxla`: writes the record to `path` atomically (temporary file, fsync, rename),
 // so the file always holds either the old or the new complete record. A link at `path`

@@ -168,7 +168,7 @@ class ReadText : public SaveFile, public ::testing::WithParamInterface<ReadCase>
 // Each case both as text and as the bytes of a file, so the reader must keep every byte.
 TEST_P(ReadText, GivesRecord) {
   const ReadCase& c = GetParam();
-  EXPECT_EQ(oxu_metn(c.text), c.expected);
+  EXPECT_EQ(parse_record(c.text), c.expected);
   write_bytes(c.text);
   ASSERT_EQ(read_bytes(), c.text);
   EXPECT_EQ(davam(path()), c.expected);
@@ -555,7 +555,8 @@ TEST_F(SaveFile, KilledInPlaceSavesLeaveARecord) {
     ASSERT_TRUE(started) << "the first in-place save failed";
     const Veri left = davam(path());
     ASSERT_NE(left, kDefaultRecord) << "after kill " << kill << ": '" << read_bytes() << "'";
-    EXPECT_TRUE(left == oxu_metn(old_record) || (left.k == 5 && left.sev == 1 && left.muk > 100))
+    EXPECT_TRUE(left == parse_record(old_record) ||
+                (left.k == 5 && left.sev == 1 && left.muk > 100))
         << read_bytes();
   }
   EXPECT_EQ(entries(), std::vector<std::string>{"save.txt"});

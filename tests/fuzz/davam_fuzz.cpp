@@ -9,11 +9,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tulmerok;
-  const Veri veri = oxu_metn(std::string_view(reinterpret_cast<const char*>(data), size));
+  const Veri veri = parse_record(std::string_view(reinterpret_cast<const char*>(data), size));
   if (veri == kDefaultRecord) return 0;
   for (Int value : veri.fields()) {
     if (value < 0 || value > kRecordBound) std::abort();
   }
-  if (oxu_metn(record_text(veri)) != veri) std::abort();
+  if (parse_record(record_text(veri)) != veri) std::abort();
   return 0;
 }
