@@ -5,7 +5,7 @@
 namespace tulmerok {
 
 namespace {
-bool ortaq(const Span& p, const Span& q) {
+bool spans_overlap(const Span& p, const Span& q) {
   return !p.empty() && !q.empty() && std::max(p.a, q.a) < std::min(p.b, q.b);
 }
 
@@ -35,7 +35,7 @@ bool in_span(Int c, const Span& s) {
 }
 
 bool intersects(const HitArea& a, const HitArea& b) {
-  return ortaq(a.x, b.x) && ortaq(a.y, b.y);
+  return spans_overlap(a.x, b.x) && spans_overlap(a.y, b.y);
 }
 
 bool area_inside(const HitArea& a, const HitArea& b) {
