@@ -9,7 +9,7 @@ bool spans_overlap(const Span& p, const Span& q) {
   return !p.empty() && !q.empty() && std::max(p.a, q.a) < std::min(p.b, q.b);
 }
 
-bool daxil(const Span& p, const Span& q) {
+bool span_inside(const Span& p, const Span& q) {
   if (p.empty()) return true;
   if (q.empty()) return false;
   return q.a <= p.a && p.b <= q.b;
@@ -39,7 +39,7 @@ bool intersects(const HitArea& a, const HitArea& b) {
 }
 
 bool area_inside(const HitArea& a, const HitArea& b) {
-  return daxil(a.x, b.x) && daxil(a.y, b.y);
+  return span_inside(a.x, b.x) && span_inside(a.y, b.y);
 }
 
 std::pair<Int, Int> toqqusma(const HitArea& din, const HitArea& sta, Int xIst, Int yIst) {
