@@ -17,7 +17,7 @@ Int centred_start(Int c, Int size) {
 }
 
 // Takes the pending events; true when the window is to be closed.
-bool bagla_istenir(Host& h) {
+bool close_requested(Host& h) {
   for (const Event& e : h.events())
     if (e.close) return true;
   return false;
@@ -140,7 +140,7 @@ struct MessageFrames {
 
   MessageFrame kadr(Host& h, Resources& res) {
     res.saat.wait(h, 60);
-    if (bagla_istenir(h)) return MessageFrame::close;
+    if (close_requested(h)) return MessageFrame::close;
     h.present();
     Pen& pen = h.pen();
     pen.image(e.sekil, 0, 0);
