@@ -136,7 +136,7 @@ struct MessageFrames {
   const MessageScreen& e;
   Int zmn = 0;
   int ses = -1;
-  bool dayandi = false;
+  bool sound_stopped = false;
 
   MessageFrame kadr(Host& h, Resources& res) {
     res.saat.wait(h, 60);
@@ -153,9 +153,9 @@ struct MessageFrames {
     if (zmn == 0) ses = h.start_sound(e.musiqi);
     zmn += 1;
     const bool vaxt_bitdi = zmn > static_cast<Int>(e.muddet) * 60;
-    if (vaxt_bitdi && !dayandi) {
+    if (vaxt_bitdi && !sound_stopped) {
       h.stop_sound(ses);
-      dayandi = true;
+      sound_stopped = true;
     }
     return vaxt_bitdi ? MessageFrame::time_up : MessageFrame::running;
   }
