@@ -152,12 +152,12 @@ struct MessageFrames {
     }
     if (zmn == 0) ses = h.start_sound(e.musiqi);
     zmn += 1;
-    const bool vaxt_bitdi = zmn > static_cast<Int>(e.muddet) * 60;
-    if (vaxt_bitdi && !sound_stopped) {
+    const bool time_up = zmn > static_cast<Int>(e.muddet) * 60;
+    if (time_up && !sound_stopped) {
       h.stop_sound(ses);
       sound_stopped = true;
     }
-    return vaxt_bitdi ? MessageFrame::time_up : MessageFrame::running;
+    return time_up ? MessageFrame::time_up : MessageFrame::running;
   }
 };
 
