@@ -138,7 +138,7 @@ struct MessageFrames {
   int ses = -1;
   bool sound_stopped = false;
 
-  MessageFrame kadr(Host& h, Resources& res) {
+  MessageFrame run(Host& h, Resources& res) {
     res.saat.wait(h, 60);
     if (close_requested(h)) return MessageFrame::close;
     h.present();
@@ -166,7 +166,7 @@ struct MessageFrames {
 Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
   MessageFrames m{e};
   for (;;) {
-    const MessageFrame f = m.kadr(h, res);
+    const MessageFrame f = m.run(h, res);
     if (f == MessageFrame::close) return Cixis{};
     if (f == MessageFrame::running) continue;
     const ButtonPlaces y = button_places(res);
@@ -186,7 +186,7 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
 Ekran netice(Host& h, Resources& res, const NeticeEkrani& e) {
   MessageFrames m{e};
   for (;;) {
-    const MessageFrame f = m.kadr(h, res);
+    const MessageFrame f = m.run(h, res);
     if (f == MessageFrame::close) return Cixis{};
     if (f == MessageFrame::time_up) return GirisEkrani{};
   }
