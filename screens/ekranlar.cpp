@@ -135,7 +135,7 @@ enum class MessageFrame : std::uint8_t { running, time_up, close };
 struct MessageFrames {
   const MessageScreen& e;
   Int zmn = 0;
-  int ses = -1;
+  int sound = -1;
   bool sound_stopped = false;
 
   MessageFrame run(Host& h, Resources& res) {
@@ -150,11 +150,11 @@ struct MessageFrames {
       const Int dy = kOlcu.h - e.durum->h;
       pen.message(e.durum, dx / 2, dy / 2);
     }
-    if (zmn == 0) ses = h.start_sound(e.musiqi);
+    if (zmn == 0) sound = h.start_sound(e.musiqi);
     zmn += 1;
     const bool time_up = zmn > static_cast<Int>(e.muddet) * 60;
     if (time_up && !sound_stopped) {
-      h.stop_sound(ses);
+      h.stop_sound(sound);
       sound_stopped = true;
     }
     return time_up ? MessageFrame::time_up : MessageFrame::running;
