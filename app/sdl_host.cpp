@@ -13,6 +13,7 @@
 #include "app/window_icon.h"
 #include "os/files.h"
 #include "os/messages.h"
+#include "play/sounds.h"
 
 namespace tulmerok {
 
@@ -207,7 +208,9 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // ends the start, not a game.
   pen_->open_font(Font::basliq);
   pen_->game_sizes();
-  for (const char* s : kSesler) {
+  for (const SoundFile& sound : kSoundFiles) {
+    const std::string file(sound.file);
+    const char* s = file.c_str();
     if (audio_ && chunk(s) != nullptr) continue;
     const std::string bytes = read_asset(assets_, s); // throws, saying why, when it cannot be read
     const std::string dir = asset_dir_name(assets_);

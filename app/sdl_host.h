@@ -123,9 +123,4 @@ private:
   unsigned long long lines_dropped_ = 0; // event lines standard output could not take
 };
 
-// Every sound file the game plays, checked at start-up.
-inline constexpr const char* kSesler[] = {"selvan.wav", "crash.wav", "horn.wav",  "punch.wav",
-                                          "bite.wav",   "cry.wav",   "laugh.wav", "tada.wav",
-                                          "win.wav",    "fail.wav"};
-
 } // namespace tulmerok

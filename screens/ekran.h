@@ -67,12 +67,6 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri);
 Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e);
 Ekran netice(Host& h, Resources& res, const NeticeEkrani& e);
 
-// The title tune and the jingles of the level and result screens are music; every other
-// sound is an effect of play.
-inline bool sound_is_music(std::string_view fayl) {
-  return fayl == "selvan.wav" || fayl == "tada.wav" || fayl == "win.wav" || fayl == "fail.wav";
-}
-
 // `button`'s action codes, with the numbers the game gives them.
 enum class Action : int { end_program = 0, start_play = 1, save_record = 2, resume_saved = 3 };
 

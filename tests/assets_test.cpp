@@ -11,10 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "play/sekiller.h"
+#include "play/sounds.h"
 
 namespace tulmerok {
 namespace {
@@ -357,6 +361,51 @@ protected:
     return s;
   }
 };
+
+TEST(Sounds, TheAssetsHoldEverySoundOfTheTableAndNoOther) {
+  std::set<std::string> table, folder;
+  for (const SoundFile& s : kSoundFiles) table.emplace(s.file);
+  EXPECT_EQ(table.size(), kSoundFiles.size()) << "a sound listed twice";
+  for (const auto& entry : std::filesystem::directory_iterator(TULMEROK_ASSETS))
+    if (entry.path().extension() == ".wav") folder.insert(entry.path().filename().string());
+  EXPECT_EQ(folder, table);
+}
+
+// Every sound file named in the code: the rules' effects, the screens' music, and nothing
+// named in the drawing or the host, which learn the sounds from the table.
+TEST(Sounds, EverySoundPlayedIsInTheTableAsWhatItIs) {
+  struct Folder {
+    const char* name;
+    enum { effects, music, none } plays;
+  };
+  const Folder folders[] = {{"play", Folder::effects},
+                            {"screens", Folder::music},
+                            {"draw", Folder::none},
+                            {"app", Folder::none}};
+  const std::regex wav(R"re("([A-Za-z0-9_]+\.wav)")re");
+  std::set<std::string_view> played;
+  for (const Folder& f : folders)
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(TULMEROK_SOURCE_DIR) + "/" + f.name)) {
+      if (entry.path().filename() == "sounds.h") continue; // the table itself
+      std::ifstream in(entry.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string source = text.str();
+      for (std::sregex_iterator m(source.begin(), source.end(), wav), end; m != end; ++m) {
+        const std::string file = (*m)[1];
+        const std::string where = entry.path().filename().string() + ": " + file;
+        EXPECT_NE(f.plays, Folder::none) << where << " is the table's to name";
+        const auto* s = std::find_if(kSoundFiles.begin(), kSoundFiles.end(),
+                                     [&file](const SoundFile& t) { return t.file == file; });
+        ASSERT_NE(s, kSoundFiles.end()) << where << " is not in kSoundFiles";
+        EXPECT_EQ(s->music, f.plays == Folder::music) << where;
+        played.insert(s->file);
+      }
+    }
+  for (const SoundFile& s : kSoundFiles)
+    EXPECT_TRUE(played.contains(s.file)) << s.file << " is never played";
+}
 
 TEST_F(SoundTest, EverySoundDecodesAndFitsItsPause) {
   // The game cuts each effect off when its pause ends.
