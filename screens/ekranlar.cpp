@@ -28,7 +28,7 @@ bool close_requested(Host& h) {
 void start_resources(Host& h, Resources& res) {
   Pen& pen = h.pen();
   pen.load(Img::fon);
-  res.saat.sifirla(h.now());
+  res.saat.start_at(h.now());
   pen.load(Img::fon_w);
   pen.load(Img::meg);
   const Size but = pen.load(Img::bb_but);

@@ -119,7 +119,8 @@ public:
     }
     son_ = h.now();
   }
-  void sifirla(double t) { son_ = t; }
+  // The clock starts at `t`: the first wait lasts until 1/N s after it.
+  void start_at(double t) { son_ = t; }
 
 private:
   double son_ = 0;

@@ -27,7 +27,7 @@ TEST(saat, WaitsFromTheEndOfThePreviousWait) {
   };
   ScriptedHost h;
   Saat saat;
-  saat.sifirla(h.t);
+  saat.start_at(h.t);
   double son = h.t;
   for (const Addim& a : addimlar) {
     SCOPED_TRACE(a.ad);
