@@ -114,16 +114,16 @@ class Saat {
 public:
   void wait(Host& h, double fps) {
     if (fps > 0) {
-      const double hedef = son_ + 1.0 / fps;
-      if (h.now() < hedef) h.wait_until(hedef);
+      const double target = last_ + 1.0 / fps;
+      if (h.now() < target) h.wait_until(target);
     }
-    son_ = h.now();
+    last_ = h.now();
   }
   // The clock starts at `t`: the first wait lasts until 1/N s after it.
-  void start_at(double t) { son_ = t; }
+  void start_at(double t) { last_ = t; }
 
 private:
-  double son_ = 0;
+  double last_ = 0;
 };
 
 } // namespace tulmerok
