@@ -76,8 +76,8 @@ void PassThroughHost::present() {
 RecordingHost::RecordingHost(Host& inner, Resources& res, std::vector<std::FILE*> out)
     : PassThroughHost(inner), writer_(TULMEROK_VERSION, inner.pen().game_sizes()),
       out_(std::move(out)) {
-  std::function<std::uint64_t()> seeds = res.tohum;
-  res.tohum = [this, seeds]() {
+  std::function<std::uint64_t()> seeds = res.play_seed;
+  res.play_seed = [this, seeds]() {
     const std::uint64_t seed = seeds ? seeds() : fresh_seed();
     DemoStep s;
     s.kind = DemoStep::Kind::play;
@@ -165,7 +165,7 @@ void RecordingHost::game_ended() {
 
 PlaybackHost::PlaybackHost(Host& inner, Resources& res, Demo demo, int speed)
     : PassThroughHost(inner), demo_(std::move(demo)) {
-  res.tohum = [this]() { return seed_; };
+  res.play_seed = [this]() { return seed_; };
   base_real_ = inner_.now();
   base_virtual_ = base_real_;
   set_speed(speed);

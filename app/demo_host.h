@@ -57,7 +57,7 @@ protected:
 // Records the session into a demo file as it goes, flushing at least once a second.
 class RecordingHost : public PassThroughHost {
 public:
-  // `out`: open files the host owns from now on, each written the same demo; `res.tohum` is
+  // `out`: open files the host owns from now on, each written the same demo; `res.play_seed` is
   // wrapped so that every play screen's seed is noted.
   RecordingHost(Host& inner, Resources& res, std::vector<std::FILE*> out);
   ~RecordingHost() override;

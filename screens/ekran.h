@@ -24,7 +24,7 @@ struct Resources {
   Int en = 0, hun = 0;        // button size: the size of "bb_but.png"
   Veri veri = kDefaultRecord; // what "Başla" starts with
   // Seeds each play screen's random source: from the OS in the game, fixed in tests.
-  std::function<std::uint64_t()> tohum;
+  std::function<std::uint64_t()> play_seed;
   // Sees the play screen's state after each of its frames (tests, the frame log).
   std::function<void(const Oyun&)> after_frame;
 };

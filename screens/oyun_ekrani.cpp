@@ -37,7 +37,7 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
   const Message qelebe = pen.prepare(Font::srift, os::gettext_noop("Siz qalib gəldiniz!"), kWhite);
   const Message meglub = pen.prepare(Font::srift, os::gettext_noop("Siz məhv oldunuz!"), kYellow);
   const ImageSizes sizes = pen.game_sizes();
-  MtDice zar(res.tohum ? res.tohum() : fresh_seed());
+  MtDice zar(res.play_seed ? res.play_seed() : fresh_seed());
   PlayFrames play(veri, sizes, zar);
   const Oyun& o = play.state();
   std::vector<RunningSound> running;

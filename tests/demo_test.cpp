@@ -222,7 +222,7 @@ std::string record_a_session(Seen& seen, std::string* save_after) {
   { std::ofstream("save.txt") << "5-6-0-9-9-0-1-21-0-"; }
   ScriptedHost h;
   Resources res = h.resources();
-  res.tohum = [] { return kSeed; };
+  res.play_seed = [] { return kSeed; };
   watch(h, seen);
   const auto path = chase_the_bonus(kNearALevel, kSeed, h.pen().game_sizes());
   const long play_frames = static_cast<long>(path.size());

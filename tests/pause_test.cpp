@@ -56,7 +56,7 @@ PlayRun play(const Settings& settings, const PauseScript& p = {}) {
   ScriptedHost h;
   h.change_settings(settings);
   Resources res = h.resources();
-  res.tohum = [] { return std::uint64_t{20261217}; };
+  res.play_seed = [] { return std::uint64_t{20261217}; };
   PlayRun run;
   res.after_frame = [&](const Oyun& o) {
     run.states.push_back(o);

@@ -146,7 +146,7 @@ void run_until_stopped(ScriptedHost& h, Resources& res) {
 
 Resources resources(ScriptedHost& h) {
   Resources res = h.resources();
-  res.tohum = [n = std::uint64_t{0}]() mutable { return ++n; };
+  res.play_seed = [n = std::uint64_t{0}]() mutable { return ++n; };
   return res;
 }
 
