@@ -46,9 +46,9 @@ struct SeviyyeEkrani : MessageScreen {
 };
 struct NeticeEkrani : MessageScreen {};
 // The end of the program; on the title screen the media library is shut down first.
-struct Cixis {};
+struct ProgramEnd {};
 
-using Ekran = std::variant<GirisEkrani, OyunEkrani, SeviyyeEkrani, NeticeEkrani, Cixis>;
+using Ekran = std::variant<GirisEkrani, OyunEkrani, SeviyyeEkrani, NeticeEkrani, ProgramEnd>;
 
 // Start-up's part in the screens' resources: the images every screen needs are decoded (a
 // missing or damaged one ends the start), the frame clock starts, the buttons' size is taken.

@@ -51,7 +51,7 @@ std::optional<Ekran> button(Host& h, const ButtonSpec& d) {
   if (uzerinde) {
     pen.image(d.ac, d.x, d.y);
     if (f.left) {
-      if (d.action == Action::end_program) return Cixis{};
+      if (d.action == Action::end_program) return ProgramEnd{};
       if (d.action == Action::start_play) return OyunEkrani{*d.veri};
       if (d.action == Action::save_record) {
         h.write_save(*d.veri);
@@ -84,7 +84,7 @@ Ekran giris(Host& h, Resources& res) {
       h.print_line(e.text);
       if (e.close) {
         h.shut_down();
-        return Cixis{};
+        return ProgramEnd{};
       }
       // A click during the tune does nothing, the gear's included.
       if (after_tune) continue;
@@ -97,7 +97,7 @@ Ekran giris(Host& h, Resources& res) {
     after_tune = false;
     if (gear && !title_options(h.player_host())) {
       h.shut_down();
-      return Cixis{};
+      return ProgramEnd{};
     }
     pen.fill(kWhite);
     pen.image(Img::fon, -200, -200);
@@ -167,7 +167,7 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
   MessageFrames m{e};
   for (;;) {
     const MessageFrame f = m.run(h, res);
-    if (f == MessageFrame::close) return Cixis{};
+    if (f == MessageFrame::close) return ProgramEnd{};
     if (f == MessageFrame::running) continue;
     const ButtonPlaces y = button_places(res);
     const ButtonSpec duymeler[] = {
@@ -187,7 +187,7 @@ Ekran netice(Host& h, Resources& res, const NeticeEkrani& e) {
   MessageFrames m{e};
   for (;;) {
     const MessageFrame f = m.run(h, res);
-    if (f == MessageFrame::close) return Cixis{};
+    if (f == MessageFrame::close) return ProgramEnd{};
     if (f == MessageFrame::time_up) return GirisEkrani{};
   }
 }

@@ -8,7 +8,7 @@ namespace tulmerok {
 
 int oyna(Host& h, Resources& res, Ekran ekran, const std::function<void(Ekran&)>& each_screen) {
   for (;;) {
-    if (std::holds_alternative<Cixis>(ekran)) return 0;
+    if (std::holds_alternative<ProgramEnd>(ekran)) return 0;
     h.screen_starts(std::holds_alternative<OyunEkrani>(ekran) ? PointerUse::face
                                                               : PointerUse::buttons);
     if (each_screen) each_screen(ekran);
@@ -25,7 +25,7 @@ int oyna(Host& h, Resources& res, Ekran ekran, const std::function<void(Ekran&)>
           else if constexpr (std::is_same_v<T, NeticeEkrani>)
             return netice(h, res, e);
           else
-            return Cixis{};
+            return ProgramEnd{};
         },
         ekran);
   }

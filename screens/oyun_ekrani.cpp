@@ -45,12 +45,12 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
     res.saat.wait(h, static_cast<double>(o.fps()));
     bool pause = false;
     for (const Event& e : h.events()) {
-      if (e.close) return Cixis{};
+      if (e.close) return ProgramEnd{};
       pause = pause || e.input == Input::pause || e.input == Input::pause_key;
     }
     h.present();
     // Between two frames, the last one shown: nothing of the rules moves meanwhile.
-    if (pause && !pause_play(h.player_host())) return Cixis{};
+    if (pause && !pause_play(h.player_host())) return ProgramEnd{};
     std::erase_if(running, [&](const RunningSound& s) {
       if (s.until > h.now()) return false;
       h.stop_sound(s.handle);

@@ -151,7 +151,7 @@ TEST_F(buttonTest, ActionCodes) {
       break;
     case Hal::cixis:
       ASSERT_TRUE(next.has_value());
-      EXPECT_TRUE(std::holds_alternative<Cixis>(*next));
+      EXPECT_TRUE(std::holds_alternative<ProgramEnd>(*next));
       break;
     case Hal::oyun:
       ASSERT_TRUE(next.has_value());
