@@ -308,7 +308,7 @@ Options read_options(const std::vector<std::string>& args) {
   Options s;
   for (std::size_t n = 0; n < args.size(); ++n) {
     const std::string& a = args[n];
-    auto deyer = [&]() -> const std::string& {
+    auto value = [&]() -> const std::string& {
       if (n + 1 >= args.size()) throw ReplayError{a + " needs a value"};
       return args[++n];
     };
@@ -317,20 +317,20 @@ Options read_options(const std::vector<std::string>& args) {
     } else if (a == "--version") {
       s.version = true;
     } else if (a == "--assets") {
-      s.assets = deyer();
+      s.assets = value();
     } else if (a == "--render") {
       s.render = true;
     } else if (a == "--demo") {
-      s.demo = deyer();
+      s.demo = value();
     } else if (a == "--scenario") {
       s.print_scenario = true;
     } else if (a == "--play") {
-      const std::string& v = deyer();
+      const std::string& v = value();
       const auto play = parse_number<Int>(v, 1);
       if (!play) throw ReplayError{"--play wants a play screen's number from 1, got '" + v + "'"};
       s.play = *play;
     } else if (a == "--screenshot") {
-      const std::string& v = deyer();
+      const std::string& v = value();
       const auto eq = v.find('=');
       if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
         throw ReplayError{"--screenshot wants N=FILE.png, got '" + v + "'"};
