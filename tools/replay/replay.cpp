@@ -361,13 +361,13 @@ void cut(std::ostream& o, const char* key, Int a, Int b) {
 }
 
 void write_sizes(std::ostream& o, const ImageSizes& olc) {
-  static constexpr std::pair<const char*, Img> tek[] = {
+  static constexpr std::pair<const char*, Img> single_images[] = {
       {"virus", Img::virus},   {"virus2", Img::virus2}, {"evil", Img::evil},
       {"mescid", Img::mescid}, {"heart", Img::heart},   {"bell", Img::bell},
       {"office", Img::office}, {"ev", Img::ev},         {"villa", Img::villa},
       {"bank", Img::bank}};
   o << '{';
-  for (const auto& [name, img] : tek) {
+  for (const auto& [name, img] : single_images) {
     cut(o, name, olc[img].w, olc[img].h);
     o << ", ";
   }
