@@ -491,23 +491,23 @@ const char* end_name(Son s) {
 
 int replay_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
-    const Options sec = read_options(args);
-    if (sec.help) {
+    const Options options = read_options(args);
+    if (options.help) {
       out << kUsage;
       return 0;
     }
-    if (sec.version) {
+    if (options.version) {
       out << "tulmerok-replay " TULMEROK_VERSION "\n";
       return 0;
     }
     Demo demo;
-    const Scenario sc =
-        sec.demo.empty() ? read_scenario(sec.scenario) : demo_scenario(sec.demo, sec.play, demo);
-    if (sec.print_scenario) {
+    const Scenario sc = options.demo.empty() ? read_scenario(options.scenario)
+                                             : demo_scenario(options.demo, options.play, demo);
+    if (options.print_scenario) {
       print_scenario(out, sc);
       return 0;
     }
-    for (const auto& [frame, file] : sec.screenshots)
+    for (const auto& [frame, file] : options.screenshots)
       if (frame < 1 || frame > sc.frames)
         throw ReplayError{"--screenshot " + std::to_string(frame) + "=" + file +
                           ": the scenario runs frames 1 to " + std::to_string(sc.frames)};
@@ -515,15 +515,15 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
     const SurfacePtr surface = screen_surface();
     if (!surface)
       throw ReplayError{std::string("cannot make a drawing surface: ") + SDL_GetError()};
-    Pen pen(surface.get(), sec.assets);
+    Pen pen(surface.get(), options.assets);
     ImageSizes olc;
     try {
       olc = pen.game_sizes();
-      if (!sec.demo.empty()) check_demo_matches(demo, TULMEROK_VERSION, olc);
+      if (!options.demo.empty()) check_demo_matches(demo, TULMEROK_VERSION, olc);
     } catch (const AssetError& e) {
       throw ReplayError{e.what()};
     } catch (const DemoError& e) {
-      throw ReplayError{sec.demo + ": " + e.what()};
+      throw ReplayError{options.demo + ": " + e.what()};
     }
 
     RecordingDice zar(sc.seed);
@@ -552,15 +552,15 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
             std::min<Int>(f - 1, static_cast<Int>(sc.mouse.size()) - 1))];
       const Int fps = o.fps();
       const FrameResult result = play.run(m.first, m.second, zar);
-      const auto shot = sec.screenshots.find(f);
-      if (sec.render || shot != sec.screenshots.end()) {
+      const auto shot = options.screenshots.find(f);
+      if (options.render || shot != options.screenshots.end()) {
         try {
           pen.draw(play.draw_list());
         } catch (const AssetError& e) {
           throw ReplayError{e.what()};
         }
       }
-      if (shot != sec.screenshots.end()) {
+      if (shot != options.screenshots.end()) {
         write_screenshot(surface.get(), shot->second);
         ++shots_taken;
       }
@@ -579,8 +579,8 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
       if (result.son != Son::yox) break;
     }
     out.flush();
-    if (shots_taken < sec.screenshots.size())
-      throw ReplayError{"--screenshot " + std::to_string(sec.screenshots.rbegin()->first) +
+    if (shots_taken < options.screenshots.size())
+      throw ReplayError{"--screenshot " + std::to_string(options.screenshots.rbegin()->first) +
                         ": the run ended at frame " + std::to_string(last) +
                         " (a hand-over) before it"};
     return 0;
