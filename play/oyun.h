@@ -85,7 +85,8 @@ struct FrameResult {
   Son son = Son::yox;
   std::array<SoundEffect, 8> sounds{};
   std::size_t sound_count = 0;
-  void ses(const char* fayl, double vaxt) {
+  // Queues the rules' sound effect `ses` for the shell, which plays it after the frame.
+  void queue_sound(const char* fayl, double vaxt) {
     if (sound_count < sounds.size()) sounds[sound_count++] = {fayl, vaxt};
   }
 };
