@@ -83,7 +83,7 @@ std::optional<Ekran> button(Host& h, const ButtonSpec& d);
 
 // Where the three buttons of the title and level screens stand.
 struct ButtonPlaces {
-  Int sol, orta, sag, y;
+  Int sol_duy_x, or_duy_x, sag_duy_x, duy_y;
 };
 ButtonPlaces button_places(const Resources& res);
 

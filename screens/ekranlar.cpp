@@ -106,11 +106,11 @@ Ekran giris(Host& h, Resources& res) {
              centred_start(kOlcu.h / 2, t.h));
     const ButtonPlaces y = button_places(res);
     const ButtonSpec duymeler[] = {
-        {os::gettext_noop("Başla"), y.sol, y.y, res.en, res.hun, Img::b_but, Img::bb_but,
+        {os::gettext_noop("Başla"), y.sol_duy_x, y.duy_y, res.en, res.hun, Img::b_but, Img::bb_but,
          Action::start_play, &res.veri},
-        {os::gettext_noop("Davam"), y.orta, y.y, res.en, res.hun, Img::g_but, Img::bg_but,
+        {os::gettext_noop("Davam"), y.or_duy_x, y.duy_y, res.en, res.hun, Img::g_but, Img::bg_but,
          Action::resume_saved, nullptr},
-        {os::gettext_noop("Bitir"), y.sag, y.y, res.en, res.hun, Img::r_but, Img::br_but,
+        {os::gettext_noop("Bitir"), y.sag_duy_x, y.duy_y, res.en, res.hun, Img::r_but, Img::br_but,
          Action::end_program, nullptr},
     };
     for (const ButtonSpec& d : duymeler)
@@ -171,11 +171,11 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
     if (f == MessageFrame::running) continue;
     const ButtonPlaces y = button_places(res);
     const ButtonSpec duymeler[] = {
-        {os::gettext_noop("Davam et"), y.sol, y.y, res.en, res.hun, Img::b_but, Img::bb_but,
-         Action::start_play, &e.veri},
-        {os::gettext_noop("Saxla"), y.orta, y.y, res.en, res.hun, Img::g_but, Img::bg_but,
+        {os::gettext_noop("Davam et"), y.sol_duy_x, y.duy_y, res.en, res.hun, Img::b_but,
+         Img::bb_but, Action::start_play, &e.veri},
+        {os::gettext_noop("Saxla"), y.or_duy_x, y.duy_y, res.en, res.hun, Img::g_but, Img::bg_but,
          Action::save_record, &e.veri},
-        {os::gettext_noop("Bitir"), y.sag, y.y, res.en, res.hun, Img::r_but, Img::br_but,
+        {os::gettext_noop("Bitir"), y.sag_duy_x, y.duy_y, res.en, res.hun, Img::r_but, Img::br_but,
          Action::end_program, nullptr},
     };
     for (const ButtonSpec& d : duymeler)

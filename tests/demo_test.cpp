@@ -228,21 +228,21 @@ std::string record_a_session(Seen& seen, std::string* save_after) {
   const long play_frames = static_cast<long>(path.size());
   const ButtonPlaces b = button_places(res);
   const auto middle = [&](Int x) {
-    return Mouse{static_cast<int>(x + res.en / 2), static_cast<int>(b.y + res.hun / 2), true};
+    return Mouse{static_cast<int>(x + res.en / 2), static_cast<int>(b.duy_y + res.hun / 2), true};
   };
   h.each_frame = [&](ScriptedHost& s) {
     const long k = s.kadr;
     if (k == 1) s.mouse = {30, 40, false};
-    if (k == 2) s.mouse = middle(b.orta); // "Davam"
+    if (k == 2) s.mouse = middle(b.or_duy_x); // "Davam"
     if (k > 2 && k <= 2 + play_frames) {
       const auto& p = path[static_cast<std::size_t>(k - 3)];
       s.mouse = {p.first, p.second, false};
     }
     const long level = k - 2 - play_frames; // frames of the level screen
     if (level == 1) s.mouse = {10, 10, false};
-    if (level == 62) s.mouse = middle(b.orta); // "Saxla", held for three frames
+    if (level == 62) s.mouse = middle(b.or_duy_x); // "Saxla", held for three frames
     if (level == 65) s.mouse.left = false;
-    if (level == 70) s.mouse = middle(b.sag); // "Bitir"
+    if (level == 70) s.mouse = middle(b.sag_duy_x); // "Bitir"
     if (k > 3000) throw test::StopScript{};
   };
   const std::string demo = (dir.path() / "a.demo").string();
@@ -267,7 +267,8 @@ void play_back(const std::string& text, Seen& seen, int speed = 1,
   watch(h, seen);
   // The player's own pointer, held down over "Bitir" everywhere: ignored.
   const ButtonPlaces b = button_places(res);
-  h.mouse = {static_cast<int>(b.sag + res.en / 2), static_cast<int>(b.y + res.hun / 2), true};
+  h.mouse = {static_cast<int>(b.sag_duy_x + res.en / 2), static_cast<int>(b.duy_y + res.hun / 2),
+             true};
   h.each_frame = each_frame;
   const double start = h.t;
   PlaybackHost pb(h, res, read_demo(text), speed);

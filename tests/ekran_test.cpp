@@ -75,7 +75,7 @@ bool contains_line(const std::vector<std::string>& c, const std::string& s) {
 }
 
 Mouse pointer_on(Int x, const ButtonPlaces& y, bool sol = true) {
-  return {static_cast<int>(x + 1), static_cast<int>(y.y + 1), sol};
+  return {static_cast<int>(x + 1), static_cast<int>(y.duy_y + 1), sol};
 }
 
 std::string text_line(const std::string& s, Int x, Int y) {
@@ -89,7 +89,7 @@ std::string image_line(const char* fayl, Int x, Int y) {
 std::string label_line(Pen& pen, const char* s, Int x, const ButtonPlaces& y,
                        const Resources& res) {
   const Size t = pen.text_size(Font::srift2, s, kWhite);
-  return text_line(s, x + res.en / 2 - t.w / 2, y.y + res.hun / 2 - t.h / 2);
+  return text_line(s, x + res.en / 2 - t.w / 2, y.duy_y + res.hun / 2 - t.h / 2);
 }
 
 Color pixel_at(SDL_Surface* s, int x, int y) {
@@ -131,10 +131,10 @@ TEST(ButtonPlaces, StandAtTheQuartersAndBelowTheMiddle) {
     res.en = c.en;
     res.hun = c.hun;
     const ButtonPlaces y = button_places(res);
-    EXPECT_EQ(y.sol, c.yer.sol) << c.en;
-    EXPECT_EQ(y.orta, c.yer.orta) << c.en;
-    EXPECT_EQ(y.sag, c.yer.sag) << c.en;
-    EXPECT_EQ(y.y, c.yer.y) << c.en;
+    EXPECT_EQ(y.sol_duy_x, c.yer.sol_duy_x) << c.en;
+    EXPECT_EQ(y.or_duy_x, c.yer.or_duy_x) << c.en;
+    EXPECT_EQ(y.sag_duy_x, c.yer.sag_duy_x) << c.en;
+    EXPECT_EQ(y.duy_y, c.yer.duy_y) << c.en;
   }
 }
 
@@ -144,9 +144,9 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
   std::vector<double> present_times; // the title presents what it has just drawn, then waits
   h.on_present = [&](ScriptedHost& s) { present_times.push_back(s.t); };
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 2) s.mouse = pointer_on(y.sol, y, false);
-    if (s.kadr == 3) s.mouse = pointer_on(y.orta, y, false);
-    if (s.kadr == 4) s.mouse = pointer_on(y.sag, y, false);
+    if (s.kadr == 2) s.mouse = pointer_on(y.sol_duy_x, y, false);
+    if (s.kadr == 3) s.mouse = pointer_on(y.or_duy_x, y, false);
+    if (s.kadr == 4) s.mouse = pointer_on(y.sag_duy_x, y, false);
     if (s.kadr == 5) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res), -1);
@@ -158,12 +158,12 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
       "doldur 255 255 255",
       "sekil fon.jpg -200 -200",
       text_line("Tulmerok", 400 - t.w / 2, 300 - t.h / 2),
-      image_line("b_but.png", y.sol, y.y),
-      label_line(pen, "Başla", y.sol, y, res),
-      image_line("g_but.png", y.orta, y.y),
-      label_line(pen, "Davam", y.orta, y, res),
-      image_line("r_but.png", y.sag, y.y),
-      label_line(pen, "Bitir", y.sag, y, res),
+      image_line("b_but.png", y.sol_duy_x, y.duy_y),
+      label_line(pen, "Başla", y.sol_duy_x, y, res),
+      image_line("g_but.png", y.or_duy_x, y.duy_y),
+      label_line(pen, "Davam", y.or_duy_x, y, res),
+      image_line("r_but.png", y.sag_duy_x, y.duy_y),
+      label_line(pen, "Bitir", y.sag_duy_x, y, res),
       // The options' gear, in the corner.
       text_line(kGear, kGearBox.x + (kGearBox.w - gear.w) / 2,
                 kGearBox.y + (kGearBox.h - gear.h) / 2),
@@ -174,9 +174,9 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
                                {"b_but.png", "g_but.png", "br_but.png"}};
   for (int n = 2; n <= 4; ++n) {
     std::vector<std::string> expected = ilk;
-    expected[3] = image_line(sekiller[n - 2][0], y.sol, y.y);
-    expected[5] = image_line(sekiller[n - 2][1], y.orta, y.y);
-    expected[7] = image_line(sekiller[n - 2][2], y.sag, y.y);
+    expected[3] = image_line(sekiller[n - 2][0], y.sol_duy_x, y.duy_y);
+    expected[5] = image_line(sekiller[n - 2][1], y.or_duy_x, y.duy_y);
+    expected[7] = image_line(sekiller[n - 2][2], y.sag_duy_x, y.duy_y);
     EXPECT_EQ(rec.drawn[n], expected) << "frame " << n;
   }
 
@@ -225,16 +225,16 @@ TEST_F(ScreensTest, HeldButtonStartsThePlayScreen) {
     std::vector<std::size_t> sounds{0};
     rec.script = [&](ScriptedHost& s) {
       sounds.push_back(s.sounds.size());
-      if (s.kadr == c.kadr) s.mouse = pointer_on(c.davam ? y.orta : y.sol, y);
+      if (s.kadr == c.kadr) s.mouse = pointer_on(c.davam ? y.or_duy_x : y.sol_duy_x, y);
       if (s.kadr == c.kadr + 4) throw StopScript{};
     };
     ASSERT_EQ(rec.run(res), -1);
 
     const auto& son = rec.drawn[c.kadr];
     ASSERT_TRUE(is_title_frame(son));
-    EXPECT_EQ(son.back(), c.davam ? image_line("bg_but.png", y.orta, y.y)
-                                  : image_line("bb_but.png", y.sol, y.y));
-    EXPECT_FALSE(contains_line(son, image_line("r_but.png", y.sag, y.y)));
+    EXPECT_EQ(son.back(), c.davam ? image_line("bg_but.png", y.or_duy_x, y.duy_y)
+                                  : image_line("bb_but.png", y.sol_duy_x, y.duy_y));
+    EXPECT_FALSE(contains_line(son, image_line("r_but.png", y.sag_duy_x, y.duy_y)));
     EXPECT_EQ(rec.presents[c.kadr + 1], c.kadr - 1);
     for (long n = c.kadr + 1; n <= c.kadr + 3; ++n)
       EXPECT_TRUE(is_play_frame(rec.drawn[n])) << "frame " << n;
@@ -256,7 +256,7 @@ TEST_F(ScreensTest, ClickDuringTheTuneDoesNothing) {
   h.on_present = [&](ScriptedHost& s) {
     if (s.presents != 1) return;
     s.queued = {{false, "mouse button down left"}, {false, "mouse button up left"}};
-    s.mouse = pointer_on(y.sol, y, false);
+    s.mouse = pointer_on(y.sol_duy_x, y, false);
   };
   rec.script = [&](ScriptedHost& s) {
     if (s.kadr == 5) throw StopScript{};
@@ -274,7 +274,7 @@ TEST_F(ScreensTest, TitleWritesOneLinePerEventItTakes) {
     if (s.kadr == 3) s.queued = {{false, "key"}};
     if (s.kadr == 4) {
       s.queued = {{false, "button down"}};
-      s.mouse = pointer_on(y.sol, y);
+      s.mouse = pointer_on(y.sol_duy_x, y);
     }
     if (s.kadr == 5) s.queued = {{false, "motion on the play screen"}};
     if (s.kadr == 6) s.queued = {{false, "and another"}};
@@ -381,9 +381,11 @@ TEST_F(ScreensTest, LevelScreenShowsItsButtonsFromFrame61) {
   const std::vector<std::string> message_frame = {"sekil fon.jpg 0 0", "mesaj 249 285"};
   std::vector<std::string> with_buttons = message_frame;
   for (const auto& s :
-       {image_line("b_but.png", y.sol, y.y), label_line(pen, "Davam et", y.sol, y, res),
-        image_line("g_but.png", y.orta, y.y), label_line(pen, "Saxla", y.orta, y, res),
-        image_line("r_but.png", y.sag, y.y), label_line(pen, "Bitir", y.sag, y, res)})
+       {image_line("b_but.png", y.sol_duy_x, y.duy_y),
+        label_line(pen, "Davam et", y.sol_duy_x, y, res),
+        image_line("g_but.png", y.or_duy_x, y.duy_y), label_line(pen, "Saxla", y.or_duy_x, y, res),
+        image_line("r_but.png", y.sag_duy_x, y.duy_y),
+        label_line(pen, "Bitir", y.sag_duy_x, y, res)})
     with_buttons.push_back(s);
   for (long n = 1; n <= 90; ++n)
     ASSERT_EQ(rec.drawn[n], n <= 60 ? message_frame : with_buttons) << "frame " << n;
@@ -400,12 +402,12 @@ TEST_F(ScreensTest, LevelScreenShowsItsButtonsFromFrame61) {
 TEST_F(ScreensTest, LevelScreenContinueActsInFrame61) {
   const Veri veri{6, 7, 1, 10, 3, 2, 3, 250, 0};
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 1) s.mouse = pointer_on(y.sol, y);
+    if (s.kadr == 1) s.mouse = pointer_on(y.sol_duy_x, y);
     if (s.kadr == 63) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res, seviyye_ekrani(veri)), -1);
-  EXPECT_EQ(rec.drawn[61].back(), image_line("bb_but.png", y.sol, y.y));
-  EXPECT_FALSE(contains_line(rec.drawn[61], image_line("g_but.png", y.orta, y.y)));
+  EXPECT_EQ(rec.drawn[61].back(), image_line("bb_but.png", y.sol_duy_x, y.duy_y));
+  EXPECT_FALSE(contains_line(rec.drawn[61], image_line("g_but.png", y.or_duy_x, y.duy_y)));
   EXPECT_TRUE(is_play_frame(rec.drawn[62]));
   EXPECT_EQ(rec.presents[62], 61);
   EXPECT_NEAR(rec.vaxt[62] - rec.vaxt[61], 1.0 / 33, kEps);
@@ -416,14 +418,14 @@ TEST_F(ScreensTest, LevelScreenSaveIsWrittenInEveryFrameHeld) {
   const Veri veri{9, 10, 4, 10, 3, 17, 2, 35, 0};
   int lines_written = 0;
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 50) s.mouse = pointer_on(y.orta, y);
+    if (s.kadr == 50) s.mouse = pointer_on(y.or_duy_x, y);
     if (s.kadr > 50 && fs::exists("save.txt")) {
       EXPECT_GE(s.kadr, 62) << "written before the buttons";
       EXPECT_EQ(save_text(), "9-10-4-10-3-17-2-35-0-");
       fs::remove("save.txt");
       ++lines_written;
     }
-    if (s.kadr == 70) s.mouse = pointer_on(y.orta, y, false);
+    if (s.kadr == 70) s.mouse = pointer_on(y.or_duy_x, y, false);
     if (s.kadr == 75) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res, seviyye_ekrani(veri)), -1);
@@ -463,7 +465,7 @@ TEST_F(ScreensTest, ExitPaths) {
     FrameRecorder rec(h);
     rec.script = [&](ScriptedHost& s) {
       if (s.kadr == c.kadr && c.nece == bagla) s.queued = {{true, "quit"}};
-      if (s.kadr == c.kadr && c.nece == bitir) s.mouse = pointer_on(y.sag, y);
+      if (s.kadr == c.kadr && c.nece == bitir) s.mouse = pointer_on(y.sag_duy_x, y);
       if (s.kadr > c.kadr + 3) throw StopScript{};
     };
     const Ekran ekranlar[] = {
@@ -521,7 +523,7 @@ TEST_F(ScreensTest, PlayScreenEndsInItsFirstFrame) {
 TEST_F(ScreensTest, LostGameReturnsToTheTitleAndItsTune) {
   res.veri.b = -1; // the game is lost in its first frame
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 2) s.mouse = pointer_on(y.sol, y);
+    if (s.kadr == 2) s.mouse = pointer_on(y.sol_duy_x, y);
     if (s.kadr == 3) s.mouse = {};
     if (s.kadr == 427) throw StopScript{};
   };

@@ -12,7 +12,8 @@ TEST(ScriptedHost, TitleTuneThenQuit) {
   Resources k = h.resources();
   const ButtonPlaces y = button_places(k);
   h.each_frame = [&](ScriptedHost& s) {
-    if (s.kadr == 2) s.mouse = {static_cast<int>(y.sag + 5), static_cast<int>(y.y + 5), true};
+    if (s.kadr == 2)
+      s.mouse = {static_cast<int>(y.sag_duy_x + 5), static_cast<int>(y.duy_y + 5), true};
     if (s.kadr > 10) throw StopScript{};
   };
   const double start = h.t;

@@ -60,10 +60,10 @@ public:
     const ButtonPlaces y = button_places(res);
     const int w = static_cast<int>(res.en / 2);
     const int hh = static_cast<int>(res.hun / 2);
-    sol_duyme_ = {static_cast<int>(y.sol) + w, static_cast<int>(y.y) + hh, true};
-    orta_duyme_ = {static_cast<int>(y.orta) + w, static_cast<int>(y.y) + hh, true};
-    sol_x_ = y.sol;
-    duyme_y_ = y.y;
+    sol_duyme_ = {static_cast<int>(y.sol_duy_x) + w, static_cast<int>(y.duy_y) + hh, true};
+    orta_duyme_ = {static_cast<int>(y.or_duy_x) + w, static_cast<int>(y.duy_y) + hh, true};
+    sol_x_ = y.sol_duy_x;
+    duyme_y_ = y.duy_y;
     const Size urek = h.pen().load(Img::heart);
     urek_w_ = static_cast<int>(urek.w);
     urek_h_ = static_cast<int>(urek.h);
