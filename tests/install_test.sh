@@ -260,6 +260,24 @@ unsafe_case() { # unsafe_case NAME SETUP...
 }
 unsafe_case "data path is a file" bash -c 'echo x >"$1/tulmerok"' _ "$work/bad"
 unsafe_case "data path is a dangling link" ln -s "$work/nowhere" "$work/bad/tulmerok"
+
+# The launcher speaks the system's language from the game's catalogue, as the game does:
+# Russian here (no Russian locale is needed), and the game's own Azerbaijani where the
+# system's is none the game speaks.
+rm -rf "$work/bad"
+mkdir -p "$work/bad"
+echo x >"$work/bad/tulmerok"
+xdg_saved=$xdg
+xdg="$work/bad"
+LANGUAGE=ru LANG=C.UTF-8 LC_ALL= LC_MESSAGES= launch
+same "LANGUAGE=ru: the launcher's line in Russian" \
+  "tulmerok-launch: $work/bad/tulmerok существует, но это не каталог; переместите его и запустите снова" \
+  "$err"
+LANGUAGE= LANG=fr_FR.UTF-8 LC_ALL= LC_MESSAGES= launch
+same "LANG=fr_FR.UTF-8: the launcher's line in Azerbaijani" \
+  "tulmerok-launch: $work/bad/tulmerok var, amma qovluq deyil; onu başqa yerə köçür və yenidən başlat" \
+  "$err"
+xdg=$xdg_saved
 unsafe_case "data path is a link to a file" bash -c 'echo x >"$1/f"; ln -s "$1/f" "$1/tulmerok"' _ "$work/bad"
 
 # Twenty launches at once into a fresh directory: no false alarms, every link in place and
@@ -314,8 +332,9 @@ same "no XDG_DATA_HOME: directory under HOME" "$HOME/.local/share/tulmerok" \
 # argument reaches the game as it was given, blanks and all.
 run=$((run + 1))
 PROBE_OUT="$work/run$run"
-launch_opts() { # launch_opts ARG...: sets rc, out, err
-  XDG_DATA_HOME="$xdg" TULMEROK_LAUNCH_EXEC="$probe" PROBE_OUT="$PROBE_OUT" \
+launch_opts() { # launch_opts ARG...: sets rc, out, err (the messages in English)
+  LANGUAGE=en LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8 \
+    XDG_DATA_HOME="$xdg" TULMEROK_LAUNCH_EXEC="$probe" PROBE_OUT="$PROBE_OUT" \
     "$root/$bindir/tulmerok-launch" "$@" >"$work/opt.out" 2>"$work/opt.err"
   rc=$?
   out=$(cat "$work/opt.out")
