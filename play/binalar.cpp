@@ -42,7 +42,8 @@ void ofis(Oyun& o, DrawList& c) {
 
 void mescid(Oyun& o, DrawList& c) {
   if (o.sev > 6) {
-    o.mes = obyekt(*o.sizes, 1, -2, 32, 0, "", c);
+    // No caption: nothing for the catalogues either (an empty text there is their header).
+    o.mes = obyekt(*o.sizes, 1, -2, 32, 0, nullptr, c);
     o.mesc = true;
   } else {
     o.mes = kNoArea;
