@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kPanelX = 60, kPanelY = 40, kPanelW = 680, kPanelH = 520;
 constexpr int kLabelX = 90, kControlX = 400;
-constexpr int kFirstRow = 120, kRowStep = 56, kRowH = 42;
+constexpr int kFirstRow = 120, kRowStep = 50, kRowH = 42;
 constexpr int kGap = 8, kPadding = 20, kMinButtonW = 44;
 
 const char* on_off(bool on) {
@@ -23,6 +23,10 @@ std::string percent(int v) {
 }
 
 } // namespace
+
+std::string shown_language(const Settings& s) {
+  return s.language.empty() ? std::string(os::current_language()) : s.language;
+}
 
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
                           const std::function<int(const std::string&)>& text_width) {
@@ -70,6 +74,15 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
   add_row(os::gettext_noop("Səs"), {{PanelAction::mute, on_off(!s.mute)}}, {!s.mute});
   add_row(os::gettext_noop("Effektlər oyunu saxlayır"),
           {{PanelAction::sound_pauses, on_off(s.sound_pauses)}}, {s.sound_pauses});
+  // The texts are drawn and their fonts chosen for the language of the start: another one
+  // shows from the next start, and the row says so beside it.
+  const std::string language = shown_language(s);
+  add_row(os::gettext_noop("Dil"), {{PanelAction::language, language}}, {false});
+  if (language != os::current_language()) {
+    const PanelBox& b = l.buttons.back().box;
+    l.texts.push_back(
+        {os::gettext_noop("Növbəti açılışda"), Font::srift2, b.x + b.w + kGap, b.y + 8});
+  }
   const std::string close =
       kind == PanelKind::pause ? os::gettext_noop("Davam") : os::gettext_noop("Bağla");
   const int cw = std::max(200, text_width(close) + kPadding);
@@ -137,6 +150,13 @@ void act(Host& h, PanelAction a) {
   case PanelAction::sound_pauses:
     s.sound_pauses = !s.sound_pauses;
     break;
+  case PanelAction::language: {
+    const auto* at = std::find(os::kLanguages.begin(), os::kLanguages.end(), shown_language(s));
+    s.language = at == os::kLanguages.end() || at + 1 == os::kLanguages.end()
+                     ? std::string(os::kLanguages.front())
+                     : std::string(*(at + 1));
+    break;
+  }
   }
   h.change_settings(s);
 }

@@ -40,6 +40,7 @@ enum class PanelAction : std::uint8_t {
   effects_up,
   mute,
   sound_pauses,
+  language, // the next of os::kLanguages, from the next start
 };
 
 struct PanelButton {
@@ -65,6 +66,9 @@ struct PanelLayout {
 enum class PanelKind : std::uint8_t { pause, title };
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
                           const std::function<int(const std::string&)>& text_width);
+
+// The language the panel shows for `s`: the one chosen, else the one in use.
+std::string shown_language(const Settings& s);
 
 // The pause of the play screen: dims the frame the surface holds and shows "Fasilə" with the
 // options until Esc, P or "Davam". Nothing else moves meanwhile, and it waits for events.

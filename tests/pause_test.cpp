@@ -274,6 +274,16 @@ TEST(OptionsPanel, EachButtonActsOnceOnARelease) {
       {PanelAction::size_1_5, start, start, {1.5}},
       {PanelAction::size_2, start, start, {2.0}},
       {PanelAction::size_fit, start, start, {0.0}},
+      // The language: from the one in use (Azerbaijani here) to the next, round to the first.
+      {PanelAction::language, start, with(start, [](Settings& s) { s.language = "en"; }), {}},
+      {PanelAction::language,
+       with(start, [](Settings& s) { s.language = "tr"; }),
+       with(start, [](Settings& s) { s.language = "ru"; }),
+       {}},
+      {PanelAction::language,
+       with(start, [](Settings& s) { s.language = "ru"; }),
+       with(start, [](Settings& s) { s.language = "az"; }),
+       {}},
   };
   for (const Case& c : cases) {
     const Clicked got = click_on(c.a, c.start);
@@ -298,6 +308,7 @@ TEST(OptionsPanel, FitsThePicture) {
       s.mute = on;
       s.sound_pauses = on;
       s.music_volume = on ? 100 : 0;
+      s.language = on ? "ru" : ""; // another than the one in use: the row says when it shows
       h.change_settings(s);
       const PanelLayout l = layout(h, kind);
       const PanelBox& p = l.panel;

@@ -122,8 +122,11 @@ TEST_P(TranslationTest, EveryTextFitsItsPlace) {
 TEST_P(TranslationTest, TheOptionsPanelKeepsItsRowsApartAndInside) {
   Fonts fonts;
   const auto width = [&](const std::string& s) { return fonts.width(Font::srift2, s); };
+  // Another language chosen than the one in use: the language row says when it shows.
+  Settings other;
+  other.language = GetParam() == "ru" ? "az" : "ru";
   for (PanelKind kind : {PanelKind::pause, PanelKind::title}) {
-    const PanelLayout l = lay_out_panel(kind, Settings{}, width);
+    const PanelLayout l = lay_out_panel(kind, other, width);
     const int right = l.panel.x + l.panel.w;
     for (const PanelButton& b : l.buttons)
       EXPECT_LE(b.box.x + b.box.w, right - 10) << "button \"" << os::translated(b.text) << "\"";
@@ -133,6 +136,7 @@ TEST_P(TranslationTest, TheOptionsPanelKeepsItsRowsApartAndInside) {
         EXPECT_LE(tw, l.panel.w - 40) << os::translated(t.text);
         continue;
       }
+      EXPECT_LE(t.x + tw, right - 10) << "text \"" << os::translated(t.text) << "\"";
       // A row's label ends before the row's first button.
       for (const PanelButton& b : l.buttons) {
         if (b.box.y + 8 == t.y && b.box.x > t.x) {

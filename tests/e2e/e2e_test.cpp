@@ -2163,6 +2163,32 @@ TEST_F(PauseE2e, LosingTheFocusPauses) {
   EXPECT_TRUE(frames_pass(at_pause.size() + 5, 30)) << "play did not resume";
 }
 
+// "Dil" on the panel chooses the language for good, in settings.ini, which the next start
+// reads; this one goes on in its own.
+TEST_F(PauseE2e, DilChoosesTheLanguageOfTheNextStart) {
+  ASSERT_NO_FATAL_FAILURE(start_playing());
+  x_->keys({"Escape"});
+  ASSERT_TRUE(shows_panel(5)) << "no pause panel";
+  const Image before = last_screen_;
+  // The last row's button: "az", the language in use.
+  x_->move_pointer(410, 441);
+  nap(0.3);
+  x_->left_button(true);
+  nap(0.2);
+  x_->left_button(false);
+  nap(0.5);
+  x_->move_pointer(200, 300);
+  ASSERT_TRUE(wait_for_screen([&](const Image& shot) { return alike(shot, before, 8) < 0.999; }, 5))
+      << "the panel did not change";
+  x_->request_close();
+  const auto st = game_->wait_until(steady_seconds() + 30);
+  ASSERT_TRUE(st) << "still running";
+  EXPECT_EQ(*st, 0);
+  const std::string ini = read_file(root_ / "config/tulmerok/settings.ini");
+  EXPECT_NE(ini.find("[game]\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\nlanguage = en\n"), std::string::npos) << ini;
+}
+
 // Root mean square of the 16-bit samples of SDL's disk audio output between two byte offsets.
 double rms(const std::string& raw, std::size_t from, std::size_t to) {
   from &= ~std::size_t{3};
