@@ -44,7 +44,7 @@ double thread_cpu_seconds() {
   return s(r.ru_utime) + s(r.ru_stime);
 }
 
-void BM_SaatWait(benchmark::State& state) {
+void BM_FrameClockWait(benchmark::State& state) {
   const double fps = static_cast<double>(state.range(0));
   const auto frames = static_cast<std::size_t>(state.range(1));
   const double period = 1.0 / fps;
@@ -85,7 +85,7 @@ void BM_SaatWait(benchmark::State& state) {
               fps, frames, mean_err_pct, p99 * 1e3, errors.back() * 1e3, cpu_pct);
 }
 
-BENCHMARK(BM_SaatWait)
+BENCHMARK(BM_FrameClockWait)
     ->Args({31, 400})
     ->Args({60, 400})
     ->Iterations(1)
