@@ -68,7 +68,7 @@ struct Oyun : Veri {
   const ImageSizes* sizes = nullptr;
 
   [[nodiscard]] Veri veri() const { return *this; }
-  // The rate frame step 1 waits at.
+  // `tmr` + `sev`: the rate frame step 1 waits at (the rules name only the sum).
   [[nodiscard]] Int fps() const { return tmr + sev; }
   friend bool operator==(const Oyun&, const Oyun&) = default;
 };
