@@ -127,6 +127,23 @@ add_custom_command(OUTPUT ${licence_files} ${TULMEROK_SITE}/licences/tulmerok.tx
 add_custom_target(tulmerok_licences ALL DEPENDS ${licence_files}
                                                 ${TULMEROK_SITE}/licences/tulmerok.txt)
 
+# The page's own script with its texts in every language (web/page.js, web/page_texts.py).
+find_program(TULMEROK_XGETTEXT xgettext REQUIRED)
+file(GLOB web_catalogues CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/po/*.po)
+add_custom_command(OUTPUT ${TULMEROK_SITE}/page.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TULMEROK_SITE}
+  COMMAND ${TULMEROK_XGETTEXT} --from-code=UTF-8 --language=JavaScript --keyword=T:1,1t
+          --keyword=T:1,2c,2t --no-location -o ${PROJECT_BINARY_DIR}/page.pot
+          ${PROJECT_SOURCE_DIR}/web/page.js
+  COMMAND ${TULMEROK_DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/web/page_texts.py
+          ${PROJECT_SOURCE_DIR}/web/page.js ${PROJECT_BINARY_DIR}/page.pot ${PROJECT_SOURCE_DIR}/po
+          ${TULMEROK_SITE}/page.js
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/page.js ${PROJECT_SOURCE_DIR}/web/page_texts.py
+          ${web_catalogues} ${PROJECT_SOURCE_DIR}/po/LINGUAS
+  COMMENT "The page's script in every language"
+  VERBATIM)
+add_custom_target(tulmerok_page_texts ALL DEPENDS ${TULMEROK_SITE}/page.js)
+
 function(tulmerok_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html" OUTPUT_NAME tulmerok
     RUNTIME_OUTPUT_DIRECTORY ${TULMEROK_SITE})
@@ -145,14 +162,14 @@ function(tulmerok_web_page target)
     --pre-js ${PROJECT_SOURCE_DIR}/web/pre.js)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/web/shell.html ${PROJECT_SOURCE_DIR}/web/pre.js)
-  add_dependencies(${target} tulmerok_data tulmerok_licences)
+  add_dependencies(${target} tulmerok_data tulmerok_licences tulmerok_page_texts)
   # What makes it installable and playable offline: the manifest, its icons (drawn by
   # tools/art with the desktop icons), and the service worker that caches the site. Then a
   # gzip-compressed twin of every file a first visit downloads, for servers that hand out
   # such twins (nginx's gzip_static, the test's server).
-  set(offline tulmerok.html tulmerok.js tulmerok.wasm tulmerok.data tulmerok.data.js
+  set(offline tulmerok.html page.js tulmerok.js tulmerok.wasm tulmerok.data tulmerok.data.js
               manifest.webmanifest icon-192.png icon-512.png)
-  set(compressed tulmerok.html tulmerok.js tulmerok.wasm tulmerok.data tulmerok.data.js
+  set(compressed tulmerok.html page.js tulmerok.js tulmerok.wasm tulmerok.data tulmerok.data.js
                  manifest.webmanifest sw.js)
   add_custom_command(OUTPUT ${TULMEROK_SITE}/sw.js ${TULMEROK_SITE}/tulmerok.wasm.gz
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
@@ -163,6 +180,7 @@ function(tulmerok_web_page target)
     COMMAND gzip -9 -k -f -n ${compressed}
     WORKING_DIRECTORY ${TULMEROK_SITE}
     DEPENDS ${target} ${TULMEROK_SITE}/tulmerok.data ${TULMEROK_SITE}/tulmerok.data.js
+            ${TULMEROK_SITE}/page.js
             ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${PROJECT_SOURCE_DIR}/web/icon-192.png
             ${PROJECT_SOURCE_DIR}/web/icon-512.png ${PROJECT_SOURCE_DIR}/web/service_worker.js
             ${PROJECT_SOURCE_DIR}/web/make_service_worker.py

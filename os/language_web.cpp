@@ -25,6 +25,12 @@ EM_JS(int, browser_languages, (char* out, int size), {
   return stringToUTF8(list.join(":"), out, size);
 });
 
+// The page shows its own texts in the game's language (web/page.js).
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg,hicpp-vararg)
+EM_JS(void, tell_page_language, (const char* language), {
+  if (Module.onLanguage) Module.onLanguage(UTF8ToString(language));
+});
+
 } // namespace
 
 // musl maps a catalogue into memory with this; emscripten's copy of it asks the file's size of
@@ -71,6 +77,7 @@ void read_catalogues(const std::string& language, const std::string& directory) 
   std::setlocale(LC_MESSAGES, language.c_str());
   bindtextdomain(kTextDomain, directory.c_str());
   bind_textdomain_codeset(kTextDomain, "UTF-8");
+  tell_page_language(language.c_str());
 }
 
 } // namespace tulmerok::os

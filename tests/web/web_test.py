@@ -325,6 +325,7 @@ class WebBuild(unittest.TestCase):
         self.assertLess(share, 0.02, "the title frame differs from the desktop's in %.1f %% of pixels"
                         % (100 * share))
         self.assertGreater(far_fraction(shot, self.play_default), 0.2)
+        self.assertEqual(self.browser.eval("document.getElementById('pause').textContent"), "Fasilə")
         x, y = button_centre(0)
         self.assertTrue(self.page.hold_after_music(x, y),
                         "no console line for the pointer at (%d, %d): %s" % (x, y, self.browser.console[-5:]))
@@ -518,6 +519,17 @@ class WebBuild(unittest.TestCase):
             self.assertLess(share, 0.02, "the Russian title differs from the desktop's in %.1f %%"
                             " of pixels" % (100 * share))
             self.assertGreater(far_fraction(shot, self.title), 0.001, "the title is Azerbaijani")
+            # The page around the picture speaks Russian too, from the same catalogues.
+            self.assertEqual(b.eval(
+                "[document.documentElement.lang, document.getElementById('pause').textContent,"
+                " document.getElementById('fullscreen').textContent,"
+                " document.getElementById('gate-text').textContent,"
+                " document.querySelector('#turn span').textContent]"),
+                ["ru", "Пауза", "Полный экран", "Нажмите, чтобы начать", "Поверните телефон набок"])
+            self.assertIn("мышью", b.eval("document.getElementById('note').textContent"))
+            # A language the game's settings chose instead of the browser's: the page follows.
+            b.eval("Module.onLanguage('en')")
+            self.assertEqual(b.eval("document.getElementById('pause').textContent"), "Pause")
         finally:
             b.languages("az")
 
