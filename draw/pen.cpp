@@ -139,13 +139,6 @@ void Pen::draw(const DrawList& c) {
   if (scenery_.draw(target_, c, *this, changes_)) all_changed_ = true;
 }
 
-namespace {
-
-constexpr std::array<Img, 5> kStatusIcons = {Img::bell, Img::virus_ico, Img::heart_ico, Img::speed,
-                                             Img::lev};
-
-} // namespace
-
 // Where a text lands, its outline included, drawn with its own pixels at (x, y).
 SDL_Rect Pen::text_place(Font f, std::string_view s, Color r, Int x, Int y) {
   const Size o = text_size(f, s, r);
@@ -159,21 +152,24 @@ std::string_view Pen::number_text(Int n) {
   return {number_.data(), static_cast<std::size_t>(end - number_.data())};
 }
 
-// The status bar's items, left to right: icons at y 2, numbers at y 0, the hearts row last;
-// each item 20 pixels after the right end of the one before, measured on this frame's texts.
+// The status bar's items as kStatusItems lays them out, measured on this frame's texts.
 void Pen::lay_out_status_bar(const StatusBar& c) {
   if (laid_out_ == c) return; // placed earlier in this frame, or the bar has not changed
   laid_out_.reset();          // until the texts and places below are whole
-  std::array<std::string, 6>& texts = status_texts_;
-  for (std::size_t n = 0; n < 5; ++n) texts[n] = number_text(c.numbers[n]);
-  texts[5].clear();
-  for (Int n = 0; n < c.hearts; ++n) texts[5] += "♥";
-  std::array<Int, 11> widths{};
-  for (std::size_t n = 0; n < 5; ++n) {
-    widths[2 * n] = load(kStatusIcons[n]).w;
-    widths[2 * n + 1] = text_size(Font::srift, texts[n], kWhite).w;
+  std::array<Int, kStatusItems.size()> widths{};
+  for (std::size_t n = 0; n < kStatusItems.size(); ++n) {
+    const StatusItem& item = kStatusItems[n];
+    std::string& text = status_texts_[n];
+    text.clear();
+    if (item.kind == StatusItem::Kind::icon) {
+      widths[n] = load(item.icon).w;
+      continue;
+    }
+    if (item.kind == StatusItem::Kind::number) text = number_text(c.numbers[item.number]);
+    if (item.kind == StatusItem::Kind::hearts)
+      for (Int h = 0; h < c.hearts; ++h) text += kHeart;
+    widths[n] = text_size(item.font, text, kWhite).w;
   }
-  widths[10] = text_size(Font::srift2, texts[5], kWhite).w;
   status_x_ = status_bar_x(widths);
   laid_out_ = c;
 }
@@ -199,16 +195,18 @@ SDL_Rect Pen::place(const DrawList& c, const DrawOp& op) {
 SDL_Rect Pen::status_bar_place(const StatusBar& bar) {
   lay_out_status_bar(bar);
   SDL_Rect box{0, 0, 0, 0};
-  for (std::size_t n = 0; n < 5; ++n) {
-    const Size icon = load(kStatusIcons[n]);
-    const SDL_Rect i{clamp_coordinate(status_x_[2 * n]), 2, static_cast<int>(icon.w),
-                     static_cast<int>(icon.h)};
-    const SDL_Rect t = text_place(Font::srift, status_texts_[n], kWhite, status_x_[2 * n + 1], 0);
-    SDL_UnionRect(&box, &i, &box);
-    SDL_UnionRect(&box, &t, &box);
+  for (std::size_t n = 0; n < kStatusItems.size(); ++n) {
+    const StatusItem& item = kStatusItems[n];
+    SDL_Rect r{0, 0, 0, 0};
+    if (item.kind == StatusItem::Kind::icon) {
+      const Size icon = load(item.icon);
+      r = {clamp_coordinate(status_x_[n]), static_cast<int>(item.y), static_cast<int>(icon.w),
+           static_cast<int>(icon.h)};
+    } else {
+      r = text_place(item.font, status_texts_[n], kWhite, status_x_[n], item.y);
+    }
+    SDL_UnionRect(&box, &r, &box);
   }
-  const SDL_Rect hearts = text_place(Font::srift2, status_texts_[5], kWhite, status_x_[10], 0);
-  SDL_UnionRect(&box, &hearts, &box);
   return box;
 }
 
@@ -229,11 +227,13 @@ void Pen::paint(SDL_Surface* to, const DrawList& c, const DrawOp& op) {
   case DrawOp::Kind::status_bar: {
     if (dry_) break;
     lay_out_status_bar(c.bar);
-    for (std::size_t n = 0; n < 5; ++n) {
-      put_image(to, kStatusIcons[n], status_x_[2 * n], 2);
-      put_text(to, Font::srift, status_texts_[n], kWhite, status_x_[2 * n + 1], 0, true);
+    for (std::size_t n = 0; n < kStatusItems.size(); ++n) {
+      const StatusItem& item = kStatusItems[n];
+      if (item.kind == StatusItem::Kind::icon)
+        put_image(to, item.icon, status_x_[n], item.y);
+      else
+        put_text(to, item.font, status_texts_[n], kWhite, status_x_[n], item.y, true);
     }
-    put_text(to, Font::srift2, status_texts_[5], kWhite, status_x_[10], 0, true);
     break;
   }
   }

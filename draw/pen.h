@@ -92,13 +92,15 @@ private:
   DrawCache cache_;
   SceneryCompositor scenery_;
   PenObserver* observer_ = nullptr;
-  bool dry_ = false;                        // the observer wants no pixels
-  std::array<std::string, 6> status_texts_; // the status bar's texts, reused every frame
-  std::array<Int, 11> status_x_{};          // ... and the left edges of its items
-  std::optional<StatusBar> laid_out_;       // ... for this bar
-  std::array<char, 24> number_{};           // a number's digits
-  std::vector<SDL_Rect> changes_;           // what changed since take_changes last ran
-  bool all_changed_ = true;                 // ... or everything may have
+  bool dry_ = false; // the observer wants no pixels
+  // The status bar's texts (empty for an icon) and the left edges of its items, reused every
+  // frame, for the bar `laid_out_`.
+  std::array<std::string, kStatusItems.size()> status_texts_;
+  std::array<Int, kStatusItems.size()> status_x_{};
+  std::optional<StatusBar> laid_out_;
+  std::array<char, 24> number_{}; // a number's digits
+  std::vector<SDL_Rect> changes_; // what changed since take_changes last ran
+  bool all_changed_ = true;       // ... or everything may have
 };
 
 } // namespace tulmerok

@@ -75,8 +75,49 @@ struct DrawList {
   }
 };
 
-// Left edges of the status bar's eleven items: the first at 0, each next one 20 pixels
-// after the right end of the one before. `widths` are this frame's measured widths.
-std::array<Int, 11> status_bar_x(const std::array<Int, 11>& widths);
+// The status bar's eleven items, left to right, as the pen draws them over the frame: each
+// of the five numbers after its icon, then the hearts row. This table, kStatusGap and
+// status_bar_x are the bar's whole layout; the pen measures the items and draws them there.
+struct StatusItem {
+  enum class Kind : std::uint8_t {
+    icon,   // the image `icon`
+    number, // StatusBar::numbers[number] in decimal, in `font`
+    hearts, // kHeart StatusBar::hearts times, in `font`
+  };
+  Kind kind = Kind::icon;
+  Img icon = Img::fon;
+  std::size_t number = 0;
+  Font font = Font::srift;
+  Int y = 0; // top edge; every text is white
+};
+inline constexpr const char* kHeart = "♥";
+inline constexpr std::array<StatusItem, 11> kStatusItems = {{
+    {.kind = StatusItem::Kind::icon, .icon = Img::bell, .y = 2},
+    {.kind = StatusItem::Kind::number, .number = 0}, // money
+    {.kind = StatusItem::Kind::icon, .icon = Img::virus_ico, .y = 2},
+    {.kind = StatusItem::Kind::number, .number = 1}, // virus hits taken
+    {.kind = StatusItem::Kind::icon, .icon = Img::heart_ico, .y = 2},
+    {.kind = StatusItem::Kind::number, .number = 2}, // hearts bought
+    {.kind = StatusItem::Kind::icon, .icon = Img::speed, .y = 2},
+    {.kind = StatusItem::Kind::number, .number = 3}, // speed
+    {.kind = StatusItem::Kind::icon, .icon = Img::lev, .y = 2},
+    {.kind = StatusItem::Kind::number, .number = 4}, // level
+    {.kind = StatusItem::Kind::hearts, .font = Font::srift2},
+}};
+// Room between one item's right end and the next one's left edge.
+inline constexpr Int kStatusGap = 20;
+
+// Left edges of the status bar's items: the first at 0, each next one kStatusGap after the
+// right end of the one before. `widths` are this frame's measured widths.
+constexpr std::array<Int, kStatusItems.size()>
+status_bar_x(const std::array<Int, kStatusItems.size()>& widths) {
+  std::array<Int, kStatusItems.size()> xs{};
+  Int x = 0;
+  for (std::size_t n = 0; n < widths.size(); ++n) {
+    xs[n] = x;
+    x += widths[n] + kStatusGap;
+  }
+  return xs;
+}
 
 } // namespace tulmerok

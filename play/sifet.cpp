@@ -3,16 +3,6 @@
 
 namespace tulmerok {
 
-std::array<Int, 11> status_bar_x(const std::array<Int, 11>& widths) {
-  std::array<Int, 11> xs{};
-  Int x = 0;
-  for (std::size_t n = 0; n < widths.size(); ++n) {
-    xs[n] = x;
-    x += widths[n] + 20;
-  }
-  return xs;
-}
-
 namespace addim {
 
 // Halves are exact (worked in doubled units); the fraction is dropped only for drawing,
@@ -45,6 +35,7 @@ void sifet(Oyun& o, DrawList& c) {
   c.number(o.b, Font::srift2, kYellow, sek_x, sek_y);
 }
 
+// The numbers in the order of kStatusItems.
 void status_bar(const Oyun& o, DrawList& c) {
   const Int qaliq = ((o.ur % 10) + 10) % 10;
   c.status_bar({{o.muk, o.s, o.ur, o.k, o.sev}, 10 - qaliq});

@@ -63,18 +63,27 @@ TEST(FontLookup, StatusBarFitsTheWindowAtItsWidest) {
   // Money 99 999, 9 999 hits, 990 hearts bought (ten still to buy), speed 99, level 19:
   // the stand-in for "Tahoma" must be narrow enough for the last heart to stay inside.
   ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-  std::array<Int, 11> widths{};
-  const char* numbers[] = {"99999", "9999", "990", "99", "19"};
-  for (std::size_t n = 0; n < 5; ++n) {
-    widths[2 * n] = 32; // every status-bar icon
-    widths[2 * n + 1] = width(Font::srift, numbers[n]);
-    ASSERT_GT(widths[2 * n + 1], 0);
-  }
+  const char* numbers[] = {"99999", "9999", "990", "99", "19"}; // as in StatusBar::numbers
   std::string hearts;
-  for (int n = 0; n < 10; ++n) hearts += "♥";
-  widths[10] = width(Font::srift2, hearts);
+  for (int n = 0; n < 10; ++n) hearts += kHeart;
+  std::array<Int, kStatusItems.size()> widths{};
+  for (std::size_t n = 0; n < kStatusItems.size(); ++n) {
+    const StatusItem& item = kStatusItems[n];
+    switch (item.kind) {
+    case StatusItem::Kind::icon:
+      widths[n] = 32; // every status-bar icon
+      break;
+    case StatusItem::Kind::number:
+      widths[n] = width(item.font, numbers[item.number]);
+      break;
+    case StatusItem::Kind::hearts:
+      widths[n] = width(item.font, hearts);
+      break;
+    }
+    ASSERT_GT(widths[n], 0) << "item " << n;
+  }
   const auto xs = status_bar_x(widths);
-  EXPECT_LE(xs[10] + widths[10], 800);
+  EXPECT_LE(xs.back() + widths.back(), 800);
 }
 
 TEST(FontLookup, StandInsServeOnlyWhereTheFamilyIsMissing) {
