@@ -24,7 +24,7 @@ const FontRequest& font_request(Font f) {
                                    // the pause and the options
                                    "Tam ekran", "Pəncərə", "1,5×", "Sığdır", "Musiqi", "Effektlər",
                                    "Səs", "Effektlər oyunu saxlayır", "Açıq", "Bağlı", "Bağla", "−",
-                                   "+ %", "⚙"},
+                                   "+ %", "⚙", "Dil", "Növbəti açılışda"},
                                   {},
                                   "DejaVuSans.ttf"};
   static const FontRequest basliq{
