@@ -53,16 +53,16 @@ protected:
 
 // The area is open on all four sides: (136, 350) itself and column 264 / row 400 are out.
 TEST_F(buttonTest, PointerAreaIsStrictOnEverySide) {
-  struct Hal {
+  struct Case {
     int x, y;
     bool uzerinde;
   };
-  const Hal hallar[] = {
+  const Case cases[] = {
       {136, 375, false}, {137, 375, true}, {263, 375, true},  {264, 375, false},
       {200, 350, false}, {200, 351, true}, {200, 399, true},  {200, 400, false},
       {137, 351, true},  {263, 399, true}, {136, 350, false}, {264, 400, false},
   };
-  for (const Hal& c : hallar) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     const auto next = press(duyme(1), {c.x, c.y, true});
     ASSERT_FALSE(pen_log.empty());
@@ -99,17 +99,17 @@ TEST_F(buttonTest, OnlyTheLeftButtonActs) {
 TEST_F(buttonTest, LabelIsCentredWithFractionsDropped) {
   const Size t = h.pen().text_size(Font::srift2, "Başla", kWhite);
   ASSERT_GT(t.w, 0);
-  struct Hal {
+  struct Case {
     Int w, hh, cx, cy;
   };
-  const Hal hallar[] = {
+  const Case cases[] = {
       {128, 50, 200, 375},
       {129, 50, 200, 375}, // 200.5
       {128, 51, 200, 375}, // 375.5
       {130, 52, 201, 376},
       {20, 10, 146, 355}, // narrower than the label: it reaches past both sides
   };
-  for (const Hal& c : hallar) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.hh));
     for (const bool uzerinde : {false, true}) {
       press(duyme(1, c.w, c.hh), {uzerinde ? 140 : 0, uzerinde ? 355 : 0, false});
@@ -121,7 +121,7 @@ TEST_F(buttonTest, LabelIsCentredWithFractionsDropped) {
 
 TEST_F(buttonTest, ActionCodes) {
   const Veri oxunan{7, 8, 1, 20, 4, 3, 12, 900, 600};
-  struct Hal {
+  struct Case {
     int action;
     const char* evvelki_save; // nullptr: no save.txt
     enum { yox, cixis, oyun } netice;
@@ -129,31 +129,31 @@ TEST_F(buttonTest, ActionCodes) {
     const char* sonraki_save;
     bool etiket;
   };
-  const Hal hallar[] = {
-      {0, nullptr, Hal::cixis, {}, nullptr, false},
-      {0, "1-2-3-4-5-6-7-8-9-", Hal::cixis, {}, "1-2-3-4-5-6-7-8-9-", false},
-      {1, nullptr, Hal::oyun, veri, nullptr, false},
-      {2, nullptr, Hal::yox, {}, "9-10-4-10-3-17-2-35-0-", true},
-      {2, "1-2-3-4-5-6-7-8-9-", Hal::yox, {}, "9-10-4-10-3-17-2-35-0-", true},
-      {3, "7-8-1-20-4-3-12-900-600-", Hal::oyun, oxunan, "7-8-1-20-4-3-12-900-600-", false},
-      {3, nullptr, Hal::oyun, kDefaultRecord, nullptr, false},
-      {4, nullptr, Hal::yox, {}, nullptr, true},
-      {-1, "1-2-3-4-5-6-7-8-9-", Hal::yox, {}, "1-2-3-4-5-6-7-8-9-", true},
+  const Case cases[] = {
+      {0, nullptr, Case::cixis, {}, nullptr, false},
+      {0, "1-2-3-4-5-6-7-8-9-", Case::cixis, {}, "1-2-3-4-5-6-7-8-9-", false},
+      {1, nullptr, Case::oyun, veri, nullptr, false},
+      {2, nullptr, Case::yox, {}, "9-10-4-10-3-17-2-35-0-", true},
+      {2, "1-2-3-4-5-6-7-8-9-", Case::yox, {}, "9-10-4-10-3-17-2-35-0-", true},
+      {3, "7-8-1-20-4-3-12-900-600-", Case::oyun, oxunan, "7-8-1-20-4-3-12-900-600-", false},
+      {3, nullptr, Case::oyun, kDefaultRecord, nullptr, false},
+      {4, nullptr, Case::yox, {}, nullptr, true},
+      {-1, "1-2-3-4-5-6-7-8-9-", Case::yox, {}, "1-2-3-4-5-6-7-8-9-", true},
   };
-  for (const Hal& c : hallar) {
+  for (const Case& c : cases) {
     SCOPED_TRACE("code " + std::to_string(c.action) + (c.evvelki_save ? " with save" : ""));
     fs::remove("save.txt");
     if (c.evvelki_save != nullptr) write_save(c.evvelki_save);
     const auto next = press(duyme(c.action), {200, 375, true});
     switch (c.netice) {
-    case Hal::yox:
+    case Case::yox:
       EXPECT_FALSE(next.has_value());
       break;
-    case Hal::cixis:
+    case Case::cixis:
       ASSERT_TRUE(next.has_value());
       EXPECT_TRUE(std::holds_alternative<ProgramEnd>(*next));
       break;
-    case Hal::oyun:
+    case Case::oyun:
       ASSERT_TRUE(next.has_value());
       ASSERT_TRUE(std::holds_alternative<OyunEkrani>(*next));
       EXPECT_EQ(std::get<OyunEkrani>(*next).veri, c.oyun_verisi);

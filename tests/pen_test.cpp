@@ -39,16 +39,16 @@ TEST(Pen, PartialRedrawMatchesFullRedraw) {
   const ImageSizes olc = partial.pen.game_sizes();
   full.pen.game_sizes();
 
-  struct Hal {
+  struct Case {
     Veri veri;
     int kadrlar;
   };
   // Rich enough for the vehicle, then poor (home gone with a credit), then the mosque level.
-  const Hal hallar[] = {{{5, 6, 0, 0, 12, 0, 4, 900, 0}, 700},
+  const Case cases[] = {{{5, 6, 0, 0, 12, 0, 4, 900, 0}, 700},
                         {{5, 6, 0, 0, 3, 0, 1, 10, 0}, 400},
                         {{9, 9, 0, 35, 9, 0, 8, 2500, 0}, 700}};
   int kadr = 0;
-  for (const Hal& h : hallar) {
+  for (const Case& h : cases) {
     MtDice zar1(7), zar2(7);
     Oyun o1, o2;
     oyun_basla(o1, h.veri, olc, zar1);

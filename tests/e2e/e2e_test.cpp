@@ -641,12 +641,12 @@ TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving
   // The pointer area is strictly inside: the first column and row are outside, the last
   // column and row inside.
   const ButtonSpot b = button_spot(2);
-  struct Hal {
+  struct Case {
     int x, y;
     int bitir; // expected state of "Bitir"
   };
-  for (const Hal h : {Hal{b.x, b.y + 20, 0}, Hal{b.x + 1, b.y + 1, 1}, Hal{b.x + 70, b.y, 0},
-                      Hal{b.x + en() - 1, b.y + hun() - 1, 1}, Hal{b.x + en(), b.y + 20, 0}}) {
+  for (const Case h : {Case{b.x, b.y + 20, 0}, Case{b.x + 1, b.y + 1, 1}, Case{b.x + 70, b.y, 0},
+                       Case{b.x + en() - 1, b.y + hun() - 1, 1}, Case{b.x + en(), b.y + 20, 0}}) {
     x_->move_pointer(h.x, h.y);
     const std::string line =
         "mouse motion pos=(" + std::to_string(h.x) + ", " + std::to_string(h.y) + ")";
