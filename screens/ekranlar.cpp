@@ -47,8 +47,8 @@ ButtonPlaces button_places(const Resources& res) {
 std::optional<Ekran> button(Host& h, const ButtonSpec& d) {
   const Mouse f = h.poll_mouse();
   Pen& pen = h.pen();
-  const bool uzerinde = d.x < f.x && f.x < d.x + d.w && d.y < f.y && f.y < d.y + d.h;
-  if (uzerinde) {
+  const bool hovered = d.x < f.x && f.x < d.x + d.w && d.y < f.y && f.y < d.y + d.h;
+  if (hovered) {
     pen.image(d.ac, d.x, d.y);
     if (f.left) {
       if (d.action == Action::end_program) return ProgramEnd{};

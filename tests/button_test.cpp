@@ -55,7 +55,7 @@ protected:
 TEST_F(buttonTest, PointerAreaIsStrictOnEverySide) {
   struct Case {
     int x, y;
-    bool uzerinde;
+    bool hovered;
   };
   const Case cases[] = {
       {136, 375, false}, {137, 375, true}, {263, 375, true},  {264, 375, false},
@@ -66,9 +66,9 @@ TEST_F(buttonTest, PointerAreaIsStrictOnEverySide) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     const auto next = press(duyme(1), {c.x, c.y, true});
     ASSERT_FALSE(pen_log.empty());
-    EXPECT_EQ(pen_log[0], c.uzerinde ? "sekil bb_but.png 136 350" : "sekil b_but.png 136 350");
-    ASSERT_EQ(next.has_value(), c.uzerinde);
-    if (c.uzerinde) {
+    EXPECT_EQ(pen_log[0], c.hovered ? "sekil bb_but.png 136 350" : "sekil b_but.png 136 350");
+    ASSERT_EQ(next.has_value(), c.hovered);
+    if (c.hovered) {
       // A hand-over ends the frame at once: the label is never drawn.
       EXPECT_EQ(pen_log.size(), 1U);
       ASSERT_TRUE(std::holds_alternative<OyunEkrani>(*next));
@@ -111,8 +111,8 @@ TEST_F(buttonTest, LabelIsCentredWithFractionsDropped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.hh));
-    for (const bool uzerinde : {false, true}) {
-      press(duyme(1, c.w, c.hh), {uzerinde ? 140 : 0, uzerinde ? 355 : 0, false});
+    for (const bool hovered : {false, true}) {
+      press(duyme(1, c.w, c.hh), {hovered ? 140 : 0, hovered ? 355 : 0, false});
       ASSERT_EQ(pen_log.size(), 2U);
       EXPECT_EQ(pen_log[1], label_line(c.cx - t.w / 2, c.cy - t.h / 2));
     }
