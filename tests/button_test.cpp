@@ -32,7 +32,7 @@ class buttonTest : public ::testing::Test {
 protected:
   void SetUp() override { h.pen().watch(&log); }
 
-  ButtonSpec duyme(int action, Int w = 128, Int hh = 50) const {
+  ButtonSpec spec_for(int action, Int w = 128, Int hh = 50) const {
     return {"Başla", 136, 350, w, hh, Img::b_but, Img::bb_but, static_cast<Action>(action), &veri};
   }
   std::optional<Ekran> press(const ButtonSpec& d, Mouse f) {
@@ -64,7 +64,7 @@ TEST_F(buttonTest, PointerAreaIsStrictOnEverySide) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-    const auto next = press(duyme(1), {c.x, c.y, true});
+    const auto next = press(spec_for(1), {c.x, c.y, true});
     ASSERT_FALSE(pen_log.empty());
     EXPECT_EQ(pen_log[0], c.hovered ? "sekil bb_but.png 136 350" : "sekil b_but.png 136 350");
     ASSERT_EQ(next.has_value(), c.hovered);
@@ -84,7 +84,7 @@ TEST_F(buttonTest, OnlyTheLeftButtonActs) {
   for (int action : {0, 1, 2, 3}) {
     for (const Mouse& f : diger) {
       SCOPED_TRACE("code " + std::to_string(action) + (f.middle ? " middle" : " right"));
-      EXPECT_FALSE(press(duyme(action), f).has_value());
+      EXPECT_FALSE(press(spec_for(action), f).has_value());
       ASSERT_EQ(pen_log.size(), 2U);
       EXPECT_EQ(pen_log[0], "sekil bb_but.png 136 350");
       EXPECT_FALSE(save_exists());
@@ -112,7 +112,7 @@ TEST_F(buttonTest, LabelIsCentredWithFractionsDropped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.hh));
     for (const bool hovered : {false, true}) {
-      press(duyme(1, c.w, c.hh), {hovered ? 140 : 0, hovered ? 355 : 0, false});
+      press(spec_for(1, c.w, c.hh), {hovered ? 140 : 0, hovered ? 355 : 0, false});
       ASSERT_EQ(pen_log.size(), 2U);
       EXPECT_EQ(pen_log[1], label_line(c.cx - t.w / 2, c.cy - t.h / 2));
     }
@@ -144,7 +144,7 @@ TEST_F(buttonTest, ActionCodes) {
     SCOPED_TRACE("code " + std::to_string(c.action) + (c.evvelki_save ? " with save" : ""));
     fs::remove("save.txt");
     if (c.evvelki_save != nullptr) write_save(c.evvelki_save);
-    const auto next = press(duyme(c.action), {200, 375, true});
+    const auto next = press(spec_for(c.action), {200, 375, true});
     switch (c.netice) {
     case Case::yox:
       EXPECT_FALSE(next.has_value());
@@ -174,11 +174,11 @@ TEST_F(buttonTest, ActionCodes) {
 TEST_F(buttonTest, SaveIsWrittenInEveryFrameItIsHeld) {
   for (int kadr = 0; kadr < 3; ++kadr) {
     fs::remove("save.txt");
-    EXPECT_FALSE(press(duyme(2), {200, 375, true}).has_value());
+    EXPECT_FALSE(press(spec_for(2), {200, 375, true}).has_value());
     EXPECT_EQ(save_text(), "9-10-4-10-3-17-2-35-0-") << "frame " << kadr;
   }
   fs::remove("save.txt");
-  press(duyme(2), {136, 375, true});
+  press(spec_for(2), {136, 375, true});
   EXPECT_FALSE(save_exists());
 }
 
