@@ -48,7 +48,7 @@ protected:
   PenLog log;
   std::vector<std::string>& pen_log = log.lines;
   Veri veri{9, 10, 4, 10, 3, 17, 2, 35, 0};
-  TempDir qovluq;
+  TempDir temp_dir;
 };
 
 // The area is open on all four sides: (136, 350) itself and column 264 / row 400 are out.
