@@ -105,7 +105,7 @@ Ekran giris(Host& h, Resources& res) {
     pen.text(Font::basliq, "Tulmerok", kWhite, centred_start(kOlcu.w / 2, t.w),
              centred_start(kOlcu.h / 2, t.h));
     const ButtonPlaces y = button_places(res);
-    const ButtonSpec duymeler[] = {
+    const ButtonSpec buttons[] = {
         {os::gettext_noop("Başla"), y.sol_duy_x, y.duy_y, res.en, res.hun, Img::b_but, Img::bb_but,
          Action::start_play, &res.veri},
         {os::gettext_noop("Davam"), y.or_duy_x, y.duy_y, res.en, res.hun, Img::g_but, Img::bg_but,
@@ -113,7 +113,7 @@ Ekran giris(Host& h, Resources& res) {
         {os::gettext_noop("Bitir"), y.sag_duy_x, y.duy_y, res.en, res.hun, Img::r_but, Img::br_but,
          Action::end_program, nullptr},
     };
-    for (const ButtonSpec& d : duymeler)
+    for (const ButtonSpec& d : buttons)
       if (auto next = button(h, d)) return *next;
     draw_gear(h);
     h.present();
@@ -170,7 +170,7 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
     if (f == MessageFrame::close) return ProgramEnd{};
     if (f == MessageFrame::running) continue;
     const ButtonPlaces y = button_places(res);
-    const ButtonSpec duymeler[] = {
+    const ButtonSpec buttons[] = {
         {os::gettext_noop("Davam et"), y.sol_duy_x, y.duy_y, res.en, res.hun, Img::b_but,
          Img::bb_but, Action::start_play, &e.veri},
         {os::gettext_noop("Saxla"), y.or_duy_x, y.duy_y, res.en, res.hun, Img::g_but, Img::bg_but,
@@ -178,7 +178,7 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
         {os::gettext_noop("Bitir"), y.sag_duy_x, y.duy_y, res.en, res.hun, Img::r_but, Img::br_but,
          Action::end_program, nullptr},
     };
-    for (const ButtonSpec& d : duymeler)
+    for (const ButtonSpec& d : buttons)
       if (auto next = button(h, d)) return *next;
   }
 }
