@@ -159,6 +159,40 @@ TEST(Translation, AzerbaijaniIsTheRulesOwnTextAndTheFallback) {
   os::use_language("az", kCatalogues);
 }
 
+// A message about a count takes the form its language's plural rule gives the count (Russian
+// has three), its value in it; a language with one form for all (Azerbaijani) keeps to it.
+TEST(Translation, ACountTakesItsLanguagesPluralForm) {
+  struct Case {
+    const char* language;
+    unsigned long count;
+    std::string want;
+  };
+  const std::string ru1 = " строка событий не записана: стандартный вывод был переполнен";
+  const std::string ru2 = " строки событий не записаны: стандартный вывод был переполнен";
+  const std::string ru5 = " строк событий не записано: стандартный вывод был переполнен";
+  const Case cases[] = {
+      {"en", 1, "1 event line not written: standard output was full"},
+      {"en", 2, "2 event lines not written: standard output was full"},
+      {"ru", 1, "1" + ru1},
+      {"ru", 21, "21" + ru1},
+      {"ru", 3, "3" + ru2},
+      {"ru", 5, "5" + ru5},
+      {"ru", 11, "11" + ru5},
+      {"ru", 112, "112" + ru5},
+      {"az", 1, "1 hadisə sətri yazılmadı: standart çıxış dolu idi"},
+      {"az", 7, "7 hadisə sətri yazılmadı: standart çıxış dolu idi"},
+  };
+  for (const Case& c : cases) {
+    os::use_language(c.language, kCatalogues);
+    EXPECT_EQ(os::formatted_count(c.count, "%llu event line not written: standard output was full",
+                                  "%llu event lines not written: standard output was full",
+                                  static_cast<unsigned long long>(c.count)),
+              c.want)
+        << c.language << " " << c.count;
+  }
+  os::use_language("az", kCatalogues);
+}
+
 TEST(Translation, TheSystemsLanguageIsTheFirstTheGameSpeaks) {
   struct Case {
     const char *language, *lc_all, *lc_messages, *lang;
