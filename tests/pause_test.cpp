@@ -37,7 +37,7 @@ struct PlayRun {
   std::vector<std::string> sounds;
   std::vector<double> frame_times; // virtual time at each frame's events step
   std::vector<ScriptedHost::SoundStop> stops;
-  std::vector<ScriptedHost::Ses> started;
+  std::vector<ScriptedHost::StartedSound> started;
   long panel_texts = 0; // "Fasilə" drawn
 };
 

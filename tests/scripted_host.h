@@ -22,7 +22,7 @@ struct StopScript {};
 
 class ScriptedHost : public Host {
 public:
-  struct Ses {
+  struct StartedSound {
     std::string fayl;
     double basla;
     int handle;
@@ -78,7 +78,7 @@ public:
   std::function<void(ScriptedHost&)> on_present;
   long kadr = 0;
   long presents = 0;
-  std::vector<Ses> sounds;
+  std::vector<StartedSound> sounds;
   std::vector<SoundStop> stopped_sounds;
   std::vector<std::string> printed_lines;
   bool was_shut_down = false;

@@ -111,7 +111,7 @@ private:
         s.mouse = *secim_.park;
       }
     }
-    for (const ScriptedHost::Ses& ses : s.sounds) {
+    for (const ScriptedHost::StartedSound& ses : s.sounds) {
       seviyyeler += ses.fayl == "tada.wav";
       qelebeler += ses.fayl == "win.wav";
       meglubiyyetler += ses.fayl == "fail.wav";
