@@ -183,7 +183,7 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
   ASSERT_EQ(h.sounds.size(), 1U);
   EXPECT_EQ(h.sounds[0].fayl, "selvan.wav");
   const double tune = t0 + 1.0 / 30;
-  EXPECT_NEAR(h.sounds[0].basla, tune, kEps);
+  EXPECT_NEAR(h.sounds[0].started_at, tune, kEps);
   ASSERT_EQ(h.stopped_sounds.size(), 1U);
   EXPECT_EQ(h.stopped_sounds[0].handle, h.sounds[0].handle);
   EXPECT_NEAR(h.stopped_sounds[0].vaxt, tune + 15.5, kEps);
@@ -358,7 +358,7 @@ TEST_F(ScreensTest, ResultScreenTimeUp) {
     EXPECT_TRUE(is_title_frame(rec.drawn[c.son + 1]));
     ASSERT_GE(h.sounds.size(), 1U);
     EXPECT_EQ(h.sounds[0].fayl, c.musiqi);
-    EXPECT_NEAR(h.sounds[0].basla, rec.vaxt[1], kEps);
+    EXPECT_NEAR(h.sounds[0].started_at, rec.vaxt[1], kEps);
     ASSERT_GE(h.stopped_sounds.size(), 1U);
     EXPECT_EQ(h.stopped_sounds[0].handle, h.sounds[0].handle);
     EXPECT_NEAR(h.stopped_sounds[0].vaxt, rec.vaxt[c.son], kEps);
@@ -391,7 +391,7 @@ TEST_F(ScreensTest, LevelScreenShowsItsButtonsFromFrame61) {
     ASSERT_EQ(rec.drawn[n], n <= 60 ? message_frame : with_buttons) << "frame " << n;
   ASSERT_EQ(h.sounds.size(), 1U);
   EXPECT_EQ(h.sounds[0].fayl, "tada.wav");
-  EXPECT_NEAR(h.sounds[0].basla, rec.vaxt[1], kEps);
+  EXPECT_NEAR(h.sounds[0].started_at, rec.vaxt[1], kEps);
   ASSERT_EQ(h.stopped_sounds.size(), 1U);
   EXPECT_NEAR(h.stopped_sounds[0].vaxt, rec.vaxt[61], kEps);
   EXPECT_EQ(h.presents, 90);
@@ -512,7 +512,7 @@ TEST_F(ScreensTest, PlayScreenEndsInItsFirstFrame) {
     EXPECT_EQ(rec.drawn[2][0], c.sekil);
     ASSERT_EQ(h.sounds.size(), 1U);
     EXPECT_EQ(h.sounds[0].fayl, c.musiqi);
-    EXPECT_NEAR(h.sounds[0].basla, rec.vaxt[2], kEps);
+    EXPECT_NEAR(h.sounds[0].started_at, rec.vaxt[2], kEps);
     ASSERT_EQ(presents.size(), 2U);
     EXPECT_EQ(presents[1], (Color{0, 0, 0}));
   }
@@ -537,10 +537,10 @@ TEST_F(ScreensTest, LostGameReturnsToTheTitleAndItsTune) {
   EXPECT_EQ(h.sounds[0].fayl, "selvan.wav");
   EXPECT_EQ(h.sounds[1].fayl, "fail.wav");
   EXPECT_EQ(h.sounds[2].fayl, "selvan.wav");
-  EXPECT_NEAR(h.sounds[1].basla, rec.vaxt[4], kEps);
-  EXPECT_NEAR(h.sounds[2].basla, rec.vaxt[425] + 1.0 / 30, kEps);
+  EXPECT_NEAR(h.sounds[1].started_at, rec.vaxt[4], kEps);
+  EXPECT_NEAR(h.sounds[2].started_at, rec.vaxt[425] + 1.0 / 30, kEps);
   EXPECT_EQ(rec.presents[426], 1 + 1 + 421 + 1);
-  EXPECT_NEAR(rec.vaxt[426], h.sounds[2].basla + 15.5, kEps);
+  EXPECT_NEAR(rec.vaxt[426], h.sounds[2].started_at + 15.5, kEps);
 }
 
 } // namespace

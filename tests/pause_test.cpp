@@ -144,7 +144,7 @@ TEST(PauseTest, APauseBetweenTwoFramesLeavesEveryFieldAsItWas) {
       const auto& s = want.started;
       ASSERT_FALSE(s.empty());
       for (std::size_t n = 0; n + 1 < want.frame_times.size(); ++n)
-        if (want.frame_times[n] <= s[0].basla && s[0].basla < want.frame_times[n + 1])
+        if (want.frame_times[n] <= s[0].started_at && s[0].started_at < want.frame_times[n + 1])
           c.p.pause_at = static_cast<long>(n + 1);
     }
     const PlayRun got = play(Settings{}, c.p);
@@ -183,13 +183,13 @@ TEST(PauseTest, WithoutTheSoundPausesTheSameStatesComeWithoutWaits) {
       if (s.fayl == fayl) vaxt = v;
     ASSERT_GT(vaxt, 0) << s.fayl;
     const auto due =
-        std::lower_bound(got.frame_times.begin(), got.frame_times.end(), s.basla + vaxt);
+        std::lower_bound(got.frame_times.begin(), got.frame_times.end(), s.started_at + vaxt);
     if (due == got.frame_times.end()) continue; // the run ended first
     std::optional<double> stop;
     for (const auto& st : got.stops)
       if (st.handle == s.handle) stop = st.vaxt;
-    ASSERT_TRUE(stop) << s.fayl << " at " << s.basla << " never stopped";
-    EXPECT_DOUBLE_EQ(*stop, *due) << s.fayl << " at " << s.basla;
+    ASSERT_TRUE(stop) << s.fayl << " at " << s.started_at << " never stopped";
+    EXPECT_DOUBLE_EQ(*stop, *due) << s.fayl << " at " << s.started_at;
   }
 }
 

@@ -24,7 +24,7 @@ class ScriptedHost : public Host {
 public:
   struct StartedSound {
     std::string fayl;
-    double basla;
+    double started_at;
     int handle;
   };
   struct SoundStop {
