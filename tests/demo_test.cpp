@@ -250,7 +250,7 @@ std::string record_a_session(Seen& seen, std::string* save_after) {
   EXPECT_EQ(oyna(rec, res, GirisEkrani{}, [&](Ekran& e) { rec.screen_begins(e); }), 0);
   rec.game_ended();
   seen.sounds.clear();
-  for (const auto& s : h.sounds) seen.sounds.push_back(s.fayl);
+  for (const auto& s : h.sounds) seen.sounds.push_back(s.file);
   seen.lines = h.printed_lines;
   *save_after = test::save_text();
   std::ifstream f(demo, std::ios::binary);
@@ -275,7 +275,7 @@ void play_back(const std::string& text, Seen& seen, int speed = 1,
   EXPECT_EQ(oyna(pb, res, GirisEkrani{}, [&](Ekran& e) { pb.screen_begins(e); }), 0);
   pb.game_ended();
   seen.seconds = h.t - start;
-  for (const auto& s : h.sounds) seen.sounds.push_back(s.fayl);
+  for (const auto& s : h.sounds) seen.sounds.push_back(s.file);
   seen.lines = h.printed_lines;
   EXPECT_EQ(test::save_text(), "7-8-0-0-2-0-5-300-0-");
 }

@@ -181,7 +181,7 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
   }
 
   ASSERT_EQ(h.sounds.size(), 1U);
-  EXPECT_EQ(h.sounds[0].fayl, "selvan.wav");
+  EXPECT_EQ(h.sounds[0].file, "selvan.wav");
   const double tune = t0 + 1.0 / 30;
   EXPECT_NEAR(h.sounds[0].started_at, tune, kEps);
   ASSERT_EQ(h.stopped_sounds.size(), 1U);
@@ -245,7 +245,7 @@ TEST_F(ScreensTest, HeldButtonStartsThePlayScreen) {
       }
     }
     std::size_t tune = 0;
-    for (const auto& s : h.sounds) tune += s.fayl == "selvan.wav" ? 1 : 0;
+    for (const auto& s : h.sounds) tune += s.file == "selvan.wav" ? 1 : 0;
     EXPECT_EQ(tune, c.tune);
   }
 }
@@ -357,14 +357,14 @@ TEST_F(ScreensTest, ResultScreenTimeUp) {
     EXPECT_EQ(rec.presents[c.son + 1], c.son); // 60 * muddet of them show the message
     EXPECT_TRUE(is_title_frame(rec.drawn[c.son + 1]));
     ASSERT_GE(h.sounds.size(), 1U);
-    EXPECT_EQ(h.sounds[0].fayl, c.musiqi);
+    EXPECT_EQ(h.sounds[0].file, c.musiqi);
     EXPECT_NEAR(h.sounds[0].started_at, rec.vaxt[1], kEps);
     ASSERT_GE(h.stopped_sounds.size(), 1U);
     EXPECT_EQ(h.stopped_sounds[0].handle, h.sounds[0].handle);
     EXPECT_NEAR(h.stopped_sounds[0].vaxt, rec.vaxt[c.son], kEps);
     // Then only the title tune.
     ASSERT_EQ(h.sounds.size(), 2U);
-    EXPECT_EQ(h.sounds[1].fayl, "selvan.wav");
+    EXPECT_EQ(h.sounds[1].file, "selvan.wav");
   }
 }
 
@@ -390,7 +390,7 @@ TEST_F(ScreensTest, LevelScreenShowsItsButtonsFromFrame61) {
   for (long n = 1; n <= 90; ++n)
     ASSERT_EQ(rec.drawn[n], n <= 60 ? message_frame : with_buttons) << "frame " << n;
   ASSERT_EQ(h.sounds.size(), 1U);
-  EXPECT_EQ(h.sounds[0].fayl, "tada.wav");
+  EXPECT_EQ(h.sounds[0].file, "tada.wav");
   EXPECT_NEAR(h.sounds[0].started_at, rec.vaxt[1], kEps);
   ASSERT_EQ(h.stopped_sounds.size(), 1U);
   EXPECT_NEAR(h.stopped_sounds[0].vaxt, rec.vaxt[61], kEps);
@@ -511,7 +511,7 @@ TEST_F(ScreensTest, PlayScreenEndsInItsFirstFrame) {
     ASSERT_FALSE(rec.drawn[2].empty());
     EXPECT_EQ(rec.drawn[2][0], c.sekil);
     ASSERT_EQ(h.sounds.size(), 1U);
-    EXPECT_EQ(h.sounds[0].fayl, c.musiqi);
+    EXPECT_EQ(h.sounds[0].file, c.musiqi);
     EXPECT_NEAR(h.sounds[0].started_at, rec.vaxt[2], kEps);
     ASSERT_EQ(presents.size(), 2U);
     EXPECT_EQ(presents[1], (Color{0, 0, 0}));
@@ -534,9 +534,9 @@ TEST_F(ScreensTest, LostGameReturnsToTheTitleAndItsTune) {
   EXPECT_TRUE(is_title_frame(rec.drawn[425]));
   EXPECT_TRUE(is_title_frame(rec.drawn[426]));
   ASSERT_EQ(h.sounds.size(), 3U);
-  EXPECT_EQ(h.sounds[0].fayl, "selvan.wav");
-  EXPECT_EQ(h.sounds[1].fayl, "fail.wav");
-  EXPECT_EQ(h.sounds[2].fayl, "selvan.wav");
+  EXPECT_EQ(h.sounds[0].file, "selvan.wav");
+  EXPECT_EQ(h.sounds[1].file, "fail.wav");
+  EXPECT_EQ(h.sounds[2].file, "selvan.wav");
   EXPECT_NEAR(h.sounds[1].started_at, rec.vaxt[4], kEps);
   EXPECT_NEAR(h.sounds[2].started_at, rec.vaxt[425] + 1.0 / 30, kEps);
   EXPECT_EQ(rec.presents[426], 1 + 1 + 421 + 1);

@@ -101,7 +101,7 @@ PlayRun play(const Settings& settings, const PauseScript& p = {}) {
     oyna(h, res, OyunEkrani{kBusy});
   } catch (const StopScript&) {
   }
-  for (const auto& s : h.sounds) run.sounds.push_back(s.fayl);
+  for (const auto& s : h.sounds) run.sounds.push_back(s.file);
   run.started = h.sounds;
   run.stops = h.stopped_sounds;
   for (const std::string& line : log.lines)
@@ -180,16 +180,16 @@ TEST(PauseTest, WithoutTheSoundPausesTheSameStatesComeWithoutWaits) {
   for (const auto& s : got.started) {
     double vaxt = -1;
     for (const auto& [fayl, v] : pauses)
-      if (s.fayl == fayl) vaxt = v;
-    ASSERT_GT(vaxt, 0) << s.fayl;
+      if (s.file == fayl) vaxt = v;
+    ASSERT_GT(vaxt, 0) << s.file;
     const auto due =
         std::lower_bound(got.frame_times.begin(), got.frame_times.end(), s.started_at + vaxt);
     if (due == got.frame_times.end()) continue; // the run ended first
     std::optional<double> stop;
     for (const auto& st : got.stops)
       if (st.handle == s.handle) stop = st.vaxt;
-    ASSERT_TRUE(stop) << s.fayl << " at " << s.started_at << " never stopped";
-    EXPECT_DOUBLE_EQ(*stop, *due) << s.fayl << " at " << s.started_at;
+    ASSERT_TRUE(stop) << s.file << " at " << s.started_at << " never stopped";
+    EXPECT_DOUBLE_EQ(*stop, *due) << s.file << " at " << s.started_at;
   }
 }
 

@@ -23,7 +23,7 @@ struct StopScript {};
 class ScriptedHost : public Host {
 public:
   struct StartedSound {
-    std::string fayl;
+    std::string file;
     double started_at;
     int handle;
   };

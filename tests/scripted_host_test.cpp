@@ -19,7 +19,7 @@ TEST(ScriptedHost, TitleTuneThenQuit) {
   const double start = h.t;
   EXPECT_EQ(oyna(h, k), 0);
   ASSERT_EQ(h.sounds.size(), 1U);
-  EXPECT_EQ(h.sounds[0].fayl, "selvan.wav");
+  EXPECT_EQ(h.sounds[0].file, "selvan.wav");
   EXPECT_GE(h.t - start, 15.5);
   EXPECT_FALSE(h.was_shut_down); // "Bitir" ends without the shutdown of a window close
 }

@@ -112,9 +112,9 @@ private:
       }
     }
     for (const ScriptedHost::StartedSound& ses : s.sounds) {
-      seviyyeler += ses.fayl == "tada.wav";
-      qelebeler += ses.fayl == "win.wav";
-      meglubiyyetler += ses.fayl == "fail.wav";
+      seviyyeler += ses.file == "tada.wav";
+      qelebeler += ses.file == "win.wav";
+      meglubiyyetler += ses.file == "fail.wav";
     }
     // Keep the host's records from growing with the run.
     s.sounds.clear();
