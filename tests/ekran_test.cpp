@@ -186,7 +186,7 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
   EXPECT_NEAR(h.sounds[0].started_at, tune, kEps);
   ASSERT_EQ(h.stopped_sounds.size(), 1U);
   EXPECT_EQ(h.stopped_sounds[0].handle, h.sounds[0].handle);
-  EXPECT_NEAR(h.stopped_sounds[0].vaxt, tune + 15.5, kEps);
+  EXPECT_NEAR(h.stopped_sounds[0].stopped_at, tune + 15.5, kEps);
   EXPECT_EQ(rec.presents[2], 1); // presented before the tune
   EXPECT_NEAR(rec.vaxt[2], tune + 15.5, kEps);
   // The frames lost to the tune are not made up: the next wait starts after it.
@@ -361,7 +361,7 @@ TEST_F(ScreensTest, ResultScreenTimeUp) {
     EXPECT_NEAR(h.sounds[0].started_at, rec.vaxt[1], kEps);
     ASSERT_GE(h.stopped_sounds.size(), 1U);
     EXPECT_EQ(h.stopped_sounds[0].handle, h.sounds[0].handle);
-    EXPECT_NEAR(h.stopped_sounds[0].vaxt, rec.vaxt[c.son], kEps);
+    EXPECT_NEAR(h.stopped_sounds[0].stopped_at, rec.vaxt[c.son], kEps);
     // Then only the title tune.
     ASSERT_EQ(h.sounds.size(), 2U);
     EXPECT_EQ(h.sounds[1].file, "selvan.wav");
@@ -393,7 +393,7 @@ TEST_F(ScreensTest, LevelScreenShowsItsButtonsFromFrame61) {
   EXPECT_EQ(h.sounds[0].file, "tada.wav");
   EXPECT_NEAR(h.sounds[0].started_at, rec.vaxt[1], kEps);
   ASSERT_EQ(h.stopped_sounds.size(), 1U);
-  EXPECT_NEAR(h.stopped_sounds[0].vaxt, rec.vaxt[61], kEps);
+  EXPECT_NEAR(h.stopped_sounds[0].stopped_at, rec.vaxt[61], kEps);
   EXPECT_EQ(h.presents, 90);
 }
 

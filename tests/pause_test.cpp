@@ -187,7 +187,7 @@ TEST(PauseTest, WithoutTheSoundPausesTheSameStatesComeWithoutWaits) {
     if (due == got.frame_times.end()) continue; // the run ended first
     std::optional<double> stop;
     for (const auto& st : got.stops)
-      if (st.handle == s.handle) stop = st.vaxt;
+      if (st.handle == s.handle) stop = st.stopped_at;
     ASSERT_TRUE(stop) << s.file << " at " << s.started_at << " never stopped";
     EXPECT_DOUBLE_EQ(*stop, *due) << s.file << " at " << s.started_at;
   }

@@ -29,7 +29,7 @@ public:
   };
   struct SoundStop {
     int handle;
-    double vaxt;
+    double stopped_at;
   };
 
   explicit ScriptedHost(const std::string& assets = TULMEROK_ASSETS)
