@@ -19,8 +19,8 @@ const FontRequest& font_request(Font f) {
                                  "LiberationSans-Regular.ttf"};
   static const FontRequest srift2{"comicsansms",
                                   20,
-                                  {"0123456789-", "Doğma ofisim", "Evim", "ZEK Bank", "♥", "Başla",
-                                   "Davam", "Bitir", "Davam et", "Saxla",
+                                  {"0123456789-", "Doğma ofisim", "Evim", "ZEK Bank", kHeart,
+                                   "Başla", "Davam", "Bitir", "Davam et", "Saxla",
                                    // the pause and the options
                                    "Tam ekran", "Pəncərə", "1,5×", "Sığdır", "Musiqi", "Effektlər",
                                    "Səs", "Effektlər oyunu saxlayır", "Açıq", "Bağlı", "Bağla", "−",
