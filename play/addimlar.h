@@ -30,7 +30,7 @@ void bonus_al(Oyun& o, FrameResult& result);             // 34
 
 // Face and status bar.
 void sifet(Oyun& o, DrawList& c);            // 21
-void status_bar(const Oyun& o, DrawList& c); // 35
+void veziyyet_setri(const Oyun& o, DrawList& c); // 35
 
 // Enemy.
 void dusmen(Oyun& o, DrawList& c);           // 22

@@ -112,7 +112,7 @@ FrameResult oyun_kadr(Oyun& o, Int mou_x, Int mou_y, Dice& zar, DrawList& c) {
   addim::ikinci_virus(o, result, c);           // 32
   addim::dusmen_toxunur(o, result);            // 33
   addim::bonus_al(o, result);                  // 34
-  addim::status_bar(o, c);                     // 35
+  addim::veziyyet_setri(o, c);                 // 35
   return result;
 }
 // clang-format on

@@ -36,7 +36,7 @@ void sifet(Oyun& o, DrawList& c) {
 }
 
 // The numbers in the order of kStatusItems.
-void status_bar(const Oyun& o, DrawList& c) {
+void veziyyet_setri(const Oyun& o, DrawList& c) {
   const Int qaliq = ((o.ur % 10) + 10) % 10;
   c.status_bar({{o.muk, o.s, o.ur, o.k, o.sev}, 10 - qaliq});
 }

@@ -142,7 +142,7 @@ TEST_P(HeartsRow, CountsDownToTheNextLevel) {
   o.k = 9;
   o.sev = 4;
   DrawList c;
-  addim::status_bar(o, c);
+  addim::veziyyet_setri(o, c);
   ASSERT_EQ(c.ops.size(), 1u);
   EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::status_bar);
   EXPECT_EQ(c.bar.hearts, GetParam().hearts);
