@@ -163,24 +163,24 @@ DrawCache::~DrawCache() {
 void DrawCache::open_font(Font f) {
   auto& slot = fonts_[static_cast<std::size_t>(f)];
   if (slot != nullptr) return;
-  const FontRequest ist = in_language(font_request(f));
-  const std::string path = font_path(ist);
-  if (path.empty()) throw AssetError(os::formatted("no font found for \"%s\"", ist.family));
+  const FontRequest request = in_language(font_request(f));
+  const std::string path = font_path(request);
+  if (path.empty()) throw AssetError(os::formatted("no font found for \"%s\"", request.family));
   // Read by us, so that nothing under the font's name can block the open.
   std::string why;
   auto bytes = os::read_regular_file(path, kMaxAssetBytes, &why);
   if (!bytes)
-    throw AssetError(os::formatted("cannot open font '%s' for \"%s\": %s", path.c_str(), ist.family,
-                                   why.c_str()));
+    throw AssetError(os::formatted("cannot open font '%s' for \"%s\": %s", path.c_str(),
+                                   request.family, why.c_str()));
   std::string& kept = font_bytes_[static_cast<std::size_t>(f)];
   kept = std::move(*bytes);
-  slot = TTF_OpenFontRW(memory_stream(kept), 1, ist.size);
+  slot = TTF_OpenFontRW(memory_stream(kept), 1, request.size);
   if (slot == nullptr)
-    throw AssetError(os::formatted("cannot open font '%s' for \"%s\": %s", path.c_str(), ist.family,
-                                   TTF_GetError()));
+    throw AssetError(os::formatted("cannot open font '%s' for \"%s\": %s", path.c_str(),
+                                   request.family, TTF_GetError()));
   // A damaged file can open and still draw nothing: every text of the game in this font is
   // drawn once, and one that leaves no mark refuses the font like a missing one.
-  for (std::string_view s : ist.texts) {
+  for (std::string_view s : request.texts) {
     const std::string line(s);
     SurfacePtr probe(TTF_RenderUTF8_Blended(slot, line.c_str(), {255, 255, 255, 255}));
     if (!probe || !has_ink(probe.get())) {
@@ -189,7 +189,7 @@ void DrawCache::open_font(Font f) {
       throw AssetError(
           os::formatted("cannot use font '%s' for \"%s\": it draws nothing of \"%s\" (a damaged "
                         "file?)",
-                        path.c_str(), ist.family, line.c_str()));
+                        path.c_str(), request.family, line.c_str()));
     }
   }
 }

@@ -67,8 +67,8 @@ std::string choose(const char* family, const std::vector<const char*>& stand_ins
 
 } // namespace
 
-std::string font_path(const FontRequest& ist) {
-  return choose(ist.family, ist.stand_ins, ist.texts);
+std::string font_path(const FontRequest& request) {
+  return choose(request.family, request.stand_ins, request.texts);
 }
 
 std::string font_path(const char* family, const std::vector<std::string_view>& texts) {

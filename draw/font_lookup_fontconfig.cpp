@@ -14,10 +14,10 @@ using CharSetPtr = std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)>;
 using FontSetPtr = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;
 
 CharSetPtr needed_chars(const std::vector<std::string_view>& texts) {
-  CharSetPtr lazim(FcCharSetCreate(), FcCharSetDestroy);
+  CharSetPtr needed(FcCharSetCreate(), FcCharSetDestroy);
   for (const char32_t cp : needed_code_points(texts))
-    FcCharSetAddChar(lazim.get(), static_cast<FcChar32>(cp));
-  return lazim;
+    FcCharSetAddChar(needed.get(), static_cast<FcChar32>(cp));
+  return needed;
 }
 
 FontSetPtr sorted_fonts(const char* family) {
@@ -38,15 +38,15 @@ bool upright(FcPattern* font) {
   return slant == FC_SLANT_ROMAN;
 }
 
-bool covers(FcPattern* font, FcCharSet* lazim) {
+bool covers(FcPattern* font, FcCharSet* needed) {
   FcCharSet* cs = nullptr;
   return FcPatternGetCharSet(font, FC_CHARSET, 0, &cs) == FcResultMatch &&
-         FcCharSetIsSubset(lazim, cs) == FcTrue;
+         FcCharSetIsSubset(needed, cs) == FcTrue;
 }
 
 // The file of the closest upright font of exactly this family with every glyph; empty
 // when the family is not installed or lacks some.
-std::string exact_family(const char* family, FcCharSet* lazim) {
+std::string exact_family(const char* family, FcCharSet* needed) {
   const FontSetPtr set = sorted_fonts(family);
   if (!set) return {};
   const std::string want = family_key(family);
@@ -57,7 +57,7 @@ std::string exact_family(const char* family, FcCharSet* lazim) {
     for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
       same = same || family_key(reinterpret_cast<const char*>(name)) == want;
     FcChar8* file = nullptr;
-    if (same && upright(font) && covers(font, lazim) &&
+    if (same && upright(font) && covers(font, needed) &&
         FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch)
       return reinterpret_cast<const char*>(file);
   }
@@ -66,21 +66,21 @@ std::string exact_family(const char* family, FcCharSet* lazim) {
 
 } // namespace
 
-std::string font_path(const FontRequest& ist) {
+std::string font_path(const FontRequest& request) {
   if (FcInit() == FcFalse) return {};
-  const CharSetPtr lazim = needed_chars(ist.texts);
-  for (const char* family : ist.stand_ins) {
+  const CharSetPtr needed = needed_chars(request.texts);
+  for (const char* family : request.stand_ins) {
     // The family itself comes first wherever it is installed.
-    std::string file = exact_family(ist.family, lazim.get());
-    if (file.empty()) file = exact_family(family, lazim.get());
+    std::string file = exact_family(request.family, needed.get());
+    if (file.empty()) file = exact_family(family, needed.get());
     if (!file.empty()) return file;
   }
-  return font_path(ist.family, ist.texts);
+  return font_path(request.family, request.texts);
 }
 
 std::string font_path(const char* family, const std::vector<std::string_view>& texts) {
   if (FcInit() == FcFalse) return {};
-  CharSetPtr lazim = needed_chars(texts);
+  CharSetPtr needed = needed_chars(texts);
 
   // Fonts in order of closeness to the family asked for; take the first that has every
   // glyph, so a substitute that lacks "ə" or "♥" gives way to one that has them.
@@ -93,7 +93,7 @@ std::string font_path(const char* family, const std::vector<std::string_view>& t
     if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
     if (!upright(font)) continue;
     if (first.empty()) first = reinterpret_cast<const char*>(file);
-    if (covers(font, lazim.get())) return reinterpret_cast<const char*>(file);
+    if (covers(font, needed.get())) return reinterpret_cast<const char*>(file);
   }
   return first;
 }

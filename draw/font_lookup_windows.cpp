@@ -118,9 +118,9 @@ std::vector<std::string> shipped_fonts(const char* first) {
 
 } // namespace
 
-std::string font_path(const FontRequest& ist) {
-  return windows_fonts::choose_font(ist.family, ist.texts, windows_fonts::installed_fonts(),
-                                    shipped_fonts(ist.bundled));
+std::string font_path(const FontRequest& request) {
+  return windows_fonts::choose_font(request.family, request.texts, windows_fonts::installed_fonts(),
+                                    shipped_fonts(request.bundled));
 }
 
 std::string font_path(const char* family, const std::vector<std::string_view>& texts) {

@@ -40,9 +40,9 @@ const FontRequest& font_request(Font f) {
   return srift;
 }
 
-FontRequest in_language(const FontRequest& ist) {
-  FontRequest out = ist;
-  for (const std::string_view t : ist.texts) {
+FontRequest in_language(const FontRequest& request) {
+  FontRequest out = request;
+  for (const std::string_view t : request.texts) {
     const std::string source(t);
     // A translation lives as long as the program; an untranslated text is there already.
     const char* shown = os::translated(source.c_str());

@@ -30,9 +30,9 @@ inline constexpr const char* kLevelMessage =
 // The family, size and texts of each of the game's three fonts.
 const FontRequest& font_request(Font f);
 
-// `ist` with its texts also in the language in use (os::translated), so that the font found
+// `request` with its texts also in the language in use (os::translated), so that the font found
 // has every glyph of what it will draw.
-FontRequest in_language(const FontRequest& ist);
+FontRequest in_language(const FontRequest& request);
 
 // The file of the installed font closest to `family` (upright, regular) that has a glyph
 // for every character of `texts`; the plain closest match when none covers them all.
@@ -42,7 +42,7 @@ std::string font_path(const char* family, const std::vector<std::string_view>& t
 
 // The file for one of the game's fonts: its own family, else the first of its stand-ins,
 // that is installed and has every glyph; else what font_path finds for the family.
-std::string font_path(const FontRequest& ist);
+std::string font_path(const FontRequest& request);
 
 // A family name as every lookup compares names: letter case and blanks ignored.
 std::string family_key(std::string_view name);

@@ -20,13 +20,13 @@ protected:
 };
 
 TEST_P(FontTest, EveryTextHasEveryGlyph) {
-  const FontRequest& ist = font_request(GetParam());
-  const std::string path = font_path(ist);
-  ASSERT_FALSE(path.empty()) << "no font for " << ist.family;
-  std::printf("\"%s\" %d -> %s\n", ist.family, ist.size, path.c_str());
-  TTF_Font* f = TTF_OpenFont(path.c_str(), ist.size);
+  const FontRequest& request = font_request(GetParam());
+  const std::string path = font_path(request);
+  ASSERT_FALSE(path.empty()) << "no font for " << request.family;
+  std::printf("\"%s\" %d -> %s\n", request.family, request.size, path.c_str());
+  TTF_Font* f = TTF_OpenFont(path.c_str(), request.size);
   ASSERT_NE(f, nullptr) << TTF_GetError();
-  for (std::string_view text : ist.texts)
+  for (std::string_view text : request.texts)
     for (char32_t cp : utf8_code_points(text))
       EXPECT_TRUE(TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)))
           << "U+" << std::hex << static_cast<unsigned>(cp) << " of \"" << text << "\" in " << path;
@@ -36,16 +36,16 @@ TEST_P(FontTest, EveryTextHasEveryGlyph) {
 // The builds without fontconfig (Windows) ship `bundled` as the stand-in; it must be the
 // font the Linux build shows, or the platforms would draw the game in different fonts.
 TEST_P(FontTest, StandInIsTheBundledFont) {
-  const FontRequest& ist = font_request(GetParam());
-  const std::string path = font_path(ist);
+  const FontRequest& request = font_request(GetParam());
+  const std::string path = font_path(request);
   ASSERT_FALSE(path.empty());
-  TTF_Font* f = TTF_OpenFont(path.c_str(), ist.size);
+  TTF_Font* f = TTF_OpenFont(path.c_str(), request.size);
   ASSERT_NE(f, nullptr) << TTF_GetError();
   const char* family = TTF_FontFaceFamilyName(f);
   const std::string key = family_key(family != nullptr ? family : "");
   TTF_CloseFont(f);
-  if (key == family_key(ist.family)) GTEST_SKIP() << "the family itself is installed here";
-  EXPECT_EQ(path.substr(path.rfind('/') + 1), ist.bundled) << "\"" << ist.family << "\"";
+  if (key == family_key(request.family)) GTEST_SKIP() << "the family itself is installed here";
+  EXPECT_EQ(path.substr(path.rfind('/') + 1), request.bundled) << "\"" << request.family << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(GameFonts, FontTest,
@@ -99,8 +99,8 @@ TEST(FontLookup, EveryDrawnTextIsInAFontsList) {
 
 // Width of a text as the game renders it in one of its fonts.
 int width(Font f, const std::string& text) {
-  const FontRequest& ist = font_request(f);
-  TTF_Font* font = TTF_OpenFont(font_path(ist).c_str(), ist.size);
+  const FontRequest& request = font_request(f);
+  TTF_Font* font = TTF_OpenFont(font_path(request).c_str(), request.size);
   int w = -1;
   if (font != nullptr) TTF_SizeUTF8(font, text.c_str(), &w, nullptr);
   TTF_CloseFont(font);
@@ -136,7 +136,7 @@ TEST(FontLookup, StatusBarFitsTheWindowAtItsWidest) {
 
 TEST(FontLookup, StandInsServeOnlyWhereTheFamilyIsMissing) {
   struct Case {
-    FontRequest ist;
+    FontRequest request;
     const char* want; // file name expected
   };
   const Case cases[] = {
@@ -149,8 +149,8 @@ TEST(FontLookup, StandInsServeOnlyWhereTheFamilyIsMissing) {
        "LiberationSans-Regular.ttf"},
   };
   for (const Case& c : cases) {
-    const std::string path = font_path(c.ist);
-    EXPECT_TRUE(path.ends_with(std::string("/") + c.want)) << c.ist.family << " -> " << path;
+    const std::string path = font_path(c.request);
+    EXPECT_TRUE(path.ends_with(std::string("/") + c.want)) << c.request.family << " -> " << path;
   }
 }
 

@@ -33,9 +33,9 @@ class Fonts {
 public:
   Fonts() {
     for (Font f : {Font::srift, Font::srift2, Font::basliq}) {
-      const FontRequest ist = in_language(font_request(f));
-      paths_[f] = font_path(ist);
-      fonts_[f] = TTF_OpenFont(paths_[f].c_str(), ist.size);
+      const FontRequest request = in_language(font_request(f));
+      paths_[f] = font_path(request);
+      fonts_[f] = TTF_OpenFont(paths_[f].c_str(), request.size);
     }
   }
   ~Fonts() {

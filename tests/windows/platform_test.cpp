@@ -278,12 +278,12 @@ TEST_F(Fonts, TheGameFindsAnInstalledFamilyOrItsShippedStandIn) {
   // Whatever this system has installed, a family it lacks gives the shipped stand-in.
   const auto installed = windows_fonts::installed_fonts();
   for (Font f : {Font::srift, Font::srift2, Font::basliq}) {
-    const FontRequest& ist = font_request(f);
-    const std::string key = family_key(ist.family);
+    const FontRequest& request = font_request(f);
+    const std::string key = family_key(request.family);
     bool has_family = false;
     for (const auto& i : installed) has_family = has_family || i.key == key;
     if (!has_family) {
-      EXPECT_EQ(font_path(ist), shipped(ist.bundled));
+      EXPECT_EQ(font_path(request), shipped(request.bundled));
     }
   }
   // A family installed for the user is found through the registry, and used when it has
