@@ -62,6 +62,17 @@ SDL_Point PictureFit::to_picture(int x, int y) const {
   return {one(x, place_.x, place_.w, pic_w_), one(y, place_.y, place_.h, pic_h_)};
 }
 
+SDL_Point PictureFit::to_window(int x, int y) const {
+  // The middle of the pixel's span of window points, but never before its first one, which
+  // the floor of a middle can be when the span is short.
+  const auto one = [](int v, int start, int len, int pic) {
+    const long long first = (static_cast<long long>(v) * len + pic - 1) / pic;
+    const long long middle = (2LL * v + 1) * len / (2LL * pic);
+    return start + static_cast<int>(std::max(first, middle));
+  };
+  return {one(x, place_.x, place_.w, pic_w_), one(y, place_.y, place_.h, pic_h_)};
+}
+
 SDL_Rect PictureFit::window_area(SDL_Rect r) const {
   if (r.w <= 0 || r.h <= 0) return {0, 0, 0, 0};
   if (one_to_one()) return {r.x + place_.x, r.y + place_.y, r.w, r.h};

@@ -24,6 +24,9 @@ public:
   // A window point in the picture's coordinates; a point on a bar or outside the window
   // counts as the nearest edge of the picture.
   SDL_Point to_picture(int x, int y) const;
+  // The window point at the centre of the picture's pixel (x, y): where a test or a
+  // benchmark puts the pointer to touch that pixel at any window size.
+  SDL_Point to_window(int x, int y) const;
   // The window pixels that a change of the picture inside `r` can alter (smoothing mixes
   // neighbouring pixels). Empty when `r` is.
   SDL_Rect window_area(SDL_Rect r) const;

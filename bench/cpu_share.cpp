@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/scaling.h"
+#include "play/sekiller.h"
 #include "tests/e2e/x_harness.h"
 
 extern char** environ;
@@ -61,8 +62,9 @@ double cpu_seconds(pid_t pid) {
 }
 
 std::pair<int, int> window_point(int w, int h, int x, int y) {
-  const SDL_Rect p = PictureFit(800, 600, w, h).place();
-  return {p.x + (2 * x + 1) * p.w / 1600, p.y + (2 * y + 1) * p.h / 1200};
+  const SDL_Point p =
+      PictureFit(static_cast<int>(kOlcu.w), static_cast<int>(kOlcu.h), w, h).to_window(x, y);
+  return {p.x, p.y};
 }
 
 // Gives the share in percent, or a negative number when the game could not be brought to

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -84,6 +85,28 @@ TEST(PictureFit, PointerLandsInThePictureAndABarCountsAsItsNearestEdge) {
       const SDL_Point p = one.to_picture(x, y);
       ASSERT_TRUE(p.x == x && p.y == y) << x << "," << y;
     }
+}
+
+// What the tests touch is what the game reads: the point given for a pixel maps back to that
+// pixel at every size, shrunk ones included, and at its own size it is the pixel itself.
+TEST(PictureFit, APixelsWindowPointMapsBackToThatPixel) {
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{
+           {800, 600}, {1920, 1080}, {1366, 768}, {800, 900}, {640, 480}, {333, 250}}) {
+    const PictureFit f(800, 600, w, h);
+    for (int x = 0; x < 800; x += 13)
+      for (int y = 0; y < 600; y += 11) {
+        const SDL_Point win = f.to_window(x, y);
+        const SDL_Point back = f.to_picture(win.x, win.y);
+        const bool shrunk = f.place().w < 800;
+        // Shrunk, several pixels share a window point; it maps to one of them.
+        const int slack = shrunk ? 800 / f.place().w + 1 : 0;
+        ASSERT_TRUE(std::abs(back.x - x) <= slack && std::abs(back.y - y) <= slack)
+            << w << "x" << h << " pixel (" << x << ", " << y << ") -> (" << win.x << ", " << win.y
+            << ") -> (" << back.x << ", " << back.y << ")";
+      }
+  }
+  const SDL_Point p = PictureFit(800, 600, 800, 600).to_window(123, 456);
+  EXPECT_TRUE(p.x == 123 && p.y == 456);
 }
 
 TEST(PictureFit, RedrawingWhereThePictureChangedGivesTheFullRedraw) {

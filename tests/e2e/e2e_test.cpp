@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include "app/scaling.h"
+#include "play/sekiller.h"
 #include "tests/e2e/x_harness.h"
 
 extern char** environ;
@@ -303,8 +304,9 @@ bool mostly_lit(const Image& s) {
 }
 
 std::pair<int, int> window_point(int w, int h, int x, int y) {
-  const SDL_Rect p = PictureFit(800, 600, w, h).place();
-  return {p.x + (2 * x + 1) * p.w / 1600, p.y + (2 * y + 1) * p.h / 1200};
+  const SDL_Point p =
+      PictureFit(static_cast<int>(kOlcu.w), static_cast<int>(kOlcu.h), w, h).to_window(x, y);
+  return {p.x, p.y};
 }
 
 std::string motion_line(int x, int y) {
