@@ -479,10 +479,11 @@ std::vector<Event> SdlHost::events() {
 void SdlHost::wait_for_event(double seconds) {
   const double until = now() + seconds;
   SDL_Event e;
-  while (!held_) {
-    const double left = until - now();
+  while (!held_ && !page_has_asked()) {
+    const double left = std::min(until - now(), page_look_seconds());
     if (left <= 0) break;
-    // Asleep in the window system's wait; M, F11 and a new size wake it too.
+    // Asleep in the window system's wait; M, F11 and a new size wake it too, and in a
+    // browser the page's requests, looked at between short sleeps.
     if (SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000) + 1) != 0) held_ = e;
     follow_the_window();
   }

@@ -25,6 +25,12 @@ void show_window_areas(SDL_Window* window, const SDL_Rect* areas, int count);
 // it was hidden during play.
 Input page_input();
 
+// Whether the page has asked for something page_input() will give, and how long a wait for
+// the window system's events may sleep before it looks again: the page cannot wake SDL's
+// wait (a desktop has no page: the wait sleeps as long as it was asked to).
+bool page_has_asked();
+double page_look_seconds();
+
 // Tells the page whether the screen that starts is the play screen, the one its pause
 // button and a hidden page pause.
 void page_screen_starts(bool play);

@@ -19,6 +19,14 @@ Input page_input() {
   return Input::none;
 }
 
+bool page_has_asked() {
+  return false;
+}
+
+double page_look_seconds() {
+  return 3600.0;
+}
+
 void page_screen_starts(bool /*play*/) {}
 
 } // namespace tulmerok

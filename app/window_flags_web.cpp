@@ -82,6 +82,9 @@ EM_JS(int, take_page_request, (), {
   Module.pageAsks = 0;
   return asked;
 });
+EM_JS(int, page_request_waits, (), {
+  return Module.pageAsks ? 1 : 0;
+});
 EM_JS(void, tell_page_play, (int play), {
   Module.setPlaying(play !== 0);
 });
@@ -98,6 +101,16 @@ Input page_input() {
   default:
     return Input::none;
   }
+}
+
+bool page_has_asked() {
+  return page_request_waits() != 0;
+}
+
+// The page's pause button is seen within a tenth of a second, where the pause panel's own
+// wait would sleep up to a second.
+double page_look_seconds() {
+  return 0.1;
 }
 
 void page_screen_starts(bool play) {

@@ -205,8 +205,7 @@ class Page:
         self.b.eval("Module.presents = 0; Module.onPresent = () => { Module.presents++; }")
 
     def runs_again(self, timeout=10):
-        """Whether frames reach the canvas again within `timeout` seconds (a panel reads the
-        page's button with its next events, up to a second later)."""
+        """Whether frames reach the canvas again within `timeout` seconds."""
         for _ in range(int(timeout / 0.5)):
             if self.presents_during(0.5) > 3:
                 return True
@@ -602,8 +601,13 @@ class WebBuild(unittest.TestCase):
         self.assertEqual(far_fraction(pixels(b.canvas_png()), panel), 0.0)
         self.assertGreater(far_fraction(panel, self.play_default), 0.3, "no pause panel")
         # The page's button resumes, as Esc does; it opens the panel again, and Esc closes it.
+        b.eval("Module.resumedAt = null; Module.clickedAt = performance.now();"
+               " const counted = Module.onPresent; Module.onPresent = () => {"
+               " if (Module.resumedAt === null) Module.resumedAt = performance.now(); counted(); }")
         page.click_element("pause")
         self.assertTrue(page.runs_again(), "the pause button did not resume")
+        print("\nthe page's pause button: play's first frame %.0f ms after the click"
+              % b.eval("Module.resumedAt - Module.clickedAt"), file=sys.stderr)
         page.click_element("pause")
         b.pump(0.5)
         self.assertEqual(page.presents_during(1.5), 0, "the pause button did not pause")
