@@ -91,15 +91,9 @@ private:
   int number_ = 0;
 };
 
-} // namespace
-
-Demo read_demo(std::string_view text) {
-  if (text.empty()) throw DemoError(os::translated("the demo is empty"));
-  Reader r(text);
-  Demo d;
-  if (text.substr(0, kMagic.size() + 1) != std::string(kMagic) + " ")
-    throw DemoError(
-        os::translated("not a Tulmerok demo (it does not begin with \"tulmerok-demo\")"));
+// The header's lines after the first word: the format, the game that recorded the demo and
+// the image sizes it was recorded with.
+void read_header(Reader& r, Demo& d) {
   {
     const std::string_view l = *r.line();
     const auto w = words(l);
@@ -128,76 +122,104 @@ Demo read_demo(std::string_view text) {
       d.sizes.img[n] = *s;
     }
   }
+}
+
+// Adds `n` frames of the line starting with `first` to the demo's count, which stays
+// within kMaxDemoFrames.
+void count_frames(const Reader& r, Demo& d, Int n, std::string_view first) {
+  if (n < 1 || n > kMaxDemoFrames - d.frames)
+    r.fail(os::formatted("the demo holds too many frames at line %d (%s)", r.number(),
+                         std::string(first).c_str()));
+  d.frames += n;
+}
+
+// A pointer line, "DX DY [d|u] [q]" or a bare "q": one frame, with `p` moved and its button
+// set as the line says.
+DemoStep pointer_step(const Reader& r, std::string_view l, const std::vector<std::string_view>& w,
+                      Demo& d, DemoPointer& p) {
+  DemoStep s;
+  std::size_t flag = 0;
+  if (w[0] != "q") {
+    const auto dx = w.size() >= 2 ? parse_number<Int>(w[0]) : std::nullopt;
+    const auto dy = w.size() >= 2 ? parse_number<Int>(w[1]) : std::nullopt;
+    if (!dx || !dy) r.bad(l);
+    if (*dx < -2 * kRecordBound || *dx > 2 * kRecordBound || *dy < -2 * kRecordBound ||
+        *dy > 2 * kRecordBound)
+      r.bad(l);
+    p.x += *dx;
+    p.y += *dy;
+    if (p.x < -kRecordBound || p.x > kRecordBound || p.y < -kRecordBound || p.y > kRecordBound)
+      r.fail(os::formatted("the demo moves the pointer out of range at line %d", r.number()));
+    flag = 2;
+  }
+  if (flag < w.size() && (w[flag] == "d" || w[flag] == "u")) {
+    p.left = w[flag] == "d";
+    ++flag;
+  }
+  if (flag < w.size() && w[flag] == "q") {
+    s.close = true;
+    ++flag;
+  }
+  if (flag != w.size()) r.bad(l);
+  count_frames(r, d, 1, w[0]);
+  s.pointer = p;
+  return s;
+}
+
+// One line after the header: the step it adds, or nothing for the closing "end N".
+std::optional<DemoStep> read_step(const Reader& r, std::string_view l, Demo& d, DemoPointer& p) {
+  const auto w = words(l);
+  if (w.empty()) r.bad(l);
+  DemoStep s;
+  if (w[0] == "title" || w[0] == "result") {
+    if (w.size() != 1) r.bad(l);
+    s.kind = w[0] == "title" ? DemoStep::Kind::title : DemoStep::Kind::result;
+  } else if (w[0] == "play") {
+    const auto seed = w.size() == 3 ? parse_number<std::uint64_t>(w[1]) : std::nullopt;
+    const auto rec = w.size() == 3 ? record_of(w[2]) : std::nullopt;
+    if (!seed || !rec) r.bad(l);
+    s.kind = DemoStep::Kind::play;
+    s.seed = *seed;
+    s.record = *rec;
+  } else if (w[0] == "level") {
+    const auto rec = w.size() == 2 ? record_of(w[1]) : std::nullopt;
+    if (!rec) r.bad(l);
+    s.kind = DemoStep::Kind::level;
+    s.record = *rec;
+  } else if (w[0] == "end") {
+    const auto n = w.size() == 2 ? parse_number<std::int64_t>(w[1]) : std::nullopt;
+    if (!n) r.bad(l);
+    if (*n != d.frames)
+      r.fail(os::formatted("the demo says it holds %s frames but holds %lld",
+                           std::string(w[1]).c_str(), static_cast<long long>(d.frames)));
+    d.ended = true;
+    return std::nullopt;
+  } else if (w.size() == 1 && w[0] != "q") {
+    const auto n = parse_number<std::int64_t>(w[0]);
+    if (!n) r.bad(l);
+    count_frames(r, d, *n, w[0]);
+    s.count = *n;
+    s.pointer = p;
+  } else {
+    return pointer_step(r, l, w, d, p);
+  }
+  return s;
+}
+
+} // namespace
+
+Demo read_demo(std::string_view text) {
+  if (text.empty()) throw DemoError(os::translated("the demo is empty"));
+  Reader r(text);
+  Demo d;
+  if (text.substr(0, kMagic.size() + 1) != std::string(kMagic) + " ")
+    throw DemoError(
+        os::translated("not a Tulmerok demo (it does not begin with \"tulmerok-demo\")"));
+  read_header(r, d);
   DemoPointer p;
   while (const auto l = r.line()) {
     if (d.ended) r.fail(os::formatted("the demo goes on after its end (line %d)", r.number()));
-    const auto w = words(*l);
-    if (w.empty()) r.bad(*l);
-    DemoStep s;
-    const auto more = [&](Int n) {
-      if (n < 1 || n > kMaxDemoFrames - d.frames)
-        r.fail(os::formatted("the demo holds too many frames at line %d (%s)", r.number(),
-                             std::string(w[0]).c_str()));
-      d.frames += n;
-    };
-    if (w[0] == "title" || w[0] == "result") {
-      if (w.size() != 1) r.bad(*l);
-      s.kind = w[0] == "title" ? DemoStep::Kind::title : DemoStep::Kind::result;
-    } else if (w[0] == "play") {
-      const auto seed = w.size() == 3 ? parse_number<std::uint64_t>(w[1]) : std::nullopt;
-      const auto rec = w.size() == 3 ? record_of(w[2]) : std::nullopt;
-      if (!seed || !rec) r.bad(*l);
-      s.kind = DemoStep::Kind::play;
-      s.seed = *seed;
-      s.record = *rec;
-    } else if (w[0] == "level") {
-      const auto rec = w.size() == 2 ? record_of(w[1]) : std::nullopt;
-      if (!rec) r.bad(*l);
-      s.kind = DemoStep::Kind::level;
-      s.record = *rec;
-    } else if (w[0] == "end") {
-      const auto n = w.size() == 2 ? parse_number<std::int64_t>(w[1]) : std::nullopt;
-      if (!n) r.bad(*l);
-      if (*n != d.frames)
-        r.fail(os::formatted("the demo says it holds %s frames but holds %lld",
-                             std::string(w[1]).c_str(), static_cast<long long>(d.frames)));
-      d.ended = true;
-      continue;
-    } else if (w.size() == 1 && w[0] != "q") {
-      const auto n = parse_number<std::int64_t>(w[0]);
-      if (!n) r.bad(*l);
-      more(*n);
-      s.count = *n;
-      s.pointer = p;
-    } else {
-      // "DX DY [d|u] [q]" or a bare "q".
-      std::size_t flag = 0;
-      if (w[0] != "q") {
-        const auto dx = w.size() >= 2 ? parse_number<Int>(w[0]) : std::nullopt;
-        const auto dy = w.size() >= 2 ? parse_number<Int>(w[1]) : std::nullopt;
-        if (!dx || !dy) r.bad(*l);
-        if (*dx < -2 * kRecordBound || *dx > 2 * kRecordBound || *dy < -2 * kRecordBound ||
-            *dy > 2 * kRecordBound)
-          r.bad(*l);
-        p.x += *dx;
-        p.y += *dy;
-        if (p.x < -kRecordBound || p.x > kRecordBound || p.y < -kRecordBound || p.y > kRecordBound)
-          r.fail(os::formatted("the demo moves the pointer out of range at line %d", r.number()));
-        flag = 2;
-      }
-      if (flag < w.size() && (w[flag] == "d" || w[flag] == "u")) {
-        p.left = w[flag] == "d";
-        ++flag;
-      }
-      if (flag < w.size() && w[flag] == "q") {
-        s.close = true;
-        ++flag;
-      }
-      if (flag != w.size()) r.bad(*l);
-      more(1);
-      s.pointer = p;
-    }
-    d.steps.push_back(s);
+    if (const auto s = read_step(r, *l, d, p)) d.steps.push_back(*s);
   }
   return d;
 }
