@@ -60,6 +60,52 @@ std::vector<std::FILE*> recording_files(const CommandLine& options) {
   return out;
 }
 
+// The player's language once the command line is read: --lang, else the remembered one,
+// else the system's, which is in use already.
+void use_chosen_language(const CommandLine& options, const std::string& catalogues) {
+  if (options.language) {
+    os::use_language(*options.language, catalogues);
+  } else if (const std::string chosen = settings_language(os::config_directory());
+             !chosen.empty()) {
+    os::use_language(chosen, catalogues);
+  }
+}
+
+// The screens on the SDL host, through the recording or playback host the command line asks
+// for; gives the program's exit status.
+int run_game(const CommandLine& options) {
+  std::optional<Demo> demo;
+  if (options.playback) demo = read_demo_file(*options.playback);
+  Resources res;
+  // For the end-to-end tests: the play screen's frame counter after each frame, on
+  // standard error, so that a test sees frames of play come and stop.
+  if (const char* v = std::getenv("TULMEROK_TEST_FRAME_LINES"); v != nullptr && v[0] == '1')
+    res.after_frame = [](const Oyun& o) {
+      std::fprintf(stderr, "frame %lld\n", static_cast<long long>(o.t));
+    };
+  SdlHost host(res, options);
+  std::vector<std::FILE*> files;
+  if (!demo) files = recording_files(options);
+  std::unique_ptr<PassThroughHost> h;
+  if (demo) {
+    check_demo_matches(*demo, TULMEROK_VERSION, host.pen().game_sizes());
+    h = std::make_unique<PlaybackHost>(host, res, std::move(*demo), options.speed);
+  } else if (!files.empty()) {
+    h = std::make_unique<RecordingHost>(host, res, std::move(files));
+  } else {
+    h = std::make_unique<PassThroughHost>(host);
+  }
+  h->pictures = options.pictures;
+  h->write_picture = [&host](const std::string& png) {
+    if (!host.write_shown(png))
+      std::fprintf(stderr, "tulmerok: %s\n",
+                   os::formatted("cannot write '%s'", png.c_str()).c_str());
+  };
+  const int status = oyna(*h, res, GirisEkrani{}, [&](Ekran& e) { h->screen_begins(e); });
+  h->game_ended();
+  return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -77,12 +123,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tulmerok: %s\n", e.what());
     return 2;
   }
-  if (options.language) {
-    os::use_language(*options.language, catalogues);
-  } else if (const std::string chosen = settings_language(os::config_directory());
-             !chosen.empty()) {
-    os::use_language(chosen, catalogues);
-  }
+  use_chosen_language(options, catalogues);
   if (options.help) {
     std::fputs(usage().c_str(), stdout);
     return 0;
@@ -92,36 +133,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    std::optional<Demo> demo;
-    if (options.playback) demo = read_demo_file(*options.playback);
-    Resources res;
-    // For the end-to-end tests: the play screen's frame counter after each frame, on
-    // standard error, so that a test sees frames of play come and stop.
-    if (const char* v = std::getenv("TULMEROK_TEST_FRAME_LINES"); v != nullptr && v[0] == '1')
-      res.after_frame = [](const Oyun& o) {
-        std::fprintf(stderr, "frame %lld\n", static_cast<long long>(o.t));
-      };
-    SdlHost host(res, options);
-    std::vector<std::FILE*> files;
-    if (!demo) files = recording_files(options);
-    std::unique_ptr<PassThroughHost> h;
-    if (demo) {
-      check_demo_matches(*demo, TULMEROK_VERSION, host.pen().game_sizes());
-      h = std::make_unique<PlaybackHost>(host, res, std::move(*demo), options.speed);
-    } else if (!files.empty()) {
-      h = std::make_unique<RecordingHost>(host, res, std::move(files));
-    } else {
-      h = std::make_unique<PassThroughHost>(host);
-    }
-    h->pictures = options.pictures;
-    h->write_picture = [&host](const std::string& png) {
-      if (!host.write_shown(png))
-        std::fprintf(stderr, "tulmerok: %s\n",
-                     os::formatted("cannot write '%s'", png.c_str()).c_str());
-    };
-    const int status = oyna(*h, res, GirisEkrani{}, [&](Ekran& e) { h->screen_begins(e); });
-    h->game_ended();
-    return status;
+    return run_game(options);
   } catch (const DemoError& e) {
     std::fprintf(stderr, "tulmerok: %s\n", e.what());
     return 2;
