@@ -487,6 +487,41 @@ const char* end_name(Son s) {
   return "null";
 }
 
+// The trace's header line and frame 0's: the record, seed and sizes the run starts with, and
+// what starting the state drew from the dice.
+void write_start(std::ostream& out, const Scenario& sc, const ImageSizes& olc, RecordingDice& zar,
+                 const Oyun& o) {
+  out << "{\"header\": {\"record\": [";
+  const auto rec = sc.veri.fields();
+  for (std::size_t n = 0; n < 9; ++n) out << (n ? ", " : "") << rec[n];
+  out << "], \"seed\": " << sc.seed << ", \"sizes\": ";
+  write_sizes(out, olc);
+  out << "}}\n";
+  out << "{\"f\": 0, \"rand\": ";
+  write_draws(out, zar.draws);
+  out << ", \"state\": ";
+  write_state(out, o);
+  out << "}\n";
+}
+
+// A frame's trace line: the pointer, the rate it was waited at, the dice drawn, the sounds,
+// the hand-over and the state after it.
+void write_frame(std::ostream& out, Int f, std::pair<Int, Int> m, Int fps, RecordingDice& zar,
+                 const FrameResult& result, const Oyun& o) {
+  out << "{\"f\": " << f << ", \"mouse\": [" << m.first << ", " << m.second << "], \"fps\": " << fps
+      << ", \"rand\": ";
+  write_draws(out, zar.draws);
+  out << ", \"sounds\": [";
+  for (std::size_t n = 0; n < result.sound_count; ++n) {
+    std::ostringstream v;
+    v << result.sounds[n].vaxt;
+    out << (n ? ", " : "") << "[\"" << result.sounds[n].fayl << "\", " << v.str() << ']';
+  }
+  out << "], \"end\": " << end_name(result.son) << ", \"state\": ";
+  write_state(out, o);
+  out << "}\n";
+}
+
 } // namespace
 
 int replay_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -530,17 +565,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
     PlayFrames play(sc.veri, olc, zar);
     const Oyun& o = play.state();
 
-    out << "{\"header\": {\"record\": [";
-    const auto rec = sc.veri.fields();
-    for (std::size_t n = 0; n < 9; ++n) out << (n ? ", " : "") << rec[n];
-    out << "], \"seed\": " << sc.seed << ", \"sizes\": ";
-    write_sizes(out, olc);
-    out << "}}\n";
-    out << "{\"f\": 0, \"rand\": ";
-    write_draws(out, zar.draws);
-    out << ", \"state\": ";
-    write_state(out, o);
-    out << "}\n";
+    write_start(out, sc, olc, zar, o);
 
     std::size_t shots_taken = 0;
     Int last = 0; // the last frame run
@@ -564,18 +589,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
         write_screenshot(surface.get(), shot->second);
         ++shots_taken;
       }
-      out << "{\"f\": " << f << ", \"mouse\": [" << m.first << ", " << m.second
-          << "], \"fps\": " << fps << ", \"rand\": ";
-      write_draws(out, zar.draws);
-      out << ", \"sounds\": [";
-      for (std::size_t n = 0; n < result.sound_count; ++n) {
-        std::ostringstream v;
-        v << result.sounds[n].vaxt;
-        out << (n ? ", " : "") << "[\"" << result.sounds[n].fayl << "\", " << v.str() << ']';
-      }
-      out << "], \"end\": " << end_name(result.son) << ", \"state\": ";
-      write_state(out, o);
-      out << "}\n";
+      write_frame(out, f, m, fps, zar, result, o);
       if (result.son != Son::yox) break;
     }
     out.flush();
