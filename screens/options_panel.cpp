@@ -4,6 +4,7 @@
 
 #include "draw/pen.h"
 #include "os/messages.h"
+#include "play/sekiller.h"
 
 namespace tulmerok {
 
@@ -56,7 +57,11 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
     row += kRowStep;
   };
   const bool windowed = !s.fullscreen;
-  const auto sized = [&](int w, int h) { return windowed && s.width == w && s.height == h; };
+  // Whether the window is `times` the picture's size.
+  const auto sized = [&](double times) {
+    return windowed && s.width == static_cast<int>(static_cast<double>(kOlcu.w) * times) &&
+           s.height == static_cast<int>(static_cast<double>(kOlcu.h) * times);
+  };
   add_row(os::gettext_noop("Tam ekran"), {{PanelAction::fullscreen, on_off(s.fullscreen)}},
           {s.fullscreen});
   add_row(os::gettext_noop("Pəncərə"),
@@ -64,7 +69,7 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
            {PanelAction::size_1_5, os::gettext_noop("1,5×")},
            {PanelAction::size_2, "2×"},
            {PanelAction::size_fit, os::gettext_noop("Sığdır")}},
-          {sized(800, 600), sized(1200, 900), sized(1600, 1200), false});
+          {sized(1.0), sized(1.5), sized(2.0), false});
   add_row(os::gettext_noop("Musiqi"),
           {{PanelAction::music_down, "−"}, {PanelAction::music_up, "+"}}, {false, false},
           percent(s.music_volume));
@@ -86,8 +91,10 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
   const std::string close =
       kind == PanelKind::pause ? os::gettext_noop("Davam") : os::gettext_noop("Bağla");
   const int cw = std::max(200, text_width(close) + kPadding);
-  l.buttons.push_back(
-      {PanelAction::close, {(800 - cw) / 2, kPanelY + kPanelH - 80, cw, 52}, close, false});
+  l.buttons.push_back({PanelAction::close,
+                       {(static_cast<int>(kOlcu.w) - cw) / 2, kPanelY + kPanelH - 80, cw, 52},
+                       close,
+                       false});
   return l;
 }
 
@@ -98,7 +105,7 @@ void draw_panel(Pen& pen, const PanelLayout& l, int hx, int hy) {
   pen.box(kPanelColor, l.panel.x, l.panel.y, l.panel.w, l.panel.h);
   for (const PanelText& t : l.texts) {
     int x = t.x;
-    if (x == 0) x = (800 - static_cast<int>(pen.text_size(t.font, t.text, kWhite).w)) / 2;
+    if (x == 0) x = static_cast<int>(kOlcu.w - pen.text_size(t.font, t.text, kWhite).w) / 2;
     pen.text(t.font, t.text, kWhite, x, t.y);
   }
   for (const PanelButton& b : l.buttons) {

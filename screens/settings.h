@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "play/sekiller.h"
+
 namespace tulmerok {
 
 // The window as the player left it.
 struct WindowSettings {
   bool fullscreen = false;
-  int width = 800; // the window's size when not full screen
-  int height = 600;
+  int width = static_cast<int>(kOlcu.w); // the window's size when not full screen
+  int height = static_cast<int>(kOlcu.h);
   bool operator==(const WindowSettings&) const = default;
 };
 
