@@ -157,7 +157,35 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // On Windows the window is sized in real pixels and the game scales its picture itself,
   // crisp, on a 150 % screen too (the manifest says so as well); elsewhere ignored.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-  // 1. The media library. Sound is optional: without a device the game plays silently.
+  start_media_library();
+  // 2 to 5: size, the two shared fonts, the window.
+  open_window(options);
+  static_cast<WindowSettings&>(settings_) = now_;
+  if (options.mute) settings_.mute = true;
+  if (options.no_sound_pauses) settings_.sound_pauses = false;
+  noted_ = settings_;
+  noted_at_ = os::clock_now();
+  follow_settings();
+  const Uint32 format = SDL_GetWindowSurface(window_.get())->format->format; // checked there
+  canvas_ = picture_surface(format);
+  shown_ = picture_surface(format);
+  pen_ = std::make_unique<Pen>(canvas_.get(), assets_);
+  pen_->open_font(Font::srift);
+  pen_->open_font(Font::srift2);
+  // 6 to 13: the caption; then background, clock, the second background, the defeat
+  // picture, the buttons and their size.
+  SDL_SetWindowTitle(window_.get(), "Tulmerok");
+  start_resources(*this, res);
+  // The sounds are looked up when they play, the title's font and the play screen's images
+  // when they are first drawn: each is opened or decoded here, so a missing or damaged one
+  // ends the start, not a game.
+  pen_->open_font(Font::basliq);
+  pen_->game_sizes();
+  check_sounds();
+}
+
+// 1. The media library. Sound is optional: without a device the game plays silently.
+void SdlHost::start_media_library() {
   // Looking for a display, the Wayland client library prints complaints of its own
   // (XDG_RUNTIME_DIR unset); the game's one line says what went wrong.
   const bool started = [] {
@@ -185,29 +213,10 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   if (TTF_Init() != 0)
     throw std::runtime_error(os::formatted("cannot start fonts: %s", TTF_GetError()));
   fonts_.emplace(TTF_Quit);
-  // 2 to 5: size, the two shared fonts, the window.
-  open_window(options);
-  static_cast<WindowSettings&>(settings_) = now_;
-  if (options.mute) settings_.mute = true;
-  if (options.no_sound_pauses) settings_.sound_pauses = false;
-  noted_ = settings_;
-  noted_at_ = os::clock_now();
-  follow_settings();
-  const Uint32 format = SDL_GetWindowSurface(window_.get())->format->format; // checked there
-  canvas_ = picture_surface(format);
-  shown_ = picture_surface(format);
-  pen_ = std::make_unique<Pen>(canvas_.get(), assets_);
-  pen_->open_font(Font::srift);
-  pen_->open_font(Font::srift2);
-  // 6 to 13: the caption; then background, clock, the second background, the defeat
-  // picture, the buttons and their size.
-  SDL_SetWindowTitle(window_.get(), "Tulmerok");
-  start_resources(*this, res);
-  // The sounds are looked up when they play, the title's font and the play screen's images
-  // when they are first drawn: each is opened or decoded here, so a missing or damaged one
-  // ends the start, not a game.
-  pen_->open_font(Font::basliq);
-  pen_->game_sizes();
+}
+
+// Every sound file can be read, and decoded where there is a sound device.
+void SdlHost::check_sounds() {
   for (const SoundFile& sound : kSoundFiles) {
     const std::string file(sound.file);
     const char* s = file.c_str();

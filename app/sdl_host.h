@@ -74,7 +74,9 @@ private:
   };
 
   static int SDLCALL watch_events(void* host, SDL_Event* e);
+  void start_media_library();
   void open_window(const CommandLine& options);
+  void check_sounds();
   void set_fullscreen(bool on);
   void follow_settings() override;
   // The volume a sound's channel plays at now.
