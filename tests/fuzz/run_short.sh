@@ -10,9 +10,15 @@ root=$(cd "$here/../.." && pwd)
 cxx=${CXX_FUZZ:-clang++}
 work=$(mktemp -d "${TMPDIR:-/tmp}/davam_fuzz.XXXXXX")
 
+# The os/ layer as the Linux build compiles it, from the one list in cmake/platform_posix.cmake
+# (the reader never opens a catalogue: where they lie does not matter here).
+os_sources=$(sed -n '/^set(TULMEROK_OS_SOURCES/,/)/p' "$root/cmake/platform_posix.cmake" |
+  tr ' ()' '\n\n\n' | grep '^os/.*\.cpp$' | sed "s|^|$root/|")
+[ -n "$os_sources" ] || { echo "no os/ sources found in cmake/platform_posix.cmake" >&2; exit 1; }
+# shellcheck disable=SC2086 # one source per word
 "$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I"$root" "$here/davam_fuzz.cpp" "$root/save/progress.cpp" \
-  "$root/os/files_posix.cpp" "$root/os/saved_file_desktop.cpp" -o "$work/davam_fuzz"
+  -I"$root" -DTULMEROK_LOCALE_FROM_PROGRAM='"locale"' -DTULMEROK_LOCALE_DIRECTORY='"locale"' \
+  "$here/davam_fuzz.cpp" "$root/save/progress.cpp" $os_sources -o "$work/davam_fuzz"
 mkdir "$work/corpus"
 if "$work/davam_fuzz" -max_total_time=30 -artifact_prefix="$work/" "$work/corpus" "$here/corpus"
 then
