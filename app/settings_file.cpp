@@ -158,7 +158,8 @@ LoadedSettings load_settings(const std::string& dir) {
   if (dir.empty()) return out;
   const std::string path = dir + kFileName;
   std::string why;
-  const auto text = os::read_regular_file(path, kMaxSettingsBytes, &why);
+  bool refused = false;
+  const auto text = os::read_regular_file(path, kMaxSettingsBytes, &why, &refused);
   if (text) {
     if (const auto s = parse_settings(*text, why)) {
       out.settings = *s;
@@ -170,7 +171,7 @@ LoadedSettings load_settings(const std::string& dir) {
     return out;
   }
   // Something under the file's name that no file of ours can be.
-  if (why == os::translated(os::kNotARegularFile) || why == os::translated(os::kTooLarge)) {
+  if (refused) {
     out.warning = "tulmerok: " + os::formatted("ignoring %s (%s)", path.c_str(), why.c_str());
     return out;
   }

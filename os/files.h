@@ -11,8 +11,7 @@
 
 namespace tulmerok::os {
 
-// Two of read_regular_file's reasons, before their translation: something under the name
-// that no file of the game's can be.
+// read_regular_file's two refusals, before their translation (one text on every platform).
 inline constexpr const char* kNotARegularFile = gettext_noop("not a regular file");
 inline constexpr const char* kTooLarge = gettext_noop("too large");
 
@@ -20,9 +19,10 @@ inline constexpr const char* kTooLarge = gettext_noop("too large");
 // socket or a directory is refused before anything could wait on it, and so is a file
 // larger than `max_bytes`. Symbolic links are followed. On failure gives nothing and,
 // when `why` is given, a short reason in the language in use ("not a regular file", "No such
-// file or directory").
+// file or directory"); `refused`, when given, is set to whether it was one of the two
+// refusals: something stands under the name that no file of the game's can be.
 std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes,
-                                             std::string* why = nullptr);
+                                             std::string* why = nullptr, bool* refused = nullptr);
 
 // Replaces the contents of `path` with `bytes` so that a crash leaves either the old or
 // the new contents: a temporary file beside the target, synced, then renamed over it.

@@ -47,6 +47,12 @@ std::optional<std::string> fail(std::string* why, const char* reason) {
   return std::nullopt;
 }
 
+// One of read_regular_file's refusals: kNotARegularFile or kTooLarge.
+std::optional<std::string> refuse(std::string* why, bool* refused, const char* reason) {
+  if (refused != nullptr) *refused = true;
+  return fail(why, translated(reason));
+}
+
 bool write_all(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -171,18 +177,19 @@ bool rewrite_in_place(const std::string& target, std::string_view bytes, char le
 } // namespace
 
 std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes,
-                                             std::string* why) {
+                                             std::string* why, bool* refused) {
+  if (refused != nullptr) *refused = false;
   // Looked at before opening: opening a device can do something by itself.
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return fail(why, std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return fail(why, translated(kNotARegularFile));
+  if (!S_ISREG(st.st_mode)) return refuse(why, refused, kNotARegularFile);
   // Without O_NONBLOCK, a FIFO put in the file's place since would block the open until
   // some writer came.
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) return fail(why, std::strerror(errno));
   if (::fstat(fd.get(), &st) != 0) return fail(why, std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return fail(why, translated(kNotARegularFile));
-  if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) return fail(why, translated(kTooLarge));
+  if (!S_ISREG(st.st_mode)) return refuse(why, refused, kNotARegularFile);
+  if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) return refuse(why, refused, kTooLarge);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
@@ -194,7 +201,7 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
     }
     if (n == 0) break;
     bytes.append(buf, static_cast<std::size_t>(n));
-    if (bytes.size() > max_bytes) return fail(why, translated(kTooLarge)); // grew while being read
+    if (bytes.size() > max_bytes) return refuse(why, refused, kTooLarge); // grew while being read
   }
   return bytes;
 }

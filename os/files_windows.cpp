@@ -57,6 +57,12 @@ std::optional<std::string> fail(std::string* why, const std::string& reason) {
   return std::nullopt;
 }
 
+// One of read_regular_file's refusals: kNotARegularFile or kTooLarge.
+std::optional<std::string> refuse(std::string* why, bool* refused, const char* reason) {
+  if (refused != nullptr) *refused = true;
+  return fail(why, translated(reason));
+}
+
 bool write_all(HANDLE h, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -178,21 +184,21 @@ std::string utf8(std::wstring_view w) {
 }
 
 std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes,
-                                             std::string* why) {
+                                             std::string* why, bool* refused) {
+  if (refused != nullptr) *refused = false;
   const std::wstring name = wide(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return fail(why, error_text(GetLastError()));
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return fail(why, translated(kNotARegularFile));
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return refuse(why, refused, kNotARegularFile);
   Handle h(CreateFileW(name.c_str(), GENERIC_READ,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!h.ok()) return fail(why, error_text(GetLastError()));
   // A pipe or a device ("CON", "COM1") could keep a read waiting: only files on a disk.
-  if (GetFileType(h.get()) != FILE_TYPE_DISK) return fail(why, translated(kNotARegularFile));
+  if (GetFileType(h.get()) != FILE_TYPE_DISK) return refuse(why, refused, kNotARegularFile);
   LARGE_INTEGER size;
   if (GetFileSizeEx(h.get(), &size) == 0) return fail(why, error_text(GetLastError()));
-  if (static_cast<std::uint64_t>(size.QuadPart) > max_bytes)
-    return fail(why, translated(kTooLarge));
+  if (static_cast<std::uint64_t>(size.QuadPart) > max_bytes) return refuse(why, refused, kTooLarge);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(size.QuadPart));
   char buf[65536];
@@ -202,7 +208,7 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
       return fail(why, error_text(GetLastError()));
     if (n == 0) break;
     bytes.append(buf, n);
-    if (bytes.size() > max_bytes) return fail(why, translated(kTooLarge)); // grew while being read
+    if (bytes.size() > max_bytes) return refuse(why, refused, kTooLarge); // grew while being read
   }
   return bytes;
 }

@@ -127,9 +127,12 @@ TEST_F(ReadFile, ReadsOnlySmallFilesOnADisk) {
                         Case{"NUL", 100, "not a regular file"}, // a device
                         Case{"\\\\.\\pipe\\tulmerok-none", 100, ""}}) {
     std::string why;
-    EXPECT_FALSE(os::read_regular_file(c.path, c.max, &why)) << c.path;
+    bool refused = false;
+    EXPECT_FALSE(os::read_regular_file(c.path, c.max, &why, &refused)) << c.path;
     if (!c.why.empty()) {
       EXPECT_EQ(why, c.why) << c.path;
+      // Only what stands there and cannot be a file of the game's is a refusal.
+      EXPECT_EQ(refused, c.why != "No such file or directory") << c.path;
     }
   }
 }
