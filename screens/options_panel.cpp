@@ -23,6 +23,21 @@ std::string percent(int v) {
   return std::to_string(v) + " %";
 }
 
+// The window size a "Pəncərə" button asks the host for, in times the picture's; 0 for the
+// largest that fits.
+double window_times(PanelAction a) {
+  switch (a) {
+  case PanelAction::size_1:
+    return 1.0;
+  case PanelAction::size_1_5:
+    return 1.5;
+  case PanelAction::size_2:
+    return 2.0;
+  default:
+    return 0.0;
+  }
+}
+
 } // namespace
 
 std::string shown_language(const Settings& s) {
@@ -57,8 +72,9 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
     row += kRowStep;
   };
   const bool windowed = !s.fullscreen;
-  // Whether the window is `times` the picture's size.
-  const auto sized = [&](double times) {
+  // Whether the window is the size button `a` asks for.
+  const auto sized = [&](PanelAction a) {
+    const double times = window_times(a);
     return windowed && s.width == static_cast<int>(static_cast<double>(kOlcu.w) * times) &&
            s.height == static_cast<int>(static_cast<double>(kOlcu.h) * times);
   };
@@ -69,7 +85,8 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
            {PanelAction::size_1_5, os::gettext_noop("1,5×")},
            {PanelAction::size_2, "2×"},
            {PanelAction::size_fit, os::gettext_noop("Sığdır")}},
-          {sized(1.0), sized(1.5), sized(2.0), false});
+          {sized(PanelAction::size_1), sized(PanelAction::size_1_5), sized(PanelAction::size_2),
+           false});
   add_row(os::gettext_noop("Musiqi"),
           {{PanelAction::music_down, "−"}, {PanelAction::music_up, "+"}}, {false, false},
           percent(s.music_volume));
@@ -128,16 +145,10 @@ void act(Host& h, PanelAction a) {
     s.fullscreen = !s.fullscreen;
     break;
   case PanelAction::size_1:
-    h.size_window(1.0);
-    return;
   case PanelAction::size_1_5:
-    h.size_window(1.5);
-    return;
   case PanelAction::size_2:
-    h.size_window(2.0);
-    return;
   case PanelAction::size_fit:
-    h.size_window(0);
+    h.size_window(window_times(a));
     return;
   case PanelAction::music_down:
     step(s.music_volume, -kVolumeStep);
