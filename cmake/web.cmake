@@ -132,8 +132,8 @@ find_program(TULMEROK_XGETTEXT xgettext REQUIRED)
 file(GLOB web_catalogues CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/po/*.po)
 add_custom_command(OUTPUT ${TULMEROK_SITE}/page.js
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TULMEROK_SITE}
-  COMMAND ${TULMEROK_XGETTEXT} --from-code=UTF-8 --language=JavaScript --keyword=T:1,1t
-          --keyword=T:1,2c,2t --no-location -o ${PROJECT_BINARY_DIR}/page.pot
+  COMMAND ${TULMEROK_XGETTEXT} --from-code=UTF-8 ${TULMEROK_PAGE_TEXT_KEYWORDS} --no-location
+          -o ${PROJECT_BINARY_DIR}/page.pot
           ${PROJECT_SOURCE_DIR}/web/page.js
   COMMAND ${TULMEROK_DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/web/page_texts.py
           ${PROJECT_SOURCE_DIR}/web/page.js ${PROJECT_BINARY_DIR}/page.pot ${PROJECT_SOURCE_DIR}/po
