@@ -51,44 +51,24 @@ TEST_P(FontTest, StandInIsTheBundledFont) {
 INSTANTIATE_TEST_SUITE_P(GameFonts, FontTest,
                          ::testing::Values(Font::srift, Font::srift2, Font::basliq));
 
-// The texts (msgids) of a catalogue template as xgettext writes it: `msgid "..."`, then any
-// continuation lines `"..."`.
-std::vector<std::string> template_texts(const std::string& path) {
-  std::ifstream in(path);
+// The texts the build wrote into `path`, each followed by a NUL byte; the empty ones (the
+// template's header) left out.
+std::vector<std::string> texts_in(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::vector<std::string> texts;
-  bool in_msgid = false;
-  for (std::string line; std::getline(in, line);) {
-    const bool starts = line.starts_with("msgid \"");
-    if (!starts && !(in_msgid && line.starts_with("\""))) {
-      in_msgid = false;
-      continue;
-    }
-    if (starts) texts.emplace_back();
-    in_msgid = true;
-    const std::string_view quoted =
-        std::string_view(line).substr(line.find('"') + 1, line.rfind('"') - line.find('"') - 1);
-    for (std::size_t i = 0; i < quoted.size(); ++i) {
-      char c = quoted[i];
-      if (c == '\\' && i + 1 < quoted.size()) {
-        c = quoted[++i];
-        if (c == 'n') c = '\n';
-        if (c == 't') c = '\t';
-      }
-      texts.back().push_back(c);
-    }
-  }
-  std::erase(texts, std::string()); // the header's
+  for (std::string text; std::getline(in, text, '\0');)
+    if (!text.empty()) texts.push_back(text);
   return texts;
 }
 
 // The glyph checks, here and in every language (translation_test.cpp), walk the fonts'
 // lists of texts: a text drawn but in no list would go unchecked. Every text the drawing,
 // the screens and the rules mark for the catalogue is drawn (the build collects them into
-// drawn.pot); the texts never translated ("Tulmerok", the digits, the symbols) the list
+// drawn.txt); the texts never translated ("Tulmerok", the digits, the symbols) the list
 // holds by hand.
 TEST(FontLookup, EveryDrawnTextIsInAFontsList) {
-  const std::vector<std::string> drawn = template_texts(TULMEROK_BINARY_DIR "/po/drawn.pot");
-  ASSERT_GE(drawn.size(), 20U) << "drawn.pot is missing or cut short";
+  const std::vector<std::string> drawn = texts_in(TULMEROK_BINARY_DIR "/po/drawn.txt");
+  ASSERT_GE(drawn.size(), 20U) << "drawn.txt is missing or cut short";
   for (const std::string& text : drawn) {
     bool listed = false;
     for (Font f : {Font::srift, Font::srift2, Font::basliq})
