@@ -4,8 +4,9 @@
 // pageTexts (put before this file by the build, web/page_texts.py) holds every language's
 // translations of the texts marked with T(); the Azerbaijani texts are their source, as in
 // the game. T(text, context) tells a text apart from the same words used otherwise (as
-// gettext's msgctxt: the key is context + "\u0004" + text). The language is the game's rule: the first of the browser's languages the game
-// speaks, else Azerbaijani; the game tells the page if it chose another (settings.ini).
+// gettext's msgctxt: the key is context + "\u0004" + text). The language is the game's
+// rule: the first of the browser's languages the game speaks, else Azerbaijani; the game
+// tells the page if it chose another (settings.ini).
 var pageLanguage = 'az';
 function T(text, context) {
   var texts = pageTexts[pageLanguage];
