@@ -583,6 +583,18 @@ void SdlHost::stop_sound(int handle) {
   if (audio_ && handle >= 0) Mix_HaltChannel(handle);
 }
 
+SaveResult SdlHost::write_save(const Veri& veri) {
+  const SaveResult r = Host::write_save(veri);
+  // "Saxla" writes in every frame it is held: one line for a run of failures.
+  if (!r.saved && !save_failed_) {
+    const std::string path = os::working_directory() + "/save.txt";
+    std::fprintf(stderr, "tulmerok: %s: %s\n", path.c_str(),
+                 os::translated(save_failure_line(r.problem)));
+  }
+  save_failed_ = !r.saved;
+  return r;
+}
+
 void SdlHost::print_line(const std::string& line) {
   // A reader that has gone away (`tulmerok | head -1`) must not end the game: SIGPIPE is
   // ignored (main), and once a write fails the lines stop. A reader that stays but stops

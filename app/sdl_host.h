@@ -44,6 +44,8 @@ public:
   void screen_starts(PointerUse use) override;
   void print_line(const std::string& line) override;
   void shut_down() override;
+  // Says a failed save on standard error, once until a save works again.
+  SaveResult write_save(const Veri& veri) override;
 
   // Writes the picture last presented as a PNG file; false when it could not be written.
   bool write_shown(const std::string& png);
@@ -123,6 +125,7 @@ private:
   std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkFree>> chunks_;
   bool stdout_gone_ = false;             // standard output is gone
   unsigned long long lines_dropped_ = 0; // event lines standard output could not take
+  bool save_failed_ = false;             // the latest "Saxla" saved nothing
 };
 
 } // namespace tulmerok

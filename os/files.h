@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,15 @@ inline std::string lead_filled(std::string_view bytes, std::size_t length, char 
   out.append(bytes);
   return out;
 }
+
+// After a write of `path` failed: what stands in its way, as far as can be told.
+enum class WriteProblem : std::uint8_t {
+  unknown,             // nothing that can be seen (a full disk, a failing device)
+  not_a_file,          // a directory, a FIFO or a device stands at the name
+  write_protected,     // the file is there and may not be written
+  folder_not_writable, // its folder takes no new file
+};
+WriteProblem write_problem(const std::string& path);
 
 // Creates the directory `path` and its missing parents, only the owner may enter the new
 // ones. Gives true when `path` is a directory afterwards.

@@ -341,4 +341,24 @@ LineWritten write_line_at_once(std::string_view line) {
 QuietStandardError::QuietStandardError() = default;
 QuietStandardError::~QuietStandardError() = default;
 
+// Windows' access rights are asked of the folder by making a file in it, which is what a
+// save does.
+WriteProblem write_problem(const std::string& path) {
+  const std::wstring name = wide(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return WriteProblem::not_a_file;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return WriteProblem::write_protected;
+    Handle h(CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.ok() && GetLastError() == ERROR_ACCESS_DENIED) return WriteProblem::write_protected;
+  }
+  std::wstring probe;
+  Handle h(create_temporary(name, probe));
+  if (!h.ok()) return WriteProblem::folder_not_writable;
+  h.close();
+  DeleteFileW(probe.c_str());
+  return WriteProblem::unknown;
+}
+
 } // namespace tulmerok::os
