@@ -59,6 +59,9 @@ enum class WriteProblem : std::uint8_t {
 };
 WriteProblem write_problem(const std::string& path);
 
+// How the platform's text files end their lines: what its editors write and expect.
+extern const std::string_view kLineEnd;
+
 // Creates the directory `path` and its missing parents, only the owner may enter the new
 // ones. Gives true when `path` is a directory afterwards.
 bool make_directories(const std::string& path);

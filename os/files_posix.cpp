@@ -364,4 +364,6 @@ WriteProblem write_problem(const std::string& path) {
   return WriteProblem::unknown;
 }
 
+const std::string_view kLineEnd = "\n";
+
 } // namespace tulmerok::os

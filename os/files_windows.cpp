@@ -361,4 +361,6 @@ WriteProblem write_problem(const std::string& path) {
   return WriteProblem::unknown;
 }
 
+const std::string_view kLineEnd = "\r\n";
+
 } // namespace tulmerok::os
