@@ -11,4 +11,11 @@ namespace tulmerok {
 // the tests to read. Elsewhere does nothing more.
 void show_failed_start(const std::string& line);
 
+// The answer to a command line (--help, --version, or what is wrong with it), `text` with
+// its line ends, on standard error when it is an `error`, else on standard output. On
+// Windows, where a window program's output goes nowhere unless its starter redirected it,
+// it is written to the console of the command prompt that started the game
+// (AttachConsole), else shown in a message box (and appended to TULMEROK_ERROR_BOX_LOG).
+void show_answer(const std::string& text, bool error);
+
 } // namespace tulmerok

@@ -366,4 +366,8 @@ WriteProblem write_problem(const std::string& path) {
 
 const std::string_view kLineEnd = "\n";
 
+std::string enter_save_directory() {
+  return "";
+}
+
 } // namespace tulmerok::os

@@ -1734,8 +1734,10 @@ TEST_F(E2e, WindowsGameStartedElsewhereFindsItsFilesAndRemembersItsWindow) {
   x_->left_button(false);
   ASSERT_TRUE(st) << "Bitir did not end the game";
   EXPECT_EQ(*st, 0);
+  // Written with Windows' line ends.
   const std::string ini = read_file(config / "settings.ini");
-  EXPECT_NE(ini.find("[window]\nfullscreen = 1\nwidth = 800\nheight = 600\n"), std::string::npos)
+  EXPECT_NE(ini.find("[window]\r\nfullscreen = 1\r\nwidth = 800\r\nheight = 600\r\n"),
+            std::string::npos)
       << ini;
   EXPECT_TRUE(fs::is_empty(cwd_)) << "written where it was started";
   const auto kept = files_in(recordings);
