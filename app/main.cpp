@@ -14,6 +14,7 @@
 #include "app/recordings.h"
 #include "app/sdl_host.h"
 #include "app/settings_file.h"
+#include "draw/draw_cache.h"
 #include "os/files.h"
 #include "os/messages.h"
 #include "play/oyun.h"
@@ -155,12 +156,17 @@ int main(int argc, char** argv) {
   try {
     return run_game(options);
   } catch (const DemoError& e) {
-    std::fprintf(stderr, "tulmerok: %s\n", e.what());
+    show_answer(std::string("tulmerok: ") + e.what() + "\n", true);
     return 2;
+  } catch (const AssetError& e) {
+    std::fprintf(stderr, "tulmerok: %s\n", e.what());
+    show_failed_start(os::formatted(
+        "Tulmerok cannot start: %s. Unzip its folder again, or run its installer again.",
+        e.what()));
+    return 1;
   } catch (const std::exception& e) {
-    const std::string line = std::string("tulmerok: ") + e.what();
-    std::fprintf(stderr, "%s\n", line.c_str());
-    show_failed_start(line);
+    std::fprintf(stderr, "tulmerok: %s\n", e.what());
+    show_failed_start(os::formatted("Tulmerok cannot start: %s.", e.what()));
     return 1;
   }
 }

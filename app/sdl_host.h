@@ -79,6 +79,7 @@ private:
   void start_media_library();
   void open_window(const CommandLine& options);
   void check_sounds();
+  void check_files();
   void set_fullscreen(bool on);
   void follow_settings() override;
   // The volume a sound's channel plays at now.

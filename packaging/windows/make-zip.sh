@@ -36,7 +36,11 @@ debug=$out/$name.debug
 x86_64-w64-mingw32-objcopy --only-keep-debug "$build/tulmerok.exe" "$debug"
 x86_64-w64-mingw32-objcopy --strip-debug --strip-unneeded --add-gnu-debuglink="$debug" \
   "$build/tulmerok.exe" "$dir/tulmerok.exe"
-for dll in SDL2 SDL2_image SDL2_mixer SDL2_ttf; do cp "$prefix/bin/$dll.dll" "$dir/"; done
+# The libraries without their debug information either, which names the folder they were
+# built in; objcopy stamps them with SOURCE_DATE_EPOCH, not the time of their build.
+for dll in SDL2 SDL2_image SDL2_mixer SDL2_ttf; do
+  x86_64-w64-mingw32-objcopy --strip-debug "$prefix/bin/$dll.dll" "$dir/$dll.dll"
+done
 
 # The game reads its images, sounds and fonts from the "data" folder beside the program,
 # wherever it is started from.
