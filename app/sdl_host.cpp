@@ -11,6 +11,7 @@
 
 #include "app/window_flags.h"
 #include "app/window_icon.h"
+#include "draw/draw_cache.h"
 #include "os/files.h"
 #include "os/messages.h"
 #include "play/sounds.h"
@@ -153,6 +154,7 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // crisp, on a 150 % screen too (the manifest says so as well); elsewhere ignored.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   start_media_library();
+  check_files();
   // 2 to 5: size, the two shared fonts, the window.
   open_window(options);
   static_cast<WindowSettings&>(settings_) = now_;
@@ -176,7 +178,19 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // ends the start, not a game.
   pen_->open_font(Font::basliq);
   pen_->game_sizes();
+}
+
+// Every file the game needs, read before the window opens: a start that fails shows the
+// player its reason at once, with no black window before it. The images are decoded again
+// for the window's own pixel layout later (some 30 ms, once).
+void SdlHost::check_files() {
   check_sounds();
+  const std::unique_ptr<SDL_PixelFormat, void (*)(SDL_PixelFormat*)> layout(
+      SDL_AllocFormat(SDL_PIXELFORMAT_RGB888), SDL_FreeFormat);
+  if (!layout) throw std::runtime_error(os::formatted("cannot make a surface: %s", SDL_GetError()));
+  DrawCache files(assets_, layout.get());
+  for (Font f : {Font::srift, Font::srift2, Font::basliq}) files.open_font(f);
+  for (std::size_t n = 0; n < kImgCount; ++n) files.image(static_cast<Img>(n));
 }
 
 // 1. The media library. Sound is optional: without a device the game plays silently.
@@ -623,6 +637,18 @@ int SdlHost::start_sound(const char* fayl) {
 
 void SdlHost::stop_sound(int handle) {
   if (audio_ && handle >= 0) Mix_HaltChannel(handle);
+}
+
+SaveResult SdlHost::write_save(const Veri& veri) {
+  const SaveResult r = Host::write_save(veri);
+  // "Saxla" writes in every frame it is held: one line for a run of failures.
+  if (!r.saved && !save_failed_) {
+    const std::string path = os::working_directory() + "/save.txt";
+    std::fprintf(stderr, "tulmerok: %s: %s\n", path.c_str(),
+                 os::translated(save_failure_line(r.problem)));
+  }
+  save_failed_ = !r.saved;
+  return r;
 }
 
 void SdlHost::print_line(const std::string& line) {

@@ -45,6 +45,8 @@ public:
   void screen_starts(PointerUse use) override;
   void print_line(const std::string& line) override;
   void shut_down() override;
+  // Says a failed save on standard error, once until a save works again.
+  SaveResult write_save(const Veri& veri) override;
 
   // Writes the picture last presented as a PNG file; false when it could not be written.
   bool write_shown(const std::string& png);
@@ -78,6 +80,7 @@ private:
   void start_media_library();
   void open_window(const CommandLine& options);
   void check_sounds();
+  void check_files();
   void set_fullscreen(bool on);
   void follow_finger(const SDL_TouchFingerEvent& f);
   void follow_settings() override;
@@ -136,6 +139,7 @@ private:
   std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkFree>> chunks_;
   bool stdout_gone_ = false;             // standard output is gone
   unsigned long long lines_dropped_ = 0; // event lines standard output could not take
+  bool save_failed_ = false;             // the latest "Saxla" saved nothing
 };
 
 } // namespace tulmerok
