@@ -93,13 +93,13 @@ Module.askPersistence = function () {
     });
 };
 
-// Every file the game keeps, by its name in the export (dot files are the file code's
-// temporary ones).
+// Every file the game keeps, by its name in the export: not the file code's temporary dot
+// files, nor a damaged settings.ini the game set aside as settings.ini.bad.
 Module.keptFileParts = function () {
   var parts = {};
   function walk(path, prefix) {
     FS.readdir(path).forEach(function (name) {
-      if (name.charAt(0) === '.') return;
+      if (name.charAt(0) === '.' || /\.bad$/.test(name)) return;
       var full = path + '/' + name, st = FS.stat(full);
       if (FS.isDir(st.mode)) walk(full, prefix + name + '/');
       else if (FS.isFile(st.mode)) parts[prefix + name] = FS.readFile(full);

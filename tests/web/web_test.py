@@ -801,9 +801,13 @@ class WebBuild(unittest.TestCase):
                         "a pause button on the title")
         # M mutes, and the game writes it down at once, not at an exit a page never reaches.
         page.key("m", "KeyM", 77)
-        self.assertTrue(b.wait_for("(Module.keptState || '').includes(%r)" % (CONFIG + "/settings.ini"),
-                                   timeout=20), "settings.ini was not kept")
-        self.assertIn("mute = 1", page.read(CONFIG + "/settings.ini"))
+        self.assertTrue(b.wait_for("(() => { try { return FS.readFile(%r, {encoding: 'utf8'})"
+                                   ".includes('mute = 1'); } catch (e) { return false; } })()"
+                                   % (CONFIG + "/settings.ini"), timeout=20), "M was not written")
+        self.assertTrue(b.wait_for("(Module.keptState || '').includes(%r) &&"
+                                   " Module.keptState === Module.keptFilesState()"
+                                   % (CONFIG + "/settings.ini"), timeout=20),
+                        "settings.ini was not kept")
         # Hidden during the title's music, the page waits, shown again, for the player's tap.
         self.assertTrue(page.hide(), "the page was not hidden")
         self.assertTrue(page.show(), "the page was not shown again")
