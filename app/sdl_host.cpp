@@ -506,6 +506,7 @@ std::vector<Event> SdlHost::events() {
 void SdlHost::wait_for_event(double seconds) {
   const double until = now() + seconds;
   SDL_Event e;
+  if (audio_ && Mix_Playing(-1) == 0) sound_output_idle(true);
   while (!held_ && !page_has_asked()) {
     const double left = std::min(until - now(), page_look_seconds());
     if (left <= 0) break;
@@ -623,6 +624,7 @@ int SdlHost::start_sound(const char* fayl) {
   if (!audio_) return -1;
   Mix_Chunk* c = chunk(fayl);
   if (c == nullptr) return -1;
+  sound_output_idle(false);
   const bool music = sound_is_music(fayl);
   // A free channel gets the sound's volume before the sound: no sample plays at another.
   for (std::size_t n = 0; n < music_channels_.size(); ++n) {

@@ -841,8 +841,10 @@ class WebBuild(unittest.TestCase):
         self.assertTrue(page.show(), "the page was not shown again")
         self.assertTrue(b.wait_for("document.getElementById('gate').classList.contains('gone')"
                                    " && Module.pausedAt === null", timeout=10))
+        # (The sound output itself rests while the panel waits with nothing playing.)
         self.assertTrue(b.wait_for("!Module.audioContext() || Module.audioContext().state"
-                                   " === 'running'", timeout=10), "no sound again")
+                                   " === 'running' || Module.soundStopped", timeout=10),
+                        "no sound again")
         b.pump(0.5)
         panel = pixels(b.canvas_png())
         # The panel sleeps until the player acts: it wakes for its second's look, not for
