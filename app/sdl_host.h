@@ -36,6 +36,7 @@ public:
   std::vector<Event> events() override;
   void wait_for_event(double seconds) override;
   void size_window(double scale) override;
+  bool window_sizes() const override;
   Mouse poll_mouse() override;
   void present() override;
   Pen& pen() override { return *pen_; }
@@ -81,6 +82,7 @@ private:
   void check_sounds();
   void check_files();
   void set_fullscreen(bool on);
+  void follow_finger(const SDL_TouchFingerEvent& f);
   void follow_settings() override;
   // The volume a sound's channel plays at now.
   int volume(bool music) const;
@@ -111,6 +113,17 @@ private:
   // No finger has been put down since this screen started.
   bool finger_stale_ = false;
   PointerUse pointer_use_ = PointerUse::buttons;
+  // The fingers down, oldest first, where they are (0 to 1 across the window), and the one
+  // SDL's mouse follows, if any (it follows the first put down while it follows none).
+  struct Finger {
+    SDL_FingerID id;
+    float x, y;
+  };
+  std::vector<Finger> fingers_;
+  std::optional<SDL_FingerID> mouse_finger_;
+  // Where the last finger that steered in its place lifted, the pointer's place until the
+  // mouse or a finger moves it.
+  std::optional<Finger> last_finger_;
   bool redraw_ = false;                          // the window needs the whole picture again
   std::vector<SDL_Rect> changes_, window_rects_; // reused every present
 

@@ -102,6 +102,8 @@ public:
   // A window of `scale` times the picture's size (0: the largest that fits the screen),
   // lowered to what fits; it leaves full screen.
   virtual void size_window(double /*scale*/) {}
+  // Whether the player sizes the window (not in the browser, whose page sizes it).
+  virtual bool window_sizes() const { return true; }
 
 protected:
   // Brings the window and the sound in line with settings_.
