@@ -151,9 +151,9 @@ int main(int argc, char** argv) {
     show_answer(options.help ? usage() : "tulmerok " TULMEROK_VERSION "\n", false);
     return 0;
   }
-  enter_save_folder(options);
   use_chosen_language(options, catalogues);
   try {
+    enter_save_folder(options);
     return run_game(options);
   } catch (const DemoError& e) {
     show_answer(std::string("tulmerok: ") + e.what() + "\n", true);

@@ -182,7 +182,7 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
 
 // Every file the game needs, read before the window opens: a start that fails shows the
 // player its reason at once, with no black window before it. The images are decoded again
-// for the window's own pixel layout later (some 30 ms, once).
+// for the window's own pixel layout later.
 void SdlHost::check_files() {
   check_sounds();
   const std::unique_ptr<SDL_PixelFormat, void (*)(SDL_PixelFormat*)> layout(

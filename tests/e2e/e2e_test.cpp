@@ -1211,14 +1211,13 @@ TEST_F(E2e, ASaveThatCannotBeWrittenIsSaidUnderTheButtons) {
 // The Windows game keeps save.txt in Saved Games\Tulmerok, however it is started: a save an
 // earlier zip left beside the program is moved there at the first start, "Saxla" writes
 // there, and from anywhere "Davam" continues it; a save left beside the program later is
-// never taken over it. Under TULMEROK_E2E_SHORTCUT (the installer's Start-menu shortcut, its
-// folder in TULMEROK_E2E_INSTALLED) the game is started through the shortcut.
+// never taken over it. With TULMEROK_E2E_INSTALLED (the installer's folder, which its
+// Start-menu shortcut starts) the installed program is played.
 TEST_F(E2e, WindowsSavedGameIsFoundHoweverTheGameIsStarted) {
   if (windows_folder() == nullptr) GTEST_SKIP() << "the Windows build (under Wine)";
-  const char* shortcut = std::getenv("TULMEROK_E2E_SHORTCUT");
   const char* installed = std::getenv("TULMEROK_E2E_INSTALLED");
-  const fs::path program = shortcut != nullptr && installed != nullptr ? installed : game_dir_;
-  if (shortcut != nullptr) args_ = {"start", "/wait", "/unix", shortcut};
+  const fs::path program = installed != nullptr ? installed : game_dir_;
+  args_ = {(program / "tulmerok.exe").string()};
   cwd_ = root_ / "elsewhere";
   fs::create_directory(cwd_);
   fs::remove_all(windows_saved_games());
@@ -1244,6 +1243,9 @@ TEST_F(E2e, WindowsSavedGameIsFoundHoweverTheGameIsStarted) {
   x_->left_button(false);
   ASSERT_TRUE(st) << "Bitir did not end the game";
   EXPECT_TRUE(fs::is_empty(cwd_)) << "written where it was started";
+  // Wine keeps the button of the game that ended held for the next one until its server
+  // has gone.
+  ASSERT_EQ(std::system((exe_.substr(0, exe_.size() - 2) + "server64 -w").c_str()), 0);
 
   // Started again, with a level-3 save left beside the program: level 2 continues.
   std::ofstream(program / "save.txt", std::ios::binary) << "5-6-0-0-2-0-3-100-0-";
@@ -1266,7 +1268,7 @@ TEST_F(E2e, WindowsPortableModeKeepsEverythingBesideTheProgram) {
   std::ofstream(game_dir_ / "save.txt", std::ios::binary) << kNineHearts;
   fs::remove_all(windows_saved_games());
   fs::remove_all(windows_config_directory());
-  fs::remove_all(windows_recordings_directory());
+  fs::remove_all(windows_app_data("Local"));
   cwd_ = root_ / "elsewhere";
   fs::create_directory(cwd_);
   start();
@@ -1280,7 +1282,7 @@ TEST_F(E2e, WindowsPortableModeKeepsEverythingBesideTheProgram) {
   EXPECT_EQ(read_file(game_dir_ / "save.txt"), kNineHearts);
   EXPECT_FALSE(fs::exists(windows_saved_games()));
   EXPECT_FALSE(fs::exists(windows_config_directory()));
-  EXPECT_FALSE(fs::exists(windows_recordings_directory().parent_path()));
+  EXPECT_FALSE(fs::exists(windows_app_data("Local")));
   EXPECT_TRUE(fs::is_empty(cwd_)) << "written where it was started";
   EXPECT_TRUE(game_->running());
 }
