@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "save/assists.h"
 #include "save/number.h"
 
 #include "os/messages.h"
@@ -12,7 +13,7 @@
 namespace tulmerok {
 
 std::string usage() {
-  // In three parts, each a message of its own for the translators.
+  // In parts, each a message of its own for the translators.
   std::string out = os::translated(
       "Usage: tulmerok [OPTION]...\n"
       "Tulmerok: steer a face through a city in an epidemic, dodging viruses; played with the\n"
@@ -36,6 +37,11 @@ std::string usage() {
       "  --help        show this help and exit\n"
       "  --version     show the version and exit\n");
   out += '\n';
+  out += os::translated(
+      "Assists, off unless asked for (the game is meant to be played as it is):\n"
+      "  --game-speed N   play at N percent of the game's speed: 50 to 100, in tens\n"
+      "  --no-title-wait  let the title screen act at once while its tune plays\n");
+  out += '\n';
   // xgettext:no-c-format
   out +=
       os::translated("Without --window or --fullscreen the game opens as it was left last time.\n"
@@ -50,6 +56,14 @@ namespace {
 int parse_scale(const std::string& value) {
   const auto n = parse_number(value, 1, kMaxScale);
   if (!n) throw CommandLineError(os::formatted("--scale takes 1, 2 or 3, not '%s'", value.c_str()));
+  return *n;
+}
+
+int parse_game_speed(const std::string& value) {
+  const auto n = parse_number(value, kSlowestGameSpeed, 100);
+  if (!n || *n % kGameSpeedStep != 0)
+    throw CommandLineError(
+        os::formatted("--game-speed takes 50, 60, 70, 80, 90 or 100, not '%s'", value.c_str()));
   return *n;
 }
 
@@ -96,6 +110,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       out.mute = true;
     } else if (a == "--no-sound-pauses") {
       out.no_sound_pauses = true;
+    } else if (a == "--no-title-wait") {
+      out.no_title_wait = true;
     } else if (a == "--scale") {
       if (i + 1 == args.size())
         throw CommandLineError(os::translated("--scale needs a number: 1, 2 or 3"));
@@ -108,7 +124,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       out.language = parse_language(args[++i]);
     } else if (a.rfind("--lang=", 0) == 0) {
       out.language = parse_language(a.substr(7));
-    } else if (a == "--record" || a == "--playback" || a == "--speed" || a == "--screenshot") {
+    } else if (a == "--record" || a == "--playback" || a == "--speed" || a == "--screenshot" ||
+               a == "--game-speed") {
       if (i + 1 == args.size())
         throw CommandLineError(os::formatted("%s needs a value", a.c_str()));
       const std::string& v = args[++i];
@@ -120,6 +137,9 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         out.playback = v;
       } else if (a == "--speed") {
         out.speed = parse_speed(v);
+        out.speed_given = true;
+      } else if (a == "--game-speed") {
+        out.game_speed = parse_game_speed(v);
       } else {
         parse_picture(v, out);
       }

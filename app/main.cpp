@@ -89,7 +89,8 @@ int run_game(const CommandLine& options) {
   std::unique_ptr<PassThroughHost> h;
   if (demo) {
     check_demo_matches(*demo, TULMEROK_VERSION, host.pen().game_sizes());
-    h = std::make_unique<PlaybackHost>(host, res, std::move(*demo), options.speed);
+    h = std::make_unique<PlaybackHost>(host, res, std::move(*demo), options.speed,
+                                       options.speed_given);
   } else if (!files.empty()) {
     h = std::make_unique<RecordingHost>(host, res, std::move(files));
   } else {

@@ -163,6 +163,8 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   static_cast<WindowSettings&>(settings_) = now_;
   if (options.mute) settings_.mute = true;
   if (options.no_sound_pauses) settings_.sound_pauses = false;
+  if (options.game_speed) settings_.game_speed = *options.game_speed;
+  if (options.no_title_wait) settings_.title_wait = false;
   noted_ = settings_;
   noted_at_ = os::clock_now();
   follow_settings();

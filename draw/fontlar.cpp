@@ -14,7 +14,7 @@ const FontRequest& font_request(Font f) {
   static const FontRequest srift{"Tahoma",
                                  28,
                                  {"0123456789-", kLevelMessage, "Siz qalib gəldiniz!",
-                                  "Siz məhv oldunuz!", "Fasilə", "Seçimlər"},
+                                  "Siz məhv oldunuz!", "Fasilə", "Seçimlər", "Kömək"},
                                  {"Liberation Sans"},
                                  "LiberationSans-Regular.ttf"};
   static const FontRequest srift2{"comicsansms",
@@ -24,7 +24,12 @@ const FontRequest& font_request(Font f) {
                                    // the pause and the options
                                    "Tam ekran", "Pəncərə", "1,5×", "Sığdır", "Musiqi", "Effektlər",
                                    "Səs", "Effektlər oyunu saxlayır", "Açıq", "Bağlı", "Bağla", "−",
-                                   "+ %", "⚙", "Dil", "Növbəti açılışda"},
+                                   "+ %", "⚙", "Dil", "Növbəti açılışda",
+                                   // the assists
+                                   "Kömək", "kömək", "Geri", "Oyunun sürəti",
+                                   "Başlıq musiqisini gözləmə",
+                                   "Oyun olduğu kimi oynanmaq üçündür; bu seçimlər hər kəs "
+                                   "oynaya bilsin deyə var."},
                                   {},
                                   "DejaVuSans.ttf"};
   static const FontRequest basliq{

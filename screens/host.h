@@ -89,6 +89,8 @@ public:
     p.settings_ = s;
     p.follow_settings();
   }
+  // The assists in force: the player's, or those of the game being played back.
+  virtual Assists assists() { return assists_in(settings()); }
   // A window of `scale` times the picture's size (0: the largest that fits the screen),
   // lowered to what fits; it leaves full screen.
   virtual void size_window(double /*scale*/) {}
@@ -105,6 +107,11 @@ inline void ses(Host& h, const char* fayl, double vaxt) {
   const int handle = h.start_sound(fayl);
   h.wait_until(h.now() + vaxt);
   h.stop_sound(handle);
+}
+
+// The play screen's frame rate for the rules' `fps` at `game_speed` percent.
+inline double play_rate(double fps, int game_speed) {
+  return fps * game_speed / 100.0;
 }
 
 // `saat`: the one frame clock. A wait at N frames per second lasts until 1/N s has passed

@@ -14,6 +14,8 @@ constexpr int kPanelX = 60, kPanelY = 40, kPanelW = 680, kPanelH = 520;
 constexpr int kLabelX = 90, kControlX = 400;
 constexpr int kFirstRow = 120, kRowStep = 50, kRowH = 42;
 constexpr int kGap = 8, kPadding = 20, kMinButtonW = 44;
+// The assists' page gives its longer labels more room.
+constexpr int kAssistControlX = 470;
 
 const char* on_off(bool on) {
   return on ? os::gettext_noop("Açıq") : os::gettext_noop("Bağlı");
@@ -21,6 +23,80 @@ const char* on_off(bool on) {
 
 std::string percent(int v) {
   return std::to_string(v) + " %";
+}
+
+// `text` in the language in use, broken at blanks into lines no wider than `width`.
+std::vector<std::string> wrapped(const char* text, int width,
+                                 const std::function<int(const std::string&)>& text_width) {
+  std::vector<std::string> lines;
+  std::string line, word;
+  const std::string shown = std::string(os::translated(text)) + " ";
+  for (const char c : shown) {
+    if (c != ' ') {
+      word += c;
+      continue;
+    }
+    if (word.empty()) continue;
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && text_width(longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    word.clear();
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The assists' page: why they are there, then a row for each; "Geri" goes back.
+PanelLayout lay_out_assists(const Settings& s,
+                            const std::function<int(const std::string&)>& text_width) {
+  PanelLayout l;
+  l.panel = {kPanelX, kPanelY, kPanelW, kPanelH};
+  l.texts.push_back({os::gettext_noop("Kömək"), Font::srift, 0, 56});
+  int y = 104;
+  for (const std::string& line :
+       wrapped(os::gettext_noop("Oyun olduğu kimi oynanmaq üçündür; bu seçimlər hər kəs oynaya "
+                                "bilsin deyə var."),
+               kPanelW - 2 * (kLabelX - kPanelX), text_width)) {
+    l.texts.push_back({line, Font::srift2, kLabelX, y});
+    y += 28;
+  }
+  int row = 200;
+  const auto add_row = [&](const char* label, std::vector<PanelButton> buttons,
+                           const std::string& value = "") {
+    l.texts.push_back({label, Font::srift2, kLabelX, row + 8});
+    int x = kAssistControlX;
+    for (std::size_t n = 0; n < buttons.size(); ++n) {
+      PanelButton& b = buttons[n];
+      const int w = std::max(kMinButtonW, text_width(b.text) + kPadding);
+      b.box = {x, row, w, kRowH};
+      l.buttons.push_back(b);
+      x += w + kGap;
+      if (n == 0 && !value.empty()) {
+        const int vw = text_width("100 %") + kPadding;
+        l.texts.push_back({value, Font::srift2, x + (vw - text_width(value)) / 2, row + 8});
+        x += vw + kGap;
+      }
+    }
+    row += kRowStep;
+  };
+  add_row(os::gettext_noop("Oyunun sürəti"),
+          {{PanelAction::game_speed_down, {}, "−"}, {PanelAction::game_speed_up, {}, "+"}},
+          percent(s.game_speed));
+  add_row(os::gettext_noop("Başlıq musiqisini gözləmə"),
+          {{PanelAction::title_wait, {}, on_off(!s.title_wait), !s.title_wait}});
+  add_row(os::gettext_noop("Effektlər oyunu saxlayır"),
+          {{PanelAction::sound_pauses, {}, on_off(s.sound_pauses), s.sound_pauses}});
+  const std::string back = os::gettext_noop("Geri");
+  const int cw = std::max(200, text_width(back) + kPadding);
+  l.buttons.push_back({PanelAction::close,
+                       {(static_cast<int>(kOlcu.w) - cw) / 2, kPanelY + kPanelH - 80, cw, 52},
+                       back,
+                       false});
+  return l;
 }
 
 // The window size a "Pəncərə" button asks the host for, in times the picture's; 0 for the
@@ -46,6 +122,8 @@ std::string shown_language(const Settings& s) {
 
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
                           const std::function<int(const std::string&)>& text_width) {
+  if (kind == PanelKind::assists) return lay_out_assists(s, text_width);
+  if (kind == PanelKind::assists) return lay_out_assists(s, text_width);
   PanelLayout l;
   l.panel = {kPanelX, kPanelY, kPanelW, kPanelH};
   l.texts.push_back(
@@ -105,6 +183,13 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
     l.texts.push_back(
         {os::gettext_noop("Növbəti açılışda"), Font::srift2, b.x + b.w + kGap, b.y + 8});
   }
+  // The assists' page, from the bottom row's left.
+  {
+    const std::string assists = os::gettext_noop("Kömək");
+    const int w = std::max(120, text_width(assists) + kPadding);
+    l.buttons.push_back(
+        {PanelAction::assists, {kLabelX, kPanelY + kPanelH - 80, w, 52}, assists, false});
+  }
   const std::string close =
       kind == PanelKind::pause ? os::gettext_noop("Davam") : os::gettext_noop("Bağla");
   const int cw = std::max(200, text_width(close) + kPadding);
@@ -140,6 +225,7 @@ void act(Host& h, PanelAction a) {
   const auto step = [](int& v, int by) { v = std::clamp(v + by, 0, 100); };
   switch (a) {
   case PanelAction::close:
+  case PanelAction::assists: // run_panel opens the page
     return;
   case PanelAction::fullscreen:
     s.fullscreen = !s.fullscreen;
@@ -168,6 +254,15 @@ void act(Host& h, PanelAction a) {
   case PanelAction::sound_pauses:
     s.sound_pauses = !s.sound_pauses;
     break;
+  case PanelAction::game_speed_down:
+  case PanelAction::game_speed_up:
+    s.game_speed = std::clamp(
+        s.game_speed + (a == PanelAction::game_speed_up ? kGameSpeedStep : -kGameSpeedStep),
+        kSlowestGameSpeed, 100);
+    break;
+  case PanelAction::title_wait:
+    s.title_wait = !s.title_wait;
+    break;
   case PanelAction::language: {
     const auto* at = std::find(os::kLanguages.begin(), os::kLanguages.end(), shown_language(s));
     s.language = at == os::kLanguages.end() || at + 1 == os::kLanguages.end()
@@ -184,7 +279,7 @@ bool run_panel(Host& h, PanelKind kind) {
   const auto width = [&](const std::string& t) {
     return static_cast<int>(pen.text_size(Font::srift2, t, kWhite).w);
   };
-  pen.dim(kDimKeep);
+  if (kind != PanelKind::assists) pen.dim(kDimKeep); // a page over the panel: dimmed already
   int pressed = -1;              // the action of the button the left button went down on
   std::optional<Settings> drawn; // the settings last drawn
   PanelLayout l;
@@ -218,6 +313,7 @@ bool run_panel(Host& h, PanelKind kind) {
         pressed = -1;
         if (!acts) continue;
         if (b->action == PanelAction::close) return true;
+        if (b->action == PanelAction::assists && !run_panel(h, PanelKind::assists)) return false;
         act(h, b->action);
         drawn.reset(); // drawn again, with what changed
       }

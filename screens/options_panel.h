@@ -41,6 +41,10 @@ enum class PanelAction : std::uint8_t {
   mute,
   sound_pauses,
   language, // the next of os::kLanguages, from the next start
+  assists,  // opens the assists' page of the panel ("Kömək")
+  game_speed_down,
+  game_speed_up,
+  title_wait,
 };
 
 struct PanelButton {
@@ -63,7 +67,8 @@ struct PanelLayout {
   std::vector<PanelText> texts;
   std::vector<PanelButton> buttons;
 };
-enum class PanelKind : std::uint8_t { pause, title };
+// The pause's and the title's panels, and the assists' page that either opens.
+enum class PanelKind : std::uint8_t { pause, title, assists };
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
                           const std::function<int(const std::string&)>& text_width);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "play/sekiller.h"
+#include "save/assists.h"
 
 namespace tulmerok {
 
@@ -23,11 +24,19 @@ struct Settings : WindowSettings {
   // The game stands still for the length of each sound of play, as it always has; off, the
   // sounds play while the frames go on.
   bool sound_pauses = true;
+  // The assists beside it (all as the faithful game has them by default): the play screen's
+  // frame rate in percent, and whether the title stands still while its tune plays.
+  int game_speed = 100;
+  bool title_wait = true;
   // The language of the texts, one of os::kLanguages; empty: the system's.
   std::string language;
   bool operator==(const Settings&) const = default;
 };
 
 inline constexpr int kVolumeStep = 10;
+
+inline Assists assists_in(const Settings& s) {
+  return {s.game_speed, s.sound_pauses, s.title_wait};
+}
 
 } // namespace tulmerok

@@ -125,7 +125,7 @@ TEST_P(TranslationTest, TheOptionsPanelKeepsItsRowsApartAndInside) {
   // Another language chosen than the one in use: the language row says when it shows.
   Settings other;
   other.language = GetParam() == "ru" ? "az" : "ru";
-  for (PanelKind kind : {PanelKind::pause, PanelKind::title}) {
+  for (PanelKind kind : {PanelKind::pause, PanelKind::title, PanelKind::assists}) {
     const PanelLayout l = lay_out_panel(kind, other, width);
     const int right = l.panel.x + l.panel.w;
     for (const PanelButton& b : l.buttons)
