@@ -42,6 +42,8 @@ const Key kKeys[] = {
     {"assist", "game_speed", kSlowestGameSpeed, 100, &Settings::game_speed, nullptr,
      kGameSpeedStep},
     {"assist", "wait_for_title_tune", 0, 1, nullptr, &Settings::title_wait},
+    {"input", "pointer_speed", kSlowestPointerSpeed, kFastestPointerSpeed, &Settings::pointer_speed,
+     nullptr, kPointerSpeedStep},
 };
 
 // The key `name` of `section` in kKeys; std::size(kKeys) when there is none.
@@ -125,7 +127,8 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& why) 
     if (line.front() == '[') {
       if (line.back() != ']') return damaged(os::gettext_noop("a section without its ']'"));
       section = trimmed(line.substr(1, line.size() - 2));
-      if (section != "window" && section != "sound" && section != "assist" && section != "game")
+      if (section != "window" && section != "sound" && section != "assist" && section != "input" &&
+          section != "game")
         return damaged(os::gettext_noop("an unknown section"));
       continue;
     }

@@ -26,7 +26,7 @@ const FontRequest& font_request(Font f) {
                                    "Səs", "Effektlər oyunu saxlayır", "Açıq", "Bağlı", "Bağla", "−",
                                    "+ %", "⚙", "Dil", "Növbəti açılışda",
                                    // the assists
-                                   "Kömək", "kömək", "Geri", "Oyunun sürəti",
+                                   "Kömək", "kömək", "Geri", "Oyunun sürəti", "Göstəricinin sürəti",
                                    "Başlıq musiqisini gözləmə",
                                    "Oyun olduğu kimi oynanmaq üçündür; bu seçimlər hər kəs "
                                    "oynaya bilsin deyə var."},

@@ -29,6 +29,11 @@ enum class Input : std::uint8_t {
   pause_key, // Esc or P: stops play, or resumes it from a pause
   left_down, // the left mouse button went down at (x, y)
   left_up,   // ... and up again
+  // An arrow key, WASD or a gamepad's d-pad: the focus of the panel moves that way.
+  focus_left,
+  focus_right,
+  focus_up,
+  focus_down,
 };
 
 // What the screen that starts reads the pointer for: its buttons, or steering the face.
@@ -39,6 +44,8 @@ struct Event {
   std::string text;   // one readable line that names the event and its data
   Input input = Input::none;
   int x = 0, y = 0; // where the pointer was, in the picture's coordinates (left_down, left_up)
+  // left_down, left_up: Space, Enter or a gamepad's A, not a mouse button.
+  bool from_keys = false;
 };
 
 class Host {
@@ -71,6 +78,8 @@ public:
   // Called as each screen starts. A host fed by a finger steers the face from a little above
   // it and lets a finger held since the last screen press no button of this one.
   virtual void screen_starts(PointerUse /*use*/) {}
+  // Whether the keys and a gamepad steer the pointer (the panel's focus moves instead).
+  virtual void steer_pointer(bool /*on*/) {}
 
   virtual void print_line(const std::string& line) = 0; // one line on standard output
   virtual void shut_down() = 0;                         // shut the media library down

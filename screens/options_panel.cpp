@@ -1,6 +1,7 @@
 #include "screens/options_panel.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "draw/pen.h"
 #include "os/messages.h"
@@ -90,6 +91,10 @@ PanelLayout lay_out_assists(const Settings& s,
           {{PanelAction::title_wait, {}, on_off(!s.title_wait), !s.title_wait}});
   add_row(os::gettext_noop("Effektlər oyunu saxlayır"),
           {{PanelAction::sound_pauses, {}, on_off(s.sound_pauses), s.sound_pauses}});
+  // Not an assist: how fast the keys and a gamepad move the pointer.
+  add_row(os::gettext_noop("Göstəricinin sürəti"),
+          {{PanelAction::pointer_speed_down, {}, "−"}, {PanelAction::pointer_speed_up, {}, "+"}},
+          std::to_string(s.pointer_speed));
   const std::string back = os::gettext_noop("Geri");
   const int cw = std::max(200, text_width(back) + kPadding);
   l.buttons.push_back({PanelAction::close,
@@ -202,16 +207,19 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
 
 namespace {
 
-// Draws the panel; `hover`: the pointer's place.
-void draw_panel(Pen& pen, const PanelLayout& l, int hx, int hy) {
+// Draws the panel; (hx, hy): the pointer's place; `focus`: the button the keys are on, drawn
+// as hovered (-1: none).
+void draw_panel(Pen& pen, const PanelLayout& l, int hx, int hy, int focus) {
   pen.box(kPanelColor, l.panel.x, l.panel.y, l.panel.w, l.panel.h);
   for (const PanelText& t : l.texts) {
     int x = t.x;
     if (x == 0) x = static_cast<int>(kOlcu.w - pen.text_size(t.font, t.text, kWhite).w) / 2;
     pen.text(t.font, t.text, kWhite, x, t.y);
   }
-  for (const PanelButton& b : l.buttons) {
-    const Color c = b.box.holds(hx, hy) ? kHoverColor : b.on ? kOnColor : kButtonColor;
+  for (std::size_t n = 0; n < l.buttons.size(); ++n) {
+    const PanelButton& b = l.buttons[n];
+    const bool lit = focus >= 0 ? static_cast<int>(n) == focus : b.box.holds(hx, hy);
+    const Color c = lit ? kHoverColor : b.on ? kOnColor : kButtonColor;
     pen.box(c, b.box.x, b.box.y, b.box.w, b.box.h);
     const Size ts = pen.text_size(Font::srift2, b.text, kWhite);
     pen.text(Font::srift2, b.text, kWhite, b.box.x + (b.box.w - static_cast<int>(ts.w)) / 2,
@@ -263,6 +271,13 @@ void act(Host& h, PanelAction a) {
   case PanelAction::title_wait:
     s.title_wait = !s.title_wait;
     break;
+  case PanelAction::pointer_speed_down:
+  case PanelAction::pointer_speed_up:
+    s.pointer_speed =
+        std::clamp(s.pointer_speed + (a == PanelAction::pointer_speed_up ? kPointerSpeedStep
+                                                                         : -kPointerSpeedStep),
+                   kSlowestPointerSpeed, kFastestPointerSpeed);
+    break;
   case PanelAction::language: {
     const auto* at = std::find(os::kLanguages.begin(), os::kLanguages.end(), shown_language(s));
     s.language = at == os::kLanguages.end() || at + 1 == os::kLanguages.end()
@@ -284,28 +299,44 @@ bool run_panel(Host& h, PanelKind kind) {
   std::optional<Settings> drawn; // the settings last drawn
   PanelLayout l;
   int hover = -1; // the button under the pointer when last drawn
+  // The button the keys or a gamepad have the focus on (-1: none, the pointer's turn), and
+  // where the pointer stood when they took it: moving the mouse gives it back.
+  int focus = -1, drawn_focus = -1;
+  Mouse focus_from;
   for (;;) {
     const Mouse m = h.poll_mouse();
+    if (focus >= 0 && (m.x != focus_from.x || m.y != focus_from.y)) focus = -1;
     if (drawn != h.settings()) {
       drawn = h.settings();
       l = lay_out_panel(kind, *drawn, width);
       hover = -2;
+      focus = std::min(focus, static_cast<int>(l.buttons.size()) - 1);
     }
     int now = -1;
     for (std::size_t n = 0; n < l.buttons.size(); ++n)
       if (l.buttons[n].box.holds(m.x, m.y)) now = static_cast<int>(n);
-    if (now != hover) {
+    if (now != hover || focus != drawn_focus) {
       hover = now;
-      draw_panel(pen, l, m.x, m.y);
+      drawn_focus = focus;
+      draw_panel(pen, l, m.x, m.y, focus);
       h.present();
     }
     h.wait_for_event(1.0);
     for (const Event& e : h.events()) {
       if (e.close) return false;
       if (e.input == Input::pause_key) return true;
+      if (const auto to = moved_focus(l.buttons, focus, e.input)) {
+        focus = *to;
+        focus_from = m;
+        continue;
+      }
       const PanelButton* b = nullptr;
-      for (const PanelButton& c : l.buttons)
-        if (c.box.holds(e.x, e.y)) b = &c;
+      if (e.from_keys && focus >= 0) {
+        b = &l.buttons[static_cast<std::size_t>(focus)];
+      } else {
+        for (const PanelButton& c : l.buttons)
+          if (c.box.holds(e.x, e.y)) b = &c;
+      }
       if (e.input == Input::left_down) {
         pressed = b != nullptr ? static_cast<int>(b->action) : -1;
       } else if (e.input == Input::left_up) {
@@ -321,13 +352,53 @@ bool run_panel(Host& h, PanelKind kind) {
   }
 }
 
+// While the panel stands, the keys and a gamepad move its focus, not the pointer.
+struct PointerSteersAfter {
+  Host& h;
+  explicit PointerSteersAfter(Host& host) : h(host) { h.steer_pointer(false); }
+  PointerSteersAfter(const PointerSteersAfter&) = delete;
+  PointerSteersAfter& operator=(const PointerSteersAfter&) = delete;
+  ~PointerSteersAfter() { h.steer_pointer(true); }
+};
+
 } // namespace
 
+std::optional<int> moved_focus(const std::vector<PanelButton>& buttons, int focus, Input way) {
+  if (way != Input::focus_left && way != Input::focus_right && way != Input::focus_up &&
+      way != Input::focus_down)
+    return std::nullopt;
+  if (buttons.empty()) return -1;
+  if (focus < 0 || focus >= static_cast<int>(buttons.size())) return 0;
+  const PanelBox& at = buttons[static_cast<std::size_t>(focus)].box;
+  const int cx = at.x + at.w / 2;
+  int best = focus;
+  long best_cost = -1;
+  for (std::size_t n = 0; n < buttons.size(); ++n) {
+    const PanelBox& b = buttons[n].box;
+    const int bx = b.x + b.w / 2;
+    long cost = -1;
+    // Left and right within the row, the nearest first; up and down to the nearest row,
+    // the button nearest in x.
+    if ((way == Input::focus_left && b.y == at.y && bx < cx) ||
+        (way == Input::focus_right && b.y == at.y && bx > cx))
+      cost = std::abs(bx - cx);
+    if ((way == Input::focus_up && b.y < at.y) || (way == Input::focus_down && b.y > at.y))
+      cost = 10000L * std::abs(b.y - at.y) + std::abs(bx - cx);
+    if (cost >= 0 && (best_cost < 0 || cost < best_cost)) {
+      best = static_cast<int>(n);
+      best_cost = cost;
+    }
+  }
+  return best;
+}
+
 bool pause_play(Host& h) {
+  const PointerSteersAfter steer(h);
   return run_panel(h, PanelKind::pause);
 }
 
 bool title_options(Host& h) {
+  const PointerSteersAfter steer(h);
   return run_panel(h, PanelKind::title);
 }
 

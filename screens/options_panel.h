@@ -45,6 +45,8 @@ enum class PanelAction : std::uint8_t {
   game_speed_down,
   game_speed_up,
   title_wait,
+  pointer_speed_down,
+  pointer_speed_up,
 };
 
 struct PanelButton {
@@ -74,6 +76,10 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
 
 // The language the panel shows for `s`: the one chosen, else the one in use.
 std::string shown_language(const Settings& s);
+
+// The button the focus moves to from `focus` (-1: none yet, then the first) the way `way`
+// says; nothing when `way` is no focus move. Left and right stay in the row.
+std::optional<int> moved_focus(const std::vector<PanelButton>& buttons, int focus, Input way);
 
 // The pause of the play screen: dims the frame the surface holds and shows "Fasilə" with the
 // options until Esc, P or "Davam". Nothing else moves meanwhile, and it waits for events.

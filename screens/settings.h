@@ -10,6 +10,12 @@
 namespace tulmerok {
 
 // The window as the player left it.
+// The keys' and gamepads' pointer speed: the settings' choice, and its bounds and step.
+inline constexpr int kDefaultPointerSpeed = 400;
+inline constexpr int kSlowestPointerSpeed = 100;
+inline constexpr int kFastestPointerSpeed = 1000;
+inline constexpr int kPointerSpeedStep = 100;
+
 struct WindowSettings {
   bool fullscreen = false;
   int width = static_cast<int>(kOlcu.w); // the window's size when not full screen
@@ -28,6 +34,8 @@ struct Settings : WindowSettings {
   // frame rate in percent, and whether the title stands still while its tune plays.
   int game_speed = 100;
   bool title_wait = true;
+  // How fast the keys and a gamepad move the pointer, in pixels of the picture a second.
+  int pointer_speed = kDefaultPointerSpeed;
   // The language of the texts, one of os::kLanguages; empty: the system's.
   std::string language;
   bool operator==(const Settings&) const = default;

@@ -377,6 +377,59 @@ TEST(OptionsPanel, TheAssistsPageSetsTheAssists) {
   }
 }
 
+// The keys and a gamepad: the focus moves along the rows and between them, and Space,
+// Enter or A act on the button it is on, whatever the pointer.
+TEST(OptionsPanel, TheFocusMovesAlongTheRowsAndTheKeysActOnIt) {
+  ScriptedHost h;
+  const PanelLayout l = layout(h, PanelKind::pause);
+  const auto at = [&](PanelAction a) {
+    for (std::size_t n = 0; n < l.buttons.size(); ++n)
+      if (l.buttons[n].action == a) return static_cast<int>(n);
+    ADD_FAILURE() << "no button " << static_cast<int>(a);
+    return -1;
+  };
+  struct Case {
+    int from;
+    Input way;
+    int want;
+  };
+  const Case cases[] = {
+      {-1, Input::focus_down, 0}, // the first button takes it
+      {-1, Input::focus_left, 0},
+      {at(PanelAction::fullscreen), Input::focus_down, at(PanelAction::size_1)},
+      {at(PanelAction::size_1), Input::focus_right, at(PanelAction::size_1_5)},
+      {at(PanelAction::size_fit), Input::focus_right, at(PanelAction::size_fit)}, // the row's end
+      {at(PanelAction::size_2), Input::focus_up, at(PanelAction::fullscreen)},
+      {at(PanelAction::fullscreen), Input::focus_up, at(PanelAction::fullscreen)},
+      {at(PanelAction::music_up), Input::focus_down, at(PanelAction::effects_up)},
+      {at(PanelAction::language), Input::focus_down, at(PanelAction::close)},
+      {at(PanelAction::close), Input::focus_left, at(PanelAction::assists)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(moved_focus(l.buttons, c.from, c.way), c.want) << c.from;
+  EXPECT_EQ(moved_focus(l.buttons, 0, Input::left_down), std::nullopt);
+
+  // From the title: down once, Space (the pointer far away): full screen; then down to
+  // "Bağla" and Enter closes the panel.
+  h.mouse = {10, 590, false};
+  const Event press{false, "key down Space", Input::left_down, 10, 590, true};
+  const Event release{false, "key up Space", Input::left_up, 10, 590, true};
+  const Event down{false, "key down Down", Input::focus_down};
+  h.each_frame = [&](ScriptedHost& s) {
+    if (s.kadr == 1) s.queued = {down, press, release};
+    if (s.kadr == 2) s.queued = std::vector<Event>(8, down);
+    if (s.kadr == 3) s.queued = {press, release};
+    if (s.kadr == 4) throw StopScript{};
+  };
+  bool closed = false;
+  try {
+    closed = title_options(h);
+  } catch (const StopScript&) {
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(h.kadr, 3);
+  EXPECT_TRUE(h.settings().fullscreen);
+}
+
 // Every text and button of the panel inside it, and the panel inside the picture, for the
 // widest texts the settings can give.
 TEST(OptionsPanel, FitsThePicture) {
