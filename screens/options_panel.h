@@ -71,8 +71,10 @@ struct PanelLayout {
 };
 // The pause's and the title's panels, and the assists' page that either opens.
 enum class PanelKind : std::uint8_t { pause, title, assists };
+// Without `window_sizes` the panel has no row of window sizes.
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
-                          const std::function<int(const std::string&)>& text_width);
+                          const std::function<int(const std::string&)>& text_width,
+                          bool window_sizes = true);
 
 // The language the panel shows for `s`: the one chosen, else the one in use.
 std::string shown_language(const Settings& s);

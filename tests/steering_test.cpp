@@ -148,7 +148,9 @@ TEST_F(SteeringHost, TheKeysMoveThePolledPointerAndPressAndTheMouseTakesItBack) 
   EXPECT_TRUE(held.left);
   EXPECT_TRUE(has(seen, Input::left_down, true));
   for (const Event& e : seen)
-    if (e.input == Input::left_down) EXPECT_NEAR(e.x, held.x, 3) << "pressed where it points";
+    if (e.input == Input::left_down) {
+      EXPECT_NEAR(e.x, held.x, 3) << "pressed where it points";
+    }
   key(SDL_SCANCODE_SPACE, false);
   seen.clear();
   EXPECT_FALSE(run_for(0.1, &seen).left);
