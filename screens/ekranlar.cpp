@@ -4,6 +4,7 @@
 #include "os/messages.h"
 #include "save/progress.h"
 #include "screens/ekran.h"
+#include "screens/help_page.h"
 #include "screens/options_panel.h"
 
 namespace tulmerok {
@@ -82,6 +83,7 @@ Ekran giris(Host& h, Resources& res) {
   bool mahni = true;       // the title music of this visit is still to be played
   bool after_tune = false; // this frame's events queued up during the tune
   bool gear_down = false;  // the left button went down on the gear
+  bool help_down = false;  // ... on the "?"
   // The tune playing on while the title is live ("don't wait for the title tune"), and when
   // it ends; it stops with the title.
   int tune = -1;
@@ -95,6 +97,7 @@ Ekran giris(Host& h, Resources& res) {
   for (;;) {
     res.assisted = res.assisted || h.assists().any();
     bool gear = false; // the gear was clicked: the options open
+    bool help = false; // the "?" was: the help pages open
     // The program ends at the close request itself, so the events queued behind it are
     // never handled or written.
     for (const Event& e : h.events()) {
@@ -106,13 +109,22 @@ Ekran giris(Host& h, Resources& res) {
       }
       // A click during the tune does nothing, the gear's included.
       if (after_tune) continue;
-      if (e.input == Input::left_down) gear_down = kGearBox.holds(e.x, e.y);
+      if (e.input == Input::left_down) {
+        gear_down = kGearBox.holds(e.x, e.y);
+        help_down = kHelpBox.holds(e.x, e.y);
+      }
       if (e.input == Input::left_up) {
         gear = gear || (gear_down && kGearBox.holds(e.x, e.y));
-        gear_down = false;
+        help = help || (help_down && kHelpBox.holds(e.x, e.y));
+        gear_down = help_down = false;
       }
     }
     after_tune = false;
+    if (help && !show_help(h.player_host())) {
+      stop_tune();
+      h.shut_down();
+      return ProgramEnd{};
+    }
     if (gear && !title_options(h.player_host())) {
       stop_tune();
       h.shut_down();
@@ -139,6 +151,7 @@ Ekran giris(Host& h, Resources& res) {
       }
     }
     draw_gear(h);
+    draw_help_button(h);
     h.present();
     res.saat.wait(h, 30);
     if (mahni) {

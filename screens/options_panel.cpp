@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "draw/pen.h"
 #include "os/messages.h"
@@ -26,9 +27,10 @@ std::string percent(int v) {
   return std::to_string(v) + " %";
 }
 
-// `text` in the language in use, broken at blanks into lines no wider than `width`.
-std::vector<std::string> wrapped(const char* text, int width,
-                                 const std::function<int(const std::string&)>& text_width) {
+} // namespace
+
+std::vector<std::string> wrapped_text(const char* text, int width,
+                                      const std::function<int(const std::string&)>& text_width) {
   std::vector<std::string> lines;
   std::string line, word;
   const std::string shown = std::string(os::translated(text)) + " ";
@@ -38,18 +40,22 @@ std::vector<std::string> wrapped(const char* text, int width,
       continue;
     }
     if (word.empty()) continue;
-    const std::string longer = line.empty() ? word : line + " " + word;
+    std::string longer = line;
+    if (!longer.empty()) longer += ' ';
+    longer += word;
     if (!line.empty() && text_width(longer) > width) {
       lines.push_back(line);
       line = word;
     } else {
-      line = longer;
+      line = std::move(longer);
     }
     word.clear();
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
 }
+
+namespace {
 
 // The assists' page: why they are there, then a row for each; "Geri" goes back.
 PanelLayout lay_out_assists(const Settings& s,
@@ -58,10 +64,10 @@ PanelLayout lay_out_assists(const Settings& s,
   l.panel = {kPanelX, kPanelY, kPanelW, kPanelH};
   l.texts.push_back({os::gettext_noop("Kömək"), Font::srift, 0, 56});
   int y = 104;
-  for (const std::string& line :
-       wrapped(os::gettext_noop("Oyun olduğu kimi oynanmaq üçündür; bu seçimlər hər kəs oynaya "
-                                "bilsin deyə var."),
-               kPanelW - 2 * (kLabelX - kPanelX), text_width)) {
+  for (const std::string& line : wrapped_text(
+           os::gettext_noop("Oyun olduğu kimi oynanmaq üçündür; bu seçimlər hər kəs oynaya "
+                            "bilsin deyə var."),
+           kPanelW - 2 * (kLabelX - kPanelX), text_width)) {
     l.texts.push_back({line, Font::srift2, kLabelX, y});
     y += 28;
   }
@@ -235,6 +241,8 @@ void act(Host& h, PanelAction a) {
   switch (a) {
   case PanelAction::close:
   case PanelAction::assists: // run_panel opens the page
+  case PanelAction::previous_page:
+  case PanelAction::next_page:
     return;
   case PanelAction::fullscreen:
     s.fullscreen = !s.fullscreen;
@@ -353,15 +361,6 @@ bool run_panel(Host& h, PanelKind kind) {
   }
 }
 
-// While the panel stands, the keys and a gamepad move its focus, not the pointer.
-struct PointerSteersAfter {
-  Host& h;
-  explicit PointerSteersAfter(Host& host) : h(host) { h.steer_pointer(false); }
-  PointerSteersAfter(const PointerSteersAfter&) = delete;
-  PointerSteersAfter& operator=(const PointerSteersAfter&) = delete;
-  ~PointerSteersAfter() { h.steer_pointer(true); }
-};
-
 } // namespace
 
 std::optional<int> moved_focus(const std::vector<PanelButton>& buttons, int focus, Input way) {
@@ -394,22 +393,25 @@ std::optional<int> moved_focus(const std::vector<PanelButton>& buttons, int focu
 }
 
 bool pause_play(Host& h) {
-  const PointerSteersAfter steer(h);
+  const FocusKeys keys(h);
   return run_panel(h, PanelKind::pause);
 }
 
 bool title_options(Host& h) {
-  const PointerSteersAfter steer(h);
+  const FocusKeys keys(h);
   return run_panel(h, PanelKind::title);
 }
 
 void draw_gear(Host& h) {
+  draw_corner_button(h, kGearBox, kGear);
+}
+
+void draw_corner_button(Host& h, const PanelBox& g, const char* sign) {
   Pen& pen = h.pen();
   const Mouse m = h.poll_mouse();
-  const PanelBox& g = kGearBox;
   pen.box(g.holds(m.x, m.y) ? kHoverColor : kButtonColor, g.x, g.y, g.w, g.h);
-  const Size ts = pen.text_size(Font::srift2, kGear, kWhite);
-  pen.text(Font::srift2, kGear, kWhite, g.x + (g.w - static_cast<int>(ts.w)) / 2,
+  const Size ts = pen.text_size(Font::srift2, sign, kWhite);
+  pen.text(Font::srift2, sign, kWhite, g.x + (g.w - static_cast<int>(ts.w)) / 2,
            g.y + (g.h - static_cast<int>(ts.h)) / 2);
 }
 

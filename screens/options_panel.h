@@ -47,6 +47,8 @@ enum class PanelAction : std::uint8_t {
   title_wait,
   pointer_speed_down,
   pointer_speed_up,
+  previous_page, // the help pages'
+  next_page,
 };
 
 struct PanelButton {
@@ -96,5 +98,23 @@ inline constexpr PanelBox kGearBox{748, 8, 44, 44};
 inline constexpr const char* kGear = "⚙";
 // Draws the gear, lit when the pointer is on it.
 void draw_gear(Host& h);
+// A button of the title's corner with one sign on it, lit when the pointer is on it.
+void draw_corner_button(Host& h, const PanelBox& box, const char* sign);
+
+// `text` in the language in use, broken at blanks into lines no wider than `width`.
+std::vector<std::string> wrapped_text(const char* text, int width,
+                                      const std::function<int(const std::string&)>& text_width);
+
+// While it stands, the keys and a gamepad move a panel's focus, not the pointer.
+class FocusKeys {
+public:
+  explicit FocusKeys(Host& h) : h_(h) { h_.steer_pointer(false); }
+  FocusKeys(const FocusKeys&) = delete;
+  FocusKeys& operator=(const FocusKeys&) = delete;
+  ~FocusKeys() { h_.steer_pointer(true); }
+
+private:
+  Host& h_;
+};
 
 } // namespace tulmerok

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "save/progress.h"
+#include "screens/help_page.h"
 #include "screens/options_panel.h"
 #include "screens/oyna.h"
 #include "tests/pen_log.h"
@@ -154,6 +155,7 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
   Pen& pen = h.pen();
   const Size t = pen.text_size(Font::basliq, "Tulmerok", kWhite);
   const Size gear = pen.text_size(Font::srift2, kGear, kWhite);
+  const Size help = pen.text_size(Font::srift2, "?", kWhite);
   const std::vector<std::string> ilk = {
       "doldur 255 255 255",
       "sekil fon.jpg -200 -200",
@@ -164,9 +166,11 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
       label_line(pen, "Davam", y.or_duy_x, y, res),
       image_line("r_but.png", y.sag_duy_x, y.duy_y),
       label_line(pen, "Bitir", y.sag_duy_x, y, res),
-      // The options' gear, in the corner.
+      // The options' gear, in the corner, and the help's "?" beside it.
       text_line(kGear, kGearBox.x + (kGearBox.w - gear.w) / 2,
                 kGearBox.y + (kGearBox.h - gear.h) / 2),
+      text_line("?", kHelpBox.x + (kHelpBox.w - help.w) / 2,
+                kHelpBox.y + (kHelpBox.h - help.h) / 2),
   };
   EXPECT_EQ(rec.drawn[1], ilk);
   const char* sekiller[][3] = {{"bb_but.png", "g_but.png", "r_but.png"},

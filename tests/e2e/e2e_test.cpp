@@ -2701,5 +2701,86 @@ TEST_F(SteerE2e, ALevelIsPlayedWithAGamepadAlone) {
       play_a_level(gamepad(), {"TULMEROK_TEST_GAMEPAD=" + pad_file().string()}));
 }
 
+// The "?" beside the gear, in every language: three pages with the game's own pictures,
+// turned by the arrow keys, closed by Esc; the gear's "Kömək" page after them.
+// TULMEROK_E2E_SCREENSHOTS=DIR writes them all there (docs/screenshots/help/).
+TEST_F(E2e, TheQuestionMarkShowsTheRulesInEveryLanguage) {
+  if (windows_folder() != nullptr) GTEST_SKIP() << "the Linux build's languages";
+  const char* out = std::getenv("TULMEROK_E2E_SCREENSHOTS");
+  const auto keep = [&](const std::string& name) {
+    if (out == nullptr) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, last_screen_.w, last_screen_.h, 32,
+                                                    SDL_PIXELFORMAT_RGBA32);
+    std::memcpy(s->pixels, last_screen_.px.data(), last_screen_.px.size() * sizeof(Pixel));
+    IMG_SavePNG(s, (fs::path(out) / (name + ".png")).c_str());
+    SDL_FreeSurface(s);
+  };
+  const auto click = [&](int x, int y) {
+    x_->move_pointer(x, y);
+    nap(0.2);
+    x_->left_button(true);
+    nap(0.1);
+    x_->left_button(false);
+  };
+  const auto panel = [](const Image& s) {
+    const Pixel p = s.at(70, 50);
+    return p.r == 24 && p.g == 28 && p.b == 40;
+  };
+  const Box pictures{84, 100, 72, 370}, texts{172, 100, 540, 370};
+  // The title's background (its buttons' labels are wider than is_title_screen looks past in
+  // some languages).
+  const auto title = [](const Image& s) {
+    return background_share(s, asset("fon.jpg"), 200, 200, {0, 0, 120, 120}) >= 0.97;
+  };
+  std::vector<Image> first_pages;
+  for (const char* lang : {"az", "en", "tr", "ru"}) {
+    SCOPED_TRACE(lang);
+    args_ = {"--lang", lang, "--no-title-wait"};
+    if (!xvfb_) {
+      start();
+    } else {
+      game_.reset();
+      start_without_display({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()});
+    }
+    ASSERT_TRUE(wait_for_screen(title, 60)) << "no title screen";
+    click(718, 30);
+    ASSERT_TRUE(wait_for_screen(panel, 5)) << "the \"?\" opened nothing";
+    nap(0.3);
+    ASSERT_TRUE(wait_for_screen(panel, 5));
+    EXPECT_TRUE(find_image(last_screen_, asset("emo.png"), pictures)) << "no face on page 1";
+    first_pages.push_back(crop(last_screen_, texts));
+    keep(std::string(lang) + "_help_1");
+    for (int page = 2; page <= 3; ++page) {
+      const Image before = last_screen_;
+      x_->keys({"Right"});
+      ASSERT_TRUE(wait_for_screen(
+          [&](const Image& s) { return panel(s) && alike(s, before, 8) < 0.99; }, 5))
+          << "no page " << page;
+      nap(0.2);
+      ASSERT_TRUE(wait_for_screen(panel, 5));
+      keep(std::string(lang) + "_help_" + std::to_string(page));
+    }
+    EXPECT_TRUE(find_image(last_screen_, asset("heart.png"), pictures)) << "no heart on page 3";
+    x_->keys({"Escape"});
+    EXPECT_TRUE(wait_for_screen(title, 5)) << "Esc did not close the pages";
+    // The assists' page of the options.
+    click(770, 30);
+    ASSERT_TRUE(wait_for_screen(panel, 5)) << "no options";
+    const Image options = last_screen_;
+    click(140, 506);
+    ASSERT_TRUE(
+        wait_for_screen([&](const Image& s) { return panel(s) && alike(s, options, 8) < 0.99; }, 5))
+        << "no assists' page";
+    x_->move_pointer(780, 590);
+    nap(0.3);
+    ASSERT_TRUE(wait_for_screen(panel, 5));
+    keep(std::string(lang) + "_assists");
+  }
+  // Each language's own texts.
+  for (std::size_t a = 0; a < first_pages.size(); ++a)
+    for (std::size_t b = a + 1; b < first_pages.size(); ++b)
+      EXPECT_LT(alike(first_pages[a], first_pages[b], 8), 0.98) << a << " " << b;
+}
+
 } // namespace
 } // namespace tulmerok::e2e
