@@ -17,8 +17,9 @@ std::string usage() {
   std::string out = os::translated(
       "Usage: tulmerok [OPTION]...\n"
       "Tulmerok: steer a face through a city in an epidemic, dodging viruses; played with the\n"
-      "mouse alone. The game reads its images and sounds from the working directory and saves\n"
-      "there (save.txt); tulmerok-launch starts it in the player's own directory.\n");
+      "mouse, a finger, the keys or a gamepad. The game reads its images and sounds from the\n"
+      "working directory and saves there (save.txt); tulmerok-launch starts it in the player's\n"
+      "own directory.\n");
   out += '\n';
   out += os::translated(
       "  --window      play in a window\n"
