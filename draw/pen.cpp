@@ -98,6 +98,18 @@ void Pen::image(Img img, Int x, Int y) {
   put_image(target_, img, x, y);
 }
 
+void Pen::image_in(Img img, Int x, Int y, Int w, Int h) {
+  touched();
+  SDL_Surface* s = cache_.image(img);
+  if (observer_ != nullptr) observer_->drew_image(img, x, y);
+  if (dry_ || s->w <= 0 || s->h <= 0) return;
+  const double scale =
+      std::min({1.0, static_cast<double>(w) / s->w, static_cast<double>(h) / s->h});
+  const int dw = static_cast<int>(s->w * scale), dh = static_cast<int>(s->h * scale);
+  SDL_Rect to{clamp_coordinate(x + (w - dw) / 2), clamp_coordinate(y + (h - dh) / 2), dw, dh};
+  SDL_BlitScaled(s, nullptr, target_, &to);
+}
+
 Size Pen::text(Font f, std::string_view s, Color r, Int x, Int y) {
   touched();
   return put_text(target_, f, s, r, x, y, false);

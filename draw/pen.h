@@ -56,6 +56,9 @@ public:
   // Darkens the whole surface: every colour keeps `keep` / 256 of its brightness.
   void dim(int keep);
   void image(Img img, Int x, Int y);
+  // Draws an image shrunk to fit the box w x h at (x, y), keeping its shape, centred in it;
+  // never enlarged.
+  void image_in(Img img, Int x, Int y, Int w, Int h);
   // Draws a text and gives its size.
   Size text(Font f, std::string_view s, Color r, Int x, Int y);
   Size text_size(Font f, std::string_view s, Color r);

@@ -50,6 +50,9 @@ TEST(SettingsFile, EveryOptionRoundTripsThroughTheFile) {
   odd.effects_volume = 30;
   odd.mute = true;
   odd.sound_pauses = false;
+  odd.game_speed = 70;
+  odd.title_wait = false;
+  odd.pointer_speed = 700;
   odd.language = "ru";
   for (const Settings& s : {odd, Settings{}}) {
     ASSERT_TRUE(save_settings(conf, s));
@@ -106,6 +109,12 @@ TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndOneWarning) {
       {"a volume too high", write("[sound]\nmusic = 101\n"), "line 2: a value out of bounds"},
       {"a negative volume", write("[sound]\neffects = -1\n"), "a value out of bounds"},
       {"a switch of 2", write("[sound]\nmute = 2\n"), "a value out of bounds"},
+      {"a game speed off its steps", write("[assist]\ngame_speed = 75\n"),
+       "line 2: a value out of bounds"},
+      {"a game speed too slow", write("[assist]\ngame_speed = 40\n"), "a value out of bounds"},
+      {"an assist in another section", write("[sound]\ngame_speed = 60\n"), "an unknown key"},
+      {"a pointer speed off its steps", write("[input]\npointer_speed = 450\n"),
+       "a value out of bounds"},
       {"an unknown language", write("[game]\nlanguage = ru_RU\n"), "line 2: a language other"},
       {"a language twice", write("[game]\nlanguage = en\nlanguage=\n"), "a key given twice"},
       {"too narrow", write("[window]\nwidth = 199\n"), "a value out of bounds"},
