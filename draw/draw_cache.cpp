@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 
@@ -78,8 +79,15 @@ bool has_ink(SDL_Surface* s) {
   return false;
 }
 
-// Rendered texts are kept by content; a long game with ever new amounts of money would
-// grow the cache without end, so it starts afresh past this many entries.
+// The rules load the background twice, as `fon` and `fon_w`, from one file; nothing ever
+// draws into an image, so both names hold the one decoded picture (12.5 MB).
+SurfacePtr shared(SDL_Surface* s) {
+  ++s->refcount; // SDL_FreeSurface frees it once the last owner lets go
+  return SurfacePtr(s);
+}
+
+// Rendered texts are kept by place and numbers by value; a long game with ever new amounts
+// of money would grow the cache without end, so it starts afresh past this many entries.
 constexpr std::size_t kTextCacheLimit = 512;
 
 } // namespace
@@ -197,13 +205,9 @@ void DrawCache::open_font(Font f) {
 SDL_Surface* DrawCache::image(Img img) {
   auto& slot = images_[static_cast<std::size_t>(img)];
   if (slot) return slot.get();
-  // The second copy of the background is an image of its own with the same pixels:
-  // copying them saves decoding the large picture twice at start-up.
   if (img == Img::fon_w) {
-    if (const auto& fon = images_[static_cast<std::size_t>(Img::fon)]) {
-      slot.reset(SDL_DuplicateSurface(fon.get()));
-      if (slot) return slot.get();
-    }
+    slot = shared(image(Img::fon));
+    return slot.get();
   }
   const std::string name(file_name(img));
   const std::string bytes = read_asset(dir_, name);
@@ -245,22 +249,44 @@ SDL_Surface* DrawCache::image(Img img) {
   return slot.get();
 }
 
+std::size_t DrawCache::TextKeyHash::operator()(const TextKey& k) const {
+  // Integers only: the characters' address, the length, the number and the look.
+  std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.chars);
+  for (const std::uint64_t v :
+       {static_cast<std::uint64_t>(k.size), static_cast<std::uint64_t>(k.number),
+        (static_cast<std::uint64_t>(k.font) << 32) | (std::uint64_t{k.color.r} << 24) |
+            (std::uint64_t{k.color.g} << 16) | (std::uint64_t{k.color.b} << 8) |
+            std::uint64_t{k.outline}})
+    h = (h ^ v) * 0x100000001b3ULL;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
 SDL_Surface* DrawCache::text(Font f, std::string_view s, Color r, bool outline) {
-  key_.clear();
-  key_.push_back(static_cast<char>(f));
-  key_.push_back(outline ? 'o' : '-');
-  key_.push_back(static_cast<char>(r.r));
-  key_.push_back(static_cast<char>(r.g));
-  key_.push_back(static_cast<char>(r.b));
-  key_.append(s);
-  if (auto it = texts_.find(key_); it != texts_.end()) return it->second.get();
-  if (texts_.size() >= kTextCacheLimit) texts_.clear();
-  SurfacePtr made = render(f, s, r);
-  if (outline) {
+  return kept_text({s.data(), s.size(), 0, f, r, outline}, s);
+}
+
+SDL_Surface* DrawCache::number(Font f, Int n, Color r, bool outline) {
+  const TextKey key{nullptr, 0, n, f, r, outline};
+  if (auto it = texts_.find(key); it != texts_.end()) return it->second.surface.get();
+  std::array<char, 24> digits{};
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+  return kept_text(key, {digits.data(), static_cast<std::size_t>(end - digits.data())});
+}
+
+SDL_Surface* DrawCache::kept_text(const TextKey& key, std::string_view s) {
+  auto it = texts_.find(key);
+  if (it != texts_.end() && it->second.chars == s) return it->second.surface.get();
+  SurfacePtr made = render(key.font, s, key.color);
+  if (key.outline) {
     made = outline_text(made.get());
     SDL_SetSurfaceRLE(made.get(), 1);
   }
-  return texts_.emplace(key_, std::move(made)).first->second.get();
+  if (it != texts_.end()) { // the same place holds other characters now
+    it->second = {std::string(s), std::move(made)};
+    return it->second.surface.get();
+  }
+  if (texts_.size() >= kTextCacheLimit) texts_.clear();
+  return texts_.emplace(key, KeptText{std::string(s), std::move(made)}).first->second.surface.get();
 }
 
 SurfacePtr DrawCache::render(Font f, std::string_view s, Color r) {
