@@ -79,6 +79,19 @@ bool has_ink(SDL_Surface* s) {
   return false;
 }
 
+// `raw`, as decoded, in the layout the pen draws it from: converted once to the screen's
+// own layout, with an alpha channel where the file has one. An opaque picture larger than
+// the screen decoded as RGB24 (the tall background) stays as it is, its rows widened as
+// they are copied: it takes 9.4 MB instead of 12.5 MB, and no second copy of it is made
+// while converting. Widening costs about 0.08 ms more than copying per 800 x 600 drawn
+// (BM_ClearAndBackground), which only the title pays every frame.
+SurfacePtr for_drawing(SurfacePtr raw, const SDL_PixelFormat* screen, bool alpha) {
+  if (alpha) return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  const bool large = raw->w > static_cast<int>(kOlcu.w) || raw->h > static_cast<int>(kOlcu.h);
+  if (large && widens_by_rows(raw->format, screen) && !SDL_MUSTLOCK(raw.get())) return raw;
+  return SurfacePtr(SDL_ConvertSurface(raw.get(), screen, 0));
+}
+
 // The rules load the background twice, as `fon` and `fon_w`, from one file; nothing ever
 // draws into an image, so both names hold the one decoded picture (12.5 MB).
 SurfacePtr shared(SDL_Surface* s) {
@@ -235,10 +248,8 @@ SDL_Surface* DrawCache::image(Img img) {
   if (!raw)
     throw AssetError(os::formatted("cannot read '%s' in %s: damaged %s image (%s)", name.c_str(),
                                    dir.c_str(), kind, IMG_GetError()));
-  // Convert once to the surface's own layout; keep an alpha channel where the file has one.
   const bool alpha = SDL_ISPIXELFORMAT_ALPHA(raw->format->format) || raw->format->Amask != 0;
-  SurfacePtr conv(alpha ? SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0)
-                        : SDL_ConvertSurface(raw.get(), screen_, 0));
+  SurfacePtr conv = for_drawing(std::move(raw), screen_, alpha);
   if (!conv)
     throw AssetError(os::formatted("cannot convert '%s': %s", name.c_str(), SDL_GetError()));
   SDL_SetSurfaceBlendMode(conv.get(), alpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
