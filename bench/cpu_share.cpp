@@ -9,6 +9,10 @@
 //
 //   cpu_share [seconds [game [which]]]   (20 s, the game built beside it, and every setup
 //   by default; `which`: only the setups whose name holds it, e.g. "scale 1")
+//
+// With TULMEROK_WINDOWS_GAME naming the Windows build's tulmerok.exe (and WINEPREFIX a
+// prefix made ready), the same run also measures it under Wine (bench/cpu_share_wine.sh).
+// A share is that of every process of the run: under Wine, the wineserver and helpers too.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,7 +44,8 @@ struct Setup {
   const char* name;
   const char* screen;
   std::vector<std::string> args;
-  bool paused = false; // Esc pressed once play runs: the pause panel waits for the player
+  bool paused = false;  // Esc pressed once play runs: the pause panel waits for the player
+  bool windows = false; // the Windows build (TULMEROK_WINDOWS_GAME) under Wine
 };
 
 std::string read_all(const fs::path& p) {
@@ -72,6 +77,7 @@ double cpu_seconds(pid_t pid) {
 constexpr const char* kSave = "5-6-0-0-9-0-8-1000-0-";
 constexpr Veri kLevel8{5, 6, 0, 0, 9, 0, 8, 1000, 0};
 constexpr double kLevel8Fps = 38; // tmr + sev
+constexpr const char* kWine = "/usr/lib/wine/wine64";
 
 // The frame the reference draws, one op a line, tab-separated: "fill R G B", "image FILE X
 // Y", "text FONT-FILE SIZE R G B X Y TEXT": a busy frame of the saved level (mosque,
@@ -159,11 +165,29 @@ struct RunDirectory {
   }
 };
 
-// The share of a core `p` uses over `seconds` from now, in percent; negative when it ended.
-double share_of(Process& p, double seconds) {
-  const double t0 = steady_seconds(), c0 = cpu_seconds(p.pid());
+// User + system seconds of every process whose environment holds `mark` (a run's HOME):
+// the program and whatever it started, under Wine its wineserver and helpers too.
+double run_cpu_seconds(const std::string& mark) {
+  double sum = 0;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    const std::string pid = e.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string env = read_all(e.path() / "environ");
+    for (char& ch : env)
+      if (ch == '\0') ch = '\n';
+    if (("\n" + env).find("\n" + mark + "\n") != std::string::npos)
+      sum += cpu_seconds(static_cast<pid_t>(std::stol(pid)));
+  }
+  return sum;
+}
+
+// The share of a core the run's processes (`p` and those it started) use over `seconds`
+// from now, in percent; negative when `p` ended.
+double share_of(Process& p, const RunDirectory& run, double seconds) {
+  const std::string mark = "HOME=" + (run.root / "home").string();
+  const double t0 = steady_seconds(), c0 = run_cpu_seconds(mark);
   nap(seconds);
-  const double c1 = cpu_seconds(p.pid()), t1 = steady_seconds();
+  const double c1 = run_cpu_seconds(mark), t1 = steady_seconds();
   return p.running() ? (c1 - c0) / (t1 - t0) * 100.0 : -1;
 }
 
@@ -188,7 +212,7 @@ double measure_reference(double seconds) {
       nap(0.1);
     nap(2);
     if (loop.running() && read_all(run.root / "stdout").find("drawing") != std::string::npos)
-      share = share_of(loop, seconds);
+      share = share_of(loop, run, seconds);
     std::printf("%-44s window  800 x 600   ", "pygame reference (1920 x 1080 screen)");
     if (share < 0) std::fputs(read_all(run.root / "stderr").c_str(), stdout);
   }
@@ -211,7 +235,13 @@ double measure(const Setup& s, double seconds, const std::string& binary) {
   {
     Xvfb x((root / "xvfb.log").string(), s.screen);
     XClient c(x.display());
-    Process game(binary, s.args, dir.string(), run.environment(x.display()),
+    std::vector<std::string> args = s.args;
+    std::string program = binary;
+    if (s.windows) {
+      args.insert(args.begin(), std::getenv("TULMEROK_WINDOWS_GAME"));
+      program = kWine;
+    }
+    Process game(program, args, dir.string(), run.environment(x.display()),
                  (root / "stdout").string(), (root / "stderr").string());
     const double until = steady_seconds() + 60;
     while (!c.find_window("Tulmerok") && steady_seconds() < until) nap(0.1);
@@ -233,7 +263,7 @@ double measure(const Setup& s, double seconds, const std::string& binary) {
     }
     if (game.running() &&
         read_all(root / "stdout").find("mouse button down left") != std::string::npos)
-      share = share_of(game, seconds);
+      share = share_of(game, run, seconds);
     std::printf("%-44s window %4d x %-4d  ", s.name, c.width(), c.height());
   }
   return share;
@@ -256,7 +286,9 @@ int main(int argc, char** argv) {
       {"scale 2 (1600 x 1200 window, 2560 x 1440 screen)", "2560x1440x24", {"--scale", "2"}},
       {"full screen on a 1920 x 1080 screen", "1920x1080x24", {"--fullscreen"}},
       {"paused, scale 1 (Esc, the pause panel)", "1920x1080x24", {"--scale", "1"}, true},
+      {"Windows build under Wine, scale 1", "1920x1080x24", {"--scale", "1"}, false, true},
   };
+  const bool windows = std::getenv("TULMEROK_WINDOWS_GAME") != nullptr;
   int status = 0;
   std::printf("CPU share of one core over %g s, level 8 play screen, pointer at rest; load "
               "average %.2f\n",
@@ -270,7 +302,7 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   for (const Setup& s : setups) {
-    if (std::string(s.name).find(which) == std::string::npos) continue;
+    if (std::string(s.name).find(which) == std::string::npos || (s.windows && !windows)) continue;
     const double share = measure(s, seconds, binary);
     if (share < 0) {
       std::printf("did not reach the play screen\n");
