@@ -498,7 +498,11 @@ protected:
   // the box's text, "" when none came.
   std::string close_error_box(double seconds) {
     const double deadline = steady_seconds() + seconds;
-    while (steady_seconds() < deadline && !fs::exists(root_ / "box.txt")) nap(0.1);
+    // The box comes first: no window of the game's before it.
+    while (steady_seconds() < deadline && !fs::exists(root_ / "box.txt")) {
+      if (x_->find_window("Tulmerok") && x_->width() >= 640) window_before_box_ = true;
+      nap(0.1);
+    }
     // The box is a window of the game's own title.
     while (steady_seconds() < deadline && !x_->find_window("Tulmerok")) nap(0.1);
     // Without a window manager the keys go to the window under the pointer.
@@ -675,6 +679,7 @@ protected:
   std::unique_ptr<Process> game_;
   fs::path cwd_; // the game's working directory when not its own folder
   Image last_screen_;
+  bool window_before_box_ = false; // close_error_box saw the game's window before the box
 };
 
 TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving) {
@@ -1476,6 +1481,7 @@ TEST_P(MissingFile, EndsAtStartUpWithOneLineNamingIt) {
   EXPECT_EQ(game_stdout(), "");
   if (windows_folder() != nullptr) {
     EXPECT_TRUE(box_says(box, err, "Unzip its folder again, or run its installer again."));
+    EXPECT_FALSE(window_before_box_) << "a window before the box";
   }
 }
 
@@ -1493,6 +1499,7 @@ TEST_F(E2e, AFailedStartSpeaksTheSystemsLanguage) {
   EXPECT_EQ(err.rfind("tulmerok: не удаётся прочитать 'meg.jpg' в ", 0), 0U) << err;
   if (windows_folder() != nullptr) {
     EXPECT_TRUE(box_says(box, err, "Распакуйте его папку заново или снова запустите установщик."));
+    EXPECT_FALSE(window_before_box_) << "a window before the box";
     EXPECT_NE(err.find(": Нет такого файла или каталога\n"), std::string::npos) << err;
   }
 }
@@ -1645,6 +1652,7 @@ TEST_P(BrokenImageTest, EndsTheGameAtStartUpWithOneLine) {
   EXPECT_NE(err.find(GetParam().says), std::string::npos) << err;
   if (windows_folder() != nullptr) {
     EXPECT_TRUE(box_says(box, err, "Unzip its folder again, or run its installer again."));
+    EXPECT_FALSE(window_before_box_) << "a window before the box";
   }
 }
 
