@@ -345,6 +345,13 @@ def bazaar(ctx, rng, top, bottom):
 def station(ctx, rng, top, bottom):
     tones = [rgb('#8f9090'), rgb('#949594'), rgb('#8a8b8c'), rgb('#999a98')]
     slabs(ctx, rng, top, bottom, 100, 50, tones, rgb('#6f7173'), 0.0)
+    # the forecourt's granite laid in a check of light and dark plates
+    for j, y in enumerate(range(top, bottom, 50)):
+        for i, x in enumerate(range(0, W, 100)):
+            if (i + j) % 2 == 0:
+                fill(ctx, rect(ctx, x + 1, y + 1, 98, 48), rng.choice([rgb('#a29f98'), rgb('#a7a49c')]))
+            else:
+                fill(ctx, rect(ctx, x + 1, y + 1, 98, 48), rng.choice([rgb('#76787b'), rgb('#7b7d80')]))
     # rain stains on the plates
     for _ in range(30):
         x, y = rng.uniform(0, W), rng.uniform(top, bottom)
@@ -379,6 +386,10 @@ def port(ctx, rng, top, bottom):
     for _ in range(24):
         x, y = rng.uniform(0, W), rng.uniform(top, bottom)
         fill(ctx, lambda: p_ellipse(ctx, x, y, rng.uniform(8, 26), rng.uniform(4, 9)), rgb('#3c3a38', 0.3))
+    # rust run off the containers
+    for _ in range(30):
+        x, y = rng.uniform(0, W), rng.uniform(top, bottom)
+        fill(ctx, lambda: p_ellipse(ctx, x, y, rng.uniform(10, 30), rng.uniform(3, 7)), rgb('#8a5a3c', 0.35))
     cracks(ctx, rng, top, bottom, darker(base, 0.3), 20)
     rows = line_rows(top, bottom)
     for i, y in enumerate(rows):
