@@ -208,6 +208,13 @@ void SdlHost::start_media_library() {
     audio_ = true;
     Mix_AllocateChannels(16);
     music_channels_.assign(16, false);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS) {
+      ramp_.emplace(true, frequency * kRampMilliseconds / 1000);
+      output_channels_ = channels;
+      Mix_SetPostMix(ramp_output, this);
+    }
   }
   mixer_.emplace(close_mixer);
   if (TTF_Init() != 0)
@@ -359,8 +366,14 @@ void SdlHost::set_fullscreen(bool on) {
   redraw_ = true;
 }
 
+void SDLCALL SdlHost::ramp_output(void* host, Uint8* stream, int bytes) {
+  auto* h = static_cast<SdlHost*>(host);
+  const int frames = bytes / static_cast<int>(sizeof(std::int16_t)) / h->output_channels_;
+  h->ramp_->apply(reinterpret_cast<std::int16_t*>(stream), frames, h->output_channels_);
+}
+
 int SdlHost::volume(bool music) const {
-  if (settings_.mute) return 0;
+  if (settings_.mute && !ramp_) return 0;
   return (music ? settings_.music_volume : settings_.effects_volume) * MIX_MAX_VOLUME / 100;
 }
 
@@ -368,6 +381,7 @@ void SdlHost::follow_settings() {
   if (window_ && settings_.fullscreen != now_.fullscreen) set_fullscreen(settings_.fullscreen);
   keep_settings();
   if (!audio_) return;
+  if (ramp_) ramp_->aim(!settings_.mute);
   // Sounds already playing follow at once: M silences a tune that holds the game still.
   for (std::size_t c = 0; c < music_channels_.size(); ++c)
     if (Mix_Playing(static_cast<int>(c)) != 0)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/output_ramp.h"
 #include "app/scaling.h"
 #include "app/settings_file.h"
 #include "app/window_size.h"
@@ -74,6 +75,9 @@ private:
   };
 
   static int SDLCALL watch_events(void* host, SDL_Event* e);
+  // The mixer's last step on all it plays: muting ramps it (`ramp_`).
+  static void SDLCALL ramp_output(void* host, Uint8* stream, int bytes);
+  static constexpr int kRampMilliseconds = 5;
   void start_media_library();
   void open_window(const CommandLine& options);
   void check_sounds();
@@ -111,6 +115,10 @@ private:
   bool redraw_ = false;                          // the window needs the whole picture again
   std::vector<SDL_Rect> changes_, window_rects_; // reused every present
 
+  // Muting ramps the mixer's output where it plays signed 16-bit samples (every platform's
+  // default); elsewhere the channels' volumes go to 0 at once. It outlives the mixer.
+  std::optional<OutputRamp> ramp_;
+  int output_channels_ = 2;
   // Members go in reverse order: the sounds, the pen's fonts, the event watch and the
   // window before the libraries they come from.
   std::optional<Shutdown> sdl_, images_, mixer_, fonts_;
