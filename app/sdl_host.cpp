@@ -402,20 +402,47 @@ void SdlHost::keep_settings() {
   if (save_settings(settings_dir_, settings_)) saved_ = settings_;
 }
 
+// The work area of the window's display, and the window manager's frame around the window
+// (_NET_FRAME_EXTENTS on X11, the frame on Windows; none where SDL knows of none).
+SdlHost::Frame SdlHost::frame() const {
+  Frame f;
+  SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &f.usable);
+  if (SDL_GetWindowBordersSize(window_.get(), &f.top, &f.left, &f.bottom, &f.right) != 0)
+    f.top = f.left = f.bottom = f.right = 0;
+  return f;
+}
+
+std::pair<int, int> SdlHost::largest_window() {
+  if (!window_) return {0, 0};
+  const Frame f = frame();
+  return scaled_window_size(1000, f.usable.w - f.left - f.right, f.usable.h - f.top - f.bottom);
+}
+
 void SdlHost::size_window(double scale) {
   if (!window_) return;
-  SDL_Rect usable{0, 0, kWidth, kHeight};
-  SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &usable);
   // The largest that fits, in the window's quarter steps, when asked or when `scale` does not.
-  const auto [fit_w, fit_h] = scaled_window_size(1000, usable.w, usable.h);
+  const auto [fit_w, fit_h] = largest_window();
   const int quarters = static_cast<int>(scale * 4);
   if (now_.fullscreen) set_fullscreen(false);
   now_.width = scale > 0 ? std::min(fit_w, quarters * kWidth / 4) : fit_w;
   now_.height = scale > 0 ? std::min(fit_h, quarters * kHeight / 4) : fit_h;
   SDL_SetWindowSize(window_.get(), now_.width, now_.height);
-  SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  keep_frame_on_screen();
   redraw_ = true;
   follow_the_window();
+}
+
+// Where the window manager put the window, moved only as far as brings its whole frame onto
+// the work area.
+void SdlHost::keep_frame_on_screen() {
+  const Frame f = frame();
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_.get(), &x, &y);
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  const auto inside = [](int at, int lo, int hi) { return std::max(lo, std::min(at, hi)); };
+  const int nx = inside(x, f.usable.x + f.left, f.usable.x + f.usable.w - f.right - w);
+  const int ny = inside(y, f.usable.y + f.top, f.usable.y + f.usable.h - f.bottom - h);
+  if (nx != x || ny != y) SDL_SetWindowPosition(window_.get(), nx, ny);
 }
 
 void SdlHost::follow_the_window() {

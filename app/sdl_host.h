@@ -37,6 +37,7 @@ public:
   std::vector<Event> events() override;
   void wait_for_event(double seconds) override;
   void size_window(double scale) override;
+  std::pair<int, int> largest_window() override;
   Mouse poll_mouse() override;
   void present() override;
   Pen& pen() override { return *pen_; }
@@ -82,6 +83,12 @@ private:
   void open_window(const CommandLine& options);
   void check_sounds();
   void set_fullscreen(bool on);
+  struct Frame {
+    SDL_Rect usable{0, 0, kWidth, kHeight};
+    int top = 0, left = 0, bottom = 0, right = 0;
+  };
+  Frame frame() const;
+  void keep_frame_on_screen();
   void follow_settings() override;
   // The volume a sound's channel plays at now.
   int volume(bool music) const;

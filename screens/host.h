@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "save/progress.h"
@@ -92,6 +93,8 @@ public:
   // A window of `scale` times the picture's size (0: the largest that fits the screen),
   // lowered to what fits; it leaves full screen.
   virtual void size_window(double /*scale*/) {}
+  // The size size_window(0) gives the window now (its frame counted); 0 x 0 without one.
+  virtual std::pair<int, int> largest_window() { return {0, 0}; }
 
 protected:
   // Brings the window and the sound in line with settings_.

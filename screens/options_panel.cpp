@@ -1,6 +1,7 @@
 #include "screens/options_panel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "draw/pen.h"
 #include "os/messages.h"
@@ -38,14 +39,36 @@ double window_times(PanelAction a) {
   }
 }
 
+// The window size button lit for `s`: the one the window is the size of; else "Sığdır" when
+// the window is the largest that fits (`largest`, 0 x 0 when unknown); else the nearest.
+std::optional<PanelAction> lit_size(const Settings& s, std::pair<int, int> largest) {
+  if (s.fullscreen) return std::nullopt;
+  const auto off_by = [&](PanelAction a) {
+    const double times = window_times(a);
+    return std::abs(s.width - static_cast<double>(kOlcu.w) * times) +
+           std::abs(s.height - static_cast<double>(kOlcu.h) * times);
+  };
+  PanelAction nearest = PanelAction::size_1;
+  for (PanelAction a : {PanelAction::size_1_5, PanelAction::size_2})
+    if (off_by(a) < off_by(nearest)) nearest = a;
+  if (off_by(nearest) == 0) return nearest;
+  if (std::pair{s.width, s.height} == largest) return PanelAction::size_fit;
+  return nearest;
+}
+
 } // namespace
 
+std::string system_language() {
+  return std::string(os::first_spoken(os::system_languages()));
+}
+
 std::string shown_language(const Settings& s) {
-  return s.language.empty() ? std::string(os::current_language()) : s.language;
+  return s.language.empty() ? system_language() : s.language;
 }
 
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
-                          const std::function<int(const std::string&)>& text_width) {
+                          const std::function<int(const std::string&)>& text_width,
+                          std::pair<int, int> largest) {
   PanelLayout l;
   l.panel = {kPanelX, kPanelY, kPanelW, kPanelH};
   l.texts.push_back(
@@ -71,13 +94,8 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
     }
     row += kRowStep;
   };
-  const bool windowed = !s.fullscreen;
-  // Whether the window is the size button `a` asks for.
-  const auto sized = [&](PanelAction a) {
-    const double times = window_times(a);
-    return windowed && s.width == static_cast<int>(static_cast<double>(kOlcu.w) * times) &&
-           s.height == static_cast<int>(static_cast<double>(kOlcu.h) * times);
-  };
+  const std::optional<PanelAction> lit = lit_size(s, largest);
+  const auto sized = [&](PanelAction a) { return lit == a; };
   add_row(os::gettext_noop("Tam ekran"), {{PanelAction::fullscreen, on_off(s.fullscreen)}},
           {s.fullscreen});
   add_row(os::gettext_noop("Pəncərə"),
@@ -86,7 +104,7 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
            {PanelAction::size_2, "2×"},
            {PanelAction::size_fit, os::gettext_noop("Sığdır")}},
           {sized(PanelAction::size_1), sized(PanelAction::size_1_5), sized(PanelAction::size_2),
-           false});
+           sized(PanelAction::size_fit)});
   add_row(os::gettext_noop("Musiqi"),
           {{PanelAction::music_down, "−"}, {PanelAction::music_up, "+"}}, {false, false},
           percent(s.music_volume));
@@ -98,8 +116,11 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
           {{PanelAction::sound_pauses, on_off(s.sound_pauses)}}, {s.sound_pauses});
   // The texts are drawn and their fonts chosen for the language of the start: another one
   // shows from the next start, and the row says so beside it.
+  // The system's language with the gear beside it: the game follows the system.
   const std::string language = shown_language(s);
-  add_row(os::gettext_noop("Dil"), {{PanelAction::language, language}}, {false});
+  add_row(os::gettext_noop("Dil"),
+          {{PanelAction::language, s.language.empty() ? language + " " + kGear : language}},
+          {false});
   if (language != os::current_language()) {
     const PanelBox& b = l.buttons.back().box;
     l.texts.push_back(
@@ -169,10 +190,14 @@ void act(Host& h, PanelAction a) {
     s.sound_pauses = !s.sound_pauses;
     break;
   case PanelAction::language: {
-    const auto* at = std::find(os::kLanguages.begin(), os::kLanguages.end(), shown_language(s));
-    s.language = at == os::kLanguages.end() || at + 1 == os::kLanguages.end()
-                     ? std::string(os::kLanguages.front())
-                     : std::string(*(at + 1));
+    // The system's, then each of the game's languages in turn, then the system's again.
+    const auto* at = std::find(os::kLanguages.begin(), os::kLanguages.end(), s.language);
+    if (s.language.empty())
+      s.language = os::kLanguages.front();
+    else
+      s.language = at == os::kLanguages.end() || at + 1 == os::kLanguages.end()
+                       ? std::string()
+                       : std::string(*(at + 1));
     break;
   }
   }
@@ -193,7 +218,7 @@ bool run_panel(Host& h, PanelKind kind) {
     const Mouse m = h.poll_mouse();
     if (drawn != h.settings()) {
       drawn = h.settings();
-      l = lay_out_panel(kind, *drawn, width);
+      l = lay_out_panel(kind, *drawn, width, h.player_host().largest_window());
       hover = -2;
     }
     int now = -1;

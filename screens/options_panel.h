@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "play/cizim.h"
@@ -40,14 +41,14 @@ enum class PanelAction : std::uint8_t {
   effects_up,
   mute,
   sound_pauses,
-  language, // the next of os::kLanguages, from the next start
+  language, // the system's, then each of os::kLanguages in turn, from the next start
 };
 
 struct PanelButton {
   PanelAction action;
   PanelBox box;
   std::string text;
-  bool on = false; // a switch that is on, or the window size in use
+  bool on = false; // a switch that is on, or the window size in use (the nearest)
 };
 
 struct PanelText {
@@ -57,7 +58,7 @@ struct PanelText {
 };
 
 // What the panel shows for `s`, laid out in the 800 x 600 picture; `text_width` measures a
-// text of the button font.
+// text of the button font; `largest`: the window that fills the work area ("Sığdır").
 struct PanelLayout {
   PanelBox panel;
   std::vector<PanelText> texts;
@@ -65,9 +66,12 @@ struct PanelLayout {
 };
 enum class PanelKind : std::uint8_t { pause, title };
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
-                          const std::function<int(const std::string&)>& text_width);
+                          const std::function<int(const std::string&)>& text_width,
+                          std::pair<int, int> largest = {0, 0});
 
-// The language the panel shows for `s`: the one chosen, else the one in use.
+// The language the game starts in when the settings name none.
+std::string system_language();
+// The language the panel shows for `s`: the one chosen, else the system's.
 std::string shown_language(const Settings& s);
 
 // The pause of the play screen: dims the frame the surface holds and shows "Fasilə" with the

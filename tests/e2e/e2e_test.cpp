@@ -2172,7 +2172,7 @@ TEST_F(PauseE2e, DilChoosesTheLanguageOfTheNextStart) {
   x_->keys({"Escape"});
   ASSERT_TRUE(shows_panel(5)) << "no pause panel";
   const Image before = last_screen_;
-  // The last row's button: "az", the language in use.
+  // The last row's button: "az ⚙", the system's language; next, Azerbaijani chosen.
   x_->move_pointer(410, 441);
   nap(0.3);
   x_->left_button(true);
@@ -2188,7 +2188,7 @@ TEST_F(PauseE2e, DilChoosesTheLanguageOfTheNextStart) {
   EXPECT_EQ(*st, 0);
   const std::string ini = read_file(root_ / "config/tulmerok/settings.ini");
   EXPECT_NE(ini.find("[game]\n"), std::string::npos) << ini;
-  EXPECT_NE(ini.find("\nlanguage = en\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\nlanguage = az\n"), std::string::npos) << ini;
 }
 
 // Root mean square of the 16-bit samples of SDL's disk audio output between two byte offsets.
