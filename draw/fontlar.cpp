@@ -24,7 +24,8 @@ const FontRequest& font_request(Font f) {
                                    // the pause and the options
                                    "Tam ekran", "Pəncərə", "1,5×", "Sığdır", "Musiqi", "Effektlər",
                                    "Səs", "Effektlər oyunu saxlayır", "Açıq", "Bağlı", "Bağla", "−",
-                                   "+ %", "⚙", "Dil", "Növbəti açılışda"},
+                                   "+ %", "⚙", "Dil", "Növbəti açılışda", "Oyundan çıx",
+                                   "Bəli, çıx"},
                                   {},
                                   "DejaVuSans.ttf"};
   static const FontRequest basliq{

@@ -93,6 +93,9 @@ public:
   // A window of `scale` times the picture's size (0: the largest that fits the screen),
   // lowered to what fits; it leaves full screen.
   virtual void size_window(double /*scale*/) {}
+  // The player left the game from the pause: a recording of the session ends with this
+  // frame, as at a close.
+  virtual void end_recording() {}
   // The size size_window(0) gives the window now (its frame counted); 0 x 0 without one.
   virtual std::pair<int, int> largest_window() { return {0, 0}; }
 

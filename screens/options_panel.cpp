@@ -15,6 +15,9 @@ constexpr int kPanelX = 60, kPanelY = 40, kPanelW = 680, kPanelH = 520;
 constexpr int kLabelX = 90, kControlX = 400;
 constexpr int kFirstRow = 120, kRowStep = 50, kRowH = 42;
 constexpr int kGap = 8, kPadding = 20, kMinButtonW = 44;
+// The pause's way out of the game, and what it asks at the first press.
+constexpr const char* kLeave = os::gettext_noop("Oyundan çıx");
+constexpr const char* kLeaveSure = os::gettext_noop("Bəli, çıx");
 
 const char* on_off(bool on) {
   return on ? os::gettext_noop("Açıq") : os::gettext_noop("Bağlı");
@@ -129,6 +132,15 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
   const std::string close =
       kind == PanelKind::pause ? os::gettext_noop("Davam") : os::gettext_noop("Bağla");
   const int cw = std::max(200, text_width(close) + kPadding);
+  if (kind == PanelKind::pause) {
+    // Right of "Davam", as wide as the wider of its two texts.
+    const int lw = std::max(text_width(kLeave), text_width(kLeaveSure)) + 2 * kPadding;
+    l.buttons.push_back(
+        {PanelAction::leave,
+         {(static_cast<int>(kOlcu.w) + cw) / 2 + 2 * kGap, kPanelY + kPanelH - 80, lw, 52},
+         kLeave,
+         false});
+  }
   l.buttons.push_back({PanelAction::close,
                        {(static_cast<int>(kOlcu.w) - cw) / 2, kPanelY + kPanelH - 80, cw, 52},
                        close,
@@ -161,6 +173,7 @@ void act(Host& h, PanelAction a) {
   const auto step = [](int& v, int by) { v = std::clamp(v + by, 0, 100); };
   switch (a) {
   case PanelAction::close:
+  case PanelAction::leave:
     return;
   case PanelAction::fullscreen:
     s.fullscreen = !s.fullscreen;
@@ -204,7 +217,7 @@ void act(Host& h, PanelAction a) {
   h.change_settings(s);
 }
 
-bool run_panel(Host& h, PanelKind kind) {
+PauseEnd run_panel(Host& h, PanelKind kind) {
   Pen& pen = h.pen();
   const auto width = [&](const std::string& t) {
     return static_cast<int>(pen.text_size(Font::srift2, t, kWhite).w);
@@ -213,12 +226,20 @@ bool run_panel(Host& h, PanelKind kind) {
   int pressed = -1;              // the action of the button the left button went down on
   std::optional<Settings> drawn; // the settings last drawn
   PanelLayout l;
-  int hover = -1; // the button under the pointer when last drawn
+  int hover = -1;     // the button under the pointer when last drawn
+  bool sure = false;  // "Oyundan çıx" pressed once: the next press leaves
+  bool asked = false; // `sure` as last laid out
   for (;;) {
     const Mouse m = h.poll_mouse();
-    if (drawn != h.settings()) {
+    if (drawn != h.settings() || asked != sure) {
       drawn = h.settings();
+      asked = sure;
       l = lay_out_panel(kind, *drawn, width, h.player_host().largest_window());
+      for (PanelButton& b : l.buttons)
+        if (b.action == PanelAction::leave && sure) {
+          b.text = kLeaveSure;
+          b.on = true;
+        }
       hover = -2;
     }
     int now = -1;
@@ -231,8 +252,8 @@ bool run_panel(Host& h, PanelKind kind) {
     }
     h.wait_for_event(1.0);
     for (const Event& e : h.events()) {
-      if (e.close) return false;
-      if (e.input == Input::pause_key) return true;
+      if (e.close) return PauseEnd::close;
+      if (e.input == Input::pause_key) return PauseEnd::resume;
       const PanelButton* b = nullptr;
       for (const PanelButton& c : l.buttons)
         if (c.box.holds(e.x, e.y)) b = &c;
@@ -242,7 +263,9 @@ bool run_panel(Host& h, PanelKind kind) {
         const bool acts = b != nullptr && pressed == static_cast<int>(b->action);
         pressed = -1;
         if (!acts) continue;
-        if (b->action == PanelAction::close) return true;
+        if (b->action == PanelAction::close) return PauseEnd::resume;
+        if (b->action == PanelAction::leave && sure) return PauseEnd::leave;
+        sure = b->action == PanelAction::leave;
         act(h, b->action);
         drawn.reset(); // drawn again, with what changed
       }
@@ -252,12 +275,12 @@ bool run_panel(Host& h, PanelKind kind) {
 
 } // namespace
 
-bool pause_play(Host& h) {
+PauseEnd pause_play(Host& h) {
   return run_panel(h, PanelKind::pause);
 }
 
 bool title_options(Host& h) {
-  return run_panel(h, PanelKind::title);
+  return run_panel(h, PanelKind::title) != PauseEnd::close;
 }
 
 void draw_gear(Host& h) {

@@ -42,6 +42,7 @@ enum class PanelAction : std::uint8_t {
   mute,
   sound_pauses,
   language, // the system's, then each of os::kLanguages in turn, from the next start
+  leave,    // the pause's "Oyundan çıx": back to the title at its second press
 };
 
 struct PanelButton {
@@ -74,10 +75,14 @@ std::string system_language();
 // The language the panel shows for `s`: the one chosen, else the system's.
 std::string shown_language(const Settings& s);
 
+// How the pause ended: play resumes, the window is to be closed, or the player leaves the
+// game for the title.
+enum class PauseEnd : std::uint8_t { resume, close, leave };
 // The pause of the play screen: dims the frame the surface holds and shows "Fasilə" with the
-// options until Esc, P or "Davam". Nothing else moves meanwhile, and it waits for events.
-// False when the window is to be closed.
-bool pause_play(Host& h);
+// options until Esc, P or "Davam", or "Oyundan çıx" pressed twice (the first press asks
+// "Bəli, çıx"; anything else asks no more). Nothing else moves meanwhile, and it waits for
+// events.
+PauseEnd pause_play(Host& h);
 // The options from the title screen's gear, until "Bağla" or Esc; false when the window is
 // to be closed.
 bool title_options(Host& h);
