@@ -1677,6 +1677,48 @@ TEST_F(E2e, UnderAWindowManagerFullScreenRoundTripsLeaveTheWindowWhereItStood) {
   EXPECT_TRUE(game_->running());
 }
 
+// Under a window manager, "2×" where it does not fit gives the largest window that does,
+// its whole frame on the screen, and lights "Sığdır"; "1×" then keeps it where it stood.
+TEST_F(E2e, UnderAWindowManagerTheSizeButtonsKeepTheFrameOnTheScreen) {
+  screen_ = "1920x1080x24";
+  window_manager_ = true;
+  remember_window("fullscreen 0\nwidth 800\nheight 600\n");
+  start();
+  ASSERT_TRUE(wait_for_title()) << "no title screen";
+  nap(kMusiqi + 1); // the gear acts after the title's tune
+  // The panel's buttons in the picture's coordinates (tests/e2e/pause_panel.png, from 60, 40).
+  const auto click = [&](int x, int y) {
+    const auto [wx, wy] = window_point(x_->width(), x_->height(), x, y);
+    x_->move_pointer(wx, wy);
+    nap(0.3);
+    x_->left_button(true);
+    nap(0.2);
+    x_->left_button(false);
+    nap(1.0);
+    x_->find_window("Tulmerok");
+  };
+  click(770, 30);  // the gear
+  click(560, 191); // "2×"
+  ASSERT_EQ(x_->width(), 1400) << "2× did not fall back to the largest that fits";
+  ASSERT_EQ(x_->height(), 1050);
+  const auto frame = x_->frame_extents();
+  ASSERT_TRUE(frame) << "no frame extents";
+  const auto [x, y] = x_->position();
+  const auto [left, right, top, bottom] = *frame;
+  EXPECT_GE(x - left, 0);
+  EXPECT_GE(y - top, 0) << "the title bar is off the screen";
+  EXPECT_LE(x + 1400 + right, 1920);
+  EXPECT_LE(y + 1050 + bottom, 1080);
+  ASSERT_TRUE(wait_for_screen([](const Image&) { return true; }, 5));
+  // "Sığdır" lit in the panel's "on" green, at the window's scale.
+  const auto [sx, sy] = window_point(1400, 1050, 598, 175);
+  const Pixel p = last_screen_.at(sx, sy);
+  EXPECT_TRUE(p.g > p.r + 40 && p.g > p.b + 30) << int(p.r) << " " << int(p.g) << " " << int(p.b);
+  click(425, 191); // "1×"
+  ASSERT_EQ(x_->width(), 800);
+  EXPECT_EQ(x_->position(), std::make_pair(x, y)) << "1× moved the window";
+}
+
 TEST_F(E2e, Scale2GivesADoubleWindowWhoseBaslaActsAtItsScaledPlace) {
   screen_ = "2560x1440x24";
   args_ = {"--scale", "2"};
