@@ -370,7 +370,8 @@ TEST_F(Background, NoPaintRunsAlongABuildingsFoot) {
       std::pair<double, Int> worst{0, 0};
       for (Int y = base - 10; y <= std::min<Int>(base + 3, 599); ++y) {
         for (const auto& [x0, x1] : {std::pair{f.x - side, f.x}, {f.x + s.w, f.x + s.w + side}})
-          if (x0 >= 0 && x1 <= 800) worst = std::max(worst, {share(level, y, x0, x1, Ground::paint), y});
+          if (x0 >= 0 && x1 <= 800)
+            worst = std::max(worst, {share(level, y, x0, x1, Ground::paint), y});
         if (y > base) worst = std::max(worst, {share(level, y, f.x, f.x + s.w, Ground::paint), y});
       }
       EXPECT_LE(worst.first, 0.1) << "level " << level << ": paint beside the " << f.what

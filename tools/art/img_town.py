@@ -193,8 +193,12 @@ def old_town(ctx, rng, top, bottom):
                rgb('#6f8a4e'), 1.2)
     # the wall's foot: a strip of larger stones along it
     slabs(ctx, rng, top, top + 14, 26, 14, [rgb('#a8997f'), rgb('#9e8f76')], rgb('#6e6455'))
-    for y in line_rows(top + 20, bottom):
-        gutter(ctx, rng, y)
+    # across the lanes a gutter, a band of flagstones or nothing, in turn
+    for i, y in enumerate(line_rows(top + 20, bottom)):
+        if i % 3 == 0:
+            gutter(ctx, rng, y)
+        elif i % 3 == 1:
+            slabs(ctx, rng, y - 12, y + 12, 34, 12, [rgb('#b2a285'), rgb('#aa9a7d'), rgb('#b8a88b')], rgb('#7a6e5c'))
     # eight-pointed stars laid in darker stone, in the streets' free columns
     for cy in range(top + 70, bottom - 40, 130):
         for k, (x0, x1) in enumerate(CORRIDORS):
