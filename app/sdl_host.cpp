@@ -455,6 +455,13 @@ void SdlHost::follow_the_window() {
   }
   mute_toggles_ = 0;
   if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) == 0 && !now_.fullscreen) {
+    // The window was placed before its frame was known: once it is, the whole frame goes
+    // onto the screen (a window manager that already put it there sees no move).
+    if (!frame_placed_) {
+      const Frame f = frame();
+      frame_placed_ = f.top != 0 || f.left != 0 || f.bottom != 0 || f.right != 0;
+      if (frame_placed_) keep_frame_on_screen();
+    }
     SDL_GetWindowSize(window_.get(), &now_.width, &now_.height);
     now_.width = std::clamp(now_.width, kMinWindowWidth, kMaxWindowSide);
     now_.height = std::clamp(now_.height, kMinWindowHeight, kMaxWindowSide);

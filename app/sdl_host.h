@@ -112,6 +112,7 @@ private:
   int windowed_top_ = 0, windowed_left_ = 0; // the window manager's frame around it then
   int toggles_ = 0;                          // full-screen switches asked for and not yet done
   int mute_toggles_ = 0;                     // presses of M not yet followed
+  bool frame_placed_ = false;                // the window placed with its frame counted
   std::optional<SDL_Event> held_;            // taken by wait_for_event, for events()
   std::vector<bool> music_channels_;         // which mixer channels play music
   // A finger (SDL's touch-made mouse events) moved the pointer last, not a mouse.
