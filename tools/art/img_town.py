@@ -398,16 +398,19 @@ def port(ctx, rng, top, bottom):
     rows = line_rows(top, bottom)
     for i, y in enumerate(rows):
         rails(ctx, y, i)
+        # the forklifts' lane along the track, dashed in yellow
+        for x in range(-((i * 37) % 60), W, 60):
+            fill(ctx, rect(ctx, x, y + 20, 34, 3), YELLOW_PAINT)
+    # where the containers stand: their footprints in white, in the free columns
+    for i, y in enumerate(rows):
+        x0, x1 = CORRIDORS[(i + 1) % 2]
+        for k in range(2):
+            stroke(ctx, rect(ctx, x0 + 6, y + 30 + k * 32, x1 - x0 - 12, 26), PAINT, 1.6)
     # hazard hatching where the cranes set down, berth numbers in the free columns
     for i, y in enumerate(rows):
         x0, x1 = CORRIDORS[i % 2]
         hazard(ctx, x0 + 6, y + 18, x1 - x0 - 12, 24)
         paint_text(ctx, str(3 + i), (x0 + x1) / 2, y + 82, 22, YELLOW_PAINT)
-        x0, x1 = CORRIDORS[(i + 1) % 2]
-        for cx in (x0 + 8, x1 - 8):
-            for cy, dy in ((y + 16, 1), (y + 76, -1)):
-                stroke(ctx, lambda: p_poly(ctx, [(cx, cy + dy * 10), (cx, cy), (cx + (10 if cx < x1 - 20 else -10), cy)], close=False),
-                       YELLOW_PAINT, 2.5)
 
 
 def rails(ctx, y, i):
