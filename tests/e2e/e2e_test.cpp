@@ -2247,6 +2247,38 @@ double rms(const std::string& raw, std::size_t from, std::size_t to) {
   return n == 0 ? -1 : std::sqrt(sum / static_cast<double>(n));
 }
 
+// The 16-bit stereo samples of SDL's disk audio output from a byte offset on.
+std::vector<std::int16_t> samples(const std::string& raw, std::size_t from) {
+  from &= ~std::size_t{3};
+  std::vector<std::int16_t> out(raw.size() > from ? (raw.size() - from) / 2 : 0);
+  if (!out.empty()) std::memcpy(out.data(), raw.data() + from, out.size() * 2);
+  return out;
+}
+
+// How loud the edges of the first silence (a run of `run` zero samples) are against the
+// sound around it: the largest sample of the 10 frames next to the silence on each side,
+// over the largest of the 2000 frames beyond them. A fade over a few milliseconds keeps
+// both small; a cut leaves the sound's own level.
+std::pair<double, double> silence_edges(const std::vector<std::int16_t>& s, std::size_t run) {
+  std::size_t zeros = 0, start = 0, end = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    zeros = s[i] == 0 ? zeros + 1 : 0;
+    if (zeros == run) start = i + 1 - run;
+    if (start > 0 && s[i] != 0) {
+      end = i;
+      break;
+    }
+  }
+  if (start < 4040 || end == 0 || end + 4040 > s.size()) return {-1, -1};
+  const auto largest = [&](std::size_t from, std::size_t to) {
+    int m = 0;
+    for (std::size_t i = from; i < to; ++i) m = std::max(m, std::abs(static_cast<int>(s[i])));
+    return static_cast<double>(m);
+  };
+  return {largest(start - 20, start) / std::max(1.0, largest(start - 4020, start - 20)),
+          largest(end, end + 20) / std::max(1.0, largest(end + 20, end + 4020))};
+}
+
 // M during the title tune silences what SDL's disk audio driver writes, M again brings it
 // back; the choice is remembered, and the next start plays its tune silently.
 TEST_F(E2e, TheMuteKeySilencesTheSoundAndIsRemembered) {
@@ -2275,6 +2307,11 @@ TEST_F(E2e, TheMuteKeySilencesTheSoundAndIsRemembered) {
   EXPECT_GT(rms(raw, loud_end - kSecond, loud_end), 200) << "the tune is not heard";
   EXPECT_EQ(rms(raw, quiet_from, quiet_end), 0) << "sound after M";
   EXPECT_GT(rms(raw, back_from, back_end), 200) << "no sound after M again";
+  // In and out of the silence without a click.
+  const auto [into, out_of] = silence_edges(samples(raw, loud_end - kSecond), 20000);
+  EXPECT_GE(into, 0) << "no silence between two sounds";
+  EXPECT_LT(into, 0.06) << "M cuts the sound off";
+  EXPECT_LT(out_of, 0.06) << "M cuts the sound on";
   ASSERT_LT(steady_seconds(), *t0 + kMusiqi - 0.5) << "too slow to measure within the tune";
   // Kept as it was chosen, while the game runs: a crash or a closed browser page never
   // reaches the exit.
