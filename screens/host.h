@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "os/files.h"
 #include "save/progress.h"
 #include "screens/settings.h"
 
@@ -21,6 +22,12 @@ struct Mouse {
   bool left = false;   // left button held
   bool middle = false; // middle
   bool right = false;  // right
+};
+
+// What "Saxla" came to; `problem` says why when nothing was saved.
+struct SaveResult {
+  bool saved = true;
+  os::WriteProblem problem = os::WriteProblem::unknown;
 };
 
 // What an event asks of the game beyond being written out or closing the window.
@@ -67,7 +74,10 @@ public:
   virtual void stop_sound(int handle) = 0;
 
   // "Saxla": writes the record to save.txt (a playback writes nothing).
-  virtual bool write_save(const Veri& veri) { return saxla(veri); }
+  virtual SaveResult write_save(const Veri& veri) {
+    if (saxla(veri)) return {};
+    return {false, os::write_problem("save.txt")};
+  }
 
   // Called as each screen starts. A host fed by a finger steers the face from a little above
   // it and lets a finger held since the last screen press no button of this one.
@@ -98,6 +108,8 @@ public:
   virtual void end_recording() {}
   // The size size_window(0) gives the window now (its frame counted); 0 x 0 without one.
   virtual std::pair<int, int> largest_window() { return {0, 0}; }
+  // Whether the player sizes the window (not in the browser, whose page sizes it).
+  virtual bool window_sizes() const { return true; }
 
 protected:
   // Brings the window and the sound in line with settings_.

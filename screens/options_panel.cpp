@@ -71,7 +71,7 @@ std::string shown_language(const Settings& s) {
 
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
                           const std::function<int(const std::string&)>& text_width,
-                          std::pair<int, int> largest) {
+                          bool window_sizes, std::pair<int, int> largest) {
   PanelLayout l;
   l.panel = {kPanelX, kPanelY, kPanelW, kPanelH};
   l.texts.push_back(
@@ -101,13 +101,14 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
   const auto sized = [&](PanelAction a) { return lit == a; };
   add_row(os::gettext_noop("Tam ekran"), {{PanelAction::fullscreen, on_off(s.fullscreen)}},
           {s.fullscreen});
-  add_row(os::gettext_noop("Pəncərə"),
-          {{PanelAction::size_1, "1×"},
-           {PanelAction::size_1_5, os::gettext_noop("1,5×")},
-           {PanelAction::size_2, "2×"},
-           {PanelAction::size_fit, os::gettext_noop("Sığdır")}},
-          {sized(PanelAction::size_1), sized(PanelAction::size_1_5), sized(PanelAction::size_2),
-           sized(PanelAction::size_fit)});
+  if (window_sizes)
+    add_row(os::gettext_noop("Pəncərə"),
+            {{PanelAction::size_1, "1×"},
+             {PanelAction::size_1_5, os::gettext_noop("1,5×")},
+             {PanelAction::size_2, "2×"},
+             {PanelAction::size_fit, os::gettext_noop("Sığdır")}},
+            {sized(PanelAction::size_1), sized(PanelAction::size_1_5), sized(PanelAction::size_2),
+             sized(PanelAction::size_fit)});
   add_row(os::gettext_noop("Musiqi"),
           {{PanelAction::music_down, "−"}, {PanelAction::music_up, "+"}}, {false, false},
           percent(s.music_volume));
@@ -234,7 +235,8 @@ PauseEnd run_panel(Host& h, PanelKind kind) {
     if (drawn != h.settings() || asked != sure) {
       drawn = h.settings();
       asked = sure;
-      l = lay_out_panel(kind, *drawn, width, h.player_host().largest_window());
+      l = lay_out_panel(kind, *drawn, width, h.player_host().window_sizes(),
+                        h.player_host().largest_window());
       for (PanelButton& b : l.buttons)
         if (b.action == PanelAction::leave && sure) {
           b.text = kLeaveSure;

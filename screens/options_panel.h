@@ -66,9 +66,10 @@ struct PanelLayout {
   std::vector<PanelButton> buttons;
 };
 enum class PanelKind : std::uint8_t { pause, title };
+// Without `window_sizes` the panel has no row of window sizes.
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
                           const std::function<int(const std::string&)>& text_width,
-                          std::pair<int, int> largest = {0, 0});
+                          bool window_sizes = true, std::pair<int, int> largest = {0, 0});
 
 // The language the game starts in when the settings name none.
 std::string system_language();

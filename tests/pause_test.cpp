@@ -319,7 +319,7 @@ TEST(OptionsPanel, TheWindowSizeRowLightsTheSizeTheWindowHas) {
     s.height = c.h;
     s.fullscreen = c.fullscreen;
     std::vector<PanelAction> lit;
-    for (const PanelButton& b : lay_out_panel(PanelKind::pause, s, width, c.largest).buttons)
+    for (const PanelButton& b : lay_out_panel(PanelKind::pause, s, width, true, c.largest).buttons)
       if (b.on && b.action != PanelAction::fullscreen && b.action != PanelAction::mute &&
           b.action != PanelAction::sound_pauses)
         lit.push_back(b.action);
