@@ -43,7 +43,8 @@ double window_times(PanelAction a) {
 }
 
 // The window size button lit for `s`: the one the window is the size of; else "Sığdır" when
-// the window is the largest that fits (`largest`, 0 x 0 when unknown); else the nearest.
+// the window fills the work area (`largest`: the largest step that fits, 0 x 0 when
+// unknown); else the nearest.
 std::optional<PanelAction> lit_size(const Settings& s, std::pair<int, int> largest) {
   if (s.fullscreen) return std::nullopt;
   const auto off_by = [&](PanelAction a) {
@@ -55,7 +56,9 @@ std::optional<PanelAction> lit_size(const Settings& s, std::pair<int, int> large
   for (PanelAction a : {PanelAction::size_1_5, PanelAction::size_2})
     if (off_by(a) < off_by(nearest)) nearest = a;
   if (off_by(nearest) == 0) return nearest;
-  if (std::pair{s.width, s.height} == largest) return PanelAction::size_fit;
+  // As large as the largest step that fits, or larger (maximised): it fills the work area.
+  if (largest.first > 0 && s.width >= largest.first && s.height >= largest.second)
+    return PanelAction::size_fit;
   return nearest;
 }
 

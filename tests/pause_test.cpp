@@ -309,6 +309,7 @@ TEST(OptionsPanel, TheWindowSizeRowLightsTheSizeTheWindowHas) {
       {"2× where it fits", 1600, 1200, false, {1600, 1200}, PanelAction::size_2},
       {"2× lowered to what fits", 1400, 1050, false, {1400, 1050}, PanelAction::size_fit},
       {"dragged to a size of its own", 1300, 940, false, {1400, 1050}, PanelAction::size_1_5},
+      {"maximised by the window manager", 1918, 1055, false, {1400, 1050}, PanelAction::size_fit},
       {"a little over 1×", 860, 640, false, {0, 0}, PanelAction::size_1},
       {"full screen", 800, 600, true, {1400, 1050}, std::nullopt},
   };
