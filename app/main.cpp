@@ -14,7 +14,9 @@
 #include "app/recordings.h"
 #include "app/sdl_host.h"
 #include "app/settings_file.h"
+#include "app/test_gamepad.h"
 #include "draw/draw_cache.h"
+#include "os/clock.h"
 #include "os/files.h"
 #include "os/messages.h"
 #include "play/oyun.h"
@@ -100,19 +102,26 @@ int run_game(const CommandLine& options) {
   std::optional<Demo> demo;
   if (options.playback) demo = read_demo_file(*options.playback);
   Resources res;
-  // For the end-to-end tests: the play screen's frame counter after each frame, on
-  // standard error, so that a test sees frames of play come and stop.
+  // For the end-to-end tests: the play screen's frame counter after each frame, and the
+  // clock's seconds then, on standard error, so that a test sees frames of play come and stop.
   if (const char* v = std::getenv("TULMEROK_TEST_FRAME_LINES"); v != nullptr && v[0] == '1')
     res.after_frame = [](const Oyun& o) {
-      std::fprintf(stderr, "frame %lld\n", static_cast<long long>(o.t));
+      std::fprintf(stderr, "frame %lld %.6f\n", static_cast<long long>(o.t), os::clock_now());
     };
   SdlHost host(res, options);
+  // For the end-to-end tests: a virtual gamepad that the test steers through a file.
+  std::unique_ptr<TestGamepad> pad;
+  if (const char* f = std::getenv("TULMEROK_TEST_GAMEPAD"); f != nullptr && f[0] != '\0') {
+    pad = std::make_unique<TestGamepad>(f);
+    host.before_events = [&pad] { pad->follow(); };
+  }
   std::vector<std::FILE*> files;
   if (!demo) files = recording_files(options);
   std::unique_ptr<PassThroughHost> h;
   if (demo) {
     check_demo_matches(*demo, TULMEROK_VERSION, host.pen().game_sizes());
-    h = std::make_unique<PlaybackHost>(host, res, std::move(*demo), options.speed);
+    h = std::make_unique<PlaybackHost>(host, res, std::move(*demo), options.speed,
+                                       options.speed_given);
   } else if (!files.empty()) {
     h = std::make_unique<RecordingHost>(host, res, std::move(files));
   } else {
@@ -151,9 +160,9 @@ int main(int argc, char** argv) {
     show_answer(options.help ? usage() : "tulmerok " TULMEROK_VERSION "\n", false);
     return 0;
   }
-  enter_save_folder(options);
   use_chosen_language(options, catalogues);
   try {
+    enter_save_folder(options);
     return run_game(options);
   } catch (const DemoError& e) {
     show_answer(std::string("tulmerok: ") + e.what() + "\n", true);
