@@ -27,6 +27,8 @@ struct CommandLine {
   // --playback FILE: play a demo back; --speed N: that many times as fast (1 to 64).
   std::optional<std::string> playback;
   int speed = 1;
+  // --verify FILE: what the recording's games came to, played headless; no window opens.
+  std::optional<std::string> verify;
   // --screenshot N=FILE.png: write the picture presented in frame N of the session.
   std::map<std::int64_t, std::string> pictures;
   // --mute: start silent (M switches the sound back on).

@@ -11,6 +11,7 @@
 #include "app/demo_host.h"
 #include "app/failed_start.h"
 #include "app/recordings.h"
+#include "app/records_keeper.h"
 #include "app/sdl_host.h"
 #include "app/settings_file.h"
 #include "os/files.h"
@@ -35,13 +36,14 @@ Demo read_demo_file(const std::string& path) {
   }
 }
 
-// The files this game is recorded into: the kept recordings unless --no-record, and --record's.
-std::vector<std::FILE*> recording_files(const CommandLine& options) {
+// The files this game is recorded into: the kept recordings unless --no-record (the kept
+// one's name in `kept`), and --record's.
+std::vector<std::FILE*> recording_files(const CommandLine& options, std::string* kept) {
   std::vector<std::FILE*> out;
   if (!options.no_record) {
     const std::string dir = recordings_directory();
     if (!dir.empty()) {
-      if (std::FILE* f = new_recording(dir, nullptr))
+      if (std::FILE* f = new_recording(dir, kept))
         out.push_back(f);
       else
         std::fprintf(
@@ -85,13 +87,21 @@ int run_game(const CommandLine& options) {
     };
   SdlHost host(res, options);
   std::vector<std::FILE*> files;
-  if (!demo) files = recording_files(options);
+  std::string kept;
+  if (!demo) files = recording_files(options, &kept);
+  RecordsKeeper keeper(os::state_directory(), host.pen().game_sizes());
+  res.records = &keeper.records();
   std::unique_ptr<PassThroughHost> h;
+  RecordingHost* recording = nullptr;
   if (demo) {
     check_demo_matches(*demo, TULMEROK_VERSION, host.pen().game_sizes());
     h = std::make_unique<PlaybackHost>(host, res, std::move(*demo), options.speed);
   } else if (!files.empty()) {
-    h = std::make_unique<RecordingHost>(host, res, std::move(files));
+    auto r = std::make_unique<RecordingHost>(host, res, std::move(files));
+    recording = r.get();
+    h = std::move(r);
+    // Only the kept recording proves records: the game names it and nobody else writes it.
+    keeper.follow_recording(kept);
   } else {
     h = std::make_unique<PassThroughHost>(host);
   }
@@ -101,8 +111,16 @@ int run_game(const CommandLine& options) {
       std::fprintf(stderr, "tulmerok: %s\n",
                    os::formatted("cannot write '%s'", png.c_str()).c_str());
   };
-  const int status = oyna(*h, res, GirisEkrani{}, [&](Ekran& e) { h->screen_begins(e); });
+  const int status = oyna(*h, res, GirisEkrani{}, [&](Ekran& e) {
+    h->screen_begins(e);
+    // A game is won or lost: its records, once the recording holds its result.
+    if (recording != nullptr && std::holds_alternative<NeticeEkrani>(e)) {
+      recording->flush();
+      keeper.count_ended_games();
+    }
+  });
   h->game_ended();
+  keeper.count_ended_games();
   return status;
 }
 
@@ -132,6 +150,7 @@ int main(int argc, char** argv) {
     std::puts("tulmerok " TULMEROK_VERSION);
     return 0;
   }
+  if (options.verify) return verify_recording(*options.verify);
   try {
     return run_game(options);
   } catch (const DemoError& e) {

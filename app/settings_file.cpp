@@ -38,6 +38,7 @@ const Key kKeys[] = {
     {"sound", "effects", 0, 100, &Settings::effects_volume},
     {"sound", "mute", 0, 1, nullptr, &Settings::mute},
     {"sound", "effects_hold_play_still", 0, 1, nullptr, &Settings::sound_pauses},
+    {"game", "show_game_time", 0, 1, nullptr, &Settings::show_game_time},
 };
 
 // The key `name` of `section` in kKeys; std::size(kKeys) when there is none.
@@ -95,7 +96,8 @@ std::string settings_text(const Settings& s) {
     const int v = k.number != nullptr ? s.*k.number : (s.*k.flag ? 1 : 0);
     out += std::string(k.name) + " = " + std::to_string(v) + "\n";
   }
-  out += "\n[game]\n# az, en, tr or ru; empty: the system's language\n";
+  if (section != "game") out += "\n[game]\n";
+  out += "# az, en, tr or ru; empty: the system's language\n";
   out += "language = " + s.language + "\n";
   return out;
 }

@@ -14,7 +14,9 @@ const FontRequest& font_request(Font f) {
   static const FontRequest srift{"Tahoma",
                                  28,
                                  {"0123456789-", kLevelMessage, "Siz qalib gəldiniz!",
-                                  "Siz məhv oldunuz!", "Fasilə", "Seçimlər"},
+                                  "Siz məhv oldunuz!", "Fasilə", "Seçimlər",
+                                  // the records panel
+                                  "Rekordlar"},
                                  {"Liberation Sans"},
                                  "LiberationSans-Regular.ttf"};
   static const FontRequest srift2{"comicsansms",
@@ -24,7 +26,13 @@ const FontRequest& font_request(Font f) {
                                    // the pause and the options
                                    "Tam ekran", "Pəncərə", "1,5×", "Sığdır", "Musiqi", "Effektlər",
                                    "Səs", "Effektlər oyunu saxlayır", "Açıq", "Bağlı", "Bağla", "−",
-                                   "+ %", "⚙", "Dil", "Növbəti açılışda"},
+                                   "+ %", "⚙", "Dil", "Növbəti açılışda",
+                                   // the records and the game time
+                                   "Rekordlar", "Köməksiz", "Köməkli", "Oyunlar", "Qələbələr",
+                                   "Məğlubiyyətlər", "Ən yüksək səviyyə", "Ən çox pul",
+                                   "Ən sürətli qələbə", "Ümumi oyun vaxtı", "Ən sürətli səviyyələr",
+                                   "* son oyunun rekordu", "Oyun vaxtını göstər", ":.",
+                                   "Səviyyənin oyun vaxtı", "Yeni rekord!"},
                                   {},
                                   "DejaVuSans.ttf"};
   static const FontRequest basliq{

@@ -16,6 +16,7 @@
 namespace tulmerok {
 
 struct Oyun;
+struct Records;
 
 // Shared resources made at start-up. Only the frame clock `saat` changes afterwards (every
 // frame wait moves it on); the rest stays as start-up made it.
@@ -27,6 +28,8 @@ struct Resources {
   std::function<std::uint64_t()> play_seed;
   // Sees the play screen's state after each of its frames (tests, the frame log).
   std::function<void(const Oyun&)> after_frame;
+  // The player's records, for their panel and the level screen's mark (none: no records).
+  const Records* records = nullptr;
 };
 
 struct GirisEkrani {};
@@ -43,6 +46,9 @@ struct MessageScreen {
 };
 struct SeviyyeEkrani : MessageScreen {
   Veri veri;
+  // With "show game time": the game time of the level just completed, in hundredths of a
+  // second.
+  std::optional<std::int64_t> level_time;
 };
 struct NeticeEkrani : MessageScreen {};
 // The end of the program; on the title screen the media library is shut down first.

@@ -5,6 +5,7 @@
 #include "save/progress.h"
 #include "screens/ekran.h"
 #include "screens/options_panel.h"
+#include "screens/records_panel.h"
 
 namespace tulmerok {
 
@@ -75,9 +76,12 @@ Ekran giris(Host& h, Resources& res) {
   bool mahni = true;       // the title music of this visit is still to be played
   bool after_tune = false; // this frame's events queued up during the tune
   bool gear_down = false;  // the left button went down on the gear
+  bool cup_down = false;   // ... on the records' button
   Pen& pen = h.pen();
+  const PanelBox cup = records_button_box(pen);
   for (;;) {
     bool gear = false; // the gear was clicked: the options open
+    bool records = false;
     // The program ends at the close request itself, so the events queued behind it are
     // never handled or written.
     for (const Event& e : h.events()) {
@@ -93,9 +97,15 @@ Ekran giris(Host& h, Resources& res) {
         gear = gear || (gear_down && kGearBox.holds(e.x, e.y));
         gear_down = false;
       }
+      if (e.input == Input::left_down) cup_down = cup.holds(e.x, e.y);
+      if (e.input == Input::left_up) {
+        records = records || (cup_down && cup.holds(e.x, e.y));
+        cup_down = false;
+      }
     }
     after_tune = false;
-    if (gear && !title_options(h.player_host())) {
+    if ((gear && !title_options(h.player_host())) ||
+        (records && !records_panel(h.player_host(), res.records))) {
       h.shut_down();
       return ProgramEnd{};
     }
@@ -116,6 +126,7 @@ Ekran giris(Host& h, Resources& res) {
     for (const ButtonSpec& d : buttons)
       if (auto next = button(h, d)) return *next;
     draw_gear(h);
+    draw_records_button(h, cup);
     h.present();
     res.saat.wait(h, 30);
     if (mahni) {
@@ -168,6 +179,7 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
   for (;;) {
     const MessageFrame f = m.run(h, res);
     if (f == MessageFrame::close) return ProgramEnd{};
+    if (e.level_time) draw_level_time(h.pen(), e.veri.sev - 1, *e.level_time, res.records);
     if (f == MessageFrame::running) continue;
     const ButtonPlaces y = button_places(res);
     const ButtonSpec buttons[] = {

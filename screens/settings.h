@@ -23,6 +23,8 @@ struct Settings : WindowSettings {
   // The game stands still for the length of each sound of play, as it always has; off, the
   // sounds play while the frames go on.
   bool sound_pauses = true;
+  // The level screen shows the level's game time and the play screen a running one.
+  bool show_game_time = false;
   // The language of the texts, one of os::kLanguages; empty: the system's.
   std::string language;
   bool operator==(const Settings&) const = default;

@@ -18,6 +18,7 @@
 #include "save/progress.h"
 #include "screens/options_panel.h"
 #include "screens/oyna.h"
+#include "screens/records_panel.h"
 #include "tests/pen_log.h"
 #include "tests/scripted_host.h"
 #include "tests/temp_dir.h"
@@ -154,6 +155,8 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
   Pen& pen = h.pen();
   const Size t = pen.text_size(Font::basliq, "Tulmerok", kWhite);
   const Size gear = pen.text_size(Font::srift2, kGear, kWhite);
+  const PanelBox cup = records_button_box(pen);
+  const Size cup_text = pen.text_size(Font::srift2, "Rekordlar", kWhite);
   const std::vector<std::string> ilk = {
       "doldur 255 255 255",
       "sekil fon.jpg -200 -200",
@@ -167,7 +170,11 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
       // The options' gear, in the corner.
       text_line(kGear, kGearBox.x + (kGearBox.w - gear.w) / 2,
                 kGearBox.y + (kGearBox.h - gear.h) / 2),
+      // ... and the records' button beside it, with room for one more between them.
+      text_line("Rekordlar", cup.x + (cup.w - cup_text.w) / 2, cup.y + (cup.h - cup_text.h) / 2),
   };
+  EXPECT_EQ(cup.y, kGearBox.y);
+  EXPECT_EQ(cup.x + cup.w + 2 * 8 + kGearBox.w, kGearBox.x);
   EXPECT_EQ(rec.drawn[1], ilk);
   const char* sekiller[][3] = {{"bb_but.png", "g_but.png", "r_but.png"},
                                {"b_but.png", "bg_but.png", "r_but.png"},
@@ -369,7 +376,7 @@ TEST_F(ScreensTest, ResultScreenTimeUp) {
 }
 
 SeviyyeEkrani seviyye_ekrani(const Veri& veri) {
-  return SeviyyeEkrani{{message_of_size(301, 29), Img::fon_w, "tada.wav", 1}, veri};
+  return SeviyyeEkrani{{message_of_size(301, 29), Img::fon_w, "tada.wav", 1}, veri, {}};
 }
 
 TEST_F(ScreensTest, LevelScreenShowsItsButtonsFromFrame61) {

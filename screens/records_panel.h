@@ -1,0 +1,44 @@
+// The player's records: their panel from the title screen (in the options panel's style),
+// and the game times the "show game time" setting adds to the level and play screens.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "play/cizim.h"
+#include "save/records.h"
+#include "screens/host.h"
+#include "screens/options_panel.h"
+
+namespace tulmerok {
+
+class Pen;
+
+// The title's "Rekordlar" button, left of the gear with room for one more corner button
+// between them.
+PanelBox records_button_box(Pen& pen);
+void draw_records_button(Host& h, const PanelBox& box);
+
+// One line of the panel: a label, the figure as the rules have it and the assisted one,
+// each marked when the last game set it.
+struct RecordsRow {
+  std::string label;
+  std::string normal, assisted;
+  bool normal_new = false, assisted_new = false;
+};
+// The rows the panel shows for `r`, then the fastest levels as "level: time" texts.
+std::vector<RecordsRow> records_rows(const Records& r);
+std::vector<std::pair<std::string, bool>> level_times(const Tally& t);
+
+// The records panel until "Bağla" or Esc (its switch turns "show game time" on and off);
+// false when the window is to be closed. `r` may be null: no records are kept.
+bool records_panel(Host& h, const Records* r);
+
+// The level screen's game time of level `level` and, when it beats the kept one, the mark.
+void draw_level_time(Pen& pen, Int level, std::int64_t centiseconds, const Records* r);
+// The play screen's running game time, in the status bar's right end when the bar leaves it
+// free (otherwise not at all: it hides nothing the rules draw).
+void draw_running_time(Pen& pen, const DrawList& c, const GameTime& t);
+
+} // namespace tulmerok
