@@ -175,6 +175,8 @@ private:
       finish(son_ == Son::qalib ? GameEnd::won : GameEnd::lost);
       at_ = At::result;
       return;
+    default: // a step that is no screen and no frame: nothing of the rules
+      return;
     }
   }
 

@@ -13,8 +13,9 @@ namespace {
 constexpr const char* kRecordsTitle = os::gettext_noop("Rekordlar");
 // Room for one more button of the gear's size between this one and the gear.
 constexpr int kCornerGap = 8;
-constexpr int kPanelX = 60, kPanelY = 40, kPanelW = 680, kPanelH = 520;
-constexpr int kLabelX = 80, kNormalX = 440, kAssistedX = 600;
+constexpr int kPanelX = kRecordsPanel.x, kPanelY = kRecordsPanel.y, kPanelW = kRecordsPanel.w,
+              kPanelH = kRecordsPanel.h;
+constexpr int kLabelX = kRecordsLabelX, kNormalX = kRecordsNormalX, kAssistedX = kRecordsAssistedX;
 constexpr int kFirstRow = 128, kRowStep = 30;
 constexpr int kLevelColumns = 4, kLevelColumnW = 160;
 constexpr int kPadding = 20, kButtonH = 44;
@@ -32,30 +33,26 @@ bool fresh(const std::optional<Record>& r) {
   return r && r->last_game;
 }
 
-// What the panel's buttons do.
-enum class RecordsAction : std::uint8_t { close, show_time };
+} // namespace
 
-struct RecordsButton {
-  RecordsAction action;
-  PanelBox box;
-  std::string text;
-  bool on = false;
-};
-
-std::vector<RecordsButton> lay_out_buttons(Pen& pen, const Settings& s) {
+std::vector<RecordsButton>
+lay_out_records_buttons(const Settings& s,
+                        const std::function<int(const std::string&)>& text_width) {
   const std::string close = os::gettext_noop("Bağla");
-  const int cw = std::max(160, text_w(pen, close) + kPadding);
+  const int cw = std::max(160, text_width(close) + kPadding);
   const int y = kPanelY + kPanelH - kButtonH - 16;
   const char* on = s.show_game_time ? os::gettext_noop("Açıq") : os::gettext_noop("Bağlı");
-  const int label_end = kLabelX + text_w(pen, os::gettext_noop("Oyun vaxtını göstər")) + 12;
+  const int label_end = kLabelX + text_width(kShowTimeLabel) + 12;
   return {
       {RecordsAction::show_time,
-       {label_end, y, std::max(80, text_w(pen, on) + kPadding), kButtonH},
+       {label_end, y, std::max(80, text_width(on) + kPadding), kButtonH},
        on,
        s.show_game_time},
       {RecordsAction::close, {kPanelX + kPanelW - cw - 20, y, cw, kButtonH}, close, false},
   };
 }
+
+namespace {
 
 void draw_button(Pen& pen, const RecordsButton& b, int hx, int hy) {
   const Color c = b.box.holds(hx, hy) ? kHoverColor : b.on ? kOnColor : kButtonColor;
@@ -92,8 +89,7 @@ void draw_records(Pen& pen, const Records& r, const std::vector<RecordsButton>& 
   }
   pen.text(Font::srift2, os::gettext_noop("* son oyunun rekordu"), kYellow, kLabelX,
            kPanelY + kPanelH - kButtonH - 16 - kRowStep);
-  pen.text(Font::srift2, os::gettext_noop("Oyun vaxtını göstər"), kWhite, kLabelX,
-           kPanelY + kPanelH - kButtonH - 8);
+  pen.text(Font::srift2, kShowTimeLabel, kWhite, kLabelX, kPanelY + kPanelH - kButtonH - 8);
   for (const RecordsButton& b : buttons) draw_button(pen, b, hx, hy);
 }
 
@@ -152,7 +148,8 @@ bool records_panel(Host& h, const Records* r) {
     const Mouse m = h.poll_mouse();
     if (drawn != h.settings()) {
       drawn = h.settings();
-      buttons = lay_out_buttons(pen, *drawn);
+      buttons =
+          lay_out_records_buttons(*drawn, [&](const std::string& t) { return text_w(pen, t); });
       hover = -2;
     }
     int now = -1;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "os/messages.h"
 #include "play/cizim.h"
 #include "save/records.h"
 #include "screens/host.h"
@@ -19,6 +21,25 @@ class Pen;
 // between them.
 PanelBox records_button_box(Pen& pen);
 void draw_records_button(Host& h, const PanelBox& box);
+
+// The panel, in the options panel's place: labels from kRecordsLabelX, the figures in two
+// columns, as the rules have it and assisted.
+inline constexpr PanelBox kRecordsPanel{60, 40, 680, 520};
+inline constexpr int kRecordsLabelX = 80, kRecordsNormalX = 440, kRecordsAssistedX = 600;
+// The switch's label, left of its button.
+inline constexpr const char* kShowTimeLabel = os::gettext_noop("Oyun vaxtını göstər");
+
+enum class RecordsAction : std::uint8_t { close, show_time };
+struct RecordsButton {
+  RecordsAction action;
+  PanelBox box;
+  std::string text;
+  bool on = false;
+};
+// The switch and "Bağla" for `s`; `text_width` measures a text of the button font.
+std::vector<RecordsButton>
+lay_out_records_buttons(const Settings& s,
+                        const std::function<int(const std::string&)>& text_width);
 
 // One line of the panel: a label, the figure as the rules have it and the assisted one,
 // each marked when the last game set it.

@@ -174,7 +174,7 @@ TEST_F(Verifier, ACutRecordingIsUnfinishedAtItsLastWholeFrameAndDamageIsRefused)
 }
 
 GameSummary game(GameEnd end, Int level, Int money, std::int64_t frames_at_31,
-                 std::map<Int, std::int64_t> levels = {}) {
+                 const std::map<Int, std::int64_t>& levels = {}) {
   GameSummary g;
   g.end = end;
   g.level = level;

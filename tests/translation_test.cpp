@@ -14,6 +14,7 @@
 #include "play/oyun.h"
 #include "screens/ekran.h"
 #include "screens/options_panel.h"
+#include "screens/records_panel.h"
 
 namespace tulmerok {
 namespace {
@@ -145,6 +146,41 @@ TEST_P(TranslationTest, TheOptionsPanelKeepsItsRowsApartAndInside) {
       }
     }
   }
+}
+
+TEST_P(TranslationTest, TheRecordsPanelKeepsItsColumnsApartAndInside) {
+  Fonts fonts;
+  const auto width = [&](const std::string& s) { return fonts.width(Font::srift2, s); };
+  const int right = kRecordsPanel.x + kRecordsPanel.w - 10;
+  // Full records, every one the last game's: the widest figures the panel shows.
+  Records r;
+  for (Tally* t : {&r.normal, &r.assisted}) {
+    t->played = t->won = t->lost = 99999;
+    t->time = 99 * 6000 + 5999;
+    const Record big{99 * 6000 + 5999, {"a.demo", 1}, true};
+    t->best_level = t->most_money = t->fastest_win = big;
+    for (Int level = 1; level <= 19; ++level) t->fastest_levels[level] = big;
+  }
+  for (const RecordsRow& row : records_rows(r)) {
+    EXPECT_LE(kRecordsLabelX + width(row.label) + 8, kRecordsNormalX) << os::translated(row.label);
+    EXPECT_LE(kRecordsNormalX + width(row.normal + " *") + 8, kRecordsAssistedX) << row.normal;
+    EXPECT_LE(kRecordsAssistedX + width(row.assisted + " *"), right) << row.assisted;
+  }
+  EXPECT_LE(kRecordsNormalX + width("Köməksiz") + 8, kRecordsAssistedX);
+  EXPECT_LE(kRecordsAssistedX + width("Köməkli"), right);
+  for (const auto& [text, fresh] : level_times(r.normal)) EXPECT_LE(width(text), 150) << text;
+  for (bool on : {false, true}) {
+    Settings s;
+    s.show_game_time = on;
+    const auto buttons = lay_out_records_buttons(s, width);
+    ASSERT_EQ(buttons.size(), 2U);
+    EXPECT_LE(buttons[0].box.x + buttons[0].box.w + 10, buttons[1].box.x)
+        << os::translated(kShowTimeLabel);
+    EXPECT_LE(buttons[1].box.x + buttons[1].box.w, right);
+  }
+  // The level screen's time and mark, and the title's button left of the gear's corner.
+  EXPECT_LE(width("Səviyyənin oyun vaxtı") + 10 + width("99:59.99"), 780);
+  EXPECT_LE(width("Rekordlar") + 20, 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslationTest, ::testing::ValuesIn(os::kLanguages),
