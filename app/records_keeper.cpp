@@ -122,6 +122,21 @@ void RecordsKeeper::save() {
   }
 }
 
+std::string RecordsKeeper::proof_name(const std::string& recording, const std::string& text) {
+  if (!proof_name_.empty()) return proof_name_;
+  // The recording's own name, unless an older session's proof holds it (a clock set back).
+  const std::string stem = recording.substr(0, recording.size() - 5);
+  for (int n = 1; n < 100 && proof_name_.empty(); ++n) {
+    const std::string name = n == 1 ? recording : stem + "_r" + std::to_string(n) + ".demo";
+    const std::string path = dir_ + "/records/" + name;
+    std::error_code ec;
+    const bool taken = fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+    const auto old = taken ? os::read_regular_file(path, kMaxDemoBytes) : std::nullopt;
+    if (!taken || (old && text.starts_with(*old))) proof_name_ = name;
+  }
+  return proof_name_.empty() ? recording : proof_name_;
+}
+
 void RecordsKeeper::count_ended_games() {
   if (dir_.empty() || recording_.empty()) return;
   const std::string name = fs::path(recording_).filename().string();
@@ -138,19 +153,19 @@ void RecordsKeeper::count_ended_games() {
     complain(os::formatted("the records leave this game out: %s", e.what()));
     return;
   }
+  const std::string proof_file = proof_name(name, *text);
   const Records before = records_;
   bool counted = false, moved = false;
   while (counted_ < s.games.size() && s.games[counted_].end != GameEnd::unfinished) {
-    const Proof proof{name, static_cast<int>(counted_) + 1};
+    const Proof proof{proof_file, static_cast<int>(counted_) + 1};
     moved = count_game(records_, s.games[counted_], !s.assists.empty(), proof) || moved;
     ++counted_;
     counted = true;
   }
   if (!counted) return;
   // The proof first: a record never names a recording that is not there.
-  bool proved = true;
-  if (moved && os::make_directories(dir_ + "/records"))
-    proved = write_file(dir_ + "/records/" + name, *text);
+  const bool proved = !moved || (os::make_directories(dir_ + "/records") &&
+                                 write_file(dir_ + "/records/" + proof_file, *text));
   if (!proved) {
     // Unproved, they would be dropped at the next start: the counts go on, the records stay.
     for (auto [now, then] : {std::pair{&records_.normal, &before.normal},

@@ -31,11 +31,14 @@ public:
 
 private:
   void save();
+  // The name this session's proof has in the records folder.
+  std::string proof_name(const std::string& recording, const std::string& text);
   std::string dir_;
   ImageSizes sizes_;
   Records records_;
   std::string recording_;
   std::size_t counted_ = 0; // games of this session counted
+  std::string proof_name_;
 };
 
 } // namespace tulmerok

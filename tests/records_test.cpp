@@ -286,6 +286,35 @@ TEST(RecordsKeeperTest, KeepsProofAcrossARestartAndDropsWhatItNoLongerProves) {
   EXPECT_FALSE(fs::exists(state / "records/2027-01-03_09-05-00.demo"));
 }
 
+// A clock set back names a new session as an older one whose proof is kept: the new proof
+// goes beside it, and both sessions' records stand after a restart.
+TEST(RecordsKeeperTest, AnOlderProofUnderTheSameNameIsKept) {
+  TempDir dir;
+  const fs::path state = dir.path() / "state";
+  const std::string name = "2027-01-03_09-05-00.demo";
+  const std::string won = demo_text("win_at_level_20.demo");
+  const ImageSizes sizes = read_demo(won).sizes;
+  write(state / "recordings" / name, won);
+  {
+    RecordsKeeper k(state.string(), sizes);
+    k.follow_recording((state / "recordings" / name).string());
+    k.count_ended_games();
+  }
+  write(state / "recordings" / name, demo_text("level_saved_and_continued.demo"));
+  {
+    RecordsKeeper k(state.string(), sizes);
+    k.follow_recording((state / "recordings" / name).string());
+    k.count_ended_games();
+  }
+  const Records r = RecordsKeeper(state.string(), sizes).records();
+  ASSERT_TRUE(r.normal.fastest_win);
+  EXPECT_EQ(r.normal.fastest_win->proof.file, name);
+  ASSERT_EQ(r.normal.fastest_levels.count(1), 1U);
+  EXPECT_EQ(r.normal.fastest_levels.at(1).proof.file, "2027-01-03_09-05-00_r2.demo");
+  EXPECT_EQ(read(state / "records" / name), won);
+  EXPECT_EQ(r.normal.played, 2);
+}
+
 TEST(RecordsKeeperTest, AMissingProofDropsItsRecordsWithALine) {
   TempDir dir;
   Records r;
