@@ -113,13 +113,13 @@ private:
 
   void frames(const DemoStep& s) {
     if (at_ == At::nothing) astray(os::translated("a frame before any screen"));
+    if (s.close || at_ != At::play) { // nothing of the rules runs
+      frame_ += s.count;
+      closed_ = s.close;
+      return;
+    }
     for (std::int64_t n = 0; n < s.count; ++n) {
       ++frame_;
-      if (s.close) {
-        closed_ = true;
-        return;
-      }
-      if (at_ != At::play) continue;
       if (son_ != Son::yox) astray(os::translated("a frame of play after its hand-over"));
       const Oyun& o = play_->state();
       const Int fps = o.fps();
