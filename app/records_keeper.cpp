@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/failed_start.h"
 #include "draw/pen.h"
 #include "draw/surface.h"
 #include "os/files.h"
@@ -47,7 +48,8 @@ bool write_file(const std::string& path, const std::string& text) {
 int verify_recording(const std::string& path) {
   const SurfacePtr surface = screen_surface();
   if (!surface) {
-    complain(std::string("cannot make a drawing surface: ") + SDL_GetError());
+    show_answer(std::string("tulmerok: cannot make a drawing surface: ") + SDL_GetError() + "\n",
+                true);
     return 2;
   }
   ImageSizes sizes;
@@ -55,13 +57,14 @@ int verify_recording(const std::string& path) {
     Pen pen(surface.get(), os::assets_directory());
     sizes = pen.game_sizes();
   } catch (const std::exception& e) {
-    complain(e.what());
+    show_answer(std::string("tulmerok: ") + e.what() + "\n", true);
     return 2;
   }
   std::string out, err;
   const int status = verify_demo("tulmerok", path, TULMEROK_VERSION, sizes, out, err);
-  std::fputs(out.c_str(), stdout);
-  std::fputs(err.c_str(), stderr);
+  // Where a window program's answers reach its player (a console or a box on Windows).
+  if (!out.empty()) show_answer(out, false);
+  if (!err.empty()) show_answer(err, true);
   return status;
 }
 
