@@ -115,6 +115,12 @@ int run_game(const CommandLine& options) {
   if (!demo) files = recording_files(options, &kept);
   RecordsKeeper keeper(os::state_directory(), host.pen().game_sizes());
   res.records = &keeper.records();
+  // An assist seen on in a frame of play makes its game an assisted one, also where the
+  // recording's header cannot say so (the sounds of play not holding it still).
+  res.after_frame = [&keeper, &host, frame_lines = res.after_frame](const Oyun& o) {
+    if (frame_lines) frame_lines(o);
+    if (!host.settings().sound_pauses) keeper.note_assist();
+  };
   std::unique_ptr<PassThroughHost> h;
   RecordingHost* recording = nullptr;
   if (demo) {

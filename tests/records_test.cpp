@@ -262,6 +262,7 @@ TEST(RecordsKeeperTest, KeepsProofAcrossARestartAndDropsWhatItNoLongerProves) {
     k.count_ended_games();
     k.count_ended_games(); // counted once
     EXPECT_EQ(k.records().normal.played, 1);
+    EXPECT_EQ(k.records().assisted.played, 0);
     ASSERT_EQ(k.records().normal.fastest_levels.count(1), 1U);
     EXPECT_EQ(k.records().normal.fastest_levels.at(1).value, 98);
   }
@@ -313,6 +314,20 @@ TEST(RecordsKeeperTest, AnOlderProofUnderTheSameNameIsKept) {
   EXPECT_EQ(r.normal.fastest_levels.at(1).proof.file, "2027-01-03_09-05-00_r2.demo");
   EXPECT_EQ(read(state / "records" / name), won);
   EXPECT_EQ(r.normal.played, 2);
+}
+
+// An assist the game saw on puts the game with the assisted ones.
+TEST(RecordsKeeperTest, AGamePlayedWithAnAssistOnIsCountedApart) {
+  TempDir dir;
+  const std::string demo = demo_text("win_at_level_20.demo");
+  write(dir.path() / "recordings/a.demo", demo);
+  RecordsKeeper k(dir.path().string(), read_demo(demo).sizes);
+  k.follow_recording((dir.path() / "recordings/a.demo").string());
+  k.note_assist();
+  k.count_ended_games();
+  EXPECT_EQ(k.records().assisted.won, 1);
+  ASSERT_TRUE(k.records().assisted.fastest_win);
+  EXPECT_EQ(k.records().normal, Tally{});
 }
 
 TEST(RecordsKeeperTest, AMissingProofDropsItsRecordsWithALine) {
