@@ -173,8 +173,8 @@ void RecordsKeeper::count_ended_games() {
                                  write_file(dir_ + "/records/" + proof_file, *text));
   if (!proved) {
     // Unproved, they would be dropped at the next start: the counts go on, the records stay.
-    for (auto [now, then] : {std::pair{&records_.normal, &before.normal},
-                             std::pair{&records_.assisted, &before.assisted}}) {
+    for (auto [now, then] :
+         {std::pair{&records_.normal, &before.normal}, std::pair{&records_.other, &before.other}}) {
       now->best_level = then->best_level;
       now->most_money = then->most_money;
       now->fastest_win = then->fastest_win;

@@ -32,8 +32,8 @@ const FontRequest& font_request(Font f) {
        "Saxlanmadı: save.txt fayl deyil", "Saxlanmadı: fayl yazılmağa bağlıdır",
        "Saxlanmadı: qovluq yazıla bilmir", "Saxlanmadı: yazmaq alınmadı",
        // the records and the game time
-       "Rekordlar", "Köməksiz", "Köməkli", "Oyunlar", "Qələbələr", "Məğlubiyyətlər",
-       "Ən yüksək səviyyə", "Ən çox pul", "Ən sürətli qələbə", "Ümumi oyun vaxtı",
+       "Rekordlar", "Başdan, köməksiz", "Köməkli və ya davam", "Oyunlar", "Qələbələr",
+       "Məğlubiyyətlər", "Ən yüksək səviyyə", "Ən çox pul", "Ən sürətli qələbə", "Ümumi oyun vaxtı",
        "Ən sürətli səviyyələr", "* son oyunun rekordu", "Oyun vaxtını göstər", ":.",
        "Səviyyənin oyun vaxtı", "Yeni rekord!"},
       {},

@@ -135,6 +135,7 @@ private:
     if (at_ == At::title) {
       game_ = GameSummary{};
       game_->first_level = s.record.sev;
+      game_->from_start = s.record == kDefaultRecord;
       game_->level = s.record.sev;
       game_->money = s.record.muk;
     } else if (at_ != At::level || s.record != level_record_) {
@@ -240,10 +241,13 @@ std::vector<std::string> verify_lines(const DemoSummary& d) {
       ", assists " + (assists.empty() ? "none" : assists));
   for (std::size_t n = 0; n < d.games.size(); ++n) {
     const GameSummary& g = d.games[n];
-    std::string l = "game " + std::to_string(n + 1) + ": " + end_word(g.end) + " at level " +
-                    std::to_string(g.level) + ", from level " + std::to_string(g.first_level) +
-                    ", money " + std::to_string(g.money) + ", frames " +
-                    std::to_string(g.time.frames()) + ", time " + time_text(g.time.centiseconds());
+    std::string l =
+        "game " + std::to_string(n + 1) + ": " + end_word(g.end) + " at level " +
+        std::to_string(g.level) +
+        (g.from_start ? std::string(", from the start")
+                      : ", from a saved game at level " + std::to_string(g.first_level)) +
+        ", money " + std::to_string(g.money) + ", frames " + std::to_string(g.time.frames()) +
+        ", time " + time_text(g.time.centiseconds());
     for (const auto& [level, t] : g.levels)
       l += ", level " + std::to_string(level) + " " + time_text(t.centiseconds());
     out.push_back(l);
@@ -319,7 +323,7 @@ bool is_proof_name(std::string_view name) {
 std::string records_text(const Records& r) {
   std::string out = std::string(kRecordsMagic) + '\n';
   for (const auto& [group, t] : {std::pair<std::string, const Tally*>{"normal", &r.normal},
-                                 std::pair<std::string, const Tally*>{"assisted", &r.assisted}}) {
+                                 std::pair<std::string, const Tally*>{"other", &r.other}}) {
     out += group + " played " + std::to_string(t->played) + '\n';
     out += group + " won " + std::to_string(t->won) + '\n';
     out += group + " lost " + std::to_string(t->lost) + '\n';
@@ -351,7 +355,7 @@ Records parse_records(std::string_view text, std::vector<std::string>* complaint
     text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
     if (line.empty()) continue;
     const auto w = words_of(line);
-    Tally* t = w[0] == "normal" ? &r.normal : w[0] == "assisted" ? &r.assisted : nullptr;
+    Tally* t = w[0] == "normal" ? &r.normal : w[0] == "other" ? &r.other : nullptr;
     if (t == nullptr || w.size() < 3) {
       complain(line);
       continue;
@@ -401,8 +405,8 @@ Records parse_records(std::string_view text, std::vector<std::string>* complaint
 
 bool count_game(Records& r, const GameSummary& g, bool assisted, const Proof& proof) {
   clear_marks(r.normal);
-  clear_marks(r.assisted);
-  Tally& t = assisted ? r.assisted : r.normal;
+  clear_marks(r.other);
+  Tally& t = assisted || !g.from_start ? r.other : r.normal;
   ++t.played;
   if (g.end == GameEnd::won) ++t.won;
   if (g.end == GameEnd::lost) ++t.lost;
@@ -430,7 +434,7 @@ bool beats_level_record(const Tally& t, Int level, std::int64_t centiseconds) {
 
 std::vector<Proof> proofs(const Records& r) {
   std::vector<Proof> out;
-  for (const Tally* t : {&r.normal, &r.assisted})
+  for (const Tally* t : {&r.normal, &r.other})
     each_record(*t, [&](const std::string&, const Record& rec) {
       if (std::find(out.begin(), out.end(), rec.proof) == out.end()) out.push_back(rec.proof);
     });
@@ -447,7 +451,7 @@ void drop_unproved(Records& r,
     if (at == seen.end()) at = seen.emplace(key, proved(p)).first;
     return at->second;
   };
-  for (Tally* t : {&r.normal, &r.assisted}) {
+  for (Tally* t : {&r.normal, &r.other}) {
     const auto check = [&](const std::string& what, std::optional<std::int64_t> shown,
                            const Record& rec) {
       if (shown && *shown == rec.value) return true;

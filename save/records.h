@@ -45,7 +45,9 @@ enum class GameEnd : std::uint8_t {
 // title and goes on through every level screen's "Davam et".
 struct GameSummary {
   Int first_level = 1; // the level it began at ("Davam" may start a later one)
-  Int level = 1;       // the highest level it reached (20 once the last one is completed)
+  // It began with "Başla"'s record: a saved one proves nothing of how it was reached.
+  bool from_start = false;
+  Int level = 1; // the highest level it reached (20 once the last one is completed)
   GameEnd end = GameEnd::unfinished;
   Int money = 0;                  // the most money it held
   GameTime time;                  // all its frames of play
@@ -98,7 +100,8 @@ struct Record {
   friend bool operator==(const Record&, const Record&) = default;
 };
 
-// Games of one kind: played as the rules have it, or with an assist.
+// Games of one kind: played from the start as the rules have it, or the others (with an
+// assist, or continued from a saved record).
 struct Tally {
   std::int64_t played = 0, won = 0, lost = 0;
   std::int64_t time = 0; // hundredths of a second of play, all games
@@ -108,7 +111,7 @@ struct Tally {
 };
 
 struct Records {
-  Tally normal, assisted;
+  Tally normal, other;
   friend bool operator==(const Records&, const Records&) = default;
 };
 
@@ -120,9 +123,10 @@ bool is_proof_name(std::string_view name);
 std::string records_text(const Records& r);
 Records parse_records(std::string_view text, std::vector<std::string>* complaints);
 
-// Counts the finished game `g` (won, lost or left), proved by `proof`: the records it beats
-// (ties keep the older) point to it and carry the mark of the last game; the other marks go.
-// Gives whether any record moved.
+// Counts the finished game `g` (won, lost or left), proved by `proof`, with the other games
+// when it was `assisted` or did not begin from the start: the records it beats (ties keep the
+// older) point to it and carry the mark of the last game; the other marks go. Gives whether
+// any record moved.
 bool count_game(Records& r, const GameSummary& g, bool assisted, const Proof& proof);
 
 // For the level screen's mark: whether completing `level` in `centiseconds` beats the kept

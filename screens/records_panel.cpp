@@ -15,9 +15,10 @@ constexpr const char* kRecordsTitle = os::gettext_noop("Rekordlar");
 constexpr int kCornerGap = 8;
 constexpr int kPanelX = kRecordsPanel.x, kPanelY = kRecordsPanel.y, kPanelW = kRecordsPanel.w,
               kPanelH = kRecordsPanel.h;
-constexpr int kLabelX = kRecordsLabelX, kNormalX = kRecordsNormalX, kAssistedX = kRecordsAssistedX;
-constexpr int kFirstRow = 128, kRowStep = 30;
-constexpr int kLevelColumns = 4, kLevelColumnW = 160;
+constexpr int kLabelX = kRecordsLabelX, kValueX = kRecordsValueX;
+constexpr int kTabY = 92, kTabH = 36;
+constexpr int kFirstRow = 140, kRowStep = 28;
+constexpr int kLevelColumns = 4, kLevelColumnW = 160, kLevelRowStep = 26;
 constexpr int kPadding = 20, kButtonH = 44;
 
 int text_w(Pen& pen, const std::string& t) {
@@ -36,14 +37,20 @@ bool fresh(const std::optional<Record>& r) {
 } // namespace
 
 std::vector<RecordsButton>
-lay_out_records_buttons(const Settings& s,
+lay_out_records_buttons(const Settings& s, bool other,
                         const std::function<int(const std::string&)>& text_width) {
   const std::string close = os::gettext_noop("Bağla");
   const int cw = std::max(160, text_width(close) + kPadding);
   const int y = kPanelY + kPanelH - kButtonH - 16;
   const char* on = s.show_game_time ? os::gettext_noop("Açıq") : os::gettext_noop("Bağlı");
   const int label_end = kLabelX + text_width(kShowTimeLabel) + 12;
+  const char* normal_tab = os::gettext_noop("Başdan, köməksiz");
+  const char* other_tab = os::gettext_noop("Köməkli və ya davam");
+  const int nw = text_width(normal_tab) + kPadding;
+  const int ow = text_width(other_tab) + kPadding;
   return {
+      {RecordsAction::normal_tab, {kLabelX, kTabY, nw, kTabH}, normal_tab, !other},
+      {RecordsAction::other_tab, {kLabelX + nw + 8, kTabY, ow, kTabH}, other_tab, other},
       {RecordsAction::show_time,
        {label_end, y, std::max(80, text_width(on) + kPadding), kButtonH},
        on,
@@ -62,33 +69,32 @@ void draw_button(Pen& pen, const RecordsButton& b, int hx, int hy) {
            b.box.y + (b.box.h - static_cast<int>(ts.h)) / 2);
 }
 
-void draw_records(Pen& pen, const Records& r, const std::vector<RecordsButton>& buttons, int hx,
+void draw_records(Pen& pen, const Tally& t, const std::vector<RecordsButton>& buttons, int hx,
                   int hy) {
   pen.box(kPanelColor, kPanelX, kPanelY, kPanelW, kPanelH);
   const Size title = pen.text_size(Font::srift, kRecordsTitle, kWhite);
-  pen.text(Font::srift, kRecordsTitle, kWhite, (kOlcu.w - title.w) / 2, 52);
+  pen.text(Font::srift, kRecordsTitle, kWhite, (kOlcu.w - title.w) / 2, 48);
   int y = kFirstRow - kRowStep;
-  pen.text(Font::srift2, os::gettext_noop("Köməksiz"), kWhite, kNormalX, y);
-  pen.text(Font::srift2, os::gettext_noop("Köməkli"), kWhite, kAssistedX, y);
-  for (const RecordsRow& row : records_rows(r)) {
+  for (const RecordsRow& row : records_rows(t)) {
     y += kRowStep;
     pen.text(Font::srift2, row.label, kWhite, kLabelX, y);
-    pen.text(Font::srift2, row.normal + (row.normal_new ? " *" : ""),
-             row.normal_new ? kYellow : kWhite, kNormalX, y);
-    pen.text(Font::srift2, row.assisted + (row.assisted_new ? " *" : ""),
-             row.assisted_new ? kYellow : kWhite, kAssistedX, y);
+    pen.text(Font::srift2, row.value + (row.fresh ? " *" : ""), row.fresh ? kYellow : kWhite,
+             kValueX, y);
   }
-  y += kRowStep + 8;
+  y += kRowStep + 4;
   pen.text(Font::srift2, os::gettext_noop("Ən sürətli səviyyələr"), kWhite, kLabelX, y);
-  const auto levels = level_times(r.normal);
+  // The mark's meaning on the heading's line, at the panel's right.
+  const char* legend = os::gettext_noop("* son oyunun rekordu");
+  pen.text(
+      Font::srift2, legend, kYellow,
+      kPanelX + kPanelW - 10 - static_cast<int>(pen.text_size(Font::srift2, legend, kYellow).w), y);
+  const auto levels = level_times(t);
   for (std::size_t n = 0; n < levels.size(); ++n) {
     const int col = static_cast<int>(n) % kLevelColumns;
     const int line = static_cast<int>(n) / kLevelColumns;
     pen.text(Font::srift2, levels[n].first, levels[n].second ? kYellow : kWhite,
-             kLabelX + col * kLevelColumnW, y + kRowStep * (line + 1));
+             kLabelX + col * kLevelColumnW, y + 26 + kLevelRowStep * line);
   }
-  pen.text(Font::srift2, os::gettext_noop("* son oyunun rekordu"), kYellow, kLabelX,
-           kPanelY + kPanelH - kButtonH - 16 - kRowStep);
   pen.text(Font::srift2, kShowTimeLabel, kWhite, kLabelX, kPanelY + kPanelH - kButtonH - 8);
   for (const RecordsButton& b : buttons) draw_button(pen, b, hx, hy);
 }
@@ -110,21 +116,16 @@ void draw_records_button(Host& h, const PanelBox& b) {
            b.y + (b.h - static_cast<int>(ts.h)) / 2);
 }
 
-std::vector<RecordsRow> records_rows(const Records& r) {
-  const Tally& a = r.normal;
-  const Tally& b = r.assisted;
+std::vector<RecordsRow> records_rows(const Tally& t) {
   const auto count = [](std::int64_t n) { return std::to_string(n); };
   return {
-      {os::gettext_noop("Oyunlar"), count(a.played), count(b.played)},
-      {os::gettext_noop("Qələbələr"), count(a.won), count(b.won)},
-      {os::gettext_noop("Məğlubiyyətlər"), count(a.lost), count(b.lost)},
-      {os::gettext_noop("Ən yüksək səviyyə"), figure(a.best_level, false),
-       figure(b.best_level, false), fresh(a.best_level), fresh(b.best_level)},
-      {os::gettext_noop("Ən çox pul"), figure(a.most_money, false), figure(b.most_money, false),
-       fresh(a.most_money), fresh(b.most_money)},
-      {os::gettext_noop("Ən sürətli qələbə"), figure(a.fastest_win, true),
-       figure(b.fastest_win, true), fresh(a.fastest_win), fresh(b.fastest_win)},
-      {os::gettext_noop("Ümumi oyun vaxtı"), time_text(a.time), time_text(b.time)},
+      {os::gettext_noop("Oyunlar"), count(t.played)},
+      {os::gettext_noop("Qələbələr"), count(t.won)},
+      {os::gettext_noop("Məğlubiyyətlər"), count(t.lost)},
+      {os::gettext_noop("Ən yüksək səviyyə"), figure(t.best_level, false), fresh(t.best_level)},
+      {os::gettext_noop("Ən çox pul"), figure(t.most_money, false), fresh(t.most_money)},
+      {os::gettext_noop("Ən sürətli qələbə"), figure(t.fastest_win, true), fresh(t.fastest_win)},
+      {os::gettext_noop("Ümumi oyun vaxtı"), time_text(t.time)},
   };
 }
 
@@ -139,6 +140,14 @@ bool records_panel(Host& h, const Records* r) {
   Pen& pen = h.pen();
   const Records none;
   const Records& shown = r != nullptr ? *r : none;
+  // The tab of the last game's records first.
+  const auto marked = [](const Tally& t) {
+    bool any = false;
+    for (const RecordsRow& row : records_rows(t)) any = any || row.fresh;
+    for (const auto& level : level_times(t)) any = any || level.second;
+    return any;
+  };
+  bool other = marked(shown.other) && !marked(shown.normal);
   pen.dim(kDimKeep);
   int pressed = -1;
   std::optional<Settings> drawn;
@@ -148,8 +157,8 @@ bool records_panel(Host& h, const Records* r) {
     const Mouse m = h.poll_mouse();
     if (drawn != h.settings()) {
       drawn = h.settings();
-      buttons =
-          lay_out_records_buttons(*drawn, [&](const std::string& t) { return text_w(pen, t); });
+      buttons = lay_out_records_buttons(*drawn, other,
+                                        [&](const std::string& t) { return text_w(pen, t); });
       hover = -2;
     }
     int now = -1;
@@ -157,7 +166,7 @@ bool records_panel(Host& h, const Records* r) {
       if (buttons[n].box.holds(m.x, m.y)) now = static_cast<int>(n);
     if (now != hover) {
       hover = now;
-      draw_records(pen, shown, buttons, m.x, m.y);
+      draw_records(pen, other ? shown.other : shown.normal, buttons, m.x, m.y);
       h.present();
     }
     h.wait_for_event(1.0);
@@ -174,9 +183,13 @@ bool records_panel(Host& h, const Records* r) {
         pressed = -1;
         if (!acts) continue;
         if (b->action == RecordsAction::close) return true;
-        Settings s = h.settings();
-        s.show_game_time = !s.show_game_time;
-        h.change_settings(s);
+        if (b->action == RecordsAction::show_time) {
+          Settings s = h.settings();
+          s.show_game_time = !s.show_game_time;
+          h.change_settings(s);
+        } else {
+          other = b->action == RecordsAction::other_tab;
+        }
         drawn.reset();
       }
     }
@@ -191,8 +204,11 @@ void draw_level_time(Pen& pen, Int level, std::int64_t centiseconds, const Recor
   const Int x = (kOlcu.w - l.w - 10 - t.w) / 2;
   pen.text(Font::srift2, label, kWhite, x, 220);
   pen.text(Font::srift2, time, kWhite, x + l.w + 10, 220);
+  // Only what beats every kept time of the level: the game's kind is the records' to judge.
   const Records none;
-  if (beats_level_record((r != nullptr ? *r : none).normal, level, centiseconds)) {
+  const Records& kept = r != nullptr ? *r : none;
+  if (beats_level_record(kept.normal, level, centiseconds) &&
+      beats_level_record(kept.other, level, centiseconds)) {
     const char* mark = os::gettext_noop("Yeni rekord!");
     const Size m = pen.text_size(Font::srift2, mark, kYellow);
     pen.text(Font::srift2, mark, kYellow, (kOlcu.w - m.w) / 2, 190);

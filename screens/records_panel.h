@@ -22,34 +22,35 @@ class Pen;
 PanelBox records_button_box(Pen& pen);
 void draw_records_button(Host& h, const PanelBox& box);
 
-// The panel, in the options panel's place: labels from kRecordsLabelX, the figures in two
-// columns, as the rules have it and assisted.
+// The panel, in the options panel's place: two tabs, the games from the start as the rules
+// have them and the others (assisted, or continued from a save); the shown one's labels from
+// kRecordsLabelX, their figures from kRecordsValueX.
 inline constexpr PanelBox kRecordsPanel{60, 40, 680, 520};
-inline constexpr int kRecordsLabelX = 80, kRecordsNormalX = 440, kRecordsAssistedX = 600;
+inline constexpr int kRecordsLabelX = 80, kRecordsValueX = 440;
 // The switch's label, left of its button.
 inline constexpr const char* kShowTimeLabel = os::gettext_noop("Oyun vaxtını göstər");
 
-enum class RecordsAction : std::uint8_t { close, show_time };
+enum class RecordsAction : std::uint8_t { close, show_time, normal_tab, other_tab };
 struct RecordsButton {
   RecordsAction action;
   PanelBox box;
   std::string text;
   bool on = false;
 };
-// The switch and "Bağla" for `s`; `text_width` measures a text of the button font.
+// The tabs (`other`: the others' shown), the switch and "Bağla" for `s`; `text_width`
+// measures a text of the button font.
 std::vector<RecordsButton>
-lay_out_records_buttons(const Settings& s,
+lay_out_records_buttons(const Settings& s, bool other,
                         const std::function<int(const std::string&)>& text_width);
 
-// One line of the panel: a label, the figure as the rules have it and the assisted one,
-// each marked when the last game set it.
+// One line of the panel: a label and its figure, marked when the last game set it.
 struct RecordsRow {
   std::string label;
-  std::string normal, assisted;
-  bool normal_new = false, assisted_new = false;
+  std::string value;
+  bool fresh = false;
 };
-// The rows the panel shows for `r`, then the fastest levels as "level: time" texts.
-std::vector<RecordsRow> records_rows(const Records& r);
+// The rows the panel shows for `t`, then its fastest levels as "level: time" texts.
+std::vector<RecordsRow> records_rows(const Tally& t);
 std::vector<std::pair<std::string, bool>> level_times(const Tally& t);
 
 // The records panel until "Bağla" or Esc (its switch turns "show game time" on and off);

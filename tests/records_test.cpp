@@ -100,20 +100,21 @@ TEST_F(Verifier, SaysWhatTheTestDemosCameTo) {
     const char* lines;
   };
   const Case cases[] = {
-      {"win_at_level_20.demo", "recording: whole, frames 365, games 1, assists none\n"
-                               "game 1: won at level 20, from level 20, money 100, frames 1, "
-                               "time 0:00.02\n"},
-      {"lost_then_left_at_title.demo",
-       "recording: whole, frames 437, games 1, assists none\n"
-       "game 1: lost at level 1, from level 1, money 100, frames 1, time 0:00.03\n"},
-      {"level_saved_and_continued.demo",
-       "recording: whole, frames 124, games 1, assists none\n"
-       "game 1: left at level 2, from level 1, money 21, frames 46, time 0:01.92, level 1 "
-       "0:00.98\n"},
+      {"win_at_level_20.demo",
+       "recording: whole, frames 365, games 1, assists none\n"
+       "game 1: won at level 20, from a saved game at level 20, money 100, frames 1, "
+       "time 0:00.02\n"},
+      {"lost_then_left_at_title.demo", "recording: whole, frames 437, games 1, assists none\n"
+                                       "game 1: lost at level 1, from a saved game at level 1, "
+                                       "money 100, frames 1, time 0:00.03\n"},
+      {"level_saved_and_continued.demo", "recording: whole, frames 124, games 1, assists none\n"
+                                         "game 1: left at level 2, from a saved game at level 1, "
+                                         "money 21, frames 46, time 0:01.92, level 1 "
+                                         "0:00.98\n"},
       {"left_at_the_title.demo", "recording: whole, frames 27, games 0, assists none\n"},
       {"basla_wander_close.demo",
        "recording: whole, frames 873, games 1, assists none\n"
-       "game 1: left at level 1, from level 1, money 100, frames 810, time 0:26.23\n"},
+       "game 1: left at level 1, from the start, money 100, frames 810, time 0:26.23\n"},
   };
   for (const Case& c : cases) {
     std::string out, err;
@@ -144,10 +145,12 @@ TEST_F(Verifier, ACutRecordingIsUnfinishedAtItsLastWholeFrameAndDamageIsRefused)
   const Case cases[] = {
       {"cut at a line end in play", upto("50 140"), 0,
        "recording: unfinished at frame 5, frames 5, games 1, assists none\n"
-       "game 1: unfinished at level 1, from level 1, money 21, frames 3, time 0:00.09\n"},
+       "game 1: unfinished at level 1, from a saved game at level 1, money 21, frames 3, time "
+       "0:00.09\n"},
       {"cut at the level screen", upto("level 6-7-1-10-10-0-2-0-0-"), 0,
        "recording: unfinished at frame 18, frames 18, games 1, assists none\n"
-       "game 1: unfinished at level 2, from level 1, money 21, frames 16, time 0:00.98, level 1 "
+       "game 1: unfinished at level 2, from a saved game at level 1, money 21, frames 16, time "
+       "0:00.98, level 1 "
        "0:00.98\n"},
       {"cut in the middle of a line", whole.substr(0, whole.find("486 -209") + 3), 2,
        "tulmerok-replay: game.demo: the demo ends in the middle of line 19"},
@@ -176,6 +179,7 @@ TEST_F(Verifier, ACutRecordingIsUnfinishedAtItsLastWholeFrameAndDamageIsRefused)
 GameSummary game(GameEnd end, Int level, Int money, std::int64_t frames_at_31,
                  const std::map<Int, std::int64_t>& levels = {}) {
   GameSummary g;
+  g.from_start = true;
   g.end = end;
   g.level = level;
   g.money = money;
@@ -210,8 +214,8 @@ TEST(Records, AFinishedGameSetsWhatItBeatsAndMarksIt) {
 
   // An assisted win counts apart; the marks of the game before go.
   EXPECT_TRUE(count_game(r, game(GameEnd::won, 20, 50, 31), true, {"c.demo", 1}));
-  EXPECT_EQ(r.assisted.won, 1);
-  EXPECT_EQ(r.assisted.fastest_win->value, 100);
+  EXPECT_EQ(r.other.won, 1);
+  EXPECT_EQ(r.other.fastest_win->value, 100);
   EXPECT_FALSE(r.normal.fastest_win);
   EXPECT_EQ(r.normal.played, 2);
   EXPECT_FALSE(r.normal.fastest_levels.at(1).last_game);
@@ -221,6 +225,13 @@ TEST(Records, AFinishedGameSetsWhatItBeatsAndMarksIt) {
   EXPECT_TRUE(beats_level_record(r.normal, 1, 799));
   EXPECT_FALSE(beats_level_record(r.normal, 1, 800));
   EXPECT_TRUE(beats_level_record(r.normal, 7, 1 << 30)); // no record yet
+  // A game continued from a save (which anyone may edit) proves nothing of its start: a win
+  // from a save at level 20 is no fastest win of the games from the start.
+  GameSummary saved = game(GameEnd::won, 20, 100, 1);
+  saved.from_start = false;
+  count_game(r, saved, false, {"e.demo", 1});
+  EXPECT_FALSE(r.normal.fastest_win);
+  EXPECT_EQ(r.other.fastest_win->proof, (Proof{"e.demo", 1}));
 }
 
 TEST(Records, TheFileReadsBackAndDamagedLinesAreDropped) {
@@ -228,6 +239,7 @@ TEST(Records, TheFileReadsBackAndDamagedLinesAreDropped) {
   count_game(r, game(GameEnd::won, 20, 900, 62, {{19, 31}}), false,
              {"2027-01-03_09-05-00.demo", 2});
   count_game(r, game(GameEnd::left, 4, 50, 31), true, {"x.demo", 1});
+  ASSERT_TRUE(r.other.best_level);
   std::vector<std::string> complaints;
   EXPECT_EQ(parse_records(records_text(r), &complaints), r);
   EXPECT_TRUE(complaints.empty());
@@ -261,15 +273,16 @@ TEST(RecordsKeeperTest, KeepsProofAcrossARestartAndDropsWhatItNoLongerProves) {
     k.follow_recording((state / "recordings/2027-01-03_09-05-00.demo").string());
     k.count_ended_games();
     k.count_ended_games(); // counted once
-    EXPECT_EQ(k.records().normal.played, 1);
-    EXPECT_EQ(k.records().assisted.played, 0);
-    ASSERT_EQ(k.records().normal.fastest_levels.count(1), 1U);
-    EXPECT_EQ(k.records().normal.fastest_levels.at(1).value, 98);
+    // "Davam" from a save: with the other games.
+    EXPECT_EQ(k.records().other.played, 1);
+    EXPECT_EQ(k.records().normal, Tally{});
+    ASSERT_EQ(k.records().other.fastest_levels.count(1), 1U);
+    EXPECT_EQ(k.records().other.fastest_levels.at(1).value, 98);
   }
   EXPECT_EQ(read(state / "records/2027-01-03_09-05-00.demo"), demo);
   const Records kept = RecordsKeeper(state.string(), sizes).records();
-  EXPECT_EQ(kept.normal.best_level->value, 2);
-  EXPECT_EQ(kept.normal.fastest_levels.at(1).value, 98);
+  EXPECT_EQ(kept.other.best_level->value, 2);
+  EXPECT_EQ(kept.other.fastest_levels.at(1).value, 98);
 
   // Its proof edited: the recording is refused, and with it every record of that game.
   std::string edited = demo;
@@ -278,9 +291,9 @@ TEST(RecordsKeeperTest, KeepsProofAcrossARestartAndDropsWhatItNoLongerProves) {
   testing::internal::CaptureStderr();
   const Records dropped = RecordsKeeper(state.string(), sizes).records();
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(dropped.normal.best_level);
-  EXPECT_TRUE(dropped.normal.fastest_levels.empty());
-  EXPECT_EQ(dropped.normal.played, 1); // the counts stay
+  EXPECT_FALSE(dropped.other.best_level);
+  EXPECT_TRUE(dropped.other.fastest_levels.empty());
+  EXPECT_EQ(dropped.other.played, 1); // the counts stay
   EXPECT_NE(said.find("is dropped"), std::string::npos) << said;
   // ... and the records file says so from now on; the proof nobody names is gone.
   EXPECT_EQ(parse_records(read(state / "records.txt"), nullptr), dropped);
@@ -308,26 +321,31 @@ TEST(RecordsKeeperTest, AnOlderProofUnderTheSameNameIsKept) {
     k.count_ended_games();
   }
   const Records r = RecordsKeeper(state.string(), sizes).records();
-  ASSERT_TRUE(r.normal.fastest_win);
-  EXPECT_EQ(r.normal.fastest_win->proof.file, name);
-  ASSERT_EQ(r.normal.fastest_levels.count(1), 1U);
-  EXPECT_EQ(r.normal.fastest_levels.at(1).proof.file, "2027-01-03_09-05-00_r2.demo");
+  ASSERT_TRUE(r.other.fastest_win);
+  EXPECT_EQ(r.other.fastest_win->proof.file, name);
+  ASSERT_EQ(r.other.fastest_levels.count(1), 1U);
+  EXPECT_EQ(r.other.fastest_levels.at(1).proof.file, "2027-01-03_09-05-00_r2.demo");
   EXPECT_EQ(read(state / "records" / name), won);
-  EXPECT_EQ(r.normal.played, 2);
+  EXPECT_EQ(r.other.played, 2);
 }
 
-// An assist the game saw on puts the game with the assisted ones.
+// A game from the start counts with those as the rules have them, unless the game saw an
+// assist on during it.
 TEST(RecordsKeeperTest, AGamePlayedWithAnAssistOnIsCountedApart) {
-  TempDir dir;
-  const std::string demo = demo_text("win_at_level_20.demo");
-  write(dir.path() / "recordings/a.demo", demo);
-  RecordsKeeper k(dir.path().string(), read_demo(demo).sizes);
-  k.follow_recording((dir.path() / "recordings/a.demo").string());
-  k.note_assist();
-  k.count_ended_games();
-  EXPECT_EQ(k.records().assisted.won, 1);
-  ASSERT_TRUE(k.records().assisted.fastest_win);
-  EXPECT_EQ(k.records().normal, Tally{});
+  for (bool assist : {false, true}) {
+    TempDir dir;
+    const std::string demo = demo_text("basla_wander_close.demo");
+    write(dir.path() / "recordings/a.demo", demo);
+    RecordsKeeper k(dir.path().string(), read_demo(demo).sizes);
+    k.follow_recording((dir.path() / "recordings/a.demo").string());
+    if (assist) k.note_assist();
+    k.count_ended_games();
+    const Tally& counted = assist ? k.records().other : k.records().normal;
+    EXPECT_EQ(counted.played, 1) << assist;
+    ASSERT_TRUE(counted.best_level) << assist;
+    EXPECT_EQ(counted.best_level->value, 1);
+    EXPECT_EQ((assist ? k.records().normal : k.records().other), Tally{}) << assist;
+  }
 }
 
 TEST(RecordsKeeperTest, AMissingProofDropsItsRecordsWithALine) {

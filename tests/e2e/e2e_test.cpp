@@ -1455,15 +1455,16 @@ TEST_F(E2e, ALevelsGameTimeIsShownKeptAcrossARestartAndItsProofVerifies) {
   // records.txt names the level's time and its proof, a copy of the session's recording.
   const fs::path state = root_ / "home/.local/state/tulmerok";
   const std::string records = read_file(state / "records.txt");
-  const std::size_t at = records.find("\nnormal level-1 ");
+  // "Davam" continued a save, so the game counts with the other games.
+  const std::size_t at = records.find("\nother level-1 ");
   ASSERT_NE(at, std::string::npos) << records;
-  std::istringstream line(records.substr(at + 16));
+  std::istringstream line(records.substr(at + 15));
   long long centiseconds = 0;
   std::string proof, game, mark;
   line >> centiseconds >> proof >> game >> mark;
   EXPECT_EQ(game, "1");
   EXPECT_EQ(mark, "new");
-  EXPECT_NE(records.find("\nnormal best-level 2 " + proof + " 1 new\n"), std::string::npos)
+  EXPECT_NE(records.find("\nother best-level 2 " + proof + " 1 new\n"), std::string::npos)
       << records;
   const auto kept = files_in(state / "recordings");
   ASSERT_EQ(kept.size(), 1U);
@@ -1477,12 +1478,13 @@ TEST_F(E2e, ALevelsGameTimeIsShownKeptAcrossARestartAndItsProofVerifies) {
   std::snprintf(time, sizeof time, "%lld:%02lld.%02lld", centiseconds / 6000,
                 centiseconds / 100 % 60, centiseconds % 100);
   const std::string said = read_file(root_ / "verify.out");
-  EXPECT_NE(said.find("game 1: left at level 2, from level 1, "), std::string::npos) << said;
+  EXPECT_NE(said.find("game 1: left at level 2, from a saved game at level 1, "), std::string::npos)
+      << said;
   EXPECT_NE(said.find(", level 1 " + std::string(time) + "\n"), std::string::npos) << time << "\n"
                                                                                    << said;
 
-  // A restart: the records' button beside the gear opens the panel, whose first fastest
-  // level is drawn in the last game's yellow.
+  // A restart: the records' button beside the gear opens the panel on the last game's tab,
+  // whose first fastest level is drawn in the last game's yellow.
   game_ = std::make_unique<Process>(
       exe_, args_, game_dir_.string(),
       environment({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()}),
@@ -1497,8 +1499,8 @@ TEST_F(E2e, ALevelsGameTimeIsShownKeptAcrossARestartAndItsProofVerifies) {
   const auto yellow_level = [&](const Image& s) {
     if (!panel_open(s)) return false;
     int yellow = 0;
-    for (int y = 376; y < 404; ++y)
-      for (int x = 80; x < 240; ++x) yellow += close_to(s.at(x, y), Pixel{255, 255, 0, 255}, 60);
+    for (int y = 368; y < 394; ++y)
+      for (int x = 80; x < 200; ++x) yellow += close_to(s.at(x, y), Pixel{255, 255, 0, 255}, 60);
     return yellow > 20;
   };
   std::optional<double> open;
