@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "save/assists.h"
 #include "save/number.h"
 
 #include "os/messages.h"
@@ -12,12 +13,13 @@
 namespace tulmerok {
 
 std::string usage() {
-  // In three parts, each a message of its own for the translators.
+  // In parts, each a message of its own for the translators.
   std::string out = os::translated(
       "Usage: tulmerok [OPTION]...\n"
       "Tulmerok: steer a face through a city in an epidemic, dodging viruses; played with the\n"
-      "mouse alone. The game reads its images and sounds from the working directory and saves\n"
-      "there (save.txt); tulmerok-launch starts it in the player's own directory.\n");
+      "mouse, a finger, the keys or a gamepad. The game reads its images and sounds from the\n"
+      "working directory and saves there (save.txt); tulmerok-launch starts it in the player's\n"
+      "own directory.\n");
   out += '\n';
   out += os::translated(
       "  --window      play in a window\n"
@@ -39,6 +41,11 @@ std::string usage() {
       os::translated("  --verify FILE.demo  play a recording headless and say what its games came "
                      "to\n");
   out += '\n';
+  out += os::translated(
+      "Assists, off unless asked for (the game is meant to be played as it is):\n"
+      "  --game-speed N   play at N percent of the game's speed: 50 to 100, in tens\n"
+      "  --no-title-wait  let the title screen act at once while its tune plays\n");
+  out += '\n';
   // xgettext:no-c-format
   out +=
       os::translated("Without --window or --fullscreen the game opens as it was left last time.\n"
@@ -53,6 +60,14 @@ namespace {
 int parse_scale(const std::string& value) {
   const auto n = parse_number(value, 1, kMaxScale);
   if (!n) throw CommandLineError(os::formatted("--scale takes 1, 2 or 3, not '%s'", value.c_str()));
+  return *n;
+}
+
+int parse_game_speed(const std::string& value) {
+  const auto n = parse_number(value, kSlowestGameSpeed, 100);
+  if (!n || *n % kGameSpeedStep != 0)
+    throw CommandLineError(
+        os::formatted("--game-speed takes 50, 60, 70, 80, 90 or 100, not '%s'", value.c_str()));
   return *n;
 }
 
@@ -99,6 +114,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       out.mute = true;
     } else if (a == "--no-sound-pauses") {
       out.no_sound_pauses = true;
+    } else if (a == "--no-title-wait") {
+      out.no_title_wait = true;
     } else if (a == "--scale") {
       if (i + 1 == args.size())
         throw CommandLineError(os::translated("--scale needs a number: 1, 2 or 3"));
@@ -115,7 +132,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       if (i + 1 == args.size() || args[i + 1].empty())
         throw CommandLineError(os::translated("--verify needs a recording's file name"));
       out.verify = args[++i];
-    } else if (a == "--record" || a == "--playback" || a == "--speed" || a == "--screenshot") {
+    } else if (a == "--record" || a == "--playback" || a == "--speed" || a == "--screenshot" ||
+               a == "--game-speed") {
       if (i + 1 == args.size())
         throw CommandLineError(os::formatted("%s needs a value", a.c_str()));
       const std::string& v = args[++i];
@@ -127,6 +145,9 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         out.playback = v;
       } else if (a == "--speed") {
         out.speed = parse_speed(v);
+        out.speed_given = true;
+      } else if (a == "--game-speed") {
+        out.game_speed = parse_game_speed(v);
       } else {
         parse_picture(v, out);
       }

@@ -15,7 +15,9 @@
 #include "app/records_keeper.h"
 #include "app/sdl_host.h"
 #include "app/settings_file.h"
+#include "app/test_gamepad.h"
 #include "draw/draw_cache.h"
+#include "os/clock.h"
 #include "os/files.h"
 #include "os/messages.h"
 #include "play/oyun.h"
@@ -103,29 +105,30 @@ int run_game(const CommandLine& options) {
   std::optional<Demo> demo;
   if (options.playback) demo = read_demo_file(*options.playback);
   Resources res;
-  // For the end-to-end tests: the play screen's frame counter after each frame, on
-  // standard error, so that a test sees frames of play come and stop.
+  // For the end-to-end tests: the play screen's frame counter after each frame, and the
+  // clock's seconds then, on standard error, so that a test sees frames of play come and stop.
   if (const char* v = std::getenv("TULMEROK_TEST_FRAME_LINES"); v != nullptr && v[0] == '1')
     res.after_frame = [](const Oyun& o) {
-      std::fprintf(stderr, "frame %lld\n", static_cast<long long>(o.t));
+      std::fprintf(stderr, "frame %lld %.6f\n", static_cast<long long>(o.t), os::clock_now());
     };
   SdlHost host(res, options);
+  // For the end-to-end tests: a virtual gamepad that the test steers through a file.
+  std::unique_ptr<TestGamepad> pad;
+  if (const char* f = std::getenv("TULMEROK_TEST_GAMEPAD"); f != nullptr && f[0] != '\0') {
+    pad = std::make_unique<TestGamepad>(f);
+    host.before_events = [&pad] { pad->follow(); };
+  }
   std::vector<std::FILE*> files;
   std::string kept;
   if (!demo) files = recording_files(options, &kept);
   RecordsKeeper keeper(os::state_directory(), host.pen().game_sizes());
   res.records = &keeper.records();
-  // An assist seen on in a frame of play makes its game an assisted one, also where the
-  // recording's header cannot say so (the sounds of play not holding it still).
-  res.after_frame = [&keeper, &host, frame_lines = res.after_frame](const Oyun& o) {
-    if (frame_lines) frame_lines(o);
-    if (!host.settings().sound_pauses) keeper.note_assist();
-  };
   std::unique_ptr<PassThroughHost> h;
   RecordingHost* recording = nullptr;
   if (demo) {
     check_demo_matches(*demo, TULMEROK_VERSION, host.pen().game_sizes());
-    h = std::make_unique<PlaybackHost>(host, res, std::move(*demo), options.speed);
+    h = std::make_unique<PlaybackHost>(host, res, std::move(*demo), options.speed,
+                                       options.speed_given);
   } else if (!files.empty()) {
     auto r = std::make_unique<RecordingHost>(host, res, std::move(files));
     recording = r.get();
@@ -176,10 +179,10 @@ int main(int argc, char** argv) {
     show_answer(options.help ? usage() : "tulmerok " TULMEROK_VERSION "\n", false);
     return 0;
   }
-  enter_save_folder(options);
   use_chosen_language(options, catalogues);
   if (options.verify) return verify_recording(*options.verify);
   try {
+    enter_save_folder(options);
     return run_game(options);
   } catch (const DemoError& e) {
     show_answer(std::string("tulmerok: ") + e.what() + "\n", true);

@@ -161,13 +161,11 @@ void RecordsKeeper::count_ended_games() {
   bool counted = false, moved = false;
   while (counted_ < s.games.size() && s.games[counted_].end != GameEnd::unfinished) {
     const Proof proof{proof_file, static_cast<int>(counted_) + 1};
-    moved =
-        count_game(records_, s.games[counted_], assist_seen_ || !s.assists.empty(), proof) || moved;
+    moved = count_game(records_, s.games[counted_], false, proof) || moved;
     ++counted_;
     counted = true;
   }
   if (!counted) return;
-  assist_seen_ = false;
   // The proof first: a record never names a recording that is not there.
   const bool proved = !moved || (os::make_directories(dir_ + "/records") &&
                                  write_file(dir_ + "/records/" + proof_file, *text));

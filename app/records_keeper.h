@@ -25,10 +25,6 @@ public:
   // The recording this session is written to (empty: none, and no game can be counted).
   void follow_recording(const std::string& path) { recording_ = path; }
 
-  // An assist is on in a frame of play: the games counted next are assisted, whatever their
-  // recording's header says.
-  void note_assist() { assist_seen_ = true; }
-
   // Counts every game of the session's recording that has ended since the last call and
   // keeps the proof of the records it set. The recording must be flushed.
   void count_ended_games();
@@ -43,7 +39,6 @@ private:
   std::string recording_;
   std::size_t counted_ = 0; // games of this session counted
   std::string proof_name_;
-  bool assist_seen_ = false;
 };
 
 } // namespace tulmerok

@@ -186,6 +186,16 @@ std::optional<DemoStep> read_step(const Reader& r, std::string_view l, Demo& d, 
     if (!rec) r.bad(l);
     s.kind = DemoStep::Kind::level;
     s.record = *rec;
+  } else if (w[0] == "assists") {
+    const auto a = l.size() > w[0].size() ? parse_assists(l.substr(w[0].size() + 1)) : std::nullopt;
+    if (!a) r.bad(l);
+    // Before the first screen: those of the whole demo's start.
+    if (d.steps.empty()) {
+      d.assists = *a;
+      return std::nullopt;
+    }
+    s.kind = DemoStep::Kind::assists;
+    s.assists = *a;
   } else if (w[0] == "end") {
     const auto n = w.size() == 2 ? parse_number<std::int64_t>(w[1]) : std::nullopt;
     if (!n) r.bad(l);
@@ -237,11 +247,14 @@ void check_demo_matches(const Demo& demo, std::string_view game_version, const I
   }
 }
 
-DemoWriter::DemoWriter(std::string_view game_version, const ImageSizes& sizes) {
+DemoWriter::DemoWriter(std::string_view game_version, const ImageSizes& sizes,
+                       const Assists& assists) {
   out_.append(kMagic).append(" ").append(std::to_string(kDemoFormat));
   out_.append("\ngame ").append(game_version).append("\nsizes");
   for (const Size& s : sizes.img) out_.append(" ").append(size_text(s));
   out_ += '\n';
+  // The faithful game's demo stays as it always was.
+  if (assists.any()) out_ += assists_line(assists) + '\n';
 }
 
 void DemoWriter::flush_run() {
@@ -281,6 +294,9 @@ void DemoWriter::screen(const DemoStep& marker) {
     break;
   case DemoStep::Kind::level:
     out_ += "level " + record_text(marker.record) + '\n';
+    break;
+  case DemoStep::Kind::assists:
+    out_ += assists_line(marker.assists) + '\n';
     break;
   case DemoStep::Kind::frames:
     break;

@@ -11,6 +11,7 @@
 
 #include "play/sekiller.h"
 #include "play/veri.h"
+#include "save/assists.h"
 
 namespace tulmerok {
 
@@ -34,11 +35,12 @@ struct DemoPointer {
 // One step of a demo, in the order the game met them.
 struct DemoStep {
   enum class Kind : std::uint8_t {
-    frames, // `count` frames began, each reading `pointer` and, when `close`, a close request
-    title,  // the title screen began
-    play,   // a play screen began, with `seed` and `record`
-    level,  // the level screen began, with the `record` it carries on with
-    result, // the win or lose screen began
+    frames,  // `count` frames began, each reading `pointer` and, when `close`, a close request
+    title,   // the title screen began
+    play,    // a play screen began, with `seed` and `record`
+    level,   // the level screen began, with the `record` it carries on with
+    result,  // the win or lose screen began
+    assists, // the player changed the assists: `assists` are in force from the next frame
   };
   Kind kind = Kind::frames;
   std::int64_t count = 1;
@@ -46,6 +48,7 @@ struct DemoStep {
   bool close = false;  // a close request came (then `count` is 1)
   std::uint64_t seed = 0;
   Veri record;
+  Assists assists;
   friend bool operator==(const DemoStep&, const DemoStep&) = default;
 };
 
@@ -53,6 +56,7 @@ struct Demo {
   int format = kDemoFormat;
   std::string game_version;
   ImageSizes sizes;
+  Assists assists; // in force from the start (a demo that names none: the faithful game's)
   std::vector<DemoStep> steps;
   bool ended = false;      // the recorded game ended itself (not cut short by a kill or a crash)
   std::int64_t frames = 0; // frames in all steps
@@ -77,12 +81,15 @@ void check_demo_matches(const Demo& demo, std::string_view game_version, const I
 // written, until something changes or `take` is called. Nothing here touches a file.
 class DemoWriter {
 public:
-  DemoWriter(std::string_view game_version, const ImageSizes& sizes);
+  // `assists`: those in force from the start, named in the header unless they are the
+  // faithful game's.
+  DemoWriter(std::string_view game_version, const ImageSizes& sizes, const Assists& assists = {});
 
   // A frame begins: what its polls read and whether a close request came.
   void frame(const DemoPointer& pointer, bool close);
-  void screen(const DemoStep& marker); // a screen begins (any kind but frames)
-  void end();                          // the game ended itself
+  void
+  screen(const DemoStep& marker); // a screen begins (any kind but frames), or the assists change
+  void end();                     // the game ended itself
   // What has been built since the last take, whole lines only; pending unchanged frames
   // are written out first.
   std::string take();

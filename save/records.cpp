@@ -68,10 +68,21 @@ std::string time_text(std::int64_t centiseconds) {
 
 // ---- What a recording says ---------------------------------------------------------------
 
-std::vector<std::string> demo_assists(const Demo& /*demo*/) {
-  // The header names no assist yet: every recording is of a game as the rules have it. Each
-  // assist the header learns to carry is named here, so the records keep such games apart.
-  return {};
+std::vector<std::string> demo_assists(const Demo& demo) {
+  std::vector<std::string> out;
+  const auto note = [&](const Assists& a) {
+    const Assists faithful;
+    std::vector<std::string> on;
+    if (a.game_speed != faithful.game_speed) on.push_back("speed=" + std::to_string(a.game_speed));
+    if (a.sound_pauses != faithful.sound_pauses) on.emplace_back("sound-pauses=off");
+    if (a.title_wait != faithful.title_wait) on.emplace_back("title-wait=off");
+    for (std::string& w : on)
+      if (std::find(out.begin(), out.end(), w) == out.end()) out.push_back(std::move(w));
+  };
+  note(demo.assists);
+  for (const DemoStep& s : demo.steps)
+    if (s.kind == DemoStep::Kind::assists) note(s.assists);
+  return out;
 }
 
 namespace {
@@ -81,7 +92,7 @@ enum class At : std::uint8_t { nothing, title, play, level, result };
 // Follows a recording's screens and plays its play screens.
 class Follower {
 public:
-  explicit Follower(const Demo& d) : demo_(d) {}
+  explicit Follower(const Demo& d) : demo_(d), assists_(d.assists) {}
 
   DemoSummary run() {
     DemoSummary out;
@@ -136,6 +147,7 @@ private:
       game_ = GameSummary{};
       game_->first_level = s.record.sev;
       game_->from_start = s.record == kDefaultRecord;
+      game_->assisted = assists_.any();
       game_->level = s.record.sev;
       game_->money = s.record.muk;
     } else if (at_ != At::level || s.record != level_record_) {
@@ -176,12 +188,15 @@ private:
       finish(son_ == Son::qalib ? GameEnd::won : GameEnd::lost);
       at_ = At::result;
       return;
-    default: // a step that is no screen and no frame: nothing of the rules
+    case DemoStep::Kind::assists: // from the next frame on
+      assists_ = s.assists;
+      if (game_ && assists_.any()) game_->assisted = true;
       return;
     }
   }
 
   const Demo& demo_;
+  Assists assists_; // in force now
   At at_ = At::nothing;
   std::int64_t frame_ = 0;
   bool closed_ = false;
@@ -246,8 +261,8 @@ std::vector<std::string> verify_lines(const DemoSummary& d) {
         std::to_string(g.level) +
         (g.from_start ? std::string(", from the start")
                       : ", from a saved game at level " + std::to_string(g.first_level)) +
-        ", money " + std::to_string(g.money) + ", frames " + std::to_string(g.time.frames()) +
-        ", time " + time_text(g.time.centiseconds());
+        (g.assisted ? ", assisted" : "") + ", money " + std::to_string(g.money) + ", frames " +
+        std::to_string(g.time.frames()) + ", time " + time_text(g.time.centiseconds());
     for (const auto& [level, t] : g.levels)
       l += ", level " + std::to_string(level) + " " + time_text(t.centiseconds());
     out.push_back(l);
@@ -406,7 +421,7 @@ Records parse_records(std::string_view text, std::vector<std::string>* complaint
 bool count_game(Records& r, const GameSummary& g, bool assisted, const Proof& proof) {
   clear_marks(r.normal);
   clear_marks(r.other);
-  Tally& t = assisted || !g.from_start ? r.other : r.normal;
+  Tally& t = assisted || g.assisted || !g.from_start ? r.other : r.normal;
   ++t.played;
   if (g.end == GameEnd::won) ++t.won;
   if (g.end == GameEnd::lost) ++t.lost;

@@ -47,7 +47,8 @@ struct GameSummary {
   Int first_level = 1; // the level it began at ("Davam" may start a later one)
   // It began with "Başla"'s record: a saved one proves nothing of how it was reached.
   bool from_start = false;
-  Int level = 1; // the highest level it reached (20 once the last one is completed)
+  bool assisted = false; // an assist was in force as it began or came on during it
+  Int level = 1;         // the highest level it reached (20 once the last one is completed)
   GameEnd end = GameEnd::unfinished;
   Int money = 0;                  // the most money it held
   GameTime time;                  // all its frames of play
@@ -56,15 +57,17 @@ struct GameSummary {
 
 struct DemoSummary {
   std::vector<GameSummary> games;
-  bool ended = false;      // the recording has its end mark
-  std::int64_t frames = 0; // its frames, all screens (up to the last whole one when cut)
-  std::vector<std::string> assists;
+  bool ended = false;               // the recording has its end mark
+  std::int64_t frames = 0;          // its frames, all screens (up to the last whole one when cut)
+  std::vector<std::string> assists; // every assist the recording has on at any time
 };
 
-// The assists a recording's header says were on; none for a game as the rules have it.
+// The assists a recording has on at any time, its header's and those turned on during it
+// ("speed=60", "sound-pauses=off", "title-wait=off"); none for a game as the rules have it.
 std::vector<std::string> demo_assists(const Demo& demo);
+// Whether its header says the recording begins with an assist on.
 inline bool demo_is_assisted(const Demo& demo) {
-  return !demo_assists(demo).empty();
+  return demo.assists.any();
 }
 
 // Plays every play screen of `demo` through the rules. Throws DemoError when its screens do
@@ -124,9 +127,9 @@ std::string records_text(const Records& r);
 Records parse_records(std::string_view text, std::vector<std::string>* complaints);
 
 // Counts the finished game `g` (won, lost or left), proved by `proof`, with the other games
-// when it was `assisted` or did not begin from the start: the records it beats (ties keep the
-// older) point to it and carry the mark of the last game; the other marks go. Gives whether
-// any record moved.
+// when it was assisted (`g.assisted`, or `assisted`) or did not begin from the start: the records
+// it beats (ties keep the older) point to it and carry the mark of the last game; the other marks
+// go. Gives whether any record moved.
 bool count_game(Records& r, const GameSummary& g, bool assisted, const Proof& proof);
 
 // For the level screen's mark: whether completing `level` in `centiseconds` beats the kept

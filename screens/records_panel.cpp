@@ -5,13 +5,14 @@
 #include "draw/pen.h"
 #include "os/messages.h"
 #include "play/sekiller.h"
+#include "screens/help_page.h"
 
 namespace tulmerok {
 
 namespace {
 
 constexpr const char* kRecordsTitle = os::gettext_noop("Rekordlar");
-// Room for one more button of the gear's size between this one and the gear.
+// The gap between the corner's buttons.
 constexpr int kCornerGap = 8;
 constexpr int kPanelX = kRecordsPanel.x, kPanelY = kRecordsPanel.y, kPanelW = kRecordsPanel.w,
               kPanelH = kRecordsPanel.h;
@@ -103,7 +104,7 @@ void draw_records(Pen& pen, const Tally& t, const std::vector<RecordsButton>& bu
 
 PanelBox records_button_box(Pen& pen) {
   const int w = text_w(pen, kRecordsTitle) + kPadding;
-  const int right = kGearBox.x - kCornerGap - kGearBox.w - kCornerGap;
+  const int right = kHelpBox.x - kCornerGap;
   return {right - w, kGearBox.y, w, kGearBox.h};
 }
 

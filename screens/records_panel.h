@@ -17,8 +17,7 @@ namespace tulmerok {
 
 class Pen;
 
-// The title's "Rekordlar" button, left of the gear with room for one more corner button
-// between them.
+// The title's "Rekordlar" button, left of the "?" and the gear.
 PanelBox records_button_box(Pen& pen);
 void draw_records_button(Host& h, const PanelBox& box);
 

@@ -329,22 +329,37 @@ TEST(RecordsKeeperTest, AnOlderProofUnderTheSameNameIsKept) {
   EXPECT_EQ(r.other.played, 2);
 }
 
-// A game from the start counts with those as the rules have them, unless the game saw an
-// assist on during it.
+// A game from the start counts with those as the rules have them, unless its recording has
+// an assist on as it begins or turns one on during it.
 TEST(RecordsKeeperTest, AGamePlayedWithAnAssistOnIsCountedApart) {
-  for (bool assist : {false, true}) {
+  const std::string plain = demo_text("basla_wander_close.demo");
+  const std::size_t header = plain.find("\ntitle\n") + 1;
+  std::string from_start = plain, during = plain;
+  from_start.insert(header, "assists speed=60 sound-pauses=on title-wait=on\n");
+  during.insert(during.find("\n", during.find("\nplay ") + 1) + 1,
+                "assists speed=100 sound-pauses=off title-wait=on\n");
+  const std::pair<std::string, bool> cases[] = {{plain, false}, {from_start, true}, {during, true}};
+  for (const auto& [text, assisted] : cases) {
     TempDir dir;
-    const std::string demo = demo_text("basla_wander_close.demo");
-    write(dir.path() / "recordings/a.demo", demo);
-    RecordsKeeper k(dir.path().string(), read_demo(demo).sizes);
+    write(dir.path() / "recordings/a.demo", text);
+    RecordsKeeper k(dir.path().string(), read_demo(text).sizes);
     k.follow_recording((dir.path() / "recordings/a.demo").string());
-    if (assist) k.note_assist();
     k.count_ended_games();
-    const Tally& counted = assist ? k.records().other : k.records().normal;
-    EXPECT_EQ(counted.played, 1) << assist;
-    ASSERT_TRUE(counted.best_level) << assist;
+    const Tally& counted = assisted ? k.records().other : k.records().normal;
+    EXPECT_EQ(counted.played, 1) << assisted;
+    ASSERT_TRUE(counted.best_level) << assisted;
     EXPECT_EQ(counted.best_level->value, 1);
-    EXPECT_EQ((assist ? k.records().normal : k.records().other), Tally{}) << assist;
+    EXPECT_EQ((assisted ? k.records().normal : k.records().other), Tally{}) << assisted;
+  }
+  // What the verifier says of the two.
+  for (const auto& [text, names] :
+       {std::pair{from_start, "speed=60"}, std::pair{during, "sound-pauses=off"}}) {
+    const DemoSummary d = summarize_demo(read_demo(text));
+    const auto lines = verify_lines(d);
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[0], std::string("recording: whole, frames 873, games 1, assists ") + names);
+    EXPECT_NE(lines[1].find(", from the start, assisted, money 100,"), std::string::npos)
+        << lines[1];
   }
 }
 
