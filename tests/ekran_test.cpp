@@ -19,6 +19,7 @@
 #include "screens/help_page.h"
 #include "screens/options_panel.h"
 #include "screens/oyna.h"
+#include "screens/records_panel.h"
 #include "tests/pen_log.h"
 #include "tests/scripted_host.h"
 #include "tests/temp_dir.h"
@@ -156,6 +157,8 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
   const Size t = pen.text_size(Font::basliq, "Tulmerok", kWhite);
   const Size gear = pen.text_size(Font::srift2, kGear, kWhite);
   const Size help = pen.text_size(Font::srift2, "?", kWhite);
+  const PanelBox cup = records_button_box(pen);
+  const Size cup_text = pen.text_size(Font::srift2, "Rekordlar", kWhite);
   const std::vector<std::string> ilk = {
       "doldur 255 255 255",
       "sekil fon.jpg -200 -200",
@@ -171,7 +174,11 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
                 kGearBox.y + (kGearBox.h - gear.h) / 2),
       text_line("?", kHelpBox.x + (kHelpBox.w - help.w) / 2,
                 kHelpBox.y + (kHelpBox.h - help.h) / 2),
+      // ... and the records' button left of them.
+      text_line("Rekordlar", cup.x + (cup.w - cup_text.w) / 2, cup.y + (cup.h - cup_text.h) / 2),
   };
+  EXPECT_EQ(cup.y, kGearBox.y);
+  EXPECT_EQ(cup.x + cup.w + 8, kHelpBox.x);
   EXPECT_EQ(rec.drawn[1], ilk);
   const char* sekiller[][3] = {{"bb_but.png", "g_but.png", "r_but.png"},
                                {"b_but.png", "bg_but.png", "r_but.png"},
@@ -421,7 +428,7 @@ TEST_F(ScreensTest, ResultScreenTimeUp) {
 }
 
 SeviyyeEkrani seviyye_ekrani(const Veri& veri) {
-  return SeviyyeEkrani{{message_of_size(301, 29), Img::fon_w, "tada.wav", 1}, veri};
+  return SeviyyeEkrani{{message_of_size(301, 29), Img::fon_w, "tada.wav", 1}, veri, {}};
 }
 
 TEST_F(ScreensTest, LevelScreenShowsItsButtonsFromFrame61) {
