@@ -29,7 +29,7 @@ const FontRequest& font_request(Font f) {
        // the pause and the options
        "Tam ekran", "Pəncərə", "1,5×", "Sığdır", "Musiqi", "Effektlər", "Səs",
        "Effektlər oyunu saxlayır", "Açıq", "Bağlı", "Bağla", "−", "+ %", "⚙", "Dil",
-       "Növbəti açılışda",
+       "Növbəti açılışda", "Oyundan çıx", "Bəli, çıx",
        // under the level screen's buttons
        "Saxlanmadı: save.txt fayl deyil", "Saxlanmadı: fayl yazılmağa bağlıdır",
        "Saxlanmadı: qovluq yazıla bilmir", "Saxlanmadı: yazmaq alınmadı",

@@ -54,7 +54,15 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
     }
     h.present();
     // Between two frames, the last one shown: nothing of the rules moves meanwhile.
-    if (pause && !pause_play(h.player_host())) return ProgramEnd{};
+    if (pause) {
+      const PauseEnd end = pause_play(h.player_host());
+      if (end == PauseEnd::close) return ProgramEnd{};
+      if (end == PauseEnd::leave) {
+        // The pause is no part of a recording, so the recording ends with this frame.
+        h.end_recording();
+        return GirisEkrani{};
+      }
+    }
     std::erase_if(running, [&](const RunningSound& s) {
       if (s.until > h.now()) return false;
       h.stop_sound(s.handle);

@@ -504,7 +504,11 @@ protected:
   // the box's text, "" when none came.
   std::string close_error_box(double seconds) {
     const double deadline = steady_seconds() + seconds;
-    while (steady_seconds() < deadline && !fs::exists(root_ / "box.txt")) nap(0.1);
+    // The box comes first: no window of the game's before it.
+    while (steady_seconds() < deadline && !fs::exists(root_ / "box.txt")) {
+      if (x_->find_window("Tulmerok") && x_->width() >= 640) window_before_box_ = true;
+      nap(0.1);
+    }
     // The box is a window of the game's own title.
     while (steady_seconds() < deadline && !x_->find_window("Tulmerok")) nap(0.1);
     // Without a window manager the keys go to the window under the pointer.
@@ -722,6 +726,7 @@ protected:
   std::unique_ptr<Process> game_;
   fs::path cwd_; // the game's working directory when not its own folder
   Image last_screen_;
+  bool window_before_box_ = false; // close_error_box saw the game's window before the box
 };
 
 TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving) {
@@ -1585,6 +1590,7 @@ TEST_P(MissingFile, EndsAtStartUpWithOneLineNamingIt) {
   EXPECT_EQ(game_stdout(), "");
   if (windows_folder() != nullptr) {
     EXPECT_TRUE(box_says(box, err, "Unzip its folder again, or run its installer again."));
+    EXPECT_FALSE(window_before_box_) << "a window before the box";
   }
 }
 
@@ -1602,6 +1608,7 @@ TEST_F(E2e, AFailedStartSpeaksTheSystemsLanguage) {
   EXPECT_EQ(err.rfind("tulmerok: не удаётся прочитать 'meg.jpg' в ", 0), 0U) << err;
   if (windows_folder() != nullptr) {
     EXPECT_TRUE(box_says(box, err, "Распакуйте его папку заново или снова запустите установщик."));
+    EXPECT_FALSE(window_before_box_) << "a window before the box";
     EXPECT_NE(err.find(": Нет такого файла или каталога\n"), std::string::npos) << err;
   }
 }
@@ -1754,6 +1761,7 @@ TEST_P(BrokenImageTest, EndsTheGameAtStartUpWithOneLine) {
   EXPECT_NE(err.find(GetParam().says), std::string::npos) << err;
   if (windows_folder() != nullptr) {
     EXPECT_TRUE(box_says(box, err, "Unzip its folder again, or run its installer again."));
+    EXPECT_FALSE(window_before_box_) << "a window before the box";
   }
 }
 
@@ -1968,6 +1976,48 @@ TEST_F(E2e, UnderAWindowManagerFullScreenRoundTripsLeaveTheWindowWhereItStood) {
         << place.first << ", " << place.second << ", " << w << " x " << h;
   }
   EXPECT_TRUE(game_->running());
+}
+
+// Under a window manager, "2×" where it does not fit gives the largest window that does,
+// its whole frame on the screen, and lights "Sığdır"; "1×" then keeps it where it stood.
+TEST_F(E2e, UnderAWindowManagerTheSizeButtonsKeepTheFrameOnTheScreen) {
+  screen_ = "1920x1080x24";
+  window_manager_ = true;
+  remember_window("fullscreen 0\nwidth 800\nheight 600\n");
+  start();
+  ASSERT_TRUE(wait_for_title()) << "no title screen";
+  nap(kMusiqi + 1); // the gear acts after the title's tune
+  // The panel's buttons in the picture's coordinates (tests/e2e/pause_panel.png, from 60, 40).
+  const auto click = [&](int x, int y) {
+    const auto [wx, wy] = window_point(x_->width(), x_->height(), x, y);
+    x_->move_pointer(wx, wy);
+    nap(0.3);
+    x_->left_button(true);
+    nap(0.2);
+    x_->left_button(false);
+    nap(1.0);
+    x_->find_window("Tulmerok");
+  };
+  click(770, 30);  // the gear
+  click(560, 191); // "2×"
+  ASSERT_EQ(x_->width(), 1400) << "2× did not fall back to the largest that fits";
+  ASSERT_EQ(x_->height(), 1050);
+  const auto frame = x_->frame_extents();
+  ASSERT_TRUE(frame) << "no frame extents";
+  const auto [x, y] = x_->position();
+  const auto [left, right, top, bottom] = *frame;
+  EXPECT_GE(x - left, 0);
+  EXPECT_GE(y - top, 0) << "the title bar is off the screen";
+  EXPECT_LE(x + 1400 + right, 1920);
+  EXPECT_LE(y + 1050 + bottom, 1080);
+  ASSERT_TRUE(wait_for_screen([](const Image&) { return true; }, 5));
+  // "Sığdır" lit in the panel's "on" green, at the window's scale.
+  const auto [sx, sy] = window_point(1400, 1050, 598, 175);
+  const Pixel p = last_screen_.at(sx, sy);
+  EXPECT_TRUE(p.g > p.r + 40 && p.g > p.b + 30) << int(p.r) << " " << int(p.g) << " " << int(p.b);
+  click(425, 191); // "1×"
+  ASSERT_EQ(x_->width(), 800);
+  EXPECT_EQ(x_->position(), std::make_pair(x, y)) << "1× moved the window";
 }
 
 TEST_F(E2e, Scale2GivesADoubleWindowWhoseBaslaActsAtItsScaledPlace) {
@@ -2467,7 +2517,7 @@ TEST_F(PauseE2e, DilChoosesTheLanguageOfTheNextStart) {
   x_->keys({"Escape"});
   ASSERT_TRUE(shows_panel(5)) << "no pause panel";
   const Image before = last_screen_;
-  // The last row's button: "az", the language in use.
+  // The last row's button: "az ⚙", the system's language; next, Azerbaijani chosen.
   x_->move_pointer(410, 441);
   nap(0.3);
   x_->left_button(true);
@@ -2483,7 +2533,7 @@ TEST_F(PauseE2e, DilChoosesTheLanguageOfTheNextStart) {
   EXPECT_EQ(*st, 0);
   const std::string ini = read_file(root_ / "config/tulmerok/settings.ini");
   EXPECT_NE(ini.find("[game]\n"), std::string::npos) << ini;
-  EXPECT_NE(ini.find("\nlanguage = en\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\nlanguage = az\n"), std::string::npos) << ini;
 }
 
 // Root mean square of the 16-bit samples of SDL's disk audio output between two byte offsets.
@@ -2498,6 +2548,38 @@ double rms(const std::string& raw, std::size_t from, std::size_t to) {
     sum += static_cast<double>(v) * v;
   }
   return n == 0 ? -1 : std::sqrt(sum / static_cast<double>(n));
+}
+
+// The 16-bit stereo samples of SDL's disk audio output from a byte offset on.
+std::vector<std::int16_t> samples(const std::string& raw, std::size_t from) {
+  from &= ~std::size_t{3};
+  std::vector<std::int16_t> out(raw.size() > from ? (raw.size() - from) / 2 : 0);
+  if (!out.empty()) std::memcpy(out.data(), raw.data() + from, out.size() * 2);
+  return out;
+}
+
+// How loud the edges of the first silence (a run of `run` zero samples) are against the
+// sound around it: the largest sample of the 10 frames next to the silence on each side,
+// over the largest of the 2000 frames beyond them. A fade over a few milliseconds keeps
+// both small; a cut leaves the sound's own level.
+std::pair<double, double> silence_edges(const std::vector<std::int16_t>& s, std::size_t run) {
+  std::size_t zeros = 0, start = 0, end = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    zeros = s[i] == 0 ? zeros + 1 : 0;
+    if (zeros == run) start = i + 1 - run;
+    if (start > 0 && s[i] != 0) {
+      end = i;
+      break;
+    }
+  }
+  if (start < 4040 || end == 0 || end + 4040 > s.size()) return {-1, -1};
+  const auto largest = [&](std::size_t from, std::size_t to) {
+    int m = 0;
+    for (std::size_t i = from; i < to; ++i) m = std::max(m, std::abs(static_cast<int>(s[i])));
+    return static_cast<double>(m);
+  };
+  return {largest(start - 20, start) / std::max(1.0, largest(start - 4020, start - 20)),
+          largest(end, end + 20) / std::max(1.0, largest(end + 20, end + 4020))};
 }
 
 // M during the title tune silences what SDL's disk audio driver writes, M again brings it
@@ -2528,6 +2610,11 @@ TEST_F(E2e, TheMuteKeySilencesTheSoundAndIsRemembered) {
   EXPECT_GT(rms(raw, loud_end - kSecond, loud_end), 200) << "the tune is not heard";
   EXPECT_EQ(rms(raw, quiet_from, quiet_end), 0) << "sound after M";
   EXPECT_GT(rms(raw, back_from, back_end), 200) << "no sound after M again";
+  // In and out of the silence without a click.
+  const auto [into, out_of] = silence_edges(samples(raw, loud_end - kSecond), 20000);
+  EXPECT_GE(into, 0) << "no silence between two sounds";
+  EXPECT_LT(into, 0.06) << "M cuts the sound off";
+  EXPECT_LT(out_of, 0.06) << "M cuts the sound on";
   ASSERT_LT(steady_seconds(), *t0 + kMusiqi - 0.5) << "too slow to measure within the tune";
   // Kept as it was chosen, while the game runs: a crash or a closed browser page never
   // reaches the exit.
