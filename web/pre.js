@@ -108,9 +108,17 @@ Module.keptFileParts = function () {
   Module.keptDirectories.forEach(function (dir, n) { walk(dir, Module.keptPrefixes[n]); });
   return parts;
 };
-// "Çıxart": the kept files as one zip (fflate, web/vendor/fflate).
+// "Çıxart": the kept files as one zip (fflate, web/vendor/fflate). The recording of this
+// visit is being written meanwhile: each recording goes up to its last whole line, which is
+// what the game reads back of a recording cut short.
 Module.exportKeptFiles = function () {
   var parts = Module.keptFileParts();
+  Object.keys(parts).forEach(function (name) {
+    if (!/\.demo$/.test(name)) return;
+    var end = parts[name].lastIndexOf(10) + 1;
+    if (end > 0) parts[name] = parts[name].subarray(0, end);
+    else delete parts[name];
+  });
   if (!Object.keys(parts).length) throw new Error('no kept files');
   return fflate.zipSync(parts, {level: 6});
 };

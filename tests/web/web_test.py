@@ -410,6 +410,11 @@ class WebBuild(unittest.TestCase):
             self.assertTrue(self.page.open())
         b.eval("FS.writeFile('save.txt', %r)" % SAVED)
         b.eval("new Promise(r => Module.persistSavedFile('save.txt', r))", await_promise=True)
+        # A recording cut in the middle of a line, as the one being written may be.
+        names = b.eval("FS.readdir(%r).filter(n => n.endsWith('.demo')).sort()" % RECORDINGS)
+        self.assertTrue(names, "no recording")
+        b.eval("FS.writeFile(%r, FS.readFile(%r, {encoding: 'utf8'}) + 'pla')"
+               % (RECORDINGS + "/2000-01-01_00-00-00.demo", RECORDINGS + "/" + names[-1]))
         with tempfile.TemporaryDirectory(prefix="tulmerok-web-export-") as tmp:
             b.call("Page.setDownloadBehavior", behavior="allow", downloadPath=tmp)
             self.page.click_element("export")
@@ -425,7 +430,7 @@ class WebBuild(unittest.TestCase):
             with zipfile.ZipFile(exported) as z:
                 names = z.namelist()
                 self.assertEqual(z.read("save.txt").decode(), SAVED)
-            self.assertTrue(any(re.match(r"state/recordings/.+\.demo$", n) for n in names), names)
+            self.assertIn("state/recordings/2000-01-01_00-00-00.demo", names)
 
             other = Browser(width=1000, height=820)
             try:
