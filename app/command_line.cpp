@@ -37,6 +37,9 @@ std::string usage() {
       "                tr (Turkish) or ru (Russian); without it the settings' or the system's\n"
       "  --help        show this help and exit\n"
       "  --version     show the version and exit\n");
+  out +=
+      os::translated("  --verify FILE.demo  play a recording headless and say what its games came "
+                     "to\n");
   out += '\n';
   out += os::translated(
       "Assists, off unless asked for (the game is meant to be played as it is):\n"
@@ -125,6 +128,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       out.language = parse_language(args[++i]);
     } else if (a.rfind("--lang=", 0) == 0) {
       out.language = parse_language(a.substr(7));
+    } else if (a == "--verify") {
+      if (i + 1 == args.size() || args[i + 1].empty())
+        throw CommandLineError(os::translated("--verify needs a recording's file name"));
+      out.verify = args[++i];
     } else if (a == "--record" || a == "--playback" || a == "--speed" || a == "--screenshot" ||
                a == "--game-speed") {
       if (i + 1 == args.size())

@@ -28,6 +28,8 @@ struct CommandLine {
   std::optional<std::string> playback;
   int speed = 1;
   bool speed_given = false; // then the demo's own game speed is not used
+  // --verify FILE: what the recording's games came to, played headless; no window opens.
+  std::optional<std::string> verify;
   // --screenshot N=FILE.png: write the picture presented in frame N of the session.
   std::map<std::int64_t, std::string> pictures;
   // --mute: start silent (M switches the sound back on).

@@ -84,7 +84,7 @@ RecordingHost::RecordingHost(Host& inner, Resources& res, std::vector<std::FILE*
     s.kind = DemoStep::Kind::play;
     s.seed = seed;
     s.record = play_record_;
-    writer_.screen(s);
+    if (!ended_) writer_.screen(s);
     return seed;
   };
   last_flush_ = os::clock_now();
@@ -111,7 +111,7 @@ void RecordingHost::flush() {
 }
 
 void RecordingHost::finish_frame() {
-  if (!in_frame_) return;
+  if (!in_frame_ || ended_) return;
   writer_.frame(read_.value_or(last_), close_);
   if (read_) last_ = *read_;
   read_.reset();
@@ -156,6 +156,7 @@ Mouse RecordingHost::poll_mouse() {
 
 void RecordingHost::screen_begins(Ekran& ekran) {
   finish_frame();
+  if (ended_) return;
   const DemoStep s = marker_of(ekran);
   // A play screen's marker waits for its seed.
   if (s.kind == DemoStep::Kind::play)
@@ -166,8 +167,17 @@ void RecordingHost::screen_begins(Ekran& ekran) {
 
 void RecordingHost::game_ended() {
   finish_frame();
+  if (ended_) return;
   writer_.end();
   flush();
+}
+
+void RecordingHost::end_recording() {
+  close_ = true;
+  finish_frame();
+  writer_.end();
+  flush();
+  ended_ = true;
 }
 
 // ---- Playback ----------------------------------------------------------------------------

@@ -66,6 +66,9 @@ public:
   Mouse poll_mouse() override;
   void screen_begins(Ekran& ekran) override;
   void game_ended() override;
+  // The demo ends with this frame closing the window, as the playback then ends; nothing
+  // after it is recorded.
+  void end_recording() override;
 
   // Writes what is pending now (called once a second by events, and at the end).
   void flush();
@@ -78,6 +81,7 @@ private:
   DemoPointer last_;
   bool close_ = false;
   bool in_frame_ = false;
+  bool ended_ = false; // the demo is written to its end
   Veri play_record_;
   double last_flush_ = 0;
   Assists written_; // the assists the demo says are in force

@@ -14,6 +14,7 @@
 #include "os/files.h"
 #include "save/demo.h"
 #include "save/progress.h"
+#include "save/records.h"
 
 namespace tulmerok {
 
@@ -24,11 +25,17 @@ constexpr const char* kImportDirectory = "/tmp/tulmerok-import";
 constexpr std::size_t kMaxSmallFile = std::size_t{1} << 20;
 
 bool readable(const std::string& name, const std::string& path) {
-  const bool demo = name.starts_with("state/recordings/") && name.ends_with(".demo") &&
-                    name.find('/', 17) == std::string::npos;
+  const bool demo = (name.starts_with("state/recordings/") && name.ends_with(".demo") &&
+                     name.find('/', 17) == std::string::npos) ||
+                    (name.starts_with("state/records/") && is_proof_name(name.substr(14)));
   const auto text = os::read_regular_file(path, demo ? kMaxDemoBytes : kMaxSmallFile);
   if (!text) return false;
   if (name == "save.txt") return read_record(*text).has_value();
+  if (name == "state/records.txt") {
+    std::vector<std::string> complaints;
+    parse_records(*text, &complaints);
+    return complaints.empty();
+  }
   if (name == "config/settings.ini") {
     std::string why;
     return parse_settings(*text, why).has_value();

@@ -12,6 +12,7 @@
 #include "app/demo_host.h"
 #include "app/failed_start.h"
 #include "app/recordings.h"
+#include "app/records_keeper.h"
 #include "app/sdl_host.h"
 #include "app/settings_file.h"
 #include "app/test_gamepad.h"
@@ -39,13 +40,14 @@ Demo read_demo_file(const std::string& path) {
   }
 }
 
-// The files this game is recorded into: the kept recordings unless --no-record, and --record's.
-std::vector<std::FILE*> recording_files(const CommandLine& options) {
+// The files this game is recorded into: the kept recordings unless --no-record (the kept
+// one's name in `kept`), and --record's.
+std::vector<std::FILE*> recording_files(const CommandLine& options, std::string* kept) {
   std::vector<std::FILE*> out;
   if (!options.no_record) {
     const std::string dir = recordings_directory();
     if (!dir.empty()) {
-      if (std::FILE* f = new_recording(dir, nullptr))
+      if (std::FILE* f = new_recording(dir, kept))
         out.push_back(f);
       else
         std::fprintf(
@@ -93,6 +95,7 @@ void enter_save_folder(CommandLine& options) {
   };
   if (options.record) from_start(*options.record);
   if (options.playback) from_start(*options.playback);
+  if (options.verify) from_start(*options.verify);
   for (auto& [frame, file] : options.pictures) from_start(file);
 }
 
@@ -116,14 +119,22 @@ int run_game(const CommandLine& options) {
     host.before_events = [&pad] { pad->follow(); };
   }
   std::vector<std::FILE*> files;
-  if (!demo) files = recording_files(options);
+  std::string kept;
+  if (!demo) files = recording_files(options, &kept);
+  RecordsKeeper keeper(os::state_directory(), host.pen().game_sizes(), !demo);
+  res.records = &keeper.records();
   std::unique_ptr<PassThroughHost> h;
+  RecordingHost* recording = nullptr;
   if (demo) {
     check_demo_matches(*demo, TULMEROK_VERSION, host.pen().game_sizes());
     h = std::make_unique<PlaybackHost>(host, res, std::move(*demo), options.speed,
                                        options.speed_given);
   } else if (!files.empty()) {
-    h = std::make_unique<RecordingHost>(host, res, std::move(files));
+    auto r = std::make_unique<RecordingHost>(host, res, std::move(files));
+    recording = r.get();
+    h = std::move(r);
+    // Only the kept recording proves records: the game names it and nobody else writes it.
+    keeper.follow_recording(kept);
   } else {
     h = std::make_unique<PassThroughHost>(host);
   }
@@ -133,8 +144,16 @@ int run_game(const CommandLine& options) {
       std::fprintf(stderr, "tulmerok: %s\n",
                    os::formatted("cannot write '%s'", png.c_str()).c_str());
   };
-  const int status = oyna(*h, res, GirisEkrani{}, [&](Ekran& e) { h->screen_begins(e); });
+  const int status = oyna(*h, res, GirisEkrani{}, [&](Ekran& e) {
+    h->screen_begins(e);
+    // A game is won or lost: its records, once the recording holds its result.
+    if (recording != nullptr && std::holds_alternative<NeticeEkrani>(e)) {
+      recording->flush();
+      keeper.count_ended_games();
+    }
+  });
   h->game_ended();
+  keeper.count_ended_games();
   return status;
 }
 
@@ -161,6 +180,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   use_chosen_language(options, catalogues);
+  if (options.verify) return verify_recording(*options.verify);
   try {
     enter_save_folder(options);
     return run_game(options);

@@ -285,6 +285,13 @@ void SdlHost::start_media_library() {
     audio_ = true;
     Mix_AllocateChannels(16);
     music_channels_.assign(16, false);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS) {
+      ramp_.emplace(true, frequency * kRampMilliseconds / 1000);
+      output_channels_ = channels;
+      Mix_SetPostMix(ramp_output, this);
+    }
   }
   mixer_.emplace(close_mixer);
   if (TTF_Init() != 0)
@@ -457,8 +464,14 @@ void SdlHost::set_fullscreen(bool on) {
   redraw_ = true;
 }
 
+void SDLCALL SdlHost::ramp_output(void* host, Uint8* stream, int bytes) {
+  auto* h = static_cast<SdlHost*>(host);
+  const int frames = bytes / static_cast<int>(sizeof(std::int16_t)) / h->output_channels_;
+  h->ramp_->apply(reinterpret_cast<std::int16_t*>(stream), frames, h->output_channels_);
+}
+
 int SdlHost::volume(bool music) const {
-  if (settings_.mute) return 0;
+  if (settings_.mute && !ramp_) return 0;
   return (music ? settings_.music_volume : settings_.effects_volume) * MIX_MAX_VOLUME / 100;
 }
 
@@ -467,6 +480,7 @@ void SdlHost::follow_settings() {
   steered_.set_speed(settings_.pointer_speed);
   keep_settings();
   if (!audio_) return;
+  if (ramp_) ramp_->aim(!settings_.mute);
   // Sounds already playing follow at once: M silences a tune that holds the game still.
   for (std::size_t c = 0; c < music_channels_.size(); ++c)
     if (Mix_Playing(static_cast<int>(c)) != 0)
@@ -487,20 +501,47 @@ void SdlHost::keep_settings() {
   if (save_settings(settings_dir_, settings_)) saved_ = settings_;
 }
 
+// The work area of the window's display, and the window manager's frame around the window
+// (_NET_FRAME_EXTENTS on X11, the frame on Windows; none where SDL knows of none).
+SdlHost::Frame SdlHost::frame() const {
+  Frame f;
+  SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &f.usable);
+  if (SDL_GetWindowBordersSize(window_.get(), &f.top, &f.left, &f.bottom, &f.right) != 0)
+    f.top = f.left = f.bottom = f.right = 0;
+  return f;
+}
+
+std::pair<int, int> SdlHost::largest_window() {
+  if (!window_) return {0, 0};
+  const Frame f = frame();
+  return scaled_window_size(1000, f.usable.w - f.left - f.right, f.usable.h - f.top - f.bottom);
+}
+
 void SdlHost::size_window(double scale) {
   if (!window_) return;
-  SDL_Rect usable{0, 0, kWidth, kHeight};
-  SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &usable);
   // The largest that fits, in the window's quarter steps, when asked or when `scale` does not.
-  const auto [fit_w, fit_h] = scaled_window_size(1000, usable.w, usable.h);
+  const auto [fit_w, fit_h] = largest_window();
   const int quarters = static_cast<int>(scale * 4);
   if (now_.fullscreen) set_fullscreen(false);
   now_.width = scale > 0 ? std::min(fit_w, quarters * kWidth / 4) : fit_w;
   now_.height = scale > 0 ? std::min(fit_h, quarters * kHeight / 4) : fit_h;
   SDL_SetWindowSize(window_.get(), now_.width, now_.height);
-  SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  keep_frame_on_screen();
   redraw_ = true;
   follow_the_window();
+}
+
+// Where the window manager put the window, moved only as far as brings its whole frame onto
+// the work area.
+void SdlHost::keep_frame_on_screen() {
+  const Frame f = frame();
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_.get(), &x, &y);
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  const auto inside = [](int at, int lo, int hi) { return std::max(lo, std::min(at, hi)); };
+  const int nx = inside(x, f.usable.x + f.left, f.usable.x + f.usable.w - f.right - w);
+  const int ny = inside(y, f.usable.y + f.top, f.usable.y + f.usable.h - f.bottom - h);
+  if (nx != x || ny != y) SDL_SetWindowPosition(window_.get(), nx, ny);
 }
 
 void SdlHost::follow_the_window() {
@@ -514,6 +555,13 @@ void SdlHost::follow_the_window() {
   mute_toggles_ = 0;
   if (const std::optional<bool> page = page_fullscreen()) now_.fullscreen = *page;
   if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) == 0 && !now_.fullscreen) {
+    // The window was placed before its frame was known: once it is, the whole frame goes
+    // onto the screen (a window manager that already put it there sees no move).
+    if (!frame_placed_) {
+      const Frame f = frame();
+      frame_placed_ = f.top != 0 || f.left != 0 || f.bottom != 0 || f.right != 0;
+      if (frame_placed_) keep_frame_on_screen();
+    }
     SDL_GetWindowSize(window_.get(), &now_.width, &now_.height);
     now_.width = std::clamp(now_.width, kMinWindowWidth, kMaxWindowSide);
     now_.height = std::clamp(now_.height, kMinWindowHeight, kMaxWindowSide);

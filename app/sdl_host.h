@@ -15,6 +15,7 @@
 
 #include "app/command_line.h"
 #include "app/gamepads.h"
+#include "app/output_ramp.h"
 #include "app/scaling.h"
 #include "app/settings_file.h"
 #include "app/steered_pointer.h"
@@ -40,6 +41,7 @@ public:
   std::vector<Event> events() override;
   void wait_for_event(double seconds) override;
   void size_window(double scale) override;
+  std::pair<int, int> largest_window() override;
   bool window_sizes() const override;
   Mouse poll_mouse() override;
   void present() override;
@@ -85,11 +87,20 @@ private:
   };
 
   static int SDLCALL watch_events(void* host, SDL_Event* e);
+  // The mixer's last step on all it plays: muting ramps it (`ramp_`).
+  static void SDLCALL ramp_output(void* host, Uint8* stream, int bytes);
+  static constexpr int kRampMilliseconds = 5;
   void start_media_library();
   void open_window(const CommandLine& options);
   void check_sounds();
   void check_files();
   void set_fullscreen(bool on);
+  struct Frame {
+    SDL_Rect usable{0, 0, kWidth, kHeight};
+    int top = 0, left = 0, bottom = 0, right = 0;
+  };
+  Frame frame() const;
+  void keep_frame_on_screen();
   void follow_finger(const SDL_TouchFingerEvent& f);
   void follow_settings() override;
   // The volume a sound's channel plays at now.
@@ -120,6 +131,7 @@ private:
   int windowed_top_ = 0, windowed_left_ = 0; // the window manager's frame around it then
   int toggles_ = 0;                          // full-screen switches asked for and not yet done
   int mute_toggles_ = 0;                     // presses of M not yet followed
+  bool frame_placed_ = false;                // the window placed with its frame counted
   std::optional<SDL_Event> held_;            // taken by wait_for_event, for events()
   std::vector<bool> music_channels_;         // which mixer channels play music
   // A finger (SDL's touch-made mouse events) moved the pointer last, not a mouse.
@@ -153,6 +165,10 @@ private:
   bool redraw_ = false;                          // the window needs the whole picture again
   std::vector<SDL_Rect> changes_, window_rects_; // reused every present
 
+  // Muting ramps the mixer's output where it plays signed 16-bit samples (every platform's
+  // default); elsewhere the channels' volumes go to 0 at once. It outlives the mixer.
+  std::optional<OutputRamp> ramp_;
+  int output_channels_ = 2;
   // Members go in reverse order: the sounds, the pen's fonts, the event watch and the
   // window before the libraries they come from.
   std::optional<Shutdown> sdl_, images_, mixer_, fonts_;

@@ -117,6 +117,7 @@ const Key kKeys[] = {
     {"assist", "wait_for_title_tune", 0, 1, nullptr, &Settings::title_wait},
     {"input", "pointer_speed", kSlowestPointerSpeed, kFastestPointerSpeed, &Settings::pointer_speed,
      nullptr, kPointerSpeedStep},
+    {"game", "show_game_time", 0, 1, nullptr, &Settings::show_game_time},
 };
 
 // The key `name` of `section` in kKeys; std::size(kKeys) when there is none.
@@ -174,7 +175,8 @@ std::string settings_text(const Settings& s) {
     const int v = k.number != nullptr ? s.*k.number : (s.*k.flag ? 1 : 0);
     out += std::string(k.name) + " = " + std::to_string(v) + "\n";
   }
-  out += "\n[game]\n# az, en, tr or ru; empty: the system's language\n";
+  if (section != "game") out += "\n[game]\n";
+  out += "# az, en, tr or ru; empty: the system's language\n";
   out += "language = " + s.language + "\n";
   return out;
 }

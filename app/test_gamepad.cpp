@@ -25,6 +25,8 @@ TestGamepad::TestGamepad(std::string commands) : commands_(std::move(commands)) 
 }
 
 TestGamepad::~TestGamepad() {
+  // The game may have shut SDL down already, which closed the device with it.
+  if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return;
   if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
   if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
 }

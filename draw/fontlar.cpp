@@ -16,7 +16,9 @@ const FontRequest& font_request(Font f) {
                                  {"0123456789-", kLevelMessage, "Siz qalib gəldiniz!",
                                   "Siz məhv oldunuz!", "Fasilə", "Seçimlər", "Kömək",
                                   // the help pages' titles
-                                  "Siz və təhlükələr", "Binalar və pul", "Bonuslar və səviyyələr"},
+                                  "Siz və təhlükələr", "Binalar və pul", "Bonuslar və səviyyələr",
+                                  // the records panel
+                                  "Rekordlar"},
                                  {"Liberation Sans"},
                                  "LiberationSans-Regular.ttf"};
   static const FontRequest srift2{
@@ -27,7 +29,7 @@ const FontRequest& font_request(Font f) {
        // the pause and the options
        "Tam ekran", "Pəncərə", "1,5×", "Sığdır", "Musiqi", "Effektlər", "Səs",
        "Effektlər oyunu saxlayır", "Açıq", "Bağlı", "Bağla", "−", "+ %", "⚙", "Dil",
-       "Növbəti açılışda",
+       "Növbəti açılışda", "Oyundan çıx", "Bəli, çıx",
        // under the level screen's buttons
        "Saxlanmadı: save.txt fayl deyil", "Saxlanmadı: fayl yazılmağa bağlıdır",
        "Saxlanmadı: qovluq yazıla bilmir", "Saxlanmadı: yazmaq alınmadı",
@@ -53,7 +55,12 @@ const FontRequest& font_request(Font f) {
        "Ürək 20 + səviyyə qədər pula bir can verir. Hər onuncu ürək səviyyəni tamamlayır.",
        "Maska 20 + 2 × səviyyə qədər pula virusları başlanğıc sürətinə qaytarır.",
        "Bankomat bankın kreditini ödəyir: 500 pul.",
-       "19-cu səviyyəni tamamlayan qalib gəlir. Canınız qalmayanda can itirsəniz, oyun bitir."},
+       "19-cu səviyyəni tamamlayan qalib gəlir. Canınız qalmayanda can itirsəniz, oyun bitir.",
+       // the records and the game time
+       "Rekordlar", "Başdan, köməksiz", "Köməkli və ya davam", "Oyunlar", "Qələbələr",
+       "Məğlubiyyətlər", "Ən yüksək səviyyə", "Ən çox pul", "Ən sürətli qələbə", "Ümumi oyun vaxtı",
+       "Ən sürətli səviyyələr", "* son oyunun rekordu", "Oyun vaxtını göstər", ":.",
+       "Səviyyənin oyun vaxtı", "Yeni rekord!"},
       {},
       "DejaVuSans.ttf"};
   static const FontRequest basliq{

@@ -67,6 +67,11 @@ public:
 
   // Draws a frame of play.
   void draw(const DrawList& c);
+  // The right edge of the status bar as `c` draws it.
+  Int status_bar_right(const DrawList& c) {
+    const SDL_Rect r = status_bar_place(c.bar);
+    return r.x + r.w;
+  }
 
   // Where the surface changed since the last call, appended to `out`; true when it may
   // have changed anywhere (a fill, a whole screen drawn), and `out` is then left alone.

@@ -16,6 +16,7 @@
 namespace tulmerok {
 
 struct Oyun;
+struct Records;
 
 // Shared resources made at start-up. Only the frame clock `saat` (every frame wait moves it
 // on) and `assisted` change afterwards; the rest stays as start-up made it.
@@ -30,6 +31,8 @@ struct Resources {
   // An assist has been in force since the title screen last began: the level and result
   // screens say so.
   bool assisted = false;
+  // The player's records, for their panel and the level screen's mark (none: no records).
+  const Records* records = nullptr;
 };
 
 struct GirisEkrani {};
@@ -46,6 +49,9 @@ struct MessageScreen {
 };
 struct SeviyyeEkrani : MessageScreen {
   Veri veri;
+  // With "show game time": the game time of the level just completed, in hundredths of a
+  // second.
+  std::optional<std::int64_t> level_time;
 };
 struct NeticeEkrani : MessageScreen {};
 // The end of the program; on the title screen the media library is shut down first.

@@ -6,6 +6,7 @@
 #include "screens/ekran.h"
 #include "screens/help_page.h"
 #include "screens/options_panel.h"
+#include "screens/records_panel.h"
 
 namespace tulmerok {
 
@@ -84,6 +85,7 @@ Ekran giris(Host& h, Resources& res) {
   bool after_tune = false; // this frame's events queued up during the tune
   bool gear_down = false;  // the left button went down on the gear
   bool help_down = false;  // ... on the "?"
+  bool cup_down = false;   // ... on the records' button
   // The tune playing on while the title is live ("don't wait for the title tune"), and when
   // it ends; it stops with the title.
   int tune = -1;
@@ -94,10 +96,12 @@ Ekran giris(Host& h, Resources& res) {
   };
   res.assisted = false;
   Pen& pen = h.pen();
+  const PanelBox cup = records_button_box(pen);
   for (;;) {
     res.assisted = res.assisted || h.assists().any();
-    bool gear = false; // the gear was clicked: the options open
-    bool help = false; // the "?" was: the help pages open
+    bool gear = false;    // the gear was clicked: the options open
+    bool help = false;    // the "?" was: the help pages open
+    bool records = false; // the records' button was: their panel opens
     // The program ends at the close request itself, so the events queued behind it are
     // never handled or written.
     for (const Event& e : h.events()) {
@@ -118,6 +122,11 @@ Ekran giris(Host& h, Resources& res) {
         help = help || (help_down && kHelpBox.holds(e.x, e.y));
         gear_down = help_down = false;
       }
+      if (e.input == Input::left_down) cup_down = cup.holds(e.x, e.y);
+      if (e.input == Input::left_up) {
+        records = records || (cup_down && cup.holds(e.x, e.y));
+        cup_down = false;
+      }
     }
     after_tune = false;
     if (help && !show_help(h.player_host())) {
@@ -125,7 +134,8 @@ Ekran giris(Host& h, Resources& res) {
       h.shut_down();
       return ProgramEnd{};
     }
-    if (gear && !title_options(h.player_host())) {
+    if ((gear && !title_options(h.player_host())) ||
+        (records && !records_panel(h.player_host(), res.records))) {
       stop_tune();
       h.shut_down();
       return ProgramEnd{};
@@ -152,6 +162,7 @@ Ekran giris(Host& h, Resources& res) {
     }
     draw_gear(h);
     draw_help_button(h);
+    draw_records_button(h, cup);
     h.present();
     res.saat.wait(h, 30);
     if (mahni) {
@@ -235,6 +246,7 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
   for (;;) {
     const MessageFrame f = m.run(h, res);
     if (f == MessageFrame::close) return ProgramEnd{};
+    if (e.level_time) draw_level_time(h.pen(), e.veri.sev - 1, *e.level_time, res.records);
     if (f == MessageFrame::running) continue;
     const ButtonPlaces y = button_places(res);
     const ButtonSpec buttons[] = {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "os/files.h"
@@ -113,6 +114,11 @@ public:
   // A window of `scale` times the picture's size (0: the largest that fits the screen),
   // lowered to what fits; it leaves full screen.
   virtual void size_window(double /*scale*/) {}
+  // The player left the game from the pause: a recording of the session ends with this
+  // frame, as at a close.
+  virtual void end_recording() {}
+  // The size size_window(0) gives the window now (its frame counted); 0 x 0 without one.
+  virtual std::pair<int, int> largest_window() { return {0, 0}; }
   // Whether the player sizes the window (not in the browser, whose page sizes it).
   virtual bool window_sizes() const { return true; }
 

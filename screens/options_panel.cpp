@@ -1,6 +1,7 @@
 #include "screens/options_panel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -16,6 +17,9 @@ constexpr int kPanelX = 60, kPanelY = 40, kPanelW = 680, kPanelH = 520;
 constexpr int kLabelX = 90, kControlX = 400;
 constexpr int kFirstRow = 120, kRowStep = 50, kRowH = 42;
 constexpr int kGap = 8, kPadding = 20, kMinButtonW = 44;
+// The pause's way out of the game, and what it asks at the first press.
+constexpr const char* kLeave = os::gettext_noop("Oyundan çıx");
+constexpr const char* kLeaveSure = os::gettext_noop("Bəli, çıx");
 // The assists' page gives its longer labels more room.
 constexpr int kAssistControlX = 470;
 
@@ -125,15 +129,39 @@ double window_times(PanelAction a) {
   }
 }
 
+// The window size button lit for `s`: the one the window is the size of; else "Sığdır" when
+// the window fills the work area (`largest`: the largest step that fits, 0 x 0 when
+// unknown); else the nearest.
+std::optional<PanelAction> lit_size(const Settings& s, std::pair<int, int> largest) {
+  if (s.fullscreen) return std::nullopt;
+  const auto off_by = [&](PanelAction a) {
+    const double times = window_times(a);
+    return std::abs(s.width - static_cast<double>(kOlcu.w) * times) +
+           std::abs(s.height - static_cast<double>(kOlcu.h) * times);
+  };
+  PanelAction nearest = PanelAction::size_1;
+  for (PanelAction a : {PanelAction::size_1_5, PanelAction::size_2})
+    if (off_by(a) < off_by(nearest)) nearest = a;
+  if (off_by(nearest) == 0) return nearest;
+  // As large as the largest step that fits, or larger (maximised): it fills the work area.
+  if (largest.first > 0 && s.width >= largest.first && s.height >= largest.second)
+    return PanelAction::size_fit;
+  return nearest;
+}
+
 } // namespace
 
+std::string system_language() {
+  return std::string(os::first_spoken(os::system_languages()));
+}
+
 std::string shown_language(const Settings& s) {
-  return s.language.empty() ? std::string(os::current_language()) : s.language;
+  return s.language.empty() ? system_language() : s.language;
 }
 
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
                           const std::function<int(const std::string&)>& text_width,
-                          bool window_sizes) {
+                          bool window_sizes, std::pair<int, int> largest) {
   if (kind == PanelKind::assists) return lay_out_assists(s, text_width);
   PanelLayout l;
   l.panel = {kPanelX, kPanelY, kPanelW, kPanelH};
@@ -160,13 +188,8 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
     }
     row += kRowStep;
   };
-  const bool windowed = !s.fullscreen;
-  // Whether the window is the size button `a` asks for.
-  const auto sized = [&](PanelAction a) {
-    const double times = window_times(a);
-    return windowed && s.width == static_cast<int>(static_cast<double>(kOlcu.w) * times) &&
-           s.height == static_cast<int>(static_cast<double>(kOlcu.h) * times);
-  };
+  const std::optional<PanelAction> lit = lit_size(s, largest);
+  const auto sized = [&](PanelAction a) { return lit == a; };
   add_row(os::gettext_noop("Tam ekran"), {{PanelAction::fullscreen, on_off(s.fullscreen)}},
           {s.fullscreen});
   if (window_sizes)
@@ -176,7 +199,7 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
              {PanelAction::size_2, "2×"},
              {PanelAction::size_fit, os::gettext_noop("Sığdır")}},
             {sized(PanelAction::size_1), sized(PanelAction::size_1_5), sized(PanelAction::size_2),
-             false});
+             sized(PanelAction::size_fit)});
   add_row(os::gettext_noop("Musiqi"),
           {{PanelAction::music_down, "−"}, {PanelAction::music_up, "+"}}, {false, false},
           percent(s.music_volume));
@@ -188,8 +211,11 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
           {{PanelAction::sound_pauses, on_off(s.sound_pauses)}}, {s.sound_pauses});
   // The texts are drawn and their fonts chosen for the language of the start: another one
   // shows from the next start, and the row says so beside it.
+  // The system's language with the gear beside it: the game follows the system.
   const std::string language = shown_language(s);
-  add_row(os::gettext_noop("Dil"), {{PanelAction::language, language}}, {false});
+  add_row(os::gettext_noop("Dil"),
+          {{PanelAction::language, s.language.empty() ? language + " " + kGear : language}},
+          {false});
   if (language != os::current_language()) {
     const PanelBox& b = l.buttons.back().box;
     l.texts.push_back(
@@ -205,6 +231,15 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
   const std::string close =
       kind == PanelKind::pause ? os::gettext_noop("Davam") : os::gettext_noop("Bağla");
   const int cw = std::max(200, text_width(close) + kPadding);
+  if (kind == PanelKind::pause) {
+    // Right of "Davam", as wide as the wider of its two texts.
+    const int lw = std::max(text_width(kLeave), text_width(kLeaveSure)) + 2 * kPadding;
+    l.buttons.push_back(
+        {PanelAction::leave,
+         {(static_cast<int>(kOlcu.w) + cw) / 2 + 2 * kGap, kPanelY + kPanelH - 80, lw, 52},
+         kLeave,
+         false});
+  }
   l.buttons.push_back({PanelAction::close,
                        {(static_cast<int>(kOlcu.w) - cw) / 2, kPanelY + kPanelH - 80, cw, 52},
                        close,
@@ -240,6 +275,7 @@ void act(Host& h, PanelAction a) {
   const auto step = [](int& v, int by) { v = std::clamp(v + by, 0, 100); };
   switch (a) {
   case PanelAction::close:
+  case PanelAction::leave:
   case PanelAction::assists: // run_panel opens the page
   case PanelAction::previous_page:
   case PanelAction::next_page:
@@ -288,17 +324,21 @@ void act(Host& h, PanelAction a) {
                    kSlowestPointerSpeed, kFastestPointerSpeed);
     break;
   case PanelAction::language: {
-    const auto* at = std::find(os::kLanguages.begin(), os::kLanguages.end(), shown_language(s));
-    s.language = at == os::kLanguages.end() || at + 1 == os::kLanguages.end()
-                     ? std::string(os::kLanguages.front())
-                     : std::string(*(at + 1));
+    // The system's, then each of the game's languages in turn, then the system's again.
+    const auto* at = std::find(os::kLanguages.begin(), os::kLanguages.end(), s.language);
+    if (s.language.empty())
+      s.language = os::kLanguages.front();
+    else
+      s.language = at == os::kLanguages.end() || at + 1 == os::kLanguages.end()
+                       ? std::string()
+                       : std::string(*(at + 1));
     break;
   }
   }
   h.change_settings(s);
 }
 
-bool run_panel(Host& h, PanelKind kind) {
+PauseEnd run_panel(Host& h, PanelKind kind) {
   Pen& pen = h.pen();
   const auto width = [&](const std::string& t) {
     return static_cast<int>(pen.text_size(Font::srift2, t, kWhite).w);
@@ -307,7 +347,9 @@ bool run_panel(Host& h, PanelKind kind) {
   int pressed = -1;              // the action of the button the left button went down on
   std::optional<Settings> drawn; // the settings last drawn
   PanelLayout l;
-  int hover = -1; // the button under the pointer when last drawn
+  int hover = -1;     // the button under the pointer when last drawn
+  bool sure = false;  // "Oyundan çıx" pressed once: the next press leaves
+  bool asked = false; // `sure` as last laid out
   // The button the keys or a gamepad have the focus on (-1: none, the pointer's turn), and
   // where the pointer stood when they took it: moving the mouse gives it back.
   int focus = -1, drawn_focus = -1;
@@ -315,9 +357,16 @@ bool run_panel(Host& h, PanelKind kind) {
   for (;;) {
     const Mouse m = h.poll_mouse();
     if (focus >= 0 && (m.x != focus_from.x || m.y != focus_from.y)) focus = -1;
-    if (drawn != h.settings()) {
+    if (drawn != h.settings() || asked != sure) {
       drawn = h.settings();
-      l = lay_out_panel(kind, *drawn, width, h.player_host().window_sizes());
+      asked = sure;
+      l = lay_out_panel(kind, *drawn, width, h.player_host().window_sizes(),
+                        h.player_host().largest_window());
+      for (PanelButton& b : l.buttons)
+        if (b.action == PanelAction::leave && sure) {
+          b.text = kLeaveSure;
+          b.on = true;
+        }
       hover = -2;
       focus = std::min(focus, static_cast<int>(l.buttons.size()) - 1);
     }
@@ -332,8 +381,8 @@ bool run_panel(Host& h, PanelKind kind) {
     }
     h.wait_for_event(1.0);
     for (const Event& e : h.events()) {
-      if (e.close) return false;
-      if (e.input == Input::pause_key) return true;
+      if (e.close) return PauseEnd::close;
+      if (e.input == Input::pause_key) return PauseEnd::resume;
       if (const auto to = moved_focus(l.buttons, focus, e.input)) {
         focus = *to;
         focus_from = m;
@@ -352,8 +401,12 @@ bool run_panel(Host& h, PanelKind kind) {
         const bool acts = b != nullptr && pressed == static_cast<int>(b->action);
         pressed = -1;
         if (!acts) continue;
-        if (b->action == PanelAction::close) return true;
-        if (b->action == PanelAction::assists && !run_panel(h, PanelKind::assists)) return false;
+        if (b->action == PanelAction::close) return PauseEnd::resume;
+        if (b->action == PanelAction::leave && sure) return PauseEnd::leave;
+        sure = b->action == PanelAction::leave;
+        if (b->action == PanelAction::assists &&
+            run_panel(h, PanelKind::assists) == PauseEnd::close)
+          return PauseEnd::close;
         act(h, b->action);
         drawn.reset(); // drawn again, with what changed
       }
@@ -392,14 +445,14 @@ std::optional<int> moved_focus(const std::vector<PanelButton>& buttons, int focu
   return best;
 }
 
-bool pause_play(Host& h) {
+PauseEnd pause_play(Host& h) {
   const FocusKeys keys(h);
   return run_panel(h, PanelKind::pause);
 }
 
 bool title_options(Host& h) {
   const FocusKeys keys(h);
-  return run_panel(h, PanelKind::title);
+  return run_panel(h, PanelKind::title) != PauseEnd::close;
 }
 
 void draw_gear(Host& h) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "play/cizim.h"
@@ -40,7 +41,8 @@ enum class PanelAction : std::uint8_t {
   effects_up,
   mute,
   sound_pauses,
-  language, // the next of os::kLanguages, from the next start
+  language, // the system's, then each of os::kLanguages in turn, from the next start
+  leave,    // the pause's "Oyundan çıx": back to the title at its second press
   assists,  // opens the assists' page of the panel ("Kömək")
   game_speed_down,
   game_speed_up,
@@ -55,7 +57,7 @@ struct PanelButton {
   PanelAction action;
   PanelBox box;
   std::string text;
-  bool on = false; // a switch that is on, or the window size in use
+  bool on = false; // a switch that is on, or the window size in use (the nearest)
 };
 
 struct PanelText {
@@ -65,7 +67,7 @@ struct PanelText {
 };
 
 // What the panel shows for `s`, laid out in the 800 x 600 picture; `text_width` measures a
-// text of the button font.
+// text of the button font; `largest`: the window that fills the work area ("Sığdır").
 struct PanelLayout {
   PanelBox panel;
   std::vector<PanelText> texts;
@@ -76,19 +78,25 @@ enum class PanelKind : std::uint8_t { pause, title, assists };
 // Without `window_sizes` the panel has no row of window sizes.
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
                           const std::function<int(const std::string&)>& text_width,
-                          bool window_sizes = true);
+                          bool window_sizes = true, std::pair<int, int> largest = {0, 0});
 
-// The language the panel shows for `s`: the one chosen, else the one in use.
+// The language the game starts in when the settings name none.
+std::string system_language();
+// The language the panel shows for `s`: the one chosen, else the system's.
 std::string shown_language(const Settings& s);
 
+// How the pause ended: play resumes, the window is to be closed, or the player leaves the
+// game for the title.
+enum class PauseEnd : std::uint8_t { resume, close, leave };
 // The button the focus moves to from `focus` (-1: none yet, then the first) the way `way`
 // says; nothing when `way` is no focus move. Left and right stay in the row.
 std::optional<int> moved_focus(const std::vector<PanelButton>& buttons, int focus, Input way);
 
 // The pause of the play screen: dims the frame the surface holds and shows "Fasilə" with the
-// options until Esc, P or "Davam". Nothing else moves meanwhile, and it waits for events.
-// False when the window is to be closed.
-bool pause_play(Host& h);
+// options until Esc, P or "Davam", or "Oyundan çıx" pressed twice (the first press asks
+// "Bəli, çıx"; anything else asks no more). Nothing else moves meanwhile, and it waits for
+// events.
+PauseEnd pause_play(Host& h);
 // The options from the title screen's gear, until "Bağla" or Esc; false when the window is
 // to be closed.
 bool title_options(Host& h);

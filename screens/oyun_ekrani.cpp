@@ -9,6 +9,7 @@
 #include "play/play_frames.h"
 #include "screens/ekran.h"
 #include "screens/options_panel.h"
+#include "screens/records_panel.h"
 
 namespace tulmerok {
 
@@ -41,6 +42,7 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
   PlayFrames play(veri, sizes, zar);
   const Oyun& o = play.state();
   std::vector<RunningSound> running;
+  GameTime level_time; // this level's frames of play
   for (;;) {
     const Assists assists = h.assists();
     res.assisted = res.assisted || assists.any();
@@ -52,16 +54,26 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
     }
     h.present();
     // Between two frames, the last one shown: nothing of the rules moves meanwhile.
-    if (pause && !pause_play(h.player_host())) return ProgramEnd{};
+    if (pause) {
+      const PauseEnd end = pause_play(h.player_host());
+      if (end == PauseEnd::close) return ProgramEnd{};
+      if (end == PauseEnd::leave) {
+        // The pause is no part of a recording, so the recording ends with this frame.
+        h.end_recording();
+        return GirisEkrani{};
+      }
+    }
     std::erase_if(running, [&](const RunningSound& s) {
       if (s.until > h.now()) return false;
       h.stop_sound(s.handle);
       return true;
     });
     const Mouse f = h.poll_mouse();
+    level_time.frame(o.fps());
     const FrameResult kadr = play.run(f.x, f.y, zar);
     if (res.after_frame) res.after_frame(o);
     pen.draw(play.draw_list());
+    if (h.settings().show_game_time) draw_running_time(pen, play.draw_list(), level_time);
     // The rules read the mouse only at their step 5 and nothing shows before the next
     // present, so playing the effects now is the same as playing them in place. Without
     // the pauses each sound still stops when its pause would have ended.
@@ -78,7 +90,9 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
     case Son::seviyye: {
       Message m = pen.prepare(Font::srift, level_message(o.sev), kWhite);
       h.sleep_for(1.0);
-      return SeviyyeEkrani{{std::move(m), Img::fon_w, "tada.wav", 1}, o.veri()};
+      SeviyyeEkrani next{{std::move(m), Img::fon_w, "tada.wav", 1}, o.veri(), {}};
+      if (h.settings().show_game_time) next.level_time = level_time.centiseconds();
+      return next;
     }
     case Son::qalib:
       return NeticeEkrani{{qelebe, Img::fon_w, "win.wav", 6}};

@@ -36,6 +36,8 @@ struct Settings : WindowSettings {
   bool title_wait = true;
   // How fast the keys and a gamepad move the pointer, in pixels of the picture a second.
   int pointer_speed = kDefaultPointerSpeed;
+  // The level screen shows the level's game time and the play screen a running one.
+  bool show_game_time = false;
   // The language of the texts, one of os::kLanguages; empty: the system's.
   std::string language;
   bool operator==(const Settings&) const = default;

@@ -253,10 +253,17 @@ TEST(Sprites, HoveredButtonsStandOutFromIdleOnes) {
 // from 100 x level down, centred across; vehicles (from level 3), walkers and buildings stand
 // at the same screen places on every level, so one painted row serves several levels.
 struct Ground {
-  // Neutral greys: asphalt, its marks, kerbs and the footways' slabs.
-  static bool road(const Uint8* p) {
-    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) <= 26;
+  static int spread(const Uint8* p) {
+    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
   }
+  // Road paint: worn white or yellow.
+  static bool paint(const Uint8* p) {
+    const bool white = std::min({p[0], p[1], p[2]}) >= 175 && spread(p) <= 40;
+    const bool yellow = p[0] >= 150 && p[1] >= 120 && p[2] + 50 <= p[0];
+    return white || yellow;
+  }
+  // The streets' asphalt, stone, brick and concrete (muted tones), and the paint on them.
+  static bool road(const Uint8* p) { return spread(p) <= 56 || paint(p); }
   static bool grass(const Uint8* p) { return p[1] > p[0] + 8 && p[1] > p[2]; }
   static bool ground(const Uint8* p) { return road(p) || grass(p); }
 };
@@ -335,6 +342,41 @@ TEST_F(Background, WalkersAndBuildingsStandOnGround) {
                                 << ", columns " << p.x0 << ".." << p.x1
                                 << " stands on sky or walls";
   }
+}
+
+TEST_F(Background, NoPaintRunsAlongABuildingsFoot) {
+  // A lane line, a crossing or a bay beside a building's foot, or just under it, reads as the
+  // building standing in the road: at every level the rows of each foot and the columns
+  // either side of it (and under the office and the mosque) carry next to no paint.
+  struct Foot {
+    const char* what;
+    Img img;
+    Int x, y, from_level;
+  };
+  const auto right = [](Img img) { return 800 - olcu(img).w; };
+  const auto centre = [](Img img) { return (800 - olcu(img).w) / 2; };
+  const auto bottom = [](Img img) { return 600 - olcu(img).h; };
+  const Foot feet[] = {{"office", Img::office, 0, 32, 1},
+                       {"mosque", Img::mescid, right(Img::mescid), 32, 7},
+                       {"house", Img::ev, centre(Img::ev), bottom(Img::ev), 1},
+                       {"villa", Img::villa, centre(Img::villa), bottom(Img::villa), 1},
+                       {"bank", Img::bank, right(Img::bank), bottom(Img::bank), 1}};
+  const Int side = 16;
+  for (int level = 4; level <= 19; ++level)
+    for (const Foot& f : feet) {
+      if (level < f.from_level) continue;
+      const Size s = olcu(f.img);
+      const Int base = f.y + s.h - 1;
+      std::pair<double, Int> worst{0, 0};
+      for (Int y = base - 10; y <= std::min<Int>(base + 3, 599); ++y) {
+        for (const auto& [x0, x1] : {std::pair{f.x - side, f.x}, {f.x + s.w, f.x + s.w + side}})
+          if (x0 >= 0 && x1 <= 800)
+            worst = std::max(worst, {share(level, y, x0, x1, Ground::paint), y});
+        if (y > base) worst = std::max(worst, {share(level, y, f.x, f.x + s.w, Ground::paint), y});
+      }
+      EXPECT_LE(worst.first, 0.1) << "level " << level << ": paint beside the " << f.what
+                                  << "'s foot at row " << worst.second;
+    }
 }
 
 class SoundTest : public ::testing::Test {

@@ -18,6 +18,7 @@
 #include "os/files.h"
 #include "play/oyun.h"
 #include "save/demo.h"
+#include "screens/options_panel.h"
 #include "screens/oyna.h"
 #include "tests/scripted_host.h"
 #include "tests/temp_dir.h"
@@ -372,6 +373,67 @@ TEST_F(DemoSession, ADemoCutByAKillPlaysBackUpToItsLastWholeFrame) {
   ASSERT_LT(played.pictures.size(), recorded_.pictures.size());
   EXPECT_TRUE(
       std::equal(played.pictures.begin(), played.pictures.end(), recorded_.pictures.begin()));
+}
+
+TEST(DemoLeave, LeavingTheGameFromThePauseEndsTheRecordingAtThatFrame) {
+  // Title, "Davam", twenty frames of play, Esc, "Oyundan çıx" twice: back on the title, which
+  // the recording no longer holds; its playback ends where the player left.
+  TempDir dir("tulmerok-demo-leave");
+  { std::ofstream("save.txt") << "5-6-0-9-9-0-1-21-0-"; }
+  ScriptedHost h;
+  Resources res = h.resources();
+  res.play_seed = [] { return kSeed; };
+  Seen seen;
+  watch(h, seen);
+  const ButtonPlaces b = button_places(res);
+  PanelBox leave;
+  for (const PanelButton& pb :
+       lay_out_panel(PanelKind::pause, h.settings(), [&](const std::string& t) {
+         return static_cast<int>(h.pen().text_size(Font::srift2, t, kWhite).w);
+       }).buttons)
+    if (pb.action == PanelAction::leave) leave = pb.box;
+  ASSERT_GT(leave.w, 0);
+  const int lx = leave.x + leave.w / 2, ly = leave.y + leave.h / 2;
+  long back_on_title = 0;
+  h.each_frame = [&](ScriptedHost& s) {
+    const long k = s.kadr;
+    if (k == 1) s.mouse = {30, 40, false};
+    if (k == 2)
+      s.mouse = {static_cast<int>(b.or_duy_x + res.en / 2), static_cast<int>(b.duy_y + res.hun / 2),
+                 true}; // "Davam"
+    if (k > 2 && k < 23) s.mouse = {200 + static_cast<int>(k) * 5, 300, false};
+    if (k == 23) s.queued = {{false, "key down Escape", Input::pause_key}};
+    if (k == 25 || k == 27)
+      s.queued = {{false, "down", Input::left_down, lx, ly}, {false, "up", Input::left_up, lx, ly}};
+    if (back_on_title > 0 && k == back_on_title + 3) s.queued = {{true, "close"}};
+    if (k > 400) throw test::StopScript{};
+  };
+  const std::string demo = (dir.path() / "a.demo").string();
+  RecordingHost rec(h, res, {std::fopen(demo.c_str(), "wb")});
+  std::vector<std::string> begun;
+  EXPECT_EQ(oyna(rec, res, GirisEkrani{},
+                 [&](Ekran& e) {
+                   if (std::holds_alternative<GirisEkrani>(e) && h.kadr > 2) back_on_title = h.kadr;
+                   rec.screen_begins(e);
+                 }),
+            0);
+  rec.game_ended();
+  ASSERT_GT(back_on_title, 0) << "not back on the title";
+  rec.flush();
+  std::ifstream f(demo, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  const Demo d = read_demo(text);
+  EXPECT_TRUE(d.ended);
+  std::vector<DemoStep::Kind> screens;
+  for (const DemoStep& st : d.steps)
+    if (st.kind != DemoStep::Kind::frames) screens.push_back(st.kind);
+  EXPECT_EQ(screens, (std::vector<DemoStep::Kind>{DemoStep::Kind::title, DemoStep::Kind::play}))
+      << text;
+  Seen played;
+  play_back(text, played);
+  ASSERT_GE(played.pictures.size(), 20U);
+  ASSERT_LT(played.pictures.size(), seen.pictures.size());
+  EXPECT_TRUE(std::equal(played.pictures.begin(), played.pictures.end(), seen.pictures.begin()));
 }
 
 TEST_F(DemoSession, EscEndsThePlaybackAtOnce) {

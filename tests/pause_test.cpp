@@ -309,16 +309,13 @@ TEST(OptionsPanel, EachButtonActsOnceOnARelease) {
       {PanelAction::size_1_5, start, start, {1.5}},
       {PanelAction::size_2, start, start, {2.0}},
       {PanelAction::size_fit, start, start, {0.0}},
-      // The language: from the one in use (Azerbaijani here) to the next, round to the first.
-      {PanelAction::language, start, with(start, [](Settings& s) { s.language = "en"; }), {}},
+      // The language: from the system's to the first, on to the next, round to the system's.
+      {PanelAction::language, start, with(start, [](Settings& s) { s.language = "az"; }), {}},
       {PanelAction::language,
        with(start, [](Settings& s) { s.language = "tr"; }),
        with(start, [](Settings& s) { s.language = "ru"; }),
        {}},
-      {PanelAction::language,
-       with(start, [](Settings& s) { s.language = "ru"; }),
-       with(start, [](Settings& s) { s.language = "az"; }),
-       {}},
+      {PanelAction::language, with(start, [](Settings& s) { s.language = "ru"; }), start, {}},
   };
   for (const Case& c : cases) {
     const Clicked got = click_on(c.a, c.start);
@@ -330,6 +327,40 @@ TEST(OptionsPanel, EachButtonActsOnceOnARelease) {
   EXPECT_TRUE(slid.settings == start);
   // "Bağla" closes at once.
   EXPECT_TRUE(click_on(PanelAction::close, start).closed_by_the_click);
+}
+
+TEST(OptionsPanel, TheWindowSizeRowLightsTheSizeTheWindowHas) {
+  // One button lit whenever the window is a window: the size it is, else "Sığdır" when it
+  // fills the work area, else the nearest; none in full screen.
+  struct Case {
+    const char* what;
+    int w, h;
+    bool fullscreen;
+    std::pair<int, int> largest;
+    std::optional<PanelAction> lit;
+  };
+  const Case cases[] = {
+      {"1×", 800, 600, false, {1400, 1050}, PanelAction::size_1},
+      {"2× where it fits", 1600, 1200, false, {1600, 1200}, PanelAction::size_2},
+      {"2× lowered to what fits", 1400, 1050, false, {1400, 1050}, PanelAction::size_fit},
+      {"dragged to a size of its own", 1300, 940, false, {1400, 1050}, PanelAction::size_1_5},
+      {"maximised by the window manager", 1918, 1055, false, {1400, 1050}, PanelAction::size_fit},
+      {"a little over 1×", 860, 640, false, {0, 0}, PanelAction::size_1},
+      {"full screen", 800, 600, true, {1400, 1050}, std::nullopt},
+  };
+  const auto width = [](const std::string& t) { return static_cast<int>(t.size()) * 10; };
+  for (const Case& c : cases) {
+    Settings s;
+    s.width = c.w;
+    s.height = c.h;
+    s.fullscreen = c.fullscreen;
+    std::vector<PanelAction> lit;
+    for (const PanelButton& b : lay_out_panel(PanelKind::pause, s, width, true, c.largest).buttons)
+      if (b.on && b.action != PanelAction::fullscreen && b.action != PanelAction::mute &&
+          b.action != PanelAction::sound_pauses)
+        lit.push_back(b.action);
+    EXPECT_EQ(lit, c.lit ? std::vector{*c.lit} : std::vector<PanelAction>{}) << c.what;
+  }
 }
 
 // "Kömək" opens the assists' page over the panel; its buttons act there, "Geri" goes back

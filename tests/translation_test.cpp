@@ -15,6 +15,7 @@
 #include "screens/ekran.h"
 #include "screens/help_page.h"
 #include "screens/options_panel.h"
+#include "screens/records_panel.h"
 
 namespace tulmerok {
 namespace {
@@ -150,6 +151,42 @@ TEST_P(TranslationTest, TheOptionsPanelKeepsItsRowsApartAndInside) {
       }
     }
   }
+}
+
+TEST_P(TranslationTest, TheRecordsPanelKeepsItsTextsApartAndInside) {
+  Fonts fonts;
+  const auto width = [&](const std::string& s) { return fonts.width(Font::srift2, s); };
+  const int right = kRecordsPanel.x + kRecordsPanel.w - 10;
+  // Full records, every one the last game's: the widest figures the panel shows.
+  Tally t;
+  t.played = t.won = t.lost = 99999;
+  t.time = 99 * 6000 + 5999;
+  const Record big{99 * 6000 + 5999, {"a.demo", 1}, true};
+  t.best_level = t.most_money = t.fastest_win = big;
+  for (Int level = 1; level <= 19; ++level) t.fastest_levels[level] = big;
+  for (const RecordsRow& row : records_rows(t)) {
+    EXPECT_LE(kRecordsLabelX + width(row.label) + 8, kRecordsValueX) << os::translated(row.label);
+    EXPECT_LE(kRecordsValueX + width(row.value + " *"), right) << row.value;
+  }
+  // Four levels a line, 160 pixels apart; the heading and the mark's meaning on one line.
+  for (const auto& [text, fresh] : level_times(t)) EXPECT_LE(width(text), 150) << text;
+  EXPECT_LE(kRecordsLabelX + width("Ən sürətli səviyyələr") + 16 + width("* son oyunun rekordu"),
+            right);
+  for (bool on : {false, true}) {
+    Settings s;
+    s.show_game_time = on;
+    const auto buttons = lay_out_records_buttons(s, on, width);
+    ASSERT_EQ(buttons.size(), 4U);
+    // The tabs side by side inside the panel; the switch, then "Bağla", below.
+    EXPECT_LE(buttons[0].box.x + buttons[0].box.w, buttons[1].box.x);
+    EXPECT_LE(buttons[1].box.x + buttons[1].box.w, right) << os::translated(buttons[1].text);
+    EXPECT_LE(buttons[2].box.x + buttons[2].box.w + 10, buttons[3].box.x)
+        << os::translated(kShowTimeLabel);
+    EXPECT_LE(buttons[3].box.x + buttons[3].box.w, right);
+  }
+  // The level screen's time and mark, and the title's button left of the gear's corner.
+  EXPECT_LE(width("Səviyyənin oyun vaxtı") + 10 + width("99:59.99"), 780);
+  EXPECT_LE(width("Rekordlar") + 20, 400);
 }
 
 // Every help page in every language: its texts inside the panel and clear of the buttons

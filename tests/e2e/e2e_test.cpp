@@ -388,14 +388,20 @@ protected:
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     std::replace(name.begin(), name.end(), '/', '_');
     const fs::path png = fs::path(TULMEROK_E2E_OUT) / (name + ".png");
+    if (write_png(last_screen_, png)) std::cerr << "last screen: " << png << "\n";
+  }
+
+  // Writes a screenshot as a PNG file; true when it is written.
+  static bool write_png(const Image& image, const fs::path& png) {
     std::error_code ec;
     fs::create_directories(png.parent_path(), ec);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, last_screen_.w, last_screen_.h, 32,
-                                                    SDL_PIXELFORMAT_RGBA32);
-    if (s == nullptr) return;
-    std::memcpy(s->pixels, last_screen_.px.data(), last_screen_.px.size() * sizeof(Pixel));
-    if (IMG_SavePNG(s, png.c_str()) == 0) std::cerr << "last screen: " << png << "\n";
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, image.w, image.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s == nullptr) return false;
+    std::memcpy(s->pixels, image.px.data(), image.px.size() * sizeof(Pixel));
+    const bool written = IMG_SavePNG(s, png.c_str()) == 0;
     SDL_FreeSurface(s);
+    return written;
   }
 
   // The environment of the game: ours without any display, video or audio choice, plus
@@ -498,7 +504,11 @@ protected:
   // the box's text, "" when none came.
   std::string close_error_box(double seconds) {
     const double deadline = steady_seconds() + seconds;
-    while (steady_seconds() < deadline && !fs::exists(root_ / "box.txt")) nap(0.1);
+    // The box comes first: no window of the game's before it.
+    while (steady_seconds() < deadline && !fs::exists(root_ / "box.txt")) {
+      if (x_->find_window("Tulmerok") && x_->width() >= 640) window_before_box_ = true;
+      nap(0.1);
+    }
     // The box is a window of the game's own title.
     while (steady_seconds() < deadline && !x_->find_window("Tulmerok")) nap(0.1);
     // Without a window manager the keys go to the window under the pointer.
@@ -663,6 +673,47 @@ protected:
                                          << ", from row 200: " << from_row_200;
   }
 
+  // From a play screen just begun with nine hearts: through the buildings, then after
+  // every bonus until a heart completes the level. True once the level screen shows.
+  bool reach_level_screen() {
+    // Through the buildings, away from the upper right quarter where the first bonus stands:
+    // the office, the middle of the town, the home.
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+             {90, 120}, {200, 160}, {250, 300}, {330, 450}, {400, 540}, {300, 500}, {150, 450}}) {
+      x_->move_pointer(x, y);
+      nap(0.4);
+    }
+    // Every bonus is chased while it is out: one gone before the face got there, or a mask,
+    // is followed by the next one 450 frames later, in the half away from the face. Between
+    // bonuses the face waits at the last step of the walk: a bonus may stand by the border,
+    // where the enemy takes a life in every frame it overlaps a face left standing there (a
+    // slow machine still shows the first bonus when the walk ends).
+    const std::pair<int, int> rest{150, 450};
+    bool level_screen = false, chasing = false;
+    const double deadline = steady_seconds() + 120;
+    while (!level_screen && steady_seconds() < deadline) {
+      const auto s = x_->capture();
+      if (!s) break;
+      last_screen_ = *s;
+      level_screen = is_message_screen(*s, "fon.jpg");
+      bool seen = false;
+      for (const char* name : {"heart.png", "blu.png", "atm.png"}) {
+        if (level_screen) break;
+        if (const auto at = find_image(*s, asset(name), {0, 0, 800, 600})) {
+          x_->move_pointer(at->first + asset("heart.png").w / 2,
+                           at->second + asset("heart.png").h / 2);
+          seen = chasing = true;
+          break;
+        }
+      }
+      if (!level_screen && !seen && chasing) {
+        x_->move_pointer(rest.first, rest.second);
+        chasing = false;
+      }
+    }
+    return level_screen;
+  }
+
   fs::path root_, game_dir_;
   std::string exe_ = TULMEROK_GAME;
   std::string screen_ = "1024x768x24"; // the X server's screen
@@ -675,6 +726,7 @@ protected:
   std::unique_ptr<Process> game_;
   fs::path cwd_; // the game's working directory when not its own folder
   Image last_screen_;
+  bool window_before_box_ = false; // close_error_box saw the game's window before the box
 };
 
 TEST_F(E2e, TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving) {
@@ -1327,42 +1379,7 @@ TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
   ASSERT_TRUE(t0) << "no title screen";
   ASSERT_TRUE(press_davam(*t0)) << "no play screen";
 
-  // Through the buildings, away from the upper right quarter where the first bonus stands:
-  // the office, the middle of the town, the home.
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{
-           {90, 120}, {200, 160}, {250, 300}, {330, 450}, {400, 540}, {300, 500}, {150, 450}}) {
-    x_->move_pointer(x, y);
-    nap(0.4);
-  }
-  // Every bonus is chased while it is out: one gone before the face got there, or a mask,
-  // is followed by the next one 450 frames later, in the half away from the face. Between
-  // bonuses the face waits at the last step of the walk: a bonus may stand by the border,
-  // where the enemy takes a life in every frame it overlaps a face left standing there (a
-  // slow machine still shows the first bonus when the walk ends).
-  const std::pair<int, int> rest{150, 450};
-  bool level_screen = false, chasing = false;
-  const double deadline = steady_seconds() + 120;
-  while (!level_screen && steady_seconds() < deadline) {
-    const auto s = x_->capture();
-    if (!s) break;
-    last_screen_ = *s;
-    level_screen = is_message_screen(*s, "fon.jpg");
-    bool seen = false;
-    for (const char* name : {"heart.png", "blu.png", "atm.png"}) {
-      if (level_screen) break;
-      if (const auto at = find_image(*s, asset(name), {0, 0, 800, 600})) {
-        x_->move_pointer(at->first + asset("heart.png").w / 2,
-                         at->second + asset("heart.png").h / 2);
-        seen = chasing = true;
-        break;
-      }
-    }
-    if (!level_screen && !seen && chasing) {
-      x_->move_pointer(rest.first, rest.second);
-      chasing = false;
-    }
-  }
-  ASSERT_TRUE(level_screen) << "no level screen";
+  ASSERT_TRUE(reach_level_screen()) << "no level screen";
   // "Saxla" held until the save is written, then "Bitir".
   x_->move_pointer(button_middle_x(1), button_middle_y());
   ASSERT_TRUE(wait_for_screen([](const Image& s) { return button_state(s, 1) == 1; }, 20));
@@ -1414,6 +1431,103 @@ TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
     EXPECT_EQ(played[n].filename(), recorded[n].filename());
     EXPECT_TRUE(read_file(played[n]) == read_file(recorded[n])) << played[n].filename();
   }
+}
+
+// With "show game time" on, a game that completes level 1 shows the level's game time on the
+// level screen; the records keep it, with the recording that proves it, across a restart,
+// the records panel lists it marked as the last game's, and the kept proof verifies to it.
+TEST_F(E2e, ALevelsGameTimeIsShownKeptAcrossARestartAndItsProofVerifies) {
+  if (windows_folder() != nullptr) GTEST_SKIP() << "the Linux state directory";
+  fs::create_directories(root_ / "config/tulmerok");
+  std::ofstream(root_ / "config/tulmerok/settings.ini") << "[game]\nshow_game_time = 1\n";
+  write_save("5-6-0-9-9-0-1-200-0-");
+  start();
+  const auto t0 = wait_for_title();
+  ASSERT_TRUE(t0) << "no title screen";
+  ASSERT_TRUE(press_davam(*t0)) << "no play screen";
+  ASSERT_TRUE(reach_level_screen());
+  // The time, and the mark of a new record above it, over the background above the message.
+  const auto shows_time = [](const Image& s) {
+    return background_share(s, asset("fon.jpg"), 0, 0, {200, 218, 400, 26}) < 0.97 &&
+           background_share(s, asset("fon.jpg"), 0, 0, {300, 190, 200, 24}) < 0.97;
+  };
+  ASSERT_TRUE(wait_for_screen(shows_time, 10)) << "no game time on the level screen";
+  x_->move_pointer(button_middle_x(2), button_middle_y());
+  ASSERT_TRUE(wait_for_screen([](const Image& s) { return button_state(s, 2) == 1; }, 10));
+  x_->left_button(true);
+  ASSERT_EQ(game_->wait_until(steady_seconds() + 20), 0) << "Bitir did not end the game";
+  x_->left_button(false);
+  EXPECT_EQ(game_stderr(), "");
+
+  // records.txt names the level's time and its proof, a copy of the session's recording.
+  const fs::path state = root_ / "home/.local/state/tulmerok";
+  const std::string records = read_file(state / "records.txt");
+  // "Davam" continued a save, so the game counts with the other games.
+  const std::size_t at = records.find("\nother level-1 ");
+  ASSERT_NE(at, std::string::npos) << records;
+  std::istringstream line(records.substr(at + 15));
+  long long centiseconds = 0;
+  std::string proof, game, mark;
+  line >> centiseconds >> proof >> game >> mark;
+  EXPECT_EQ(game, "1");
+  EXPECT_EQ(mark, "new");
+  EXPECT_NE(records.find("\nother best-level 2 " + proof + " 1 new\n"), std::string::npos)
+      << records;
+  const auto kept = files_in(state / "recordings");
+  ASSERT_EQ(kept.size(), 1U);
+  EXPECT_EQ(read_file(state / "records" / proof), read_file(kept[0]));
+  // The verifier says the same of the kept proof.
+  Process verify(exe_, {"--verify", (state / "records" / proof).string()}, game_dir_.string(),
+                 environment({"SDL_VIDEODRIVER=dummy"}), (root_ / "verify.out").string(),
+                 (root_ / "verify.err").string());
+  ASSERT_EQ(verify.wait_until(steady_seconds() + 30), 0) << read_file(root_ / "verify.err");
+  char time[32];
+  std::snprintf(time, sizeof time, "%lld:%02lld.%02lld", centiseconds / 6000,
+                centiseconds / 100 % 60, centiseconds % 100);
+  const std::string said = read_file(root_ / "verify.out");
+  EXPECT_NE(said.find("game 1: left at level 2, from a saved game at level 1, "), std::string::npos)
+      << said;
+  EXPECT_NE(said.find(", level 1 " + std::string(time) + "\n"), std::string::npos) << time << "\n"
+                                                                                   << said;
+
+  // A restart: the records' button beside the gear opens the panel on the last game's tab,
+  // whose first fastest level is drawn in the last game's yellow.
+  game_ = std::make_unique<Process>(
+      exe_, args_, game_dir_.string(),
+      environment({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()}),
+      (root_ / "stdout2").string(), (root_ / "stderr2").string());
+  const auto t1 = wait_for_title();
+  ASSERT_TRUE(t1) << "no title screen after the restart";
+  nap(*t1 + kMusiqi + 0.5 - steady_seconds());
+  const int cup_x = 688 - 10, cup_y = 30;
+  const auto panel_open = [](const Image& s) {
+    return close_to(s.at(62, 42), Pixel{24, 28, 40, 255}, 2);
+  };
+  const auto yellow_level = [&](const Image& s) {
+    if (!panel_open(s)) return false;
+    int yellow = 0;
+    for (int y = 368; y < 394; ++y)
+      for (int x = 80; x < 200; ++x) yellow += close_to(s.at(x, y), Pixel{255, 255, 0, 255}, 60);
+    return yellow > 20;
+  };
+  std::optional<double> open;
+  for (int tries = 0; tries < 5 && !open; ++tries) {
+    x_->move_pointer(cup_x, cup_y);
+    nap(0.2);
+    x_->left_button(true);
+    nap(0.1);
+    x_->left_button(false);
+    open = wait_for_screen(yellow_level, 5);
+  }
+  ASSERT_TRUE(open) << "the records panel lists no level";
+  if (const char* keep = std::getenv("TULMEROK_E2E_RECORDS_PICTURE")) write_png(last_screen_, keep);
+  x_->keys({"Escape"});
+  ASSERT_TRUE(wait_for_screen([&](const Image& s) { return !panel_open(s); }, 10));
+  x_->move_pointer(button_middle_x(2), button_middle_y());
+  x_->left_button(true);
+  EXPECT_EQ(game_->wait_until(steady_seconds() + 20), 0);
+  x_->left_button(false);
+  EXPECT_EQ(read_file(root_ / "stderr2"), "");
 }
 
 // The recording reaches the disk as the game goes, at least once a second: a game killed in
@@ -1476,6 +1590,7 @@ TEST_P(MissingFile, EndsAtStartUpWithOneLineNamingIt) {
   EXPECT_EQ(game_stdout(), "");
   if (windows_folder() != nullptr) {
     EXPECT_TRUE(box_says(box, err, "Unzip its folder again, or run its installer again."));
+    EXPECT_FALSE(window_before_box_) << "a window before the box";
   }
 }
 
@@ -1493,6 +1608,7 @@ TEST_F(E2e, AFailedStartSpeaksTheSystemsLanguage) {
   EXPECT_EQ(err.rfind("tulmerok: не удаётся прочитать 'meg.jpg' в ", 0), 0U) << err;
   if (windows_folder() != nullptr) {
     EXPECT_TRUE(box_says(box, err, "Распакуйте его папку заново или снова запустите установщик."));
+    EXPECT_FALSE(window_before_box_) << "a window before the box";
     EXPECT_NE(err.find(": Нет такого файла или каталога\n"), std::string::npos) << err;
   }
 }
@@ -1645,6 +1761,7 @@ TEST_P(BrokenImageTest, EndsTheGameAtStartUpWithOneLine) {
   EXPECT_NE(err.find(GetParam().says), std::string::npos) << err;
   if (windows_folder() != nullptr) {
     EXPECT_TRUE(box_says(box, err, "Unzip its folder again, or run its installer again."));
+    EXPECT_FALSE(window_before_box_) << "a window before the box";
   }
 }
 
@@ -1859,6 +1976,48 @@ TEST_F(E2e, UnderAWindowManagerFullScreenRoundTripsLeaveTheWindowWhereItStood) {
         << place.first << ", " << place.second << ", " << w << " x " << h;
   }
   EXPECT_TRUE(game_->running());
+}
+
+// Under a window manager, "2×" where it does not fit gives the largest window that does,
+// its whole frame on the screen, and lights "Sığdır"; "1×" then keeps it where it stood.
+TEST_F(E2e, UnderAWindowManagerTheSizeButtonsKeepTheFrameOnTheScreen) {
+  screen_ = "1920x1080x24";
+  window_manager_ = true;
+  remember_window("fullscreen 0\nwidth 800\nheight 600\n");
+  start();
+  ASSERT_TRUE(wait_for_title()) << "no title screen";
+  nap(kMusiqi + 1); // the gear acts after the title's tune
+  // The panel's buttons in the picture's coordinates (tests/e2e/pause_panel.png, from 60, 40).
+  const auto click = [&](int x, int y) {
+    const auto [wx, wy] = window_point(x_->width(), x_->height(), x, y);
+    x_->move_pointer(wx, wy);
+    nap(0.3);
+    x_->left_button(true);
+    nap(0.2);
+    x_->left_button(false);
+    nap(1.0);
+    x_->find_window("Tulmerok");
+  };
+  click(770, 30);  // the gear
+  click(560, 191); // "2×"
+  ASSERT_EQ(x_->width(), 1400) << "2× did not fall back to the largest that fits";
+  ASSERT_EQ(x_->height(), 1050);
+  const auto frame = x_->frame_extents();
+  ASSERT_TRUE(frame) << "no frame extents";
+  const auto [x, y] = x_->position();
+  const auto [left, right, top, bottom] = *frame;
+  EXPECT_GE(x - left, 0);
+  EXPECT_GE(y - top, 0) << "the title bar is off the screen";
+  EXPECT_LE(x + 1400 + right, 1920);
+  EXPECT_LE(y + 1050 + bottom, 1080);
+  ASSERT_TRUE(wait_for_screen([](const Image&) { return true; }, 5));
+  // "Sığdır" lit in the panel's "on" green, at the window's scale.
+  const auto [sx, sy] = window_point(1400, 1050, 598, 175);
+  const Pixel p = last_screen_.at(sx, sy);
+  EXPECT_TRUE(p.g > p.r + 40 && p.g > p.b + 30) << int(p.r) << " " << int(p.g) << " " << int(p.b);
+  click(425, 191); // "1×"
+  ASSERT_EQ(x_->width(), 800);
+  EXPECT_EQ(x_->position(), std::make_pair(x, y)) << "1× moved the window";
 }
 
 TEST_F(E2e, Scale2GivesADoubleWindowWhoseBaslaActsAtItsScaledPlace) {
@@ -2358,7 +2517,7 @@ TEST_F(PauseE2e, DilChoosesTheLanguageOfTheNextStart) {
   x_->keys({"Escape"});
   ASSERT_TRUE(shows_panel(5)) << "no pause panel";
   const Image before = last_screen_;
-  // The last row's button: "az", the language in use.
+  // The last row's button: "az ⚙", the system's language; next, Azerbaijani chosen.
   x_->move_pointer(410, 441);
   nap(0.3);
   x_->left_button(true);
@@ -2374,7 +2533,7 @@ TEST_F(PauseE2e, DilChoosesTheLanguageOfTheNextStart) {
   EXPECT_EQ(*st, 0);
   const std::string ini = read_file(root_ / "config/tulmerok/settings.ini");
   EXPECT_NE(ini.find("[game]\n"), std::string::npos) << ini;
-  EXPECT_NE(ini.find("\nlanguage = en\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\nlanguage = az\n"), std::string::npos) << ini;
 }
 
 // Root mean square of the 16-bit samples of SDL's disk audio output between two byte offsets.
@@ -2389,6 +2548,38 @@ double rms(const std::string& raw, std::size_t from, std::size_t to) {
     sum += static_cast<double>(v) * v;
   }
   return n == 0 ? -1 : std::sqrt(sum / static_cast<double>(n));
+}
+
+// The 16-bit stereo samples of SDL's disk audio output from a byte offset on.
+std::vector<std::int16_t> samples(const std::string& raw, std::size_t from) {
+  from &= ~std::size_t{3};
+  std::vector<std::int16_t> out(raw.size() > from ? (raw.size() - from) / 2 : 0);
+  if (!out.empty()) std::memcpy(out.data(), raw.data() + from, out.size() * 2);
+  return out;
+}
+
+// How loud the edges of the first silence (a run of `run` zero samples) are against the
+// sound around it: the largest sample of the 10 frames next to the silence on each side,
+// over the largest of the 2000 frames beyond them. A fade over a few milliseconds keeps
+// both small; a cut leaves the sound's own level.
+std::pair<double, double> silence_edges(const std::vector<std::int16_t>& s, std::size_t run) {
+  std::size_t zeros = 0, start = 0, end = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    zeros = s[i] == 0 ? zeros + 1 : 0;
+    if (zeros == run) start = i + 1 - run;
+    if (start > 0 && s[i] != 0) {
+      end = i;
+      break;
+    }
+  }
+  if (start < 4040 || end == 0 || end + 4040 > s.size()) return {-1, -1};
+  const auto largest = [&](std::size_t from, std::size_t to) {
+    int m = 0;
+    for (std::size_t i = from; i < to; ++i) m = std::max(m, std::abs(static_cast<int>(s[i])));
+    return static_cast<double>(m);
+  };
+  return {largest(start - 20, start) / std::max(1.0, largest(start - 4020, start - 20)),
+          largest(end, end + 20) / std::max(1.0, largest(end + 20, end + 4020))};
 }
 
 // M during the title tune silences what SDL's disk audio driver writes, M again brings it
@@ -2419,6 +2610,11 @@ TEST_F(E2e, TheMuteKeySilencesTheSoundAndIsRemembered) {
   EXPECT_GT(rms(raw, loud_end - kSecond, loud_end), 200) << "the tune is not heard";
   EXPECT_EQ(rms(raw, quiet_from, quiet_end), 0) << "sound after M";
   EXPECT_GT(rms(raw, back_from, back_end), 200) << "no sound after M again";
+  // In and out of the silence without a click.
+  const auto [into, out_of] = silence_edges(samples(raw, loud_end - kSecond), 20000);
+  EXPECT_GE(into, 0) << "no silence between two sounds";
+  EXPECT_LT(into, 0.06) << "M cuts the sound off";
+  EXPECT_LT(out_of, 0.06) << "M cuts the sound on";
   ASSERT_LT(steady_seconds(), *t0 + kMusiqi - 0.5) << "too slow to measure within the tune";
   // Kept as it was chosen, while the game runs: a crash or a closed browser page never
   // reaches the exit.

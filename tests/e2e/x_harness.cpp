@@ -401,6 +401,24 @@ bool XClient::window_manager() {
   return there;
 }
 
+std::optional<std::array<int, 4>> XClient::frame_extents() {
+  Display* d = D(dpy_);
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<std::array<int, 4>> out;
+  if (XGetWindowProperty(d, win_, XInternAtom(d, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                         XA_CARDINAL, &type, &format, &n, &after, &data) == Success &&
+      data != nullptr && format == 32 && n == 4) {
+    const auto* v = reinterpret_cast<const unsigned long*>(data);
+    out = std::array<int, 4>{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+                             static_cast<int>(v[3])};
+  }
+  if (data != nullptr) XFree(data);
+  return out;
+}
+
 std::pair<int, int> XClient::position() {
   Display* d = D(dpy_);
   int x = 0, y = 0;

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -107,6 +108,9 @@ public:
   bool window_manager();
   // Where the window stands on the screen.
   std::pair<int, int> position();
+  // The window manager's frame around the window (_NET_FRAME_EXTENTS): left, right, top,
+  // bottom; none without one.
+  std::optional<std::array<int, 4>> frame_extents();
   // Lays a window of one solid colour (0xRRGGBB) over the game's window, as another
   // program's would, and takes it away again when the returned id is given to uncover().
   unsigned long cover(unsigned long rgb);

@@ -91,6 +91,21 @@ TEST_F(SaveReplace, LeavesAReadOnlyFileAndADirectoryAlone) {
   EXPECT_EQ(others(), std::vector<std::string>{"dir.txt"});
 }
 
+// What the level screen says after a failed save; asking leaves nothing behind.
+TEST_F(SaveReplace, AFailedSaveSaysWhatStandsInItsWay) {
+  const fs::path save = dir_ / "save.txt";
+  EXPECT_EQ(os::write_problem(utf8(save)), os::WriteProblem::unknown);
+  spit(save, "old");
+  EXPECT_EQ(os::write_problem(utf8(save)), os::WriteProblem::unknown);
+  ASSERT_TRUE(SetFileAttributesW(save.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(os::write_problem(utf8(save)), os::WriteProblem::write_protected);
+  const fs::path sub = dir_ / "dir.txt";
+  fs::create_directory(sub);
+  EXPECT_EQ(os::write_problem(utf8(sub)), os::WriteProblem::not_a_file);
+  EXPECT_EQ(others(), std::vector<std::string>{"dir.txt"});
+  EXPECT_EQ(slurp(save), "old");
+}
+
 TEST_F(SaveReplace, FailsInAMissingDirectory) {
   EXPECT_FALSE(os::replace_file(utf8(dir_ / "nowhere" / "save.txt"), "x"));
 }

@@ -6,10 +6,10 @@ from the rules and the images' sizes): each level shows rows 100*level .. +599, 
 on every level the vehicles drive across screen rows 202..399, the walkers step down a
 slope from row 269 to row 469 (kind 0 along the bottom edge), the office's foot is at
 row 171, the mosque's at 201 and the home's and the bank's at 599.  So: sky and a far
-skyline above row 262 (level 1's office stands just below it), a park terrace for the
-first levels' walkers, one wide avenue from row 500 (level 3's vehicles) to row 2330
-(level 19's wheels), and a paved square below it; over it all, a stepped footway for
-each level whose treads lie exactly where that level's walkers stand.  It is kept
+skyline above row 262 (level 1's office stands just below it), a park terrace whose
+stepped footways lie exactly where the first levels' walkers stand, the old town's wall
+at its foot, and below it the city's streets (img_town.py) down to the metro square
+under the last levels' home and bank.  It is kept
 softer and less saturated than the sprites so they read on top of it, and painted in
 mid and deep tones, as the game writes white text straight onto it.
 """
@@ -19,6 +19,7 @@ import random
 import numpy as np
 
 import img_sprites
+import img_town
 import places
 from img_kit import (TAU, rgb, mix, lighter, darker, alpha, canvas, surface_rgb, p_ellipse,
                      p_circle, p_rrect, p_poly, p_arch, lin, rad, fill, stroke, solid,
@@ -27,9 +28,6 @@ from img_kit import (TAU, rgb, mix, lighter, darker, alpha, canvas, surface_rgb,
 W, H = 1200, 2600
 SIZES = {'fon.jpg': (W, H)}
 HORIZON = 262           # the far skyline's foot: level 1's office stands just below it
-AVENUE_TOP = 500        # level 3's vehicles reach up to row 502
-AVENUE_BOTTOM = 2330    # level 19's wheels reach down to row 2299
-LANE = 60
 BUSHES = [rgb('#4f8a45'), rgb('#5a9a4a'), rgb('#467f4a')]
 FLOWERS = [rgb('#e86a7a'), rgb('#f0c04a'), rgb('#c07ad8'), rgb('#f4f0e6')]
 FOOT_ABOVE, FOOT_BELOW = 17, 7
@@ -287,15 +285,6 @@ def tree(ctx, p, x, base, s, rng):
     fill(ctx, lambda: p_ellipse(ctx, x - 8 * s, base - 66 * s, 7 * s, 4 * s), p.c(lighter(g, 0.25)))
 
 
-def lamp(ctx, p, x, base, s):
-    p.line(lambda: (ctx.move_to(x, base), ctx.line_to(x, base - 52 * s), ctx.curve_to(x, base - 60 * s, x + 10 * s, base - 60 * s, x + 12 * s, base - 56 * s)),
-           BG_INK, 4 * s)
-    p.line(lambda: (ctx.move_to(x, base), ctx.line_to(x, base - 52 * s), ctx.curve_to(x, base - 60 * s, x + 10 * s, base - 60 * s, x + 12 * s, base - 56 * s)),
-           rgb('#5a6372'), 2 * s)
-    p.solid(lambda: p_poly(ctx, [(x + 7 * s, base - 56 * s), (x + 17 * s, base - 56 * s), (x + 14 * s, base - 52 * s), (x + 10 * s, base - 52 * s)]),
-            rgb('#f0d98a'), 1.4)
-
-
 def fountain(ctx, p, x, y, s):
     p.solid(lambda: p_ellipse(ctx, x, y, 70 * s, 18 * s), rgb('#a29b8b'))
     p.solid(lambda: p_ellipse(ctx, x, y - 2 * s, 58 * s, 12 * s), rgb('#5b93bd'))
@@ -323,7 +312,6 @@ def flowerbed(ctx, p, x, y, s, rng):
 # ------------------------------------------------------------------ the ground
 PAVING = rgb('#8e8a80')     # footways and the square: a warm grey, told apart from the asphalt and
                             # deep enough for the status bar's white numbers over it
-MARK = rgb('#c9c7bd')       # lane marks, the same low saturation as the asphalt
 
 
 def terrace(ctx, rng, top, bottom):
@@ -339,89 +327,6 @@ def terrace(ctx, rng, top, bottom):
                rgb('#477a3d'), 1.2)
     for tx in range(-10, W + 40, 58):
         tree(ctx, p, tx + rng.uniform(-8, 8), top + 22 + rng.uniform(-3, 5), 0.62, rng)
-    return p
-
-
-def avenue(ctx, rng, top, bottom):
-    """One wide avenue: a pavement and a kerb along its far side, then asphalt with lane
-    marks every LANE rows, tram rails, drains and patches, down to the square."""
-    p = Painter(ctx, 0.0, lw=1.6)
-    p.fill(lambda: ctx.rectangle(0, top - 14, W, 14), PAVING)
-    for k in range(0, W, 24):
-        p.line(lambda: (ctx.move_to(k, top - 14), ctx.line_to(k - 4, top)), darker(PAVING, 0.12), 1)
-    p.line(lambda: (ctx.move_to(0, top - 14), ctx.line_to(W, top - 14)), BG_INK, 1.6)
-    p.fill(lambda: ctx.rectangle(0, top, W, 5), rgb('#77746c'))
-    road = top + 5
-    p.fill(lambda: ctx.rectangle(0, road, W, bottom - road),
-           lin(0, road, 0, bottom, [(0, rgb('#474b54')), (0.5, rgb('#4d515a')), (1, rgb('#54575e'))]))
-    # the old town's cobbles at the top, the concrete plates of the new town at the foot
-    cobble_end, plates_top = road + 9 * LANE, road + 21 * LANE
-    p.fill(lambda: ctx.rectangle(0, road, W, cobble_end - road), rgb('#5c544c'))
-    for k, y in enumerate(range(road, cobble_end, 9)):
-        x = -(k % 2) * 7
-        while x < W:
-            cw = rng.uniform(11, 16)
-            tone = rng.choice([rgb('#6a5f55'), rgb('#645a50'), rgb('#71665a'), rgb('#5f564d')])
-            p.fill(lambda: p_rrect(ctx, x + 1, y + 1, cw - 2, 7, 2.5), tone)
-            x += cw
-    p.fill(lambda: ctx.rectangle(0, plates_top, W, bottom - plates_top),
-           lin(0, plates_top, 0, bottom, [(0, rgb('#5a616d')), (1, rgb('#606772'))]))
-    for y in range(plates_top, bottom, LANE // 2):
-        p.line(lambda: (ctx.move_to(0, y), ctx.line_to(W, y)), rgb('#4b515c'), 1.2)
-        off = (y // (LANE // 2)) % 2 * 60
-        for x in range(off, W, 120):
-            p.line(lambda: (ctx.move_to(x, y), ctx.line_to(x, y + LANE // 2)), rgb('#4b515c'), 1.2)
-    # lane marks
-    y = road + LANE
-    while y < bottom - 20:
-        off = rng.uniform(0, 60)
-        for k in range(-60, W, 90):
-            p.fill(lambda: ctx.rectangle(k + off, y - 2, 46, 4), MARK)
-        y += LANE
-    # arrows painted on the lanes, pointing the way the traffic goes
-    for k in range(1, (bottom - road) // LANE):
-        ay = road + k * LANE - LANE // 2
-        ax = rng.uniform(-100, W - 60)
-        p.fill(lambda: p_poly(ctx, [(ax, ay - 2.5), (ax + 34, ay - 2.5), (ax + 34, ay - 8), (ax + 50, ay),
-                                    (ax + 34, ay + 8), (ax + 34, ay + 2.5), (ax, ay + 2.5)]), alpha(MARK, 0.85))
-    # hatched boxes where the avenue narrows for the tram stops
-    for hx, hk in ((560, 3), (180, 14), (900, 24)):
-        hy = road + hk * LANE + 8
-        p.line(lambda: ctx.rectangle(hx, hy, 160, LANE - 16), MARK, 2.5)
-        clipped(ctx, lambda: ctx.rectangle(hx, hy, 160, LANE - 16),
-                lambda: [p.line(lambda: (ctx.move_to(hx + d, hy + LANE), ctx.line_to(hx + d + LANE, hy - 16)), MARK, 3)
-                         for d in range(-60, 200, 18)])
-    # zebra crossings at the district lines
-    for zy, zx in ((cobble_end, 330), (plates_top, 720)):
-        for k in range(7):
-            p.fill(lambda: ctx.rectangle(zx + k * 18, zy - LANE + 6, 10, 2 * LANE - 12), MARK)
-    # tram rails on two lanes
-    for ry in (road + 4 * LANE + LANE // 2, road + 15 * LANE + LANE // 2):
-        for dy in (-9, 9):
-            p.line(lambda: (ctx.move_to(0, ry + dy), ctx.line_to(W, ry + dy)), rgb('#8e9096'), 2.4)
-            p.line(lambda: (ctx.move_to(0, ry + dy + 1.5), ctx.line_to(W, ry + dy + 1.5)), rgb('#35383f'), 1.2)
-    # drains and manhole covers
-    for _ in range(40):
-        mx, my = rng.uniform(0, W), rng.uniform(road + 20, bottom - 20)
-        p.solid(lambda: p_ellipse(ctx, mx, my, 11, 4.5), rgb('#5b5e66'), 1.2)
-        p.line(lambda: (ctx.move_to(mx - 6, my), ctx.line_to(mx + 6, my)), rgb('#3c3f46'), 1)
-    p.fill(lambda: ctx.rectangle(0, bottom - 5, W, 5), rgb('#77746c'))
-    p.line(lambda: (ctx.move_to(0, bottom), ctx.line_to(W, bottom)), BG_INK, 1.6)
-    return p
-
-
-def square(ctx, rng, top, bottom):
-    """The paved square at the foot of the city, with trees in planters."""
-    p = Painter(ctx, 0.0, lw=1.6)
-    p.fill(lambda: ctx.rectangle(0, top, W, bottom - top), lin(0, top, 0, bottom, [(0, PAVING), (1, darker(PAVING, 0.08))]))
-    for k, y in enumerate(range(top + 12, bottom, 22)):
-        p.line(lambda: (ctx.move_to(0, y), ctx.line_to(W, y)), darker(PAVING, 0.1), 1)
-        for x in range(-20 + (k % 2) * 22, W, 44):
-            p.line(lambda: (ctx.move_to(x, y), ctx.line_to(x - 3, y + 22)), darker(PAVING, 0.1), 1)
-    for tx in (60, 260, 420, 760, 1140):
-        base = top + 118
-        p.solid(lambda: p_rrect(ctx, tx - 22, base - 6, 44, 14, 3), rgb('#8b7a62'))
-        tree(ctx, p, tx, base, 0.9, rng)
     return p
 
 
@@ -481,11 +386,12 @@ def soften(arr, sat=0.82):
 
 
 def background():
-    """The city from its sky down to the square at its foot.  Rows 0 .. HORIZON are sky and
-    the far skyline; below, a park terrace carries the first levels' walkers, then one
-    wide avenue runs under every row a vehicle can drive on from level 3 to level 19,
-    crossed by the walkers' footways, and a paved square ends the city under the last
-    levels' home and bank (see places.py for where the game puts them)."""
+    """The city from its sky down to the metro square at its foot.  Rows 0 .. HORIZON are
+    sky and the far skyline; below, a park terrace carries the first levels' walkers down
+    to the old town's wall, and from the wall's foot the city's streets run under every row
+    a vehicle can drive on from level 3 to level 19, a different place every two levels or
+    so (img_town.py), down to the metro square under the last levels' home and bank (see
+    places.py for where the game puts them)."""
     rng = random.Random(1903)
     surf, ctx = canvas(W, H)
     ctx.set_line_join(1)
@@ -493,7 +399,7 @@ def background():
     skyline(ctx, rng, HORIZON - 40, 0.5, 0.62, 120, 300, landmarks=[(300, 50, 170, tv_tower)])
     skyline(ctx, rng, HORIZON, 0.6, 0.45, 70, 170, landmarks=[(820, 100, 90, mosque_bg)])
     reward_sky(ctx)    # the balloons and gulls fly in front of the city
-    p = terrace(ctx, rng, HORIZON, AVENUE_TOP)
+    p = terrace(ctx, rng, HORIZON, img_town.WALL_FOOT)
     # between the footways of levels 1 and 2 and above the first: a fountain, benches and
     # flower beds, each clear of the footways
     fountain(ctx, p, 640, footway_centre(1, 640) - 52, 0.8)
@@ -501,11 +407,11 @@ def background():
         bench(ctx, p, bx, footway_centre(1, bx + 20) - FOOT_ABOVE - 4, 0.9)
     for fx in (420, 760, 1080):
         flowerbed(ctx, p, fx, footway_centre(1, fx) + 52, 0.9, rng)
-    avenue(ctx, rng, AVENUE_TOP, AVENUE_BOTTOM)
-    square(ctx, rng, AVENUE_BOTTOM, H)
-    footways(ctx)
-    for lx in range(90, W, 200):
-        lamp(ctx, Painter(ctx, 0.0, lw=1.6), lx, AVENUE_TOP - 8, 1.0)
+    street = Painter(ctx, 0.0, lw=1.6)
+    img_town.city(ctx, rng, lambda x, foot: tree(ctx, street, x, foot, 0.9, rng))
+    # the park's paths end at the wall's gates, where the streets begin
+    clipped(ctx, lambda: ctx.rectangle(0, 0, W, img_town.WALL_FOOT), lambda: footways(ctx))
+    img_town.city_wall(ctx, rng)
     return soften(surface_rgb(surf))
 
 

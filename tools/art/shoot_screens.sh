@@ -4,6 +4,7 @@
 # scenarios beside them). Run from the repository root after a release build:
 #     bash tools/art/shoot_screens.sh               # level.png, win.png, lose.png
 #     bash tools/art/shoot_screens.sh en tr ru az   # languages/L_{title,play,level,lose}.png
+#     bash tools/art/shoot_screens.sh play          # l1.png .. l19.png, a frame of play per level
 # Needs xvfb, xdotool, x11-apps (xwd) and python3-pil.
 set -euo pipefail
 root=$PWD
@@ -81,6 +82,18 @@ shoot_level() {
   wait "$xvfb" 2> /dev/null || true
   rm -rf "$dir"
 }
+
+if [ "${1:-}" = play ]; then
+  # A frame of real play at every level, from the scenarios beside the pictures (the record
+  # names the level; the frame shot is the scenario's last).
+  for l in $(seq 19); do
+    frames=$(/usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["frames"])' "$out/l$l.json")
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$root/build/release/tulmerok-replay" --assets "$root/assets" \
+      --screenshot "$frames=$out/l$l.png" "$out/l$l.json" > /dev/null
+  done
+  echo "wrote $out/l1.png .. l19.png"
+  exit 0
+fi
 
 if [ $# -gt 0 ]; then
   # Every text of the game in each language: the title, a frame of play at level 7 (every

@@ -16,6 +16,7 @@
 #include "play/play_frames.h"
 #include "save/demo.h"
 #include "save/number.h"
+#include "save/records.h"
 
 namespace tulmerok {
 
@@ -65,6 +66,7 @@ struct Options {
   std::string demo;            // --demo FILE: the scenario is a play screen of this demo
   Int play = 1;                // --play N: its Nth play screen
   bool print_scenario = false; // --scenario: print that scenario instead of running it
+  std::string verify;          // --verify FILE: what that recording's games came to
 };
 
 // Reads a scenario while it is parsed and keeps nothing but the scenario: a long pointer
@@ -292,6 +294,7 @@ void print_scenario(std::ostream& o, const Scenario& s) {
 constexpr const char* kUsage =
     "Usage: tulmerok-replay [OPTION]... SCENARIO.json\n"
     "   or: tulmerok-replay [OPTION]... --demo FILE [--play N] [--scenario]\n"
+    "   or: tulmerok-replay [--assets DIR] --verify FILE.demo\n"
     "Runs the play screen's rules headless on a virtual clock from a scenario (record, seed,\n"
     "frames, pointer path) and prints the state after every frame as JSON Lines.\n"
     "\n"
@@ -301,6 +304,7 @@ constexpr const char* kUsage =
     "  --demo FILE              run a play screen of a recorded game instead of a scenario\n"
     "  --play N                 the demo's Nth play screen (default: the first)\n"
     "  --scenario               print that play screen as a scenario instead of running it\n"
+    "  --verify FILE.demo       play a recording headless and print what its games came to\n"
     "  --help                   show this help and exit\n"
     "  --version                show the version and exit\n"
     "\n"
@@ -324,6 +328,8 @@ Options read_options(const std::vector<std::string>& args) {
       s.render = true;
     } else if (a == "--demo") {
       s.demo = value();
+    } else if (a == "--verify") {
+      s.verify = value();
     } else if (a == "--scenario") {
       s.print_scenario = true;
     } else if (a == "--play") {
@@ -351,7 +357,9 @@ Options read_options(const std::vector<std::string>& args) {
   }
   if (!s.demo.empty() && !s.scenario.empty())
     throw ReplayError{"either a scenario or --demo, not both"};
-  if (s.scenario.empty() && s.demo.empty() && !s.help && !s.version)
+  if (!s.verify.empty() && (!s.demo.empty() || !s.scenario.empty()))
+    throw ReplayError{"--verify takes no scenario and no --demo"};
+  if (s.scenario.empty() && s.demo.empty() && s.verify.empty() && !s.help && !s.version)
     throw ReplayError{
         "usage: tulmerok-replay [--assets DIR] [--render] [--screenshot N=FILE.png]... "
         "SCENARIO.json"};
@@ -524,6 +532,25 @@ void write_frame(std::ostream& out, Int f, std::pair<Int, Int> m, Int fps, Recor
   out << "}\n";
 }
 
+// --verify: the images' sizes, then the recording's games through the rules.
+int verify(const Options& options, std::ostream& out, std::ostream& err) {
+  const SurfacePtr surface = screen_surface();
+  if (!surface) throw ReplayError{std::string("cannot make a drawing surface: ") + SDL_GetError()};
+  Pen pen(surface.get(), options.assets);
+  ImageSizes sizes;
+  try {
+    sizes = pen.game_sizes();
+  } catch (const AssetError& e) {
+    throw ReplayError{e.what()};
+  }
+  std::string lines, error;
+  const int status =
+      verify_demo("tulmerok-replay", options.verify, TULMEROK_VERSION, sizes, lines, error);
+  out << lines;
+  err << error;
+  return status;
+}
+
 } // namespace
 
 int replay_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -537,6 +564,7 @@ int replay_main(const std::vector<std::string>& args, std::ostream& out, std::os
       out << "tulmerok-replay " TULMEROK_VERSION "\n";
       return 0;
     }
+    if (!options.verify.empty()) return verify(options, out, err);
     Demo demo;
     const Scenario sc = options.demo.empty() ? read_scenario(options.scenario)
                                              : demo_scenario(options.demo, options.play, demo);
