@@ -547,14 +547,15 @@ class WebBuild(unittest.TestCase):
         self.browser.touch_page("touchStart", x, y)
         self.browser.touch_page("touchEnd", x, y)
 
-    def face_after(self, near, seconds=3.0):
-        """The face's box once it stands near canvas point `near` (within 100 px), or the last."""
+    def face_after(self, near, seconds=3.0, within=100):
+        """The face's box once its centre stands within `within` pixels of canvas point
+        `near`, or the last."""
         deadline = time.monotonic() + seconds
         while True:
             self.browser.pump(0.15)
             box = face_box(pixels(self.browser.canvas_png()))
-            if box and abs((box[0] + box[2]) / 2 - near[0]) < 100 and \
-                    abs((box[1] + box[3]) / 2 - near[1]) < 100 or time.monotonic() > deadline:
+            if box and abs((box[0] + box[2]) / 2 - near[0]) < within and \
+                    abs((box[1] + box[3]) / 2 - near[1]) < within or time.monotonic() > deadline:
                 return box
 
     def check_picture(self, name, landscape):
@@ -635,7 +636,7 @@ class WebBuild(unittest.TestCase):
         b.touch("touchStart", [(400, 599), (600, 380)])
         b.touch("touchEnd", [(400, 599)], ids=[0])
         b.touch("touchMove", [(650, 400)], ids=[1])
-        box = self.face_after((650, 400 - FINGER_GAP))
+        box = self.face_after((650, 400 - FINGER_GAP), within=20)
         self.assertTrue(box and abs((box[0] + box[2]) / 2 - 650) < 20 and
                         abs((box[1] + box[3]) / 2 - (400 - FINGER_GAP)) < 20,
                         "the second finger does not steer the face: %s" % (box,))
