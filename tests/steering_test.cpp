@@ -78,6 +78,9 @@ TEST(Gamepads, AStickLeansPastItsDeadZone) {
 class SteeringHost : public ::testing::Test {
 protected:
   void SetUp() override {
+    // SDL's dummy drivers unless the run chose others (ctest chooses them too).
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
     // No window has the focus on the dummy driver, where SDL would drop the pad's events.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
