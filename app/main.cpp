@@ -121,7 +121,7 @@ int run_game(const CommandLine& options) {
   std::vector<std::FILE*> files;
   std::string kept;
   if (!demo) files = recording_files(options, &kept);
-  RecordsKeeper keeper(os::state_directory(), host.pen().game_sizes());
+  RecordsKeeper keeper(os::state_directory(), host.pen().game_sizes(), !demo);
   res.records = &keeper.records();
   std::unique_ptr<PassThroughHost> h;
   RecordingHost* recording = nullptr;

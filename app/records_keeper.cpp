@@ -68,8 +68,8 @@ int verify_recording(const std::string& path) {
   return status;
 }
 
-RecordsKeeper::RecordsKeeper(std::string dir, const ImageSizes& sizes)
-    : dir_(std::move(dir)), sizes_(sizes) {
+RecordsKeeper::RecordsKeeper(std::string dir, const ImageSizes& sizes, bool writes)
+    : dir_(std::move(dir)), sizes_(sizes), writes_(writes) {
   if (dir_.empty()) return;
   std::string why;
   bool refused = false;
@@ -111,7 +111,7 @@ RecordsKeeper::RecordsKeeper(std::string dir, const ImageSizes& sizes)
 }
 
 void RecordsKeeper::save() {
-  if (dir_.empty() || !os::make_directories(dir_)) return;
+  if (!writes_ || dir_.empty() || !os::make_directories(dir_)) return;
   write_file(dir_ + "/records.txt", records_text(records_));
   // The proofs no record names any more: only names this game gave (is_proof_name).
   std::error_code ec;
@@ -141,7 +141,7 @@ std::string RecordsKeeper::proof_name(const std::string& recording, const std::s
 }
 
 void RecordsKeeper::count_ended_games() {
-  if (dir_.empty() || recording_.empty()) return;
+  if (!writes_ || dir_.empty() || recording_.empty()) return;
   const std::string name = fs::path(recording_).filename().string();
   if (!is_proof_name(name)) return;
   std::string why;

@@ -17,8 +17,9 @@ int verify_recording(const std::string& path);
 class RecordsKeeper {
 public:
   // Reads the records of `dir` (the state directory; empty: none are kept) and drops, with a
-  // line on standard error each, those whose proof is missing, damaged or does not show them.
-  RecordsKeeper(std::string dir, const ImageSizes& sizes);
+  // line on standard error each, those whose proof is missing, damaged or does not show them;
+  // `writes`: the records file is written without them (a playback writes no file).
+  RecordsKeeper(std::string dir, const ImageSizes& sizes, bool writes = true);
 
   [[nodiscard]] const Records& records() const { return records_; }
 
@@ -39,6 +40,7 @@ private:
   std::string recording_;
   std::size_t counted_ = 0; // games of this session counted
   std::string proof_name_;
+  bool writes_ = true;
 };
 
 } // namespace tulmerok

@@ -288,6 +288,12 @@ TEST(RecordsKeeperTest, KeepsProofAcrossARestartAndDropsWhatItNoLongerProves) {
   std::string edited = demo;
   edited.replace(edited.find("486 -209"), 8, "300 -209"); // the face misses the heart
   write(state / "records/2027-01-03_09-05-00.demo", edited);
+  // A playback's keeper drops them too, but writes nothing.
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(RecordsKeeper(state.string(), sizes, false).records().other.best_level);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(parse_records(read(state / "records.txt"), nullptr), kept);
+  EXPECT_EQ(read(state / "records/2027-01-03_09-05-00.demo"), edited);
   testing::internal::CaptureStderr();
   const Records dropped = RecordsKeeper(state.string(), sizes).records();
   const std::string said = testing::internal::GetCapturedStderr();
