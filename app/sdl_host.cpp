@@ -626,6 +626,25 @@ std::vector<Event> SdlHost::events() {
     take();
   }
   while (SDL_PollEvent(&e) != 0) take();
+  {
+    const Gamepads::Lean l = pads_.lean(false);
+    const auto far = [](double v) { return v > 0.5 ? 1 : v < -0.5 ? -1 : 0; };
+    const int sx = far(l.x), sy = far(l.y);
+    const auto flick = [&](Input way, const char* text) {
+      Event ev;
+      ev.input = way;
+      ev.text = text;
+      out.push_back(std::move(ev));
+    };
+    if (sx != stick_x_ && sx != 0)
+      flick(sx < 0 ? Input::focus_left : Input::focus_right,
+            sx < 0 ? "gamepad stick left" : "gamepad stick right");
+    if (sy != stick_y_ && sy != 0)
+      flick(sy < 0 ? Input::focus_up : Input::focus_down,
+            sy < 0 ? "gamepad stick up" : "gamepad stick down");
+    stick_x_ = sx;
+    stick_y_ = sy;
+  }
   if (const Input asked = page_input(); asked != Input::none) {
     Event ev;
     ev.input = asked;

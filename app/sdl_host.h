@@ -151,6 +151,9 @@ private:
   std::size_t next_warp_ = 0;
   SteeredPointer steered_;
   Gamepads pads_;
+  // Which way a stick leant far when the events were last taken (-1, 0, 1 each): a lean
+  // past half its way moves a panel's focus once, as the d-pad does.
+  int stick_x_ = 0, stick_y_ = 0;
   // The fingers down, oldest first, where they are (0 to 1 across the window), and the one
   // SDL's mouse follows, if any (it follows the first put down while it follows none).
   struct Finger {

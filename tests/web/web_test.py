@@ -897,6 +897,41 @@ class WebBuild(unittest.TestCase):
         self.assertIn(names[-1], after)
         self.assertGreater(after[-1], names[-1], "no recording of the new visit")
 
+    def test_6b_the_keys_steer_the_pointer_and_press(self):
+        """Without the mouse: after the title's music the arrow keys steer the pointer down
+        onto "Başla" and a held Space presses it."""
+        b, page = self.browser, self.page
+        b.call("Emulation.setTouchEmulationEnabled", enabled=False)
+        b.call("Emulation.setDeviceMetricsOverride", width=1140, height=600, deviceScaleFactor=1,
+               mobile=False)
+        self.assertTrue(page.open(), "the canvas stayed blank")
+        x, y = button_centre(0)
+        # The mouse comes to rest above the button and moves no more.
+        b.mouse("mouseMoved", x, y - 90)
+        line = "mouse motion pos=(%d, %d)" % (x, y - 90)
+        for _ in range(300):
+            if any(line in text for _, text in b.console):
+                break
+            b.pump(0.1)
+        self.assertTrue(any(line in text for _, text in b.console), b.console[-5:])
+
+        def key(kind, name, code, key_code):
+            b.call("Input.dispatchKeyEvent", type=kind, key=name, code=code,
+                   windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+
+        started = False
+        for _ in range(12):
+            # A short lean down, then Space held for a moment.
+            key("keyDown", "ArrowDown", "ArrowDown", 40)
+            b.pump(0.08)
+            key("keyUp", "ArrowDown", "ArrowDown", 40)
+            key("keyDown", " ", "Space", 32)
+            started = page.wait_for_frame(self.play_default, timeout=0.5) < 0.08
+            key("keyUp", " ", "Space", 32)
+            if started:
+                break
+        self.assertTrue(started, "the keys did not start the game: %s" % b.console[-5:])
+
     def test_7_figures(self):
         """Figures for the record, not checks: the CPU share of playing level 8, the frame
         periods at levels 1, 8 and 19 on a CPU slowed down four times, and the time to the
