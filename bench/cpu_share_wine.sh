@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -x build/release/bench/cpu_share ] || JOBS="${JOBS:-2}" bash scripts/build.sh release
-zip=$(bash scripts/build-windows.sh)
+mapfile -t built < <(bash scripts/build-windows.sh) # the zip, then the installer
+zip=${built[0]}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tulmerok-cpu-wine.XXXXXX")
 wine=/usr/lib/wine/wine64
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -376,6 +376,47 @@ TEST_F(ScreensTest, CloseDuringTheTuneActsAfterIt) {
 // Won and lost: frame 1 shows what the surface held, frames 2 to 60 * muddet + 1 the
 // message; the time is up in frame 60 * muddet + 1, which stops the sound and hands over
 // to the title without presenting its own drawing.
+// A game played with an assist says so in the corner of its level and result screens, from
+// their first frame; the faithful game's show nothing more than they always did.
+TEST_F(ScreensTest, AnAssistedGameIsMarkedOnTheLevelAndResultScreens) {
+  struct Case {
+    const char* name;
+    Settings settings;
+    bool assisted_before; // an assist was on earlier in the game
+    bool marked;
+  };
+  Settings slow, live, quiet;
+  slow.game_speed = 60;
+  live.title_wait = false;
+  quiet.sound_pauses = false;
+  const Case cases[] = {
+      {"faithful", Settings{}, false, false},       {"at 60 %", slow, false, true},
+      {"the title live", live, false, true},        {"no sound pauses", quiet, false, true},
+      {"assisted earlier", Settings{}, true, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool level : {true, false}) {
+      ScriptedHost sh;
+      sh.change_settings(c.settings);
+      Resources r = sh.resources();
+      r.assisted = c.assisted_before;
+      FrameRecorder fr(sh);
+      fr.script = [](ScriptedHost& s) {
+        if (s.kadr == 3) throw StopScript{};
+      };
+      const MessageScreen m{message_of_size(301, 29), Img::fon_w, "tada.wav", 1};
+      if (level)
+        fr.run(r, SeviyyeEkrani{m, kDefaultRecord, std::nullopt});
+      else
+        fr.run(r, NeticeEkrani{m});
+      const bool mark =
+          std::any_of(fr.drawn[1].begin(), fr.drawn[1].end(),
+                      [](const std::string& l) { return l.rfind("yazi kömək ", 0) == 0; });
+      EXPECT_EQ(mark, c.marked) << c.name << (level ? ", level screen" : ", result screen");
+    }
+  }
+}
+
 TEST_F(ScreensTest, ResultScreenTimeUp) {
   struct Case {
     const char* musiqi;

@@ -334,11 +334,10 @@ def bazaar(ctx, rng, top, bottom):
     for y in line_rows(top, bottom):
         fill(ctx, rect(ctx, 0, y - 8, W, 16), rgb('#6f6d69'))
         slabs(ctx, rng, y - 7, y + 7, 22, 7, [rgb('#8c8a85'), rgb('#84827d'), rgb('#93918b')], rgb('#6f6d69'))
-        # the traders' loading bays along the granite band
+        # the traders' two loading bays below the granite band
         x0, x1 = CORRIDORS[(y // 100) % 2]
-        for bx in (x0, (x0 + x1) / 2, x1):
-            stroke(ctx, lambda: (ctx.move_to(bx, y + 10), ctx.line_to(bx, y + 44)), PAINT, 3)
-        stroke(ctx, lambda: (ctx.move_to(x0, y + 44), ctx.line_to(x1, y + 44)), PAINT, 3)
+        for bx0, bx1 in ((x0 + 2, (x0 + x1) / 2 - 2), ((x0 + x1) / 2 + 2, x1 - 2)):
+            stroke(ctx, rect(ctx, bx0, y + 12, bx1 - bx0, 24), PAINT, 2.4)
     for cy in range(top + 80, bottom - 40, 100):
         x0, x1 = CORRIDORS[(cy // 100 + 1) % 2]
         star_inlay(ctx, (x0 + x1) / 2, cy, 30, rgb('#4d7f83'), rgb('#d7cbb4'), rgb('#9c7462'))
