@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 #include "app/window_flags.h"
 #include "app/window_icon.h"
@@ -157,6 +158,8 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // On Windows the window is sized in real pixels and the game scales its picture itself,
   // crisp, on a 150 % screen too (the manifest says so as well); elsewhere ignored.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  // A playback writes no file: the window's size and keys act, and are forgotten.
+  writes_settings_ = !options.playback;
   start_media_library();
   // 2 to 5: size, the two shared fonts, the window.
   open_window(options);
@@ -284,7 +287,8 @@ void SdlHost::shut_down() {
                                      lines_dropped_)
                      .c_str());
   lines_dropped_ = 0;
-  if (window_ && !(settings_ == saved_)) save_settings(settings_dir_, settings_);
+  if (window_ && writes_settings_ && !(settings_ == saved_))
+    save_settings(settings_dir_, settings_);
   chunks_.clear();
   pen_.reset();
   shown_.reset();
@@ -377,7 +381,7 @@ void SdlHost::follow_settings() {
 // A game that ends without its exit (a crash, a kill, a browser page closed) keeps what the
 // player chose.
 void SdlHost::keep_settings() {
-  if (!window_ || settings_ == noted_) return;
+  if (!window_ || !writes_settings_ || settings_ == noted_) return;
   Settings resized = noted_;
   resized.width = settings_.width;
   resized.height = settings_.height;
@@ -385,7 +389,17 @@ void SdlHost::keep_settings() {
   if (resized == settings_ && t - noted_at_ < 1.0) return;
   noted_ = settings_;
   noted_at_ = t;
-  if (save_settings(settings_dir_, settings_)) saved_ = settings_;
+  std::string why;
+  if (save_settings(settings_dir_, settings_, &why)) {
+    saved_ = settings_;
+  } else if (!why.empty() && !told_unsaved_) {
+    // Once: every later change would fail the same way.
+    told_unsaved_ = true;
+    std::fprintf(stderr, "tulmerok: %s\n",
+                 os::formatted("cannot save the settings in %s: %s",
+                               settings_path(settings_dir_).c_str(), why.c_str())
+                     .c_str());
+  }
 }
 
 void SdlHost::size_window(double scale) {
@@ -406,13 +420,12 @@ void SdlHost::size_window(double scale) {
 
 void SdlHost::follow_the_window() {
   if (!window_) return;
-  if (toggles_ % 2 != 0) set_fullscreen(!now_.fullscreen);
-  toggles_ = 0;
-  if (mute_toggles_ % 2 != 0) {
+  // Taken before acting: set_fullscreen pumps events, and a press it queues counts anew.
+  if (std::exchange(toggles_, 0) % 2 != 0) set_fullscreen(!now_.fullscreen);
+  if (std::exchange(mute_toggles_, 0) % 2 != 0) {
     settings_.mute = !settings_.mute;
     follow_settings();
   }
-  mute_toggles_ = 0;
   if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) == 0 && !now_.fullscreen) {
     SDL_GetWindowSize(window_.get(), &now_.width, &now_.height);
     now_.width = std::clamp(now_.width, kMinWindowWidth, kMaxWindowSide);
@@ -548,8 +561,15 @@ void SdlHost::present() {
     show_window_areas(window_.get(), window_rects_.data(), static_cast<int>(window_rects_.size()));
 }
 
-bool SdlHost::write_shown(const std::string& png) {
-  return shown_ && IMG_SavePNG(shown_.get(), png.c_str()) == 0;
+bool SdlHost::write_shown(const std::string& png, std::string* why) {
+  if (!shown_) return false;
+  // Encoded first, so that the file is replaced whole or not at all.
+  const auto bytes = png_bytes(shown_.get());
+  if (!bytes) {
+    if (why != nullptr) *why = IMG_GetError();
+    return false;
+  }
+  return os::replace_file(png, *bytes, '\0', why);
 }
 
 Mix_Chunk* SdlHost::chunk(const std::string& fayl) {

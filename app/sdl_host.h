@@ -45,8 +45,9 @@ public:
   void print_line(const std::string& line) override;
   void shut_down() override;
 
-  // Writes the picture last presented as a PNG file; false when it could not be written.
-  bool write_shown(const std::string& png);
+  // Writes the picture last presented as a PNG file; false, with `why` when given, when it
+  // could not be written.
+  bool write_shown(const std::string& png, std::string* why = nullptr);
 
 private:
   // The picture's size: the screen's, kOlcu.
@@ -100,9 +101,11 @@ private:
   int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;
   int windowed_top_ = 0, windowed_left_ = 0; // the window manager's frame around it then
   int toggles_ = 0;                          // full-screen switches asked for and not yet done
-  int mute_toggles_ = 0;                     // presses of M not yet followed
-  std::optional<SDL_Event> held_;            // taken by wait_for_event, for events()
-  std::vector<bool> music_channels_;         // which mixer channels play music
+  bool writes_settings_ = true;              // false in a playback
+  bool told_unsaved_ = false;        // the line saying the settings cannot be saved was printed
+  int mute_toggles_ = 0;             // presses of M not yet followed
+  std::optional<SDL_Event> held_;    // taken by wait_for_event, for events()
+  std::vector<bool> music_channels_; // which mixer channels play music
   // A finger (SDL's touch-made mouse events) moved the pointer last, not a mouse.
   bool finger_pointer_ = false;
   // No finger has been put down since this screen started.

@@ -187,9 +187,17 @@ LoadedSettings load_settings(const std::string& dir) {
   return out;
 }
 
-bool save_settings(const std::string& dir, const Settings& s) {
-  if (dir.empty() || !os::make_directories(dir)) return false;
-  return os::replace_file(dir + kFileName, settings_text(s));
+bool save_settings(const std::string& dir, const Settings& s, std::string* why) {
+  if (dir.empty()) return false;
+  if (!os::make_directories(dir)) {
+    if (why != nullptr) *why = os::translated("No such file or directory");
+    return false;
+  }
+  return os::replace_file(dir + kFileName, settings_text(s), '\0', why);
+}
+
+std::string settings_path(const std::string& dir) {
+  return dir.empty() ? "" : dir + kFileName;
 }
 
 } // namespace tulmerok

@@ -2,8 +2,11 @@
 // back frame for frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -384,6 +387,32 @@ TEST_F(DemoSession, AGameThatGoesAnotherWayIsToldAndStopped) {
   }
 }
 
+// A file whose writes fail (a full disk: /dev/full) is told once and written no more; the
+// game and the other recording go on.
+TEST(RecordingHostFiles, AFailedWriteIsToldAndTheOtherFileGoesOn) {
+  TempDir dir("tulmerok-full");
+  ScriptedHost h;
+  Resources res = h.resources();
+  std::vector<std::size_t> failed;
+  {
+    RecordingHost rec(h, res, {std::fopen("/dev/full", "wb"), std::fopen("b.demo", "wb")},
+                      [&](std::size_t n) { failed.push_back(n); });
+    h.each_frame = [](ScriptedHost& s) {
+      s.mouse = {static_cast<int>(s.kadr % 700), 40, false};
+      if (s.kadr > 40) throw test::StopScript{};
+    };
+    EXPECT_THROW(oyna(rec, res, GirisEkrani{}, [&](Ekran& e) { rec.screen_begins(e); }),
+                 test::StopScript);
+    rec.flush();
+    rec.flush();
+  }
+  EXPECT_EQ(failed, std::vector<std::size_t>{0});
+  std::ifstream f("b.demo", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(text.rfind("tulmerok-demo 1\n", 0), 0U);
+  EXPECT_NE(text.find("\ntitle\n"), std::string::npos);
+}
+
 TEST_F(DemoSession, TheReplayRunnerTracesItsPlayScreenAsAScenarioWouldUpToTheLevel) {
   TempDir dir("tulmerok-demo-replay");
   std::ofstream("a.demo") << text_;
@@ -433,25 +462,103 @@ TEST(Recordings, TheDirectoryFollowsTheBaseDirectoryRules) {
         << (c.state ? c.state : "null") << ", " << (c.home ? c.home : "null");
 }
 
-TEST(Recordings, TheNewestTwentyAreKept) {
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Only the game's own dated names are pruned, oldest first, and an empty one (what a full
+// disk left) takes none of the twenty places; the player's own demos and other files stay.
+TEST(Recordings, TheNewestTwentyOfTheGamesOwnAreKept) {
   TempDir dir("tulmerok-recordings");
   const std::filesystem::path rec = dir.path() / "r";
   std::filesystem::create_directory(rec);
-  const auto touch = [](const std::filesystem::path& p) { std::ofstream f(p); };
-  for (int n = 10; n < 40; ++n) touch(rec / ("2020-01-01_00-00-" + std::to_string(n) + ".demo"));
-  touch(rec / "notes.txt");
+  const auto write = [](const std::filesystem::path& p, const char* text) {
+    std::ofstream(p) << text;
+  };
+  for (int n = 10; n < 40; ++n)
+    write(rec / ("2020-01-01_00-00-" + std::to_string(n) + ".demo"), "tulmerok-demo 1\n");
+  for (const char* empty : {"2020-01-01_00-00-00.demo", "2020-01-01_00-00-01_2.demo"})
+    write(rec / empty, "");
+  const std::vector<std::string> players = {"0000-my-best.demo", "2020-01-01.demo",
+                                            "2020-01-01_00-00-00_0.demo", "notes.txt",
+                                            "trip-01.demo"};
+  for (const std::string& name : players) write(rec / name, "mine");
   std::string path;
   std::FILE* f = new_recording(rec.string(), &path);
   ASSERT_NE(f, nullptr);
   std::fclose(f);
-  std::vector<std::string> left;
-  for (const auto& e : std::filesystem::directory_iterator(rec))
-    left.push_back(e.path().filename().string());
-  std::sort(left.begin(), left.end());
-  ASSERT_EQ(left.size(), 21U);
-  EXPECT_EQ(left[0], "2020-01-01_00-00-21.demo"); // the oldest eleven went
-  EXPECT_EQ(left[19], std::filesystem::path(path).filename().string());
-  EXPECT_EQ(left[20], "notes.txt");
+  const std::vector<std::string> left = names_in(rec);
+  std::vector<std::string> dated;
+  for (const std::string& name : left)
+    if (is_recording_name(name) && std::filesystem::file_size(rec / name) > 0)
+      dated.push_back(name);
+  ASSERT_EQ(dated.size(), 19U);                    // and the new, still empty, one
+  EXPECT_EQ(dated[0], "2020-01-01_00-00-21.demo"); // the oldest eleven went
+  for (const std::string& name : players)
+    EXPECT_TRUE(std::find(left.begin(), left.end(), name) != left.end()) << name;
+  EXPECT_TRUE(std::filesystem::exists(rec / "2020-01-01_00-00-00.demo"));
+  EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST(Recordings, OnlyTheGamesNamesAreItsOwn) {
+  struct Case {
+    const char* name;
+    bool own;
+  };
+  const Case cases[] = {
+      {"2026-12-17_09-05-00.demo", true},
+      {"2026-12-17_09-05-00_2.demo", true},
+      {"2026-12-17_09-05-00_99.demo", true},
+      {"2026-12-17_09-05-00_100.demo", false},
+      {"2026-12-17_09-05-00_0.demo", false},
+      {"2026-12-17_09-05-00_.demo", false},
+      {"2026-12-17_09-05-0.demo", false},
+      {"2026-12-17 09-05-00.demo", false},
+      {"2026-12-17_09-05-00.demo.bak", false},
+      {"0000-my-best.demo", false},
+      {"trip-01.demo", false},
+      {"x2026-12-17_09-05-00.demo", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_recording_name(c.name), c.own) << c.name;
+}
+
+// Links planted in the recordings folder: at the next names the game writes (its target
+// is never made), and as the folder itself (nothing in it is made or removed).
+TEST(Recordings, PlantedLinksAreNeverFollowed) {
+  TempDir dir("tulmerok-recordings");
+  const std::filesystem::path rec = dir.path() / "r";
+  const std::filesystem::path away = dir.path() / "away";
+  std::filesystem::create_directory(rec);
+  std::filesystem::create_directory(away);
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now; t < now + 3; ++t) {
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", std::localtime(&t));
+    for (const std::string& suffix : {"", "_2"}) {
+      const std::string name = std::string(stamp) + suffix + ".demo";
+      std::filesystem::create_symlink(away / name, rec / name);
+    }
+  }
+  std::string path;
+  std::FILE* f = new_recording(rec.string(), &path);
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_FALSE(std::filesystem::is_symlink(path)) << path;
+  EXPECT_TRUE(std::filesystem::is_empty(away));
+
+  // A linked folder of thirty demos and the game's names: none is touched, none is added.
+  for (int n = 10; n < 40; ++n) {
+    std::ofstream(away / ("trip-" + std::to_string(n) + ".demo")) << "mine";
+    std::ofstream(away / ("2020-01-01_00-00-" + std::to_string(n) + ".demo")) << "tulmerok-demo";
+  }
+  const std::vector<std::string> before = names_in(away);
+  std::filesystem::create_symlink(away, dir.path() / "linked");
+  EXPECT_EQ(new_recording((dir.path() / "linked").string(), nullptr), nullptr);
+  EXPECT_EQ(names_in(away), before);
 }
 
 } // namespace

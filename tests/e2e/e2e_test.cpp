@@ -1126,6 +1126,19 @@ std::vector<fs::path> files_in(const fs::path& dir) {
   return out;
 }
 
+// What the game says of the frames of kPictureFrames that its game ended before (in
+// English): the ones without a picture in `dir`.
+std::string unreached_frames(const fs::path& dir) {
+  std::string out;
+  for (int f : kPictureFrames) {
+    const fs::path png = dir / (std::to_string(f) + ".png");
+    if (!fs::exists(png))
+      out += "tulmerok: frame " + std::to_string(f) + " never came: '" + png.string() +
+             "' not written\n";
+  }
+  return out;
+}
+
 TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
   if (windows_folder() != nullptr) GTEST_SKIP() << "the Linux recordings directory";
   // Nine hearts, nine lives and money for several more, whatever the buildings took on the
@@ -1138,7 +1151,7 @@ TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
   const fs::path demo = root_ / "game.demo";
   args_ = {"--record", demo.string()};
   for (const auto& a : picture_args(rec_pics)) args_.push_back(a);
-  start();
+  start(in_english({"SDL_AUDIODRIVER=dummy"}));
   const auto t0 = wait_for_title();
   ASSERT_TRUE(t0) << "no title screen";
   ASSERT_TRUE(press_davam(*t0)) << "no play screen";
@@ -1191,9 +1204,13 @@ TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
   x_->move_pointer(button_middle_x(2), button_middle_y());
   ASSERT_TRUE(wait_for_screen([](const Image& s) { return button_state(s, 2) == 1; }, 10));
   x_->left_button(true);
-  ASSERT_EQ(game_->wait_until(steady_seconds() + 20), 0) << "Bitir did not end the game";
+  // Frames past the end of the game give no picture: a line each, and status 1.
+  const auto ended = game_->wait_until(steady_seconds() + 20);
   x_->left_button(false);
-  EXPECT_EQ(game_stderr(), "");
+  const std::string unreached = unreached_frames(rec_pics);
+  ASSERT_TRUE(ended) << "Bitir did not end the game";
+  ASSERT_EQ(*ended, unreached.empty() ? 0 : 1) << game_stderr();
+  EXPECT_EQ(game_stderr(), unreached);
 
   // The demo: whole, with the record "Saxla" wrote; the same one among the kept recordings.
   const std::string text = read_file(demo);
@@ -1214,14 +1231,14 @@ TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
   for (const auto& a : picture_args(play_pics)) args_.push_back(a);
   game_ = std::make_unique<Process>(
       exe_, args_, game_dir_.string(),
-      environment({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()}),
+      environment(in_english({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()})),
       (root_ / "stdout2").string(), (root_ / "stderr2").string());
   x_->move_pointer(button_middle_x(2), button_middle_y());
   x_->left_button(true);
   const auto status = game_->wait_until(steady_seconds() + 60);
   x_->left_button(false);
-  ASSERT_EQ(status, 0) << read_file(root_ / "stderr2");
-  EXPECT_EQ(read_file(root_ / "stderr2"), "");
+  ASSERT_EQ(status, unreached.empty() ? 0 : 1) << read_file(root_ / "stderr2");
+  EXPECT_EQ(read_file(root_ / "stderr2"), unreached_frames(play_pics));
   EXPECT_EQ(read_file(game_dir_ / "save.txt"), before);
   EXPECT_EQ(files_in(root_ / "home/.local/state/tulmerok/recordings").size(), 1U);
   const auto played = files_in(play_pics);
