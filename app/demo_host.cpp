@@ -213,8 +213,8 @@ bool PlaybackHost::player_keys() {
 
 const DemoStep* PlaybackHost::next_step() {
   while (step_ < demo_.steps.size()) {
-    const DemoStep& s = demo_.steps[step_];
-    if (s.kind != DemoStep::Kind::frames || used_ < s.count) return &s;
+    current_ = demo_.steps[step_];
+    if (current_.kind != DemoStep::Kind::frames || used_ < current_.count) return &current_;
     ++step_;
     used_ = 0;
   }

@@ -120,6 +120,7 @@ private:
 
   Demo demo_;
   std::size_t step_ = 0;   // the next step of the demo
+  DemoStep current_;       // demo_.steps[step_], once next_step has looked at it
   std::int64_t used_ = 0;  // frames of demo_.steps[step_] already played
   DemoPointer pointer_;    // what this frame's polls read
   std::uint64_t seed_ = 0; // the seed of the play screen beginning

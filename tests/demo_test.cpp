@@ -66,18 +66,18 @@ TEST(DemoFormat, WhatTheWriterWritesIsReadBackStepByStep) {
   EXPECT_EQ(d.frames, 10);
   EXPECT_EQ(d.game_version, "1.0.0");
   EXPECT_EQ(d.sizes.img, some_sizes().img);
-  std::vector<DemoStep> want(7);
+  std::vector<DemoStep> want(6);
   want[0].kind = DemoStep::Kind::title;
   want[1].count = 5;
   want[2].pointer = {400, 300, false};
   want[3].pointer = {399, 302, true};
-  want[4].pointer = {399, 302, true}; // the run of one unchanged frame
-  want[5] = play;
-  want[6].pointer = {399, 302, false};
-  ASSERT_EQ(d.steps.size(), 8U) << text;
+  want[3].count = 2; // the run of one unchanged frame is counted into the step before it
+  want[4] = play;
+  want[5].pointer = {399, 302, false};
+  ASSERT_EQ(d.steps.size(), 7U) << text;
   for (std::size_t n = 0; n < want.size(); ++n) EXPECT_EQ(d.steps[n], want[n]) << "step " << n;
-  EXPECT_TRUE(d.steps[7].close);
-  EXPECT_EQ(d.steps[7].pointer, (DemoPointer{399, 302, false}));
+  EXPECT_TRUE(d.steps[6].close);
+  EXPECT_EQ(d.steps[6].pointer, (DemoPointer{399, 302, false}));
 }
 
 TEST(DemoFormat, DamagedFilesAreRefusedWithALineSayingWhy) {
@@ -168,6 +168,42 @@ TEST(DemoFormat, AnHourOfRestlessPlayStaysWellUnderAMegabyte) {
   bytes += w.take().size();
   EXPECT_LT(bytes, 1'000'000U);
   RecordProperty("bytes_per_hour", static_cast<int>(bytes));
+}
+
+// The steps' memory stays near the file's size whatever its lines (a step is 16 bytes, the
+// shortest line that makes a new one 4), and a demo past the bound is refused as its step
+// past the bound is read, with a line saying so.
+TEST(DemoFormat, StepsStayNearTheFilesSizeAndPastTheBoundAreRefused) {
+  struct Case {
+    const char* name;
+    const char* line_a; // the lines alternate
+    const char* line_b;
+    std::size_t steps; // what 100000 lines make
+  };
+  const Case cases[] = {
+      {"closes_in_every_frame", "q", "q", 2}, // the title and one counted step
+      {"runs", "7", "9", 2},                  // likewise
+      {"pointer_moving_in_every_frame", "1 0", "-1 0", 100001},
+      {"button_down_and_up", "0 0 d", "0 0 u", 100001},
+  };
+  for (const Case& c : cases) {
+    std::string text = header() + "title\n";
+    for (int n = 0; n < 100000; ++n) text.append(n % 2 == 0 ? c.line_a : c.line_b).append("\n");
+    const Demo d = read_demo(text);
+    EXPECT_EQ(d.steps.size(), c.steps) << c.name;
+    EXPECT_LE(d.steps.bytes(), 4 * text.size() + 64) << c.name;
+    EXPECT_EQ(read_demo(text, c.steps).steps.size(), c.steps) << c.name;
+    if (c.steps > 2) {
+      try {
+        (void)read_demo(text, c.steps - 1);
+        ADD_FAILURE() << c.name << ": read past the bound";
+      } catch (const DemoError& e) {
+        EXPECT_EQ(std::string(e.what()), "the demo holds more than " + std::to_string(c.steps - 1) +
+                                             " steps (line " + std::to_string(c.steps + 3) + ")")
+            << c.name;
+      }
+    }
+  }
 }
 
 // ---- A real session through the screens ---------------------------------------------------
