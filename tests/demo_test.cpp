@@ -574,7 +574,7 @@ TEST(Recordings, PlantedLinksAreNeverFollowed) {
   for (std::time_t t = now; t < now + 3; ++t) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", std::localtime(&t));
-    for (const std::string& suffix : {"", "_2"}) {
+    for (const char* suffix : {"", "_2"}) {
       const std::string name = std::string(stamp) + suffix + ".demo";
       std::filesystem::create_symlink(away / name, rec / name);
     }
