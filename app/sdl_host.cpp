@@ -10,6 +10,7 @@
 #include <tuple>
 #include <utility>
 
+#include "app/wav_check.h"
 #include "app/window_flags.h"
 #include "app/window_icon.h"
 #include "os/files.h"
@@ -223,11 +224,16 @@ void SdlHost::check_sounds() {
   for (const SoundFile& sound : kSoundFiles) {
     const std::string file(sound.file);
     const char* s = file.c_str();
-    if (audio_ && chunk(s) != nullptr) continue;
     const std::string bytes = read_asset(assets_, s); // throws, saying why, when it cannot be read
     const std::string dir = asset_dir_name(assets_);
     if (bytes.empty())
       throw AssetError(os::formatted("cannot read '%s' in %s: the file is empty", s, dir.c_str()));
+    // Its length and format, also without a sound device: a file cut short would play as
+    // much as is left of it.
+    if (const std::string why = wav_damage(bytes); !why.empty())
+      throw AssetError(os::formatted("cannot read '%s' in %s: damaged WAV sound (%s)", s,
+                                     dir.c_str(), why.c_str()));
+    if (audio_ && chunk(s) != nullptr) continue;
     if (audio_)
       throw AssetError(os::formatted("cannot read '%s' in %s: damaged WAV sound (%s)", s,
                                      dir.c_str(), Mix_GetError()));

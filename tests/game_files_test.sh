@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The game's own outputs (--screenshot, --record) and what a playback leaves: something that
-# is not a file the game may replace is refused before the window opens (status 2, one
-# line); a picture that cannot be written or a frame that never came is said, status 1; a
-# playback writes no file, settings included. The game runs on SDL's dummy drivers.
+# The files the game itself is given, end to end on SDL's dummy drivers. Its own outputs
+# (--screenshot, --record) and what a playback leaves: something that is not a file the game
+# may replace is refused before the window opens (status 2, one line); a picture that cannot
+# be written or a frame that never came is said, status 1; a playback writes no file,
+# settings included. And its images and sounds cut short: the start ends with one line
+# naming the file, status 1.
 #
-# usage: outputs_test.sh GAME ASSETS DEMO
+# usage: game_files_test.sh GAME ASSETS DEMO
 set -uo pipefail
 game=$1
 assets=$2
@@ -17,6 +19,8 @@ bad() {
   printf 'FAIL: %s\n' "$*"
 }
 
+halve() { truncate -s $(($(stat -c %s "$1") / 2)) "$1"; }
+
 # Runs the game in a copy of the assets with a settings folder of its own; sets $status and
 # $err (its standard error).
 run() {
@@ -28,7 +32,7 @@ run() {
   [ -n "${prepare:-}" ] && eval "$prepare"
   (cd "$work/game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANGUAGE=en LANG=C.UTF-8 \
     XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" \
-    timeout 60 "$game" "$@" >"$work/out" 2>"$work/err" </dev/null)
+    timeout 30 "$game" "$@" >"$work/out" 2>"$work/err" </dev/null)
   status=$?
   err=$(cat "$work/err")
 }
@@ -49,6 +53,11 @@ cases=(
   "playback_frame_never_came||--playback $demo --speed 64 --screenshot 99999999=late.png|1|frame 99999999 never came: 'late.png' not written"
   "playback_picture_written||--playback $demo --speed 64 --screenshot 5=five.png|0|"
   "playback_writes_no_file||--playback $demo --speed 64 --scale 2 --fullscreen|0|"
+  "fon_jpg_cut_in_half|halve $work/game/fon.jpg|--no-record|1|cannot read 'fon.jpg' in $work/game: damaged JPEG image (the file ends before its picture does)"
+  "meg_jpg_cut_in_half|halve $work/game/meg.jpg|--no-record|1|cannot read 'meg.jpg' in $work/game: damaged JPEG image (the file ends before its picture does)"
+  "selvan_wav_cut_in_half|halve $work/game/selvan.wav|--no-record|1|cannot read 'selvan.wav' in $work/game: damaged WAV sound (the file ends before its sound does)"
+  "crash_wav_cut_to_200_bytes|truncate -s 200 $work/game/crash.wav|--no-record|1|cannot read 'crash.wav' in $work/game: damaged WAV sound (the file ends before its sound does)"
+  "crash_wav_bare_header|truncate -s 44 $work/game/crash.wav|--no-record|1|cannot read 'crash.wav' in $work/game: damaged WAV sound (the file ends before its sound does)"
 )
 printf 'old' >"$work/victim"
 for c in "${cases[@]}"; do
