@@ -186,8 +186,11 @@ int main(int argc, char** argv) {
     std::puts("tulmerok " TULMEROK_VERSION);
     return 0;
   }
+  end_on_signals();
   try {
     return run_game(options);
+  } catch (const EndSignalled&) {
+    return 0; // SIGTERM or SIGINT: the game ended as the player's system asked
   } catch (const DemoError& e) {
     std::fprintf(stderr, "tulmerok: %s\n", e.what());
     return 2;

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "app/wav_check.h"
 #include "app/window_flags.h"
 #include "app/window_icon.h"
+#include "app/window_show.h"
 #include "os/files.h"
 #include "os/messages.h"
 #include "play/sounds.h"
@@ -141,6 +143,17 @@ SurfacePtr picture_surface(Uint32 format) {
   return s;
 }
 
+volatile std::sig_atomic_t end_signalled = 0;
+
+extern "C" void note_end_signal(int /*signal*/) {
+  end_signalled = 1;
+}
+
+// Where the host waits: ends the game when a signal asked for it.
+void end_if_signalled() {
+  if (end_signalled != 0) throw EndSignalled{};
+}
+
 void close_mixer() {
   if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
     Mix_HaltChannel(-1);
@@ -150,6 +163,12 @@ void close_mixer() {
 }
 
 } // namespace
+
+void end_on_signals() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  std::signal(SIGTERM, note_end_signal);
+  std::signal(SIGINT, note_end_signal);
+}
 
 SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // The window's own framebuffer (on X11 a shared-memory image): no texture upload and
@@ -261,13 +280,16 @@ void SdlHost::open_window(const CommandLine& options) {
   if (options.fullscreen) want.fullscreen = *options.fullscreen;
   want.width = std::clamp(want.width, kMinWindowWidth, std::max(usable.w, kMinWindowWidth));
   want.height = std::clamp(want.height, kMinWindowHeight, std::max(usable.h, kMinWindowHeight));
-  window_.reset(SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, want.width,
-                                 want.height, SDL_WINDOW_SHOWN | window_flags()));
+  // Named and given its icon before it is shown, which never waits without bound.
+  window_.reset(SDL_CreateWindow("Tulmerok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 want.width, want.height, SDL_WINDOW_HIDDEN | window_flags()));
   if (!window_)
     throw std::runtime_error(os::formatted("cannot open the window: %s", SDL_GetError()));
   now_ = want;
   SDL_SetWindowMinimumSize(window_.get(), kMinWindowWidth, kMinWindowHeight);
   set_window_icon(window_.get());
+  show_window(window_.get(), [] { return end_signalled != 0; });
+  end_if_signalled();
   if (want.fullscreen) set_fullscreen(true);
   SDL_AddEventWatch(watch_events, this);
   watch_.reset(this);
@@ -457,14 +479,17 @@ void SdlHost::wait_until(double t) {
   // the window system; the events stay queued for the game. Short frame waits are as they
   // always were.
   while (t - os::clock_now() > kPumpEvery) {
+    end_if_signalled();
     os::clock_sleep(kPumpEvery);
     SDL_PumpEvents();
     follow_the_window();
   }
   os::clock_wait_until(t);
+  end_if_signalled();
 }
 
 std::vector<Event> SdlHost::events() {
+  end_if_signalled();
   std::vector<Event> out;
   SDL_Event e;
   const auto take = [&]() {
@@ -508,7 +533,9 @@ void SdlHost::wait_for_event(double seconds) {
   const double until = now() + seconds;
   SDL_Event e;
   while (!held_ && !page_has_asked()) {
-    const double left = std::min(until - now(), page_look_seconds());
+    end_if_signalled();
+    // A signal need not wake the window system's wait: it is looked at between short ones.
+    const double left = std::min({until - now(), page_look_seconds(), kPumpEvery});
     if (left <= 0) break;
     // Asleep in the window system's wait; M, F11 and a new size wake it too, and in a
     // browser the page's requests, looked at between short sleeps.

@@ -23,6 +23,15 @@
 
 namespace tulmerok {
 
+// Thrown from wherever the host waits once SIGTERM or SIGINT came: the game ends at once
+// (main gives status 0), its files kept as at any other end.
+struct EndSignalled {};
+
+// From now on SIGTERM and SIGINT end the game at the host's next look, which every wait of
+// the host makes at least every 40 ms (SDL's own handlers only queue a close, which the title
+// tune holds off).
+void end_on_signals();
+
 class SdlHost : public Host {
 public:
   // Start-up: the media library, the fonts, the window and the shared images, in the

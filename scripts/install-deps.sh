@@ -12,7 +12,7 @@ apt_get update -q
 apt_get install -y -q --no-install-recommends \
   build-essential cmake ninja-build pkg-config git ca-certificates \
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev \
-  libfontconfig-dev fontconfig gettext \
+  libfontconfig-dev libx11-dev fontconfig gettext \
   fonts-dejavu-core fonts-liberation2 fonts-comic-neue \
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
   clang clang-format clang-tidy libclang-rt-14-dev \

@@ -1694,6 +1694,46 @@ TEST_F(E2e, UnderAWindowManagerFullScreenRoundTripsLeaveTheWindowWhereItStood) {
   EXPECT_TRUE(game_->running());
 }
 
+// A window manager that starts together with the game (a desktop's autostart, a kiosk):
+// whenever it takes over the screen, the game's window comes up named, framed by it, and
+// shows the title; SIGTERM then ends the game at once with status 0, during the title tune.
+// Each run has a fresh X server and settings folder; the game starts 0 to 90 ms after it.
+TEST_F(E2e, AWindowManagerStartingTogetherWithTheGameShowsItsTitleEveryTime) {
+  if (windows_folder() != nullptr) GTEST_SKIP() << "openbox and a Linux signal";
+  for (int run = 0; run < 8; ++run) {
+    game_.reset();
+    wm_.reset();
+    x_.reset();
+    xvfb_.reset();
+    std::error_code ec;
+    fs::remove_all(root_ / "config", ec);
+    fs::remove_all(root_ / "wm", ec);
+    xvfb_ = std::make_unique<Xvfb>((root_ / "xvfb.log").string(), screen_);
+    x_ = std::make_unique<XClient>(xvfb_->display());
+    wm_ = std::make_unique<Process>(
+        "/usr/bin/openbox", std::vector<std::string>{"--sm-disable"}, root_.string(),
+        std::vector<std::string>{"DISPLAY=" + xvfb_->display(), "HOME=" + (root_ / "wm").string(),
+                                 "XDG_RUNTIME_DIR=" + (root_ / "run").string()},
+        (root_ / "wm.out").string(), (root_ / "wm.err").string());
+    nap(0.012 * run);
+    start_without_display({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()});
+    const auto title = wait_for_title(30);
+    ASSERT_TRUE(title) << "run " << run << ": no title frame in a window named Tulmerok";
+    // openbox's frame puts the window below its title bar.
+    const double until = steady_seconds() + 10;
+    while (x_->position().second <= 0 && steady_seconds() < until) {
+      nap(0.05);
+      x_->find_window("Tulmerok");
+    }
+    EXPECT_GT(x_->position().second, 0) << "run " << run << ": no window manager's frame";
+    ::kill(game_->pid(), SIGTERM);
+    const auto st = game_->wait_until(steady_seconds() + 3);
+    ASSERT_TRUE(st) << "run " << run << ": SIGTERM did not end the game";
+    EXPECT_EQ(*st, 0) << "run " << run;
+    EXPECT_LT(steady_seconds() - *title, kMusiqi) << "run " << run << ": ended after the tune";
+  }
+}
+
 TEST_F(E2e, Scale2GivesADoubleWindowWhoseBaslaActsAtItsScaledPlace) {
   screen_ = "2560x1440x24";
   args_ = {"--scale", "2"};
