@@ -2264,6 +2264,34 @@ double rms(const std::string& raw, std::size_t from, std::size_t to) {
 
 // M during the title tune silences what SDL's disk audio driver writes, M again brings it
 // back; the choice is remembered, and the next start plays its tune silently.
+// Presses that come while the window is being resized and switched (a switch itself waits
+// for the window system, taking in what comes meanwhile) are each counted once: 31 F11s
+// among resizes during the title tune leave the game in full screen, and remember it.
+TEST_F(E2e, FullScreenPressesAmongResizesAreNeverLost) {
+  screen_ = "1920x1080x24";
+  remember_window("fullscreen 0\nwidth 800\nheight 600\n");
+  start();
+  const auto t0 = wait_for_title();
+  ASSERT_TRUE(t0) << "no title screen";
+  for (int press = 0; press < 31; ++press) {
+    x_->find_window("Tulmerok");
+    x_->resize(900 + 40 * (press % 5), 650 + 30 * (press % 3));
+    x_->keys({"F11"});
+    nap(0.05 * (press % 3));
+  }
+  ASSERT_LT(steady_seconds(), *t0 + kMusiqi - 1) << "too slow to press during the tune";
+  const double until = steady_seconds() + 10;
+  while (!(x_->find_window("Tulmerok") && x_->width() == 1920 && x_->height() == 1080) &&
+         steady_seconds() < until)
+    nap(0.05);
+  EXPECT_EQ(x_->width(), 1920);
+  EXPECT_EQ(x_->height(), 1080);
+  const fs::path ini = root_ / "config/tulmerok/settings.ini";
+  while (read_file(ini).find("fullscreen = 1") == std::string::npos && steady_seconds() < until)
+    nap(0.1);
+  EXPECT_NE(read_file(ini).find("fullscreen = 1"), std::string::npos) << read_file(ini);
+}
+
 TEST_F(E2e, TheMuteKeySilencesTheSoundAndIsRemembered) {
   const fs::path audio = root_ / "audio.raw";
   const std::vector<std::string> env = {"SDL_AUDIODRIVER=disk",
