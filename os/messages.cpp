@@ -220,9 +220,11 @@ void use_language(std::string_view language, const std::string& directory) {
     static std::string told; // once for a catalogue, though the language is set twice
     if (told != path) {
       told = path;
-      std::fprintf(
-          stderr, "tulmerok: %s\n",
-          formatted("ignoring the damaged catalogue %s (%s)", path.c_str(), why.c_str()).c_str());
+      // fputs: libintl.h on Windows puts a macro in fprintf's place.
+      const std::string line =
+          "tulmerok: " +
+          formatted("ignoring the damaged catalogue %s (%s)", path.c_str(), why.c_str()) + "\n";
+      std::fputs(line.c_str(), stderr);
     }
   }
   read_catalogues(chosen, directory);
