@@ -226,8 +226,14 @@ void SdlHost::start_media_library() {
         os::translated("cannot open a display: no X11 or Wayland display found"));
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
   images_.emplace(IMG_Quit);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-      Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+  // Without a sound card ALSA prints a complaint for every device SDL tries; the game then
+  // plays silently, as it says in the README, and the lines would only be noise.
+  const bool sound = [] {
+    const os::QuietStandardError quiet;
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+           Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+  }();
+  if (sound) {
     audio_ = true;
     Mix_AllocateChannels(16);
     music_channels_.assign(16, false);

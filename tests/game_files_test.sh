@@ -29,8 +29,9 @@ run() {
   mkdir -p "$work/config/tulmerok"
   printf '[sound]\nmute = 1\n' >"$work/config/tulmerok/settings.ini"
   printf '5-6-0-9-9-0-1-200-0-' >"$work/game/save.txt"
+  audio=dummy
   [ -n "${prepare:-}" ] && eval "$prepare"
-  (cd "$work/game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANGUAGE=en LANG=C.UTF-8 \
+  (cd "$work/game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=$audio LANGUAGE=en LANG=C.UTF-8 \
     XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" \
     timeout 30 "$game" "$@" >"$work/out" 2>"$work/err" </dev/null)
   status=$?
@@ -53,6 +54,8 @@ cases=(
   "playback_frame_never_came||--playback $demo --speed 64 --screenshot 99999999=late.png|1|frame 99999999 never came: 'late.png' not written"
   "playback_picture_written||--playback $demo --speed 64 --screenshot 5=five.png|0|"
   "playback_writes_no_file||--playback $demo --speed 64 --scale 2 --fullscreen|0|"
+  # ALSA without a sound card (as here) complains of every device it tries: none of it shows.
+  "playback_through_alsa|audio=alsa|--playback $demo --speed 64|0|"
   "fon_jpg_cut_in_half|halve $work/game/fon.jpg|--no-record|1|cannot read 'fon.jpg' in $work/game: damaged JPEG image (the file ends before its picture does)"
   "meg_jpg_cut_in_half|halve $work/game/meg.jpg|--no-record|1|cannot read 'meg.jpg' in $work/game: damaged JPEG image (the file ends before its picture does)"
   "selvan_wav_cut_in_half|halve $work/game/selvan.wav|--no-record|1|cannot read 'selvan.wav' in $work/game: damaged WAV sound (the file ends before its sound does)"
