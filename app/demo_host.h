@@ -35,7 +35,7 @@ public:
   void stop_sound(int handle) override { inner_.stop_sound(handle); }
   void print_line(const std::string& line) override { inner_.print_line(line); }
   void shut_down() override { inner_.shut_down(); }
-  bool write_save(const Veri& veri) override { return inner_.write_save(veri); }
+  SaveResult write_save(const Veri& veri) override { return inner_.write_save(veri); }
   Host& player_host() override { return inner_.player_host(); }
   void screen_starts(PointerUse use) override { inner_.screen_starts(use); }
 
@@ -103,7 +103,8 @@ public:
   void wait_until(double t) override;
   std::vector<Event> events() override;
   Mouse poll_mouse() override;
-  bool write_save(const Veri& /*veri*/) override { return false; }
+  // Writes nothing, and the level screen shows what it showed after a save that worked.
+  SaveResult write_save(const Veri& /*veri*/) override { return {}; }
   void screen_begins(Ekran& ekran) override;
   // Throws DemoMismatch when the game ended where the demo goes on.
   void game_ended() override;

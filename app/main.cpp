@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/recordings.h"
 #include "app/sdl_host.h"
 #include "app/settings_file.h"
+#include "draw/draw_cache.h"
 #include "os/files.h"
 #include "os/messages.h"
 #include "play/oyun.h"
@@ -98,6 +100,27 @@ void use_chosen_language(const CommandLine& options, const std::string& catalogu
   }
 }
 
+// The folder save.txt lives in becomes the working directory (os::enter_save_directory);
+// the files the command line names are still found from where the game was started.
+void enter_save_folder(CommandLine& options) {
+  const std::string started = os::working_directory();
+  const std::string warning = os::enter_save_directory();
+  if (!warning.empty()) std::fprintf(stderr, "tulmerok: %s\n", warning.c_str());
+  if (os::working_directory() == started) return;
+  const auto from_start = [&](std::string& name) {
+    const auto utf8 = [](const std::string& n) {
+      return std::filesystem::path(std::u8string(n.begin(), n.end()));
+    };
+    const std::filesystem::path p = utf8(name);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return;
+    const std::u8string whole = (utf8(started) / p).u8string();
+    name.assign(whole.begin(), whole.end());
+  };
+  if (options.record) from_start(*options.record);
+  if (options.playback) from_start(*options.playback);
+  for (auto& [frame, file] : options.pictures) from_start(file);
+}
+
 // The screens on the SDL host, through the recording or playback host the command line asks
 // for; gives the program's exit status.
 int run_game(const CommandLine& options) {
@@ -174,30 +197,33 @@ int main(int argc, char** argv) {
   try {
     options = parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   } catch (const CommandLineError& e) {
-    std::fprintf(stderr, "tulmerok: %s\n", e.what());
+    show_answer(std::string("tulmerok: ") + e.what() + "\n", true);
     return 2;
   }
+  if (options.help || options.version) {
+    use_chosen_language(options, catalogues);
+    show_answer(options.help ? usage() : "tulmerok " TULMEROK_VERSION "\n", false);
+    return 0;
+  }
+  enter_save_folder(options);
   use_chosen_language(options, catalogues);
-  if (options.help) {
-    std::fputs(usage().c_str(), stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::puts("tulmerok " TULMEROK_VERSION);
-    return 0;
-  }
   end_on_signals();
   try {
     return run_game(options);
   } catch (const EndSignalled&) {
     return 0; // SIGTERM or SIGINT: the game ended as the player's system asked
   } catch (const DemoError& e) {
-    std::fprintf(stderr, "tulmerok: %s\n", e.what());
+    show_answer(std::string("tulmerok: ") + e.what() + "\n", true);
     return 2;
+  } catch (const AssetError& e) {
+    std::fprintf(stderr, "tulmerok: %s\n", e.what());
+    show_failed_start(os::formatted(
+        "Tulmerok cannot start: %s. Unzip its folder again, or run its installer again.",
+        e.what()));
+    return 1;
   } catch (const std::exception& e) {
-    const std::string line = std::string("tulmerok: ") + e.what();
-    std::fprintf(stderr, "%s\n", line.c_str());
-    show_failed_start(line);
+    std::fprintf(stderr, "tulmerok: %s\n", e.what());
+    show_failed_start(os::formatted("Tulmerok cannot start: %s.", e.what()));
     return 1;
   }
 }

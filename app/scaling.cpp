@@ -119,4 +119,11 @@ void PictureFit::draw_all(const SDL_Surface* picture, SDL_Surface* window) const
   draw(picture, window, place_);
 }
 
+int row_above_finger(int finger_row, int picture_h) {
+  const int bottom = picture_h - 1, band = 2 * kFingerGap;
+  const int below = std::clamp(bottom - finger_row, 0, band);
+  const int gap = below >= band ? kFingerGap : kFingerGap * below / band;
+  return std::clamp(finger_row - gap, 0, bottom);
+}
+
 } // namespace tulmerok

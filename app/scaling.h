@@ -51,4 +51,14 @@ private:
   std::vector<Tap> cols_, rows_;
 };
 
+// How far above a finger the face is steered, in picture pixels: clear of a fingertip (about
+// 40 CSS pixels wide on a phone, where the picture shows at 0.7 CSS pixels per pixel) by
+// half the face's height and some more, so the finger never hides the face.
+inline constexpr int kFingerGap = 72;
+
+// The picture row the face is steered to for a finger on row `finger_row` of a picture
+// `picture_h` rows high: kFingerGap above it, the gap shrinking over the lowest two gaps'
+// rows to none at the bottom row, so that the face reaches every row a mouse reaches.
+int row_above_finger(int finger_row, int picture_h);
+
 } // namespace tulmerok

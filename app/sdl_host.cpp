@@ -15,6 +15,7 @@
 #include "app/window_flags.h"
 #include "app/window_icon.h"
 #include "app/window_show.h"
+#include "draw/draw_cache.h"
 #include "os/files.h"
 #include "os/messages.h"
 #include "play/sounds.h"
@@ -129,11 +130,6 @@ std::string describe_event(const SDL_Event& e, const PictureFit& fit) {
 // window that leaves its ping unanswered for seconds for a hung one).
 constexpr double kPumpEvery = 0.04;
 
-// How far above a finger the face is steered, in picture pixels: clear of a fingertip (about
-// 40 CSS pixels wide on a phone, where the picture shows at 0.7 CSS pixels per pixel) by
-// half the face's height and some more, so the finger never hides the face.
-constexpr int kFingerGap = 72;
-
 // A picture in the pixel layout of the window's framebuffer (RGB888 on X11 and Windows,
 // BGR888 in the browser), so that a frame reaches the window by plain copies.
 SurfacePtr picture_surface(Uint32 format) {
@@ -181,6 +177,7 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // A playback writes no file: the window's size and keys act, and are forgotten.
   writes_settings_ = !options.playback;
   start_media_library();
+  check_files();
   // 2 to 5: size, the two shared fonts, the window.
   open_window(options);
   static_cast<WindowSettings&>(settings_) = now_;
@@ -204,7 +201,19 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // ends the start, not a game.
   pen_->open_font(Font::basliq);
   pen_->game_sizes();
+}
+
+// Every file the game needs, read before the window opens: a start that fails shows the
+// player its reason at once, with no black window before it. The images are decoded again
+// for the window's own pixel layout later (some 30 ms, once).
+void SdlHost::check_files() {
   check_sounds();
+  const std::unique_ptr<SDL_PixelFormat, void (*)(SDL_PixelFormat*)> layout(
+      SDL_AllocFormat(SDL_PIXELFORMAT_RGB888), SDL_FreeFormat);
+  if (!layout) throw std::runtime_error(os::formatted("cannot make a surface: %s", SDL_GetError()));
+  DrawCache files(assets_, layout.get());
+  for (Font f : {Font::srift, Font::srift2, Font::basliq}) files.open_font(f);
+  for (std::size_t n = 0; n < kImgCount; ++n) files.image(static_cast<Img>(n));
 }
 
 // 1. The media library. Sound is optional: without a device the game plays silently.
@@ -347,9 +356,12 @@ int SDLCALL SdlHost::watch_events(void* host, SDL_Event* e) {
       ++h->mute_toggles_;
   } else if (e->type == SDL_MOUSEMOTION) {
     h->finger_pointer_ = e->motion.which == SDL_TOUCH_MOUSEID;
+    if (!h->finger_pointer_) h->last_finger_.reset();
   } else if (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) {
     h->finger_pointer_ = e->button.which == SDL_TOUCH_MOUSEID;
     if (h->finger_pointer_ && e->type == SDL_MOUSEBUTTONDOWN) h->finger_stale_ = false;
+  } else if (e->type == SDL_FINGERDOWN || e->type == SDL_FINGERMOTION || e->type == SDL_FINGERUP) {
+    h->follow_finger(e->tfinger);
   } else if (e->type == SDL_WINDOWEVENT) {
     switch (e->window.event) {
     case SDL_WINDOWEVENT_EXPOSED:
@@ -366,6 +378,11 @@ int SDLCALL SdlHost::watch_events(void* host, SDL_Event* e) {
 }
 
 void SdlHost::set_fullscreen(bool on) {
+  if (ask_page_fullscreen(on)) {
+    now_.fullscreen = on;
+    redraw_ = true;
+    return;
+  }
   SDL_Window* w = window_.get();
   if (on) {
     // Where the window stood, for its return. Covering the screen as a window first
@@ -460,6 +477,7 @@ void SdlHost::follow_the_window() {
     settings_.mute = !settings_.mute;
     follow_settings();
   }
+  if (const std::optional<bool> page = page_fullscreen()) now_.fullscreen = *page;
   if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) == 0 && !now_.fullscreen) {
     SDL_GetWindowSize(window_.get(), &now_.width, &now_.height);
     now_.width = std::clamp(now_.width, kMinWindowWidth, kMaxWindowSide);
@@ -545,7 +563,7 @@ void SdlHost::wait_for_event(double seconds) {
     if (left <= 0) break;
     // Asleep in the window system's wait; M, F11 and a new size wake it too, and in a
     // browser the page's requests, looked at between short sleeps.
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000) + 1) != 0) held_ = e;
+    if (wait_for_window_event(&e, left)) held_ = e;
     follow_the_window();
   }
 }
@@ -553,7 +571,17 @@ void SdlHost::wait_for_event(double seconds) {
 Mouse SdlHost::poll_mouse() {
   Mouse f;
   int x = 0, y = 0;
-  const Uint32 b = SDL_GetMouseState(&x, &y);
+  Uint32 b = SDL_GetMouseState(&x, &y);
+  if (!mouse_finger_ && (!fingers_.empty() || last_finger_)) {
+    // SDL's mouse follows no finger once the one it followed lifts: another still down
+    // steers, and the pointer stays where the last of them lifted.
+    const Finger& g = fingers_.empty() ? *last_finger_ : fingers_.front();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    x = static_cast<int>(g.x * static_cast<float>(w));
+    y = static_cast<int>(g.y * static_cast<float>(h));
+    if (!fingers_.empty()) b |= SDL_BUTTON(SDL_BUTTON_LEFT);
+  }
   const SDL_Point p = fit_.to_picture(x, y);
   f.x = p.x;
   f.y = p.y;
@@ -564,9 +592,37 @@ Mouse SdlHost::poll_mouse() {
     // A finger still down from the screen before presses nothing here (a mouse keeps its
     // held button, as it always did).
     if (finger_stale_) f.left = false;
-    if (pointer_use_ == PointerUse::face) f.y = std::max(0, f.y - kFingerGap);
+    if (pointer_use_ == PointerUse::face) f.y = row_above_finger(f.y, kHeight);
   }
   return f;
+}
+
+// As SDL's mouse does: it follows the first finger put down while it follows none.
+void SdlHost::follow_finger(const SDL_TouchFingerEvent& f) {
+  const auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                               [&](const Finger& g) { return g.id == f.fingerId; });
+  if (f.type == SDL_FINGERUP) {
+    if (it == fingers_.end()) return;
+    if (mouse_finger_ == f.fingerId) {
+      mouse_finger_.reset();
+    } else if (!mouse_finger_ && fingers_.size() == 1) {
+      last_finger_ = *it;
+    }
+    fingers_.erase(it);
+    return;
+  }
+  last_finger_.reset();
+  if (it != fingers_.end()) {
+    it->x = f.x;
+    it->y = f.y;
+  } else if (f.type == SDL_FINGERDOWN) {
+    fingers_.push_back({f.fingerId, f.x, f.y});
+    if (!mouse_finger_) mouse_finger_ = f.fingerId;
+  }
+}
+
+bool SdlHost::window_sizes() const {
+  return window_sizes_chosen();
 }
 
 void SdlHost::screen_starts(PointerUse use) {
@@ -640,6 +696,18 @@ int SdlHost::start_sound(const char* fayl) {
 
 void SdlHost::stop_sound(int handle) {
   if (audio_ && handle >= 0) Mix_HaltChannel(handle);
+}
+
+SaveResult SdlHost::write_save(const Veri& veri) {
+  const SaveResult r = Host::write_save(veri);
+  // "Saxla" writes in every frame it is held: one line for a run of failures.
+  if (!r.saved && !save_failed_) {
+    const std::string path = os::working_directory() + "/save.txt";
+    std::fprintf(stderr, "tulmerok: %s: %s\n", path.c_str(),
+                 os::translated(save_failure_line(r.problem)));
+  }
+  save_failed_ = !r.saved;
+  return r;
 }
 
 void SdlHost::print_line(const std::string& line) {

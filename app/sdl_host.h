@@ -45,6 +45,7 @@ public:
   std::vector<Event> events() override;
   void wait_for_event(double seconds) override;
   void size_window(double scale) override;
+  bool window_sizes() const override;
   Mouse poll_mouse() override;
   void present() override;
   Pen& pen() override { return *pen_; }
@@ -53,6 +54,8 @@ public:
   void screen_starts(PointerUse use) override;
   void print_line(const std::string& line) override;
   void shut_down() override;
+  // Says a failed save on standard error, once until a save works again.
+  SaveResult write_save(const Veri& veri) override;
 
   // Writes the picture last presented as a PNG file; false, with `why` when given, when it
   // could not be written.
@@ -87,7 +90,9 @@ private:
   void start_media_library();
   void open_window(const CommandLine& options);
   void check_sounds();
+  void check_files();
   void set_fullscreen(bool on);
+  void follow_finger(const SDL_TouchFingerEvent& f);
   void follow_settings() override;
   // The volume a sound's channel plays at now.
   int volume(bool music) const;
@@ -120,6 +125,17 @@ private:
   // No finger has been put down since this screen started.
   bool finger_stale_ = false;
   PointerUse pointer_use_ = PointerUse::buttons;
+  // The fingers down, oldest first, where they are (0 to 1 across the window), and the one
+  // SDL's mouse follows, if any (it follows the first put down while it follows none).
+  struct Finger {
+    SDL_FingerID id;
+    float x, y;
+  };
+  std::vector<Finger> fingers_;
+  std::optional<SDL_FingerID> mouse_finger_;
+  // Where the last finger that steered in its place lifted, the pointer's place until the
+  // mouse or a finger moves it.
+  std::optional<Finger> last_finger_;
   bool redraw_ = false;                          // the window needs the whole picture again
   std::vector<SDL_Rect> changes_, window_rects_; // reused every present
 
@@ -135,6 +151,7 @@ private:
   std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkFree>> chunks_;
   bool stdout_gone_ = false;             // standard output is gone
   unsigned long long lines_dropped_ = 0; // event lines standard output could not take
+  bool save_failed_ = false;             // the latest "Saxla" saved nothing
 };
 
 } // namespace tulmerok

@@ -1,6 +1,9 @@
 #include "app/settings_file.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/window_size.h"
 #include "os/files.h"
@@ -11,9 +14,79 @@ namespace tulmerok {
 
 namespace {
 
-// A real file is some two hundred bytes.
-constexpr std::size_t kMaxSettingsBytes = 4096;
+// A real file is some two hundred bytes; one a player has filled with comments, or saved
+// from an editor as UTF-16, is read too.
+constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 constexpr const char* kFileName = "/settings.ini";
+// Where a file that was not read is kept before a new one takes its place.
+constexpr const char* kKeptName = "/settings.ini.bad";
+
+// UTF-16 text after its byte-order mark, `big` endian or little, as UTF-8; nothing when it
+// is not whole UTF-16.
+std::optional<std::string> utf8_of_utf16(std::string_view bytes, bool big) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  const auto unit = [&](std::size_t i) {
+    const auto a = static_cast<unsigned char>(bytes[i]),
+               b = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char32_t>(big ? (a << 8) | b : (b << 8) | a);
+  };
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    char32_t c = unit(i);
+    if (c >= 0xDC00 && c < 0xE000) return std::nullopt; // a second half alone
+    if (c >= 0xD800 && c < 0xDC00) {
+      if (i + 2 >= bytes.size()) return std::nullopt;
+      const char32_t low = unit(i + 2);
+      if (low < 0xDC00 || low >= 0xE000) return std::nullopt;
+      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+      i += 2;
+    }
+    const auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
+    if (c < 0x80) {
+      out += byte(c);
+    } else if (c < 0x800) {
+      out += byte(0xC0 | (c >> 6));
+      out += byte(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += byte(0xE0 | (c >> 12));
+      out += byte(0x80 | ((c >> 6) & 0x3F));
+      out += byte(0x80 | (c & 0x3F));
+    } else {
+      out += byte(0xF0 | (c >> 18));
+      out += byte(0x80 | ((c >> 12) & 0x3F));
+      out += byte(0x80 | ((c >> 6) & 0x3F));
+      out += byte(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The file's text as an editor may have saved it (Notepad's "UTF-8 with BOM" and "Unicode",
+// PowerShell's Out-File): UTF-8 without its byte-order mark. Nothing for UTF-16 that is
+// not whole.
+std::optional<std::string> settings_utf8(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+  if (bytes.substr(0, 2) == "\xFF\xFE") return utf8_of_utf16(bytes.substr(2), false);
+  if (bytes.substr(0, 2) == "\xFE\xFF") return utf8_of_utf16(bytes.substr(2), true);
+  return std::string(bytes);
+}
+
+// A std::filesystem name for a name of the game's (UTF-8 on every platform).
+std::filesystem::path fs_path(const std::string& name) {
+  return std::filesystem::path(
+      std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
+}
+
+// Whether the regular file at `path` is one load_settings would not read, and so would
+// ignore: such a file is kept aside before a new one replaces it.
+bool unreadable_settings_file(const std::string& path) {
+  bool refused = false;
+  const auto text = os::read_regular_file(path, kMaxSettingsBytes, nullptr, &refused);
+  std::string why;
+  if (text) return !parse_settings(*text, why);
+  std::error_code ec;
+  return refused && std::filesystem::is_regular_file(fs_path(path), ec);
+}
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -100,7 +173,13 @@ std::string settings_text(const Settings& s) {
   return out;
 }
 
-std::optional<Settings> parse_settings(std::string_view text, std::string& why) {
+std::optional<Settings> parse_settings(std::string_view bytes, std::string& why) {
+  const std::optional<std::string> utf8 = settings_utf8(bytes);
+  if (!utf8) {
+    why = os::translated("damaged UTF-16 text");
+    return std::nullopt;
+  }
+  std::string_view text = *utf8;
   Settings s;
   std::string_view section;
   bool seen[std::size(kKeys)] = {};
@@ -113,10 +192,10 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& why) 
   };
   while (!text.empty()) {
     ++line_no;
-    const std::size_t nl = text.find('\n');
-    if (nl == std::string_view::npos) return damaged(os::gettext_noop("cut short"));
+    // The last line may lack its line end, as editors leave it.
+    const std::size_t nl = std::min(text.find('\n'), text.size());
     const std::string_view line = trimmed(text.substr(0, nl));
-    text.remove_prefix(nl + 1);
+    text.remove_prefix(std::min(nl + 1, text.size()));
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     if (line.front() == '[') {
       if (line.back() != ']') return damaged(os::gettext_noop("a section without its ']'"));
@@ -193,11 +272,32 @@ bool save_settings(const std::string& dir, const Settings& s, std::string* why) 
     if (why != nullptr) *why = os::translated("No such file or directory");
     return false;
   }
-  return os::replace_file(dir + kFileName, settings_text(s), '\0', why);
+  const std::string path = dir + kFileName;
+  // The player's own words stay somewhere: a file that was not read is kept, not replaced.
+  if (unreadable_settings_file(path)) {
+    const std::string kept = dir + kKeptName;
+    std::error_code ec;
+    std::filesystem::rename(fs_path(path), fs_path(kept), ec);
+    if (ec) {
+      if (why != nullptr) *why = ec.message();
+      return false;
+    }
+    std::fprintf(stderr, "tulmerok: %s\n",
+                 os::formatted("kept the unread %s as %s", path.c_str(), kept.c_str()).c_str());
+  }
+  std::string text;
+  for (const char c : settings_text(s)) {
+    if (c == '\n')
+      text += os::kLineEnd;
+    else
+      text += c;
+  }
+  return os::replace_file(path, text, '\0', why);
 }
 
 std::string settings_path(const std::string& dir) {
   return dir.empty() ? "" : dir + kFileName;
+}
 }
 
 } // namespace tulmerok

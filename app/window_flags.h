@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "screens/host.h"
 
 namespace tulmerok {
@@ -34,5 +36,20 @@ double page_look_seconds();
 // Tells the page whether the screen that starts is the play screen, the one its pause
 // button and a hidden page pause.
 void page_screen_starts(bool play);
+
+// Waits up to `seconds` for the window system's next event and takes it into `e`; false when
+// none came. The browser sleeps until the page sees the player act or asks for something,
+// where SDL's own wait would wake every few milliseconds to look.
+bool wait_for_window_event(SDL_Event* e, double seconds);
+
+// Full screen in the browser is the page's (the Fullscreen API), never a canvas resized to
+// the screen: ask_page_fullscreen asks the page and is true there (false on a desktop, whose
+// window goes full screen itself); page_fullscreen is whether the page is or is about to
+// be in full screen, or nothing on a desktop.
+bool ask_page_fullscreen(bool on);
+std::optional<bool> page_fullscreen();
+
+// Whether the player chooses the window's size (a desktop); the page sizes the browser's.
+bool window_sizes_chosen();
 
 } // namespace tulmerok

@@ -29,4 +29,20 @@ double page_look_seconds() {
 
 void page_screen_starts(bool /*play*/) {}
 
+bool wait_for_window_event(SDL_Event* e, double seconds) {
+  return SDL_WaitEventTimeout(e, static_cast<int>(seconds * 1000) + 1) != 0;
+}
+
+bool ask_page_fullscreen(bool /*on*/) {
+  return false;
+}
+
+std::optional<bool> page_fullscreen() {
+  return std::nullopt;
+}
+
+bool window_sizes_chosen() {
+  return true;
+}
+
 } // namespace tulmerok

@@ -107,14 +107,60 @@ bool page_has_asked() {
   return page_request_waits() != 0;
 }
 
-// The page's pause button is seen within a tenth of a second, where the pause panel's own
-// wait would sleep up to a second.
+// The page wakes a waiting game for its pause button (wait_for_window_event); a second's
+// sleep is the panel's own.
 double page_look_seconds() {
-  return 0.1;
+  return 1.0;
 }
 
 void page_screen_starts(bool play) {
   tell_page_play(play ? 1 : 0);
+}
+
+namespace {
+
+// clang-format off
+// Resolves after `ms` or at the page's wakeGame (web/pre.js): the next task after an input
+// event or a request of the page, once SDL's own listeners have queued what they make of it.
+EM_ASYNC_JS(void, sleep_until_page_event, (int ms), {
+  Module.gameWakes = (Module.gameWakes || 0) + 1;
+  await new Promise(function(resolve) {
+    var timer = setTimeout(wake, ms);
+    function wake() {
+      clearTimeout(timer);
+      Module.wakeGame = null;
+      resolve();
+    }
+    Module.wakeGame = wake;
+  });
+});
+EM_JS(int, ask_fullscreen, (int on), {
+  return Module.askFullscreen(on !== 0) ? 1 : 0;
+});
+EM_JS(int, page_is_fullscreen, (), {
+  return Module.isFullscreen() ? 1 : 0;
+});
+// clang-format on
+
+} // namespace
+
+bool wait_for_window_event(SDL_Event* e, double seconds) {
+  if (SDL_PollEvent(e) != 0) return true;
+  sleep_until_page_event(static_cast<int>(seconds * 1000) + 1);
+  return SDL_PollEvent(e) != 0;
+}
+
+bool ask_page_fullscreen(bool on) {
+  ask_fullscreen(on ? 1 : 0);
+  return true;
+}
+
+std::optional<bool> page_fullscreen() {
+  return page_is_fullscreen() != 0;
+}
+
+bool window_sizes_chosen() {
+  return false;
 }
 
 } // namespace tulmerok

@@ -123,7 +123,9 @@ add_custom_command(OUTPUT ${licence_files} ${TULMEROK_SITE}/licences/tulmerok.tx
   ${licence_copies}
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE
           ${TULMEROK_SITE}/licences/tulmerok.txt
-  DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/vendor/fflate/LICENSE
+          ${TULMEROK_SITE}/licences/fflate.txt
+  DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/web/vendor/fflate/LICENSE)
 add_custom_target(tulmerok_licences ALL DEPENDS ${licence_files}
                                                 ${TULMEROK_SITE}/licences/tulmerok.txt)
 
@@ -145,6 +147,8 @@ add_custom_command(OUTPUT ${TULMEROK_SITE}/page.js
 add_custom_target(tulmerok_page_texts ALL DEPENDS ${TULMEROK_SITE}/page.js)
 
 function(tulmerok_web_page target)
+  # What the page's "Gətir" asks of the game's readers (kept in by its EMSCRIPTEN_KEEPALIVE).
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/app/kept_files_web.cpp)
   set_target_properties(${target} PROPERTIES SUFFIX ".html" OUTPUT_NAME tulmerok
     RUNTIME_OUTPUT_DIRECTORY ${TULMEROK_SITE})
   target_link_options(${target} PRIVATE
@@ -167,13 +171,18 @@ function(tulmerok_web_page target)
   # tools/art with the desktop icons), and the service worker that caches the site. Then a
   # gzip-compressed twin of every file a first visit downloads, for servers that hand out
   # such twins (nginx's gzip_static, the test's server).
-  set(offline tulmerok.html page.js tulmerok.js tulmerok.wasm tulmerok.data tulmerok.data.js
-              manifest.webmanifest icon-192.png icon-512.png)
-  set(compressed tulmerok.html page.js tulmerok.js tulmerok.wasm tulmerok.data tulmerok.data.js
-                 manifest.webmanifest sw.js)
+  # index.html sends the site's folder to the game's page; fflate makes and reads the zips
+  # of the player's files (web/vendor/fflate).
+  set(web_copied manifest.webmanifest icon-192.png icon-512.png icon-maskable-512.png
+                 screenshot-wide.png screenshot-narrow.png index.html)
+  set(offline tulmerok.html page.js fflate.min.js tulmerok.js tulmerok.wasm tulmerok.data
+              tulmerok.data.js ${web_copied})
+  set(compressed tulmerok.html page.js fflate.min.js tulmerok.js tulmerok.wasm tulmerok.data
+                 tulmerok.data.js manifest.webmanifest index.html sw.js)
+  list(TRANSFORM web_copied PREPEND ${PROJECT_SOURCE_DIR}/web/ OUTPUT_VARIABLE web_sources)
   add_custom_command(OUTPUT ${TULMEROK_SITE}/sw.js ${TULMEROK_SITE}/tulmerok.wasm.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
-            ${PROJECT_SOURCE_DIR}/web/icon-192.png ${PROJECT_SOURCE_DIR}/web/icon-512.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${web_sources} ${TULMEROK_SITE}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/vendor/fflate/fflate.min.js
             ${TULMEROK_SITE}
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/web/make_service_worker.py
             ${PROJECT_SOURCE_DIR}/web/service_worker.js ${TULMEROK_SITE} ${offline}
@@ -181,8 +190,8 @@ function(tulmerok_web_page target)
     WORKING_DIRECTORY ${TULMEROK_SITE}
     DEPENDS ${target} ${TULMEROK_SITE}/tulmerok.data ${TULMEROK_SITE}/tulmerok.data.js
             ${TULMEROK_SITE}/page.js
-            ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${PROJECT_SOURCE_DIR}/web/icon-192.png
-            ${PROJECT_SOURCE_DIR}/web/icon-512.png ${PROJECT_SOURCE_DIR}/web/service_worker.js
+            ${web_sources} ${PROJECT_SOURCE_DIR}/web/vendor/fflate/fflate.min.js
+            ${PROJECT_SOURCE_DIR}/web/service_worker.js
             ${PROJECT_SOURCE_DIR}/web/make_service_worker.py
     COMMENT "The service worker and the compressed twins"
     VERBATIM)

@@ -17,16 +17,20 @@ const FontRequest& font_request(Font f) {
                                   "Siz məhv oldunuz!", "Fasilə", "Seçimlər"},
                                  {"Liberation Sans"},
                                  "LiberationSans-Regular.ttf"};
-  static const FontRequest srift2{"comicsansms",
-                                  20,
-                                  {"0123456789-", "Doğma ofisim", "Evim", "ZEK Bank", kHeart,
-                                   "Başla", "Davam", "Bitir", "Davam et", "Saxla",
-                                   // the pause and the options
-                                   "Tam ekran", "Pəncərə", "1,5×", "Sığdır", "Musiqi", "Effektlər",
-                                   "Səs", "Effektlər oyunu saxlayır", "Açıq", "Bağlı", "Bağla", "−",
-                                   "+ %", "⚙", "Dil", "Növbəti açılışda"},
-                                  {},
-                                  "DejaVuSans.ttf"};
+  static const FontRequest srift2{
+      "comicsansms",
+      20,
+      {"0123456789-", "Doğma ofisim", "Evim", "ZEK Bank", kHeart, "Başla", "Davam", "Bitir",
+       "Davam et", "Saxla",
+       // the pause and the options
+       "Tam ekran", "Pəncərə", "1,5×", "Sığdır", "Musiqi", "Effektlər", "Səs",
+       "Effektlər oyunu saxlayır", "Açıq", "Bağlı", "Bağla", "−", "+ %", "⚙", "Dil",
+       "Növbəti açılışda",
+       // under the level screen's buttons
+       "Saxlanmadı: save.txt fayl deyil", "Saxlanmadı: fayl yazılmağa bağlıdır",
+       "Saxlanmadı: qovluq yazıla bilmir", "Saxlanmadı: yazmaq alınmadı"},
+      {},
+      "DejaVuSans.ttf"};
   static const FontRequest basliq{
       "Courier New", 60, {"Tulmerok"}, {}, "LiberationMono-Regular.ttf"};
   switch (f) {

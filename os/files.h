@@ -91,6 +91,18 @@ inline std::string lead_filled(std::string_view bytes, std::size_t length, char 
   return out;
 }
 
+// After a write of `path` failed: what stands in its way, as far as can be told.
+enum class WriteProblem : std::uint8_t {
+  unknown,             // nothing that can be seen (a full disk, a failing device)
+  not_a_file,          // a directory, a FIFO or a device stands at the name
+  write_protected,     // the file is there and may not be written
+  folder_not_writable, // its folder takes no new file
+};
+WriteProblem write_problem(const std::string& path);
+
+// How the platform's text files end their lines: what its editors write and expect.
+extern const std::string_view kLineEnd;
+
 // Creates the directory `path` and its missing parents, only the owner may enter the new
 // ones. Gives true when `path` is a directory afterwards.
 bool make_directories(const std::string& path);
@@ -130,8 +142,19 @@ std::string working_directory();
 // wherever it is started from. Its "fonts" folder holds the shipped fonts on Windows.
 std::string assets_directory();
 
+// Makes the folder that keeps save.txt the working directory, where the game reads and
+// writes it: on Windows the player's saved games, %USERPROFILE%\Saved Games\Tulmerok (the
+// known folder FOLDERID_SavedGames, made on first use), so a shortcut or a command prompt
+// elsewhere finds the same save; a save.txt an earlier version left where the game was
+// started or beside the program is moved there once, never over one that is there. In
+// portable mode (a portable.txt beside the program) the program's own folder. POSIX systems
+// and the browser keep the working directory their launcher or page chose. Gives one line
+// for the player when the folder could not be entered (the game stays where it is), else "".
+std::string enter_save_directory();
+
 // The directory that keeps the player's settings: ${XDG_CONFIG_HOME:-~/.config}/tulmerok
-// on POSIX systems, %APPDATA%\Tulmerok (the roaming application data folder) on Windows.
+// on POSIX systems, %APPDATA%\Tulmerok (the roaming application data folder) on Windows, or
+// in portable mode the program's own folder.
 // Not made here: the first save makes it (make_directories). Names are joined to it with
 // '/', which Windows takes as well. Empty when the system names no such place.
 std::string config_directory();

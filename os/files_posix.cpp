@@ -468,4 +468,26 @@ std::string state_directory() {
   return xdg_state_directory(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 }
 
+WriteProblem write_problem(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return WriteProblem::not_a_file;
+    if ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+      return WriteProblem::write_protected;
+  }
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
+  if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return WriteProblem::folder_not_writable;
+  return WriteProblem::unknown;
+}
+
+const std::string_view kLineEnd = "\n";
+
+std::string enter_save_directory() {
+  return "";
+}
+
 } // namespace tulmerok::os

@@ -412,20 +412,43 @@ std::string working_directory() {
   return utf8(buf);
 }
 
-// A double-click starts the game in its own folder, a shortcut or a command prompt maybe
-// elsewhere: the files are found from the program's own name.
-std::string assets_directory() {
+namespace {
+
+// The program's own folder with its final backslash; "" when Windows does not say.
+std::wstring program_folder() {
   std::wstring name(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-    if (n == 0) return "data";
+    if (n == 0) return L"";
     if (n < name.size()) {
       name.resize(n);
-      break;
+      return prefix_of(name);
     }
     name.resize(name.size() * 2);
   }
-  return utf8(prefix_of(name)) + "data";
+}
+
+// Portable mode: a portable.txt beside the program keeps the player's files beside it too
+// (a game on a USB stick).
+bool portable() {
+  const std::wstring folder = program_folder();
+  if (folder.empty()) return false;
+  const DWORD a = GetFileAttributesW((folder + L"portable.txt").c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The program's folder without its final backslash, for portable mode's files.
+std::string portable_directory() {
+  const std::wstring folder = program_folder();
+  return utf8(std::wstring_view(folder).substr(0, folder.size() - 1));
+}
+
+} // namespace
+
+// A double-click starts the game in its own folder, a shortcut or a command prompt maybe
+// elsewhere: the files are found from the program's own name.
+std::string assets_directory() {
+  return utf8(program_folder()) + "data";
 }
 
 namespace {
@@ -445,11 +468,40 @@ std::string known_folder_directory(REFKNOWNFOLDERID id) {
 } // namespace
 
 std::string config_directory() {
-  return known_folder_directory(FOLDERID_RoamingAppData);
+  return portable() ? portable_directory() : known_folder_directory(FOLDERID_RoamingAppData);
 }
 
 std::string state_directory() {
-  return known_folder_directory(FOLDERID_LocalAppData);
+  return portable() ? portable_directory() : known_folder_directory(FOLDERID_LocalAppData);
+}
+
+std::string enter_save_directory() {
+  const std::wstring started_in = wide(working_directory()) + L"\\";
+  if (portable()) {
+    const std::wstring folder = program_folder();
+    if (!folder.empty() && SetCurrentDirectoryW(folder.c_str()) == 0)
+      return formatted("cannot save in %s", utf8(folder).c_str());
+    return "";
+  }
+  const std::string dir = known_folder_directory(FOLDERID_SavedGames);
+  if (dir.empty()) return "";
+  const std::wstring wdir = wide(dir);
+  if (!make_directories(dir) || SetCurrentDirectoryW(wdir.c_str()) == 0)
+    return formatted("cannot save in %s", dir.c_str());
+  // An earlier zip kept save.txt where the game was started or beside the program: moved
+  // here once, never over a save that is here already (moving fails then); copied when the
+  // old folder keeps it (Program Files).
+  const std::wstring save = wdir + L"\\save.txt";
+  for (const std::wstring& folder : {started_in, program_folder()}) {
+    if (GetFileAttributesW(save.c_str()) != INVALID_FILE_ATTRIBUTES) break;
+    if (folder.empty()) continue;
+    const std::wstring old = folder + L"save.txt";
+    const DWORD a = GetFileAttributesW(old.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    if (MoveFileExW(old.c_str(), save.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) == 0)
+      CopyFileW(old.c_str(), save.c_str(), TRUE);
+  }
+  return "";
 }
 
 // Standard output of a program of the window subsystem is a file or a pipe only when its
@@ -464,5 +516,27 @@ LineWritten write_line_at_once(std::string_view line) {
 // A program of the window subsystem has nowhere its libraries would print to.
 QuietStandardError::QuietStandardError() = default;
 QuietStandardError::~QuietStandardError() = default;
+
+// Windows' access rights are asked of the folder by making a file in it, which is what a
+// save does.
+WriteProblem write_problem(const std::string& path) {
+  const std::wstring name = wide(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return WriteProblem::not_a_file;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return WriteProblem::write_protected;
+    Handle h(CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.ok() && GetLastError() == ERROR_ACCESS_DENIED) return WriteProblem::write_protected;
+  }
+  std::wstring probe;
+  Handle h(create_temporary(name, probe));
+  if (!h.ok()) return WriteProblem::folder_not_writable;
+  h.close();
+  DeleteFileW(probe.c_str());
+  return WriteProblem::unknown;
+}
+
+const std::string_view kLineEnd = "\r\n";
 
 } // namespace tulmerok::os

@@ -32,6 +32,10 @@ std::string record_text(const Veri& veri) {
 }
 
 Veri parse_record(std::string_view text) {
+  return read_record(text).value_or(kDefaultRecord);
+}
+
+std::optional<Veri> read_record(std::string_view text) {
   // Windows Notepad begins a UTF-8 file with a byte-order mark; the game never writes one.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   // Editors often end a file with a line end; the game itself never writes one.
@@ -42,7 +46,7 @@ Veri parse_record(std::string_view text) {
   }
   std::size_t fields = 1;
   for (char c : text) fields += c == '-' ? 1 : 0;
-  if (fields <= kFieldCount) return kDefaultRecord;
+  if (fields <= kFieldCount) return std::nullopt;
 
   // Drop the first `extra` empty fields, keep the rest; a tenth kept field means
   // there were too few empty ones to drop.
@@ -56,7 +60,7 @@ Veri parse_record(std::string_view text) {
     if (field.empty() && extra > 0) {
       --extra;
     } else {
-      if (kept_count == kFieldCount) return kDefaultRecord;
+      if (kept_count == kFieldCount) return std::nullopt;
       kept[kept_count++] = field;
     }
     if (end == text.size()) break;
@@ -67,7 +71,7 @@ Veri parse_record(std::string_view text) {
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     // Fields lie between the '-'s, so none holds a sign: a plain run of ASCII digits.
     const auto value = parse_number<Int>(kept[i], 0, kRecordBound);
-    if (!value) return kDefaultRecord;
+    if (!value) return std::nullopt;
     values[i] = *value;
   }
   return Veri::from(values);

@@ -1,6 +1,7 @@
 // save.txt: one progress record, nine decimal values each followed by "-".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ std::string record_text(const Veri& veri);
 // a UTF-8 byte-order mark before the record and one line end (LF or CR LF) after it are
 // allowed, and so are leading zeros.
 Veri parse_record(std::string_view text);
+// The same, or nothing when the text is damaged or short.
+std::optional<Veri> read_record(std::string_view text);
 
 // `saxla`: writes the record to `path` atomically (temporary file, fsync, rename),
 // so the file always holds either the old or the new complete record. A link at `path`

@@ -77,9 +77,14 @@ struct ButtonSpec {
   Int x, y, w, h;
   Img ic, ac;
   Action action;
-  const Veri* veri; // for start_play and save_record
+  const Veri* veri;            // for start_play and save_record
+  SaveResult* saved = nullptr; // save_record: what the save came to
 };
 std::optional<Ekran> button(Host& h, const ButtonSpec& d);
+
+// The line the level screen shows under its buttons after a "Saxla" that saved nothing (its
+// Azerbaijani source, which is drawn translated).
+const char* save_failure_line(os::WriteProblem problem);
 
 // Where the three buttons of the title and level screens stand.
 struct ButtonPlaces {

@@ -16,6 +16,9 @@ Int centred_start(Int c, Int size) {
   return c - size / 2;
 }
 
+// Between the level screen's buttons and the line under them.
+constexpr Int kSaveFailureGap = 16;
+
 // Takes the pending events; true when the window is to be closed.
 bool close_requested(Host& h) {
   for (const Event& e : h.events())
@@ -54,7 +57,8 @@ std::optional<Ekran> button(Host& h, const ButtonSpec& d) {
       if (d.action == Action::end_program) return ProgramEnd{};
       if (d.action == Action::start_play) return OyunEkrani{*d.veri};
       if (d.action == Action::save_record) {
-        h.write_save(*d.veri);
+        const SaveResult r = h.write_save(*d.veri);
+        if (d.saved != nullptr) *d.saved = r;
       } else if (d.action == Action::resume_saved) {
         return OyunEkrani{davam()};
       }
@@ -163,8 +167,23 @@ struct MessageFrames {
 
 } // namespace
 
+const char* save_failure_line(os::WriteProblem problem) {
+  switch (problem) {
+  case os::WriteProblem::not_a_file:
+    return os::gettext_noop("Saxlanmadı: save.txt fayl deyil");
+  case os::WriteProblem::write_protected:
+    return os::gettext_noop("Saxlanmadı: fayl yazılmağa bağlıdır");
+  case os::WriteProblem::folder_not_writable:
+    return os::gettext_noop("Saxlanmadı: qovluq yazıla bilmir");
+  case os::WriteProblem::unknown:
+    break;
+  }
+  return os::gettext_noop("Saxlanmadı: yazmaq alınmadı");
+}
+
 Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
   MessageFrames m{e};
+  SaveResult save; // the latest "Saxla"; a failure is shown until the next press saves
   for (;;) {
     const MessageFrame f = m.run(h, res);
     if (f == MessageFrame::close) return ProgramEnd{};
@@ -174,12 +193,19 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
         {os::gettext_noop("Davam et"), y.sol_duy_x, y.duy_y, res.en, res.hun, Img::b_but,
          Img::bb_but, Action::start_play, &e.veri},
         {os::gettext_noop("Saxla"), y.or_duy_x, y.duy_y, res.en, res.hun, Img::g_but, Img::bg_but,
-         Action::save_record, &e.veri},
+         Action::save_record, &e.veri, &save},
         {os::gettext_noop("Bitir"), y.sag_duy_x, y.duy_y, res.en, res.hun, Img::r_but, Img::br_but,
          Action::end_program, nullptr},
     };
     for (const ButtonSpec& d : buttons)
       if (auto next = button(h, d)) return *next;
+    if (!save.saved) {
+      const char* line = save_failure_line(save.problem);
+      Pen& pen = h.pen();
+      const Size t = pen.text_size(Font::srift2, line, kWhite);
+      pen.text(Font::srift2, line, kWhite, centred_start(kOlcu.w / 2, t.w),
+               y.duy_y + res.hun + kSaveFailureGap);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "os/files.h"
 #include "save/progress.h"
 #include "screens/settings.h"
 
@@ -20,6 +21,12 @@ struct Mouse {
   bool left = false;   // left button held
   bool middle = false; // middle
   bool right = false;  // right
+};
+
+// What "Saxla" came to; `problem` says why when nothing was saved.
+struct SaveResult {
+  bool saved = true;
+  os::WriteProblem problem = os::WriteProblem::unknown;
 };
 
 // What an event asks of the game beyond being written out or closing the window.
@@ -66,7 +73,10 @@ public:
   virtual void stop_sound(int handle) = 0;
 
   // "Saxla": writes the record to save.txt (a playback writes nothing).
-  virtual bool write_save(const Veri& veri) { return saxla(veri); }
+  virtual SaveResult write_save(const Veri& veri) {
+    if (saxla(veri)) return {};
+    return {false, os::write_problem("save.txt")};
+  }
 
   // Called as each screen starts. A host fed by a finger steers the face from a little above
   // it and lets a finger held since the last screen press no button of this one.
@@ -92,6 +102,8 @@ public:
   // A window of `scale` times the picture's size (0: the largest that fits the screen),
   // lowered to what fits; it leaves full screen.
   virtual void size_window(double /*scale*/) {}
+  // Whether the player sizes the window (not in the browser, whose page sizes it).
+  virtual bool window_sizes() const { return true; }
 
 protected:
   // Brings the window and the sound in line with settings_.

@@ -45,7 +45,8 @@ std::string shown_language(const Settings& s) {
 }
 
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
-                          const std::function<int(const std::string&)>& text_width) {
+                          const std::function<int(const std::string&)>& text_width,
+                          bool window_sizes) {
   PanelLayout l;
   l.panel = {kPanelX, kPanelY, kPanelW, kPanelH};
   l.texts.push_back(
@@ -80,13 +81,14 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
   };
   add_row(os::gettext_noop("Tam ekran"), {{PanelAction::fullscreen, on_off(s.fullscreen)}},
           {s.fullscreen});
-  add_row(os::gettext_noop("Pəncərə"),
-          {{PanelAction::size_1, "1×"},
-           {PanelAction::size_1_5, os::gettext_noop("1,5×")},
-           {PanelAction::size_2, "2×"},
-           {PanelAction::size_fit, os::gettext_noop("Sığdır")}},
-          {sized(PanelAction::size_1), sized(PanelAction::size_1_5), sized(PanelAction::size_2),
-           false});
+  if (window_sizes)
+    add_row(os::gettext_noop("Pəncərə"),
+            {{PanelAction::size_1, "1×"},
+             {PanelAction::size_1_5, os::gettext_noop("1,5×")},
+             {PanelAction::size_2, "2×"},
+             {PanelAction::size_fit, os::gettext_noop("Sığdır")}},
+            {sized(PanelAction::size_1), sized(PanelAction::size_1_5), sized(PanelAction::size_2),
+             false});
   add_row(os::gettext_noop("Musiqi"),
           {{PanelAction::music_down, "−"}, {PanelAction::music_up, "+"}}, {false, false},
           percent(s.music_volume));
@@ -193,7 +195,7 @@ bool run_panel(Host& h, PanelKind kind) {
     const Mouse m = h.poll_mouse();
     if (drawn != h.settings()) {
       drawn = h.settings();
-      l = lay_out_panel(kind, *drawn, width);
+      l = lay_out_panel(kind, *drawn, width, h.player_host().window_sizes());
       hover = -2;
     }
     int now = -1;

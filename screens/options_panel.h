@@ -64,8 +64,10 @@ struct PanelLayout {
   std::vector<PanelButton> buttons;
 };
 enum class PanelKind : std::uint8_t { pause, title };
+// Without `window_sizes` the panel has no row of window sizes.
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
-                          const std::function<int(const std::string&)>& text_width);
+                          const std::function<int(const std::string&)>& text_width,
+                          bool window_sizes = true);
 
 // The language the panel shows for `s`: the one chosen, else the one in use.
 std::string shown_language(const Settings& s);

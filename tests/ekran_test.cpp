@@ -434,6 +434,54 @@ TEST_F(ScreensTest, LevelScreenSaveIsWrittenInEveryFrameHeld) {
     EXPECT_EQ(rec.drawn[n].size(), 8U) << "frame " << n; // still the level screen
 }
 
+// A "Saxla" that saves nothing says why under the buttons until a press saves; a save that
+// works draws exactly the level screen.
+TEST_F(ScreensTest, LevelScreenSaysAFailedSaveUntilASaveWorks) {
+  struct Case {
+    const char* name;
+    std::function<void()> block; // makes save.txt unwritable
+    const char* line;
+  };
+  const Case cases[] = {
+      {"a directory", [] { fs::create_directory("save.txt"); }, "Saxlanmadı: save.txt fayl deyil"},
+      {"write-protected",
+       [] {
+         std::ofstream("save.txt") << "5-6-0-0-2-0-1-100-0-";
+         fs::permissions("save.txt", fs::perms::owner_read);
+       },
+       "Saxlanmadı: fayl yazılmağa bağlıdır"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedHost h2;
+    Resources res2 = h2.resources();
+    FrameRecorder rec2(h2);
+    c.block();
+    rec2.script = [&](ScriptedHost& s) {
+      if (s.kadr == 62) s.mouse = pointer_on(y.or_duy_x, y);
+      if (s.kadr == 64) s.mouse = pointer_on(y.or_duy_x, y, false);
+      if (s.kadr == 70) {
+        fs::permissions("save.txt", fs::perms::owner_all);
+        fs::remove_all("save.txt");
+        s.mouse = pointer_on(y.or_duy_x, y);
+      }
+      if (s.kadr == 71) s.mouse = pointer_on(y.or_duy_x, y, false);
+      if (s.kadr == 74) throw StopScript{};
+    };
+    ASSERT_EQ(rec2.run(res2, seviyye_ekrani(kDefaultRecord)), -1);
+    Pen& pen = h2.pen();
+    const Size t = pen.text_size(Font::srift2, c.line, kWhite);
+    const std::string shown = text_line(c.line, 400 - t.w / 2, y.duy_y + res2.hun + 16);
+    for (long n = 61; n <= 73; ++n) {
+      const bool failed = n >= 62 && n < 70;
+      EXPECT_EQ(rec2.drawn[n].size(), failed ? 9U : 8U) << "frame " << n;
+      EXPECT_EQ(rec2.drawn[n].back() == shown, failed) << "frame " << n;
+    }
+    EXPECT_EQ(save_text(), record_text(kDefaultRecord));
+    fs::remove("save.txt");
+  }
+}
+
 // Every way out gives status 0; only a close on the title shuts the media library down,
 // and none of them writes save.txt.
 TEST_F(ScreensTest, ExitPaths) {

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "os/files.h"
 #include "save/number.h"
 #include "tests/watchdog.h"
 
@@ -666,6 +667,45 @@ TEST_F(SaveFile, WriteProtectedFileLeftAloneByEveryone) {
   fs::permissions(path(), kAllRead);
   EXPECT_FALSE(saxla(kSample, path()));
   EXPECT_EQ(read_bytes(), "1-1-1-1-1-1-1-1-1-");
+}
+
+// What stands in the way of a save that failed, as the level screen says it; as an ordinary
+// player even when the tests run as root.
+TEST_F(SaveFile, AFailedSaveSaysWhatStandsInItsWay) {
+  using os::WriteProblem;
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    WriteProblem problem;
+  };
+  const Case cases[] = {
+      {"a folder the player may not write",
+       [&] { fs::permissions(dir_, P::owner_read | P::owner_exec); },
+       WriteProblem::folder_not_writable},
+      {"a write-protected file",
+       [&] {
+         write_bytes("1-1-1-1-1-1-1-1-1-");
+         fs::permissions(path(), kR);
+       },
+       WriteProblem::write_protected},
+      {"a directory at the name", [&] { fs::create_directory(path()); }, WriteProblem::not_a_file},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::permissions(dir_, fs::perms::owner_all);
+    fs::remove_all(path());
+    if (::geteuid() == 0) ASSERT_EQ(::chown(dir_.c_str(), kPlayer, kPlayer), 0);
+    c.make();
+    EXPECT_EXIT(test::finish_in_time([&] {
+                  return become_player() && !saxla(kSample, path()) &&
+                         os::write_problem(path()) == c.problem;
+                }),
+                ::testing::ExitedWithCode(0), "");
+  }
+  fs::permissions(dir_, fs::perms::owner_all);
+  fs::remove_all(path());
+  EXPECT_TRUE(saxla(kSample, path()));
+  EXPECT_EQ(os::write_problem(path()), os::WriteProblem::unknown);
 }
 
 } // namespace

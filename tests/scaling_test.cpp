@@ -248,5 +248,21 @@ TEST(MergeRects, CoversEveryPixelWithNoMoreAreaAndJoinsWhatBelongsTogether) {
   }
 }
 
+// A finger steers the face from kFingerGap below it, and near the picture's foot from less,
+// so that the face reaches the bottom row; the face never goes back up as the finger goes down.
+TEST(RowAboveFinger, FullGapAboveTheFootNoneAtTheBottomRow) {
+  struct Case {
+    int finger, face;
+  } const cases[] = {{0, 0},
+                     {40, 0},
+                     {300, 300 - kFingerGap},
+                     {599 - 2 * kFingerGap, 599 - 3 * kFingerGap},
+                     {599 - kFingerGap, 599 - kFingerGap - kFingerGap / 2},
+                     {599, 599},
+                     {650, 599}};
+  for (const Case& c : cases) EXPECT_EQ(row_above_finger(c.finger, 600), c.face) << c.finger;
+  for (int y = 1; y < 600; ++y) EXPECT_GE(row_above_finger(y, 600), row_above_finger(y - 1, 600));
+}
+
 } // namespace
 } // namespace tulmerok

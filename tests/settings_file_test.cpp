@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "os/files.h"
@@ -90,7 +91,11 @@ TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndOneWarning) {
   for (int i = 0; i < 3000; ++i) garbage += static_cast<char>((i * 37 + 11) % 256);
   const Case cases[] = {
       {"garbage", write(garbage), "line 1"},
-      {"cut short", write("[window]\nwidth = 1600\nheight = 12"), "line 3: cut short"},
+      {"cut short in a number", write("[window]\nwidth = 1600\nheight = 12"),
+       "line 3: a value out of bounds"},
+      {"UTF-16 of an odd length", write("\xFF\xFE[\0s\0o\0u\0n\0d\0]"), "damaged UTF-16 text"},
+      {"UTF-16 with half a pair", write("\xFE\xFF\xD8\x3D\0\n"), "damaged UTF-16 text"},
+      {"just too large", write(std::string(64 * 1024 + 1, '\n')), "too large"},
       {"a key before any section", write("mute = 1\n"), "line 1: an unknown key"},
       {"a key in the wrong section", write("[window]\nmute = 1\n"), "line 2: an unknown key"},
       {"an unknown section", write("[colours]\n"), "line 1: an unknown section"},
@@ -183,6 +188,115 @@ TEST(SettingsFile, TheOldWindowFileIsMovedIn) {
   std::ofstream(dir.path() / "window.txt") << "fullscreen 1\nwidth 1600\nheight 1200\n";
   EXPECT_TRUE(load_settings(dir.path().string()).settings == Settings{});
   EXPECT_TRUE(fs::exists(dir.path() / "window.txt"));
+}
+
+// The forms editors save: Notepad's UTF-8 with its byte-order mark, "Unicode" (UTF-16 LE),
+// UTF-16 BE, CR LF, a last line without its line end, up to 64 KiB. Written back as UTF-8
+// without a mark, with the platform's line ends.
+TEST(SettingsFile, TheFormsEditorsSaveAreRead) {
+  const std::string plain =
+      "# Pəncərə\n[sound]\nmute = 1\n\n[window]\nwidth = 1200\n[game]\nlanguage = ru";
+  const auto crlf = [](const std::string& t) {
+    std::string out;
+    for (char c : t) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  };
+  // UTF-16 of UTF-8 text (the BMP is enough here, and "\U0001F600" for a pair).
+  const auto utf16 = [](const std::string& t, bool big) {
+    std::u32string points;
+    for (std::size_t i = 0; i < t.size();) {
+      const auto c = static_cast<unsigned char>(t[i]);
+      const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      char32_t p = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+      for (int k = 1; k < n; ++k) p = (p << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3F);
+      points += p;
+      i += static_cast<std::size_t>(n);
+    }
+    std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
+    const auto unit = [&](char32_t u) {
+      const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+      out += big ? hi : lo;
+      out += big ? lo : hi;
+    };
+    for (char32_t p : points) {
+      if (p < 0x10000) {
+        unit(p);
+      } else {
+        unit(0xD800 + ((p - 0x10000) >> 10));
+        unit(0xDC00 + ((p - 0x10000) & 0x3FF));
+      }
+    }
+    return out;
+  };
+  std::string comments;
+  while (comments.size() < 60 * 1024) comments += "; a comment the player wrote, ə ğ ş\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"no line end at the end", plain},
+      {"one at the end", plain + "\n"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + plain + "\n"},
+      {"CR LF", crlf(plain + "\n")},
+      {"CR LF, none at the end", crlf(plain)},
+      {"UTF-16 LE (Notepad's Unicode)", utf16(plain, false)},
+      {"UTF-16 LE, CR LF (Out-File)", utf16(crlf(plain + "\n"), false)},
+      {"UTF-16 BE", utf16(plain + "\n", true)},
+      {"UTF-16 with a pair", utf16("# \U0001F600\n" + plain, false)},
+      {"60 KiB of comments", comments + plain},
+  };
+  Settings want;
+  want.mute = true;
+  want.width = 1200;
+  want.language = "ru";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir("tulmerok-settings");
+    const fs::path p = dir.path() / "settings.ini";
+    std::ofstream(p, std::ios::binary) << c.bytes;
+    const LoadedSettings got = load_settings(dir.path().string());
+    EXPECT_EQ(got.warning, "");
+    EXPECT_TRUE(got.settings == want);
+    EXPECT_EQ(settings_language(dir.path().string()), "ru");
+    ASSERT_TRUE(save_settings(dir.path().string(), got.settings));
+    std::ifstream in(p, std::ios::binary);
+    const std::string back{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(back, settings_text(want)); // UTF-8, no mark, "\n" on this platform
+    EXPECT_FALSE(fs::exists(dir.path() / "settings.ini.bad"));
+  }
+}
+
+// A file that was not read is never replaced before it is kept as settings.ini.bad (the
+// latest one); something that is no file is left where it is.
+TEST(SettingsFile, AFileThatWasNotReadIsKeptBeforeANewOneIsWritten) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"damaged", "[window]\nwidth = wide\n"},
+      {"too large", std::string(64 * 1024 + 1, '#')},
+      {"damaged UTF-16", "\xFF\xFE["},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir("tulmerok-settings");
+    const std::string d = dir.path().string();
+    std::ofstream(dir.path() / "settings.ini.bad") << "an older one";
+    std::ofstream(dir.path() / "settings.ini", std::ios::binary) << c.bytes;
+    EXPECT_NE(load_settings(d).warning, "");
+    Settings s;
+    s.mute = true;
+    ASSERT_TRUE(save_settings(d, s));
+    std::ifstream kept(dir.path() / "settings.ini.bad", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.bytes);
+    EXPECT_TRUE(load_settings(d).settings == s);
+    // Once read, the file is replaced as ever.
+    ASSERT_TRUE(save_settings(d, Settings{}));
+    std::ifstream still(dir.path() / "settings.ini.bad", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(still), {}), c.bytes);
+  }
 }
 
 TEST(SettingsFile, ASaveThatCannotBeWrittenFailsAndKeepsWhatIsThere) {

@@ -107,6 +107,10 @@ TEST_P(TranslationTest, EveryTextFitsItsPlace) {
       {"ZEK Bank", Font::srift2, image_width("bank.png")},
       {"Siz qalib gəldiniz!", Font::srift, 780},
       {"Siz məhv oldunuz!", Font::srift, 780},
+      {"Saxlanmadı: save.txt fayl deyil", Font::srift2, 780},
+      {"Saxlanmadı: fayl yazılmağa bağlıdır", Font::srift2, 780},
+      {"Saxlanmadı: qovluq yazıla bilmir", Font::srift2, 780},
+      {"Saxlanmadı: yazmaq alınmadı", Font::srift2, 780},
   };
   for (const Place& p : places) {
     ASSERT_GT(p.room, 0) << p.text;

@@ -30,24 +30,58 @@ var statusBox = document.getElementById('status');
 var errorBox = document.getElementById('error');
 var gate = document.getElementById('gate');
 var bar = document.getElementById('bar');
+var noticeText = ''; // the page's last word to the player (storage, import, a new version)
 var stderrLines = [];
 var touchScreen = window.matchMedia('(pointer: coarse)').matches;
 var gateResumes = false; // the gate after the page was hidden: a tap goes on
-var loadingShown = true; // the first status, before the loader reports
+var loadingShown = true; // the status is the loading line
+var loading = {share: 0, total: 0, left: 0}; // the data package's share, the files to come
 // Every text of the page, in pageLanguage.
 function showTexts() {
   document.documentElement.lang = pageLanguage;
-  document.getElementById('note').textContent = touchScreen
+  var help = touchScreen
     ? T('Üzü barmaqla gəzdirin: üz barmağın bir az yuxarısında gedir. Düymələr barmaq basılı saxlananda işləyir.')
     : T('Üzü siçanla gəzdirin; düymələr sol düymə basılı saxlananda işləyir.');
+  document.getElementById('help').textContent = help;
+  document.getElementById('help-below').textContent = help;
   document.getElementById('gate-text').textContent = gateResumes
     ? (touchScreen ? T('Davam etmək üçün toxunun') : T('Davam etmək üçün klikləyin'))
     : (touchScreen ? T('Başlamaq üçün toxunun') : T('Başlamaq üçün klikləyin'));
   // The game's pause panel is headed "Fasilə" too; this is the button that opens it.
-  document.getElementById('pause').textContent = T('Fasilə', 'button');
-  document.getElementById('fullscreen').textContent = T('Tam ekran');
+  buttonText('pause', T('Fasilə', 'button'));
+  buttonText('fullscreen', T('Tam ekran'));
+  // The player's files out of the browser into one file, and back from one.
+  buttonText('export', T('Çıxart'));
+  buttonText('import', T('Gətir'));
   document.querySelector('#turn span').textContent = T('Telefonu yan çevirin');
-  if (loadingShown) statusBox.textContent = T('Yüklənir…');
+  if (loadingShown) showLoading();
+}
+// A button's text, and its name where the strip shows it as a sign.
+function buttonText(id, text) {
+  var b = document.getElementById(id);
+  b.querySelector('.long').textContent = text;
+  b.title = text;
+  b.setAttribute('aria-label', text);
+}
+// The loading line: the files still to come counted, the data package by its bytes.
+function showLoading() {
+  if (!loadingShown) return;
+  var total = Math.max(loading.total, 1), done = total - loading.left;
+  var share = Math.min(1, (done + (loading.left ? loading.share : 0)) / total);
+  statusBox.textContent = T('Yüklənir…') + ' ' + Math.floor(100 * share) + ' %';
+}
+// The page's word to the player, beside the picture (or over its top for a while, where the
+// buttons stand in the strip).
+var toastTimer = 0;
+function showNotice(text) {
+  noticeText = text;
+  document.querySelectorAll('.notice').forEach(function (p) { p.textContent = text; });
+  var toast = document.getElementById('toast');
+  toast.querySelector('span').textContent = text;
+  toast.classList.toggle('shown', !!text);
+  clearTimeout(toastTimer);
+  if (text) toastTimer = setTimeout(function () { toast.classList.remove('shown'); }, 8000);
+  layout();
 }
 showTexts();
 function showError(text) {
@@ -62,9 +96,24 @@ var Module = {
   // The title screen's event lines go to the console, like standard output on a desktop.
   print: function (text) { console.log(text); },
   printErr: function (text) { console.error(text); stderrLines.push(text); },
+  // emscripten's own words ("Downloading data... (n/m)") only give the share of the bytes.
   setStatus: function (text) {
-    loadingShown = false;
-    statusBox.textContent = text ? T('Yüklənir…') + ' ' + text : '';
+    var bytes = /\((\d+)\/(\d+)\)/.exec(text || '');
+    if (bytes) loading.share = +bytes[1] / Math.max(1, +bytes[2]);
+    showLoading();
+  },
+  // What the game waits for before it starts: the files, the player's kept files and the
+  // first tap, which is no file: once only the tap is left, the line gives way to the gate.
+  monitorRunDependencies: function (left) {
+    var waitsForTap = Module.waitsForTap && !Module.started ? 1 : 0;
+    loading.total = Math.max(loading.total, left - waitsForTap);
+    loading.left = Math.max(0, left - waitsForTap);
+    if (loading.total && !loading.left) {
+      loadingShown = false;
+      statusBox.textContent = '';
+    } else {
+      showLoading();
+    }
   },
   onExit: function (status) {
     if (status !== 0) {
@@ -87,31 +136,58 @@ Module.onLanguage = function (language) {
 window.addEventListener('error', function (e) { showError(String(e.message)); });
 document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
-// Where the note and the button go: below the picture when the window is taller than
-// the picture needs by their height, beside it when there is a wide enough margin,
-// otherwise over the picture's foot for a few seconds.
-var fadeTimer = 0;
+// Where the note and the buttons go, never over the picture: below it when the window is
+// taller than the picture needs by the bar's height, in the margins beside it when they are
+// wide enough, otherwise the buttons alone, small, in a strip at the right that the picture
+// leaves free (narrowing it only where the window is that tight).
+var kSideMin = 120, kStripW = 48;
 function layout() {
-  var w = window.innerWidth, h = window.innerHeight, barH = 4.5 * 15;
+  var w = window.innerWidth, h = window.innerHeight;
   var root = document.documentElement.style, stage = document.getElementById('stage').style;
-  var mode = 'over';
-  if (document.fullscreenElement) mode = 'full';
-  else if (h - barH >= w * 3 / 4) mode = 'below';
-  else if ((w - h * 4 / 3) / 2 >= 170) mode = 'side';
+  var side = Math.floor((w - h * 4 / 3) / 2);
+  var mode = 'corner', reserve = 0;
+  if (side >= kSideMin) {
+    mode = 'side';
+  } else {
+    document.body.className = 'bar-below';
+    bar.style.width = w + 'px';
+    reserve = Math.ceil(bar.getBoundingClientRect().height);
+    bar.style.width = '';
+    if (h - reserve >= w * 3 / 4 - 1) mode = 'below';
+  }
   document.body.className = 'bar-' + mode;
-  var stageH = mode === 'below' ? h - barH : h;
-  stage.bottom = mode === 'below' ? barH + 'px' : '0';
-  root.setProperty('--stage-h', stageH + 'px');
-  root.setProperty('--stage-w', w + 'px');
-  root.setProperty('--side-w', Math.floor((w - h * 4 / 3) / 2) + 'px');
-}
-function fadeBarSoon() {
-  bar.classList.remove('faded');
-  clearTimeout(fadeTimer);
-  fadeTimer = setTimeout(function () { bar.classList.add('faded'); }, 5000);
+  stage.bottom = mode === 'below' ? reserve + 'px' : '0';
+  stage.right = mode === 'corner' ? kStripW + 'px' : '0';
+  root.setProperty('--stage-h', (mode === 'below' ? h - reserve : h) + 'px');
+  root.setProperty('--stage-w', (mode === 'corner' ? w - kStripW : w) + 'px');
+  root.setProperty('--side-w', side + 'px');
+  root.setProperty('--strip-w', kStripW + 'px');
 }
 window.addEventListener('resize', layout);
+document.addEventListener('fullscreenchange', layout);
 layout();
+// What a finger or the mouse does on the page's own note and buttons stays there: neither the
+// touch nor the mouse events a browser makes of a tap reach the game's listeners, whichever
+// node they listen on (this listener on the window comes first of all). A finger's tap on a
+// button clicks it here, the browser's own click being what the mouse events would have made.
+var pageParts = ['note', 'bar', 'toast'].map(function (id) { return document.getElementById(id); });
+function onThePage(node) {
+  return pageParts.some(function (p) { return p.contains(node); });
+}
+['pointerdown', 'pointerup', 'pointermove', 'mousedown', 'mouseup', 'mousemove', 'touchstart',
+ 'touchmove', 'touchend', 'touchcancel', 'wheel'].forEach(function (type) {
+  window.addEventListener(type, function (e) {
+    if (!onThePage(e.target)) return;
+    e.stopImmediatePropagation();
+    if (type.lastIndexOf('touch', 0) !== 0) return;
+    e.preventDefault();
+    if (type === 'touchend' && e.changedTouches.length === 1) {
+      var t = e.changedTouches[0], under = document.elementFromPoint(t.clientX, t.clientY);
+      var button = under && under.closest('button');
+      if (button && !button.disabled && onThePage(button)) button.click();
+    }
+  }, {capture: true, passive: false});
+});
 
 // The first tap or click starts the game: the title's music then begins with its first
 // frame. The same tap lets the sound start (browsers allow none before the player acts).
@@ -121,7 +197,6 @@ function startOnTap(e) {
     gate.classList.add('gone');
     if (Module.pageHidden) Module.resumeGame();
     else Module.playerStarts();
-    fadeBarSoon();
   }
 }
 ['pointerup', 'touchend', 'click', 'keydown'].forEach(function (type) {
@@ -140,26 +215,87 @@ Module.onPageHidden = function () {
 // Shown again during play, the game stands in its own pause panel: the page need not wait.
 Module.onPageShown = function () {
   gate.classList.add('gone');
-  fadeBarSoon();
 };
-// The game's pause panel, as Esc opens and closes it; only the play screen has one. Over
-// the picture, the bar with the button shows again for a while as each level begins.
+// The game's pause panel, as Esc opens and closes it; only the play screen has one.
 var pauseButton = document.getElementById('pause');
 Module.onPlaying = function (play) {
   pauseButton.disabled = !play;
-  if (play) fadeBarSoon();
 };
 pauseButton.addEventListener('click', function () {
   pauseButton.blur(); // a later Space or Enter is the game's, not the button's
   Module.pauseButton();
 });
+// The same full screen as the options panel's "Tam ekran" (web/pre.js).
 document.getElementById('fullscreen').addEventListener('click', function () {
-  var stage = document.getElementById('stage');
-  if (stage.requestFullscreen) stage.requestFullscreen();
-  if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function () {});
+  this.blur();
+  Module.askFullscreen(!document.fullscreenElement);
 });
+
+// "Çıxart": one zip of every file the game keeps for the player (web/pre.js).
+document.getElementById('export').addEventListener('click', function () {
+  this.blur();
+  var zip;
+  try {
+    zip = Module.exportKeptFiles();
+  } catch (e) {
+    console.warn('tulmerok: nothing to take out: ' + e);
+    showNotice(T('Oyunun hələ saxladığı fayl yoxdur.'));
+    return;
+  }
+  var a = document.createElement('a');
+  a.href = URL.createObjectURL(new Blob([zip], {type: 'application/zip'}));
+  a.download = 'tulmerok-' + new Date().toISOString().slice(0, 10) + '.zip';
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(function () { URL.revokeObjectURL(a.href); }, 60000);
+  showNotice(T('Oyunun faylları endirildi: onları "Gətir" ilə geri qaytarmaq olar.'));
+});
+// "Gətir": such a zip, or a bare save.txt or recording, put back once the game's own readers
+// have read every part of it; the page then starts again with them.
+var importFile = document.getElementById('import-file');
+document.getElementById('import').addEventListener('click', function () {
+  this.blur();
+  importFile.value = '';
+  importFile.click();
+});
+importFile.addEventListener('change', function () {
+  var file = importFile.files && importFile.files[0];
+  if (!file) return;
+  file.arrayBuffer().then(function (bytes) {
+    return Module.importKeptFiles(file.name, new Uint8Array(bytes));
+  }).then(function (taken) {
+    if (!taken) {
+      showNotice(T('Bu fayl oyunun faylı deyil və ya zədələnib: heç nə dəyişmədi.'));
+      return;
+    }
+    showNotice(T('Fayllar geri qaytarıldı; oyun yenidən başlayır.'));
+    setTimeout(function () { location.reload(); }, 1500);
+  }, function (e) {
+    console.warn('tulmerok: the file cannot be read: ' + e);
+    showNotice(T('Bu fayl oyunun faylı deyil və ya zədələnib: heç nə dəyişmədi.'));
+  });
+});
+// Told once, when the browser would not promise to keep the game's files (web/pre.js).
+Module.onStorageRefused = function () {
+  showNotice(T('Brauzer oyunun fayllarını silə bilər: onları vaxtaşırı "Çıxart" ilə saxlayın.'));
+};
+
+// The offline copy. A new version's worker takes the new files past the browser's own cache
+// while this one plays on, and serves them from the next start on.
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('sw.js').catch(function (e) {
+  var hadWorker = !!navigator.serviceWorker.controller;
+  navigator.serviceWorker.register('sw.js').then(function (registration) {
+    registration.addEventListener('updatefound', function () {
+      var worker = registration.installing;
+      if (!worker || !hadWorker) return;
+      worker.addEventListener('statechange', function () {
+        if (worker.state === 'activated') {
+          showNotice(T('Oyunun yeni versiyası hazırdır: növbəti açılışda başlayacaq.'));
+        }
+      });
+    });
+  }).catch(function (e) {
     console.warn('tulmerok: no offline copy: ' + e);
   });
 }

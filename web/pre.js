@@ -10,6 +10,9 @@
 // localStorage's few megabytes, and it is written without holding the page still.
 Module.keptDirectories = ['/save', '/home/web_user/.config/tulmerok',
                           '/home/web_user/.local/state/tulmerok'];
+// Their names in the file "Çıxart" makes: save.txt alone, config/NAME, state/NAME (what the
+// game's check of a file brought back knows them by, app/kept_files_web.cpp).
+Module.keptPrefixes = ['', 'config/', 'state/'];
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdirTree('/tulmerok');
@@ -51,6 +54,7 @@ Module.keptFilesState = function () {
 // copy at a time: a call meanwhile is served by a copy that starts after the running one.
 Module.keeping = null;
 Module.keepFiles = function (done) {
+  Module.askPersistence();
   if (Module.keeping) {
     Module.keeping.push(done);
     return;
@@ -66,6 +70,152 @@ Module.keepFiles = function (done) {
     if (waiting.length) Module.keepFiles(function () { waiting.forEach(function (f) { if (f) f(); }); });
   });
 };
+
+// Asked once, as the game first keeps something: that the browser never clear the kept files
+// to make room (nor, on iOS, after a week without a visit). The page tells the player when
+// it would not (onStorageRefused, web/page.js).
+Module.persistenceAsked = false;
+Module.askPersistence = function () {
+  if (Module.persistenceAsked) return;
+  Module.persistenceAsked = true;
+  var storage = navigator.storage;
+  if (!storage || !storage.persist) {
+    if (Module.onStorageRefused) Module.onStorageRefused();
+    return;
+  }
+  storage.persisted().then(function (kept) { return kept || storage.persist(); })
+    .then(function (kept) {
+      Module.storagePersists = kept;
+      if (!kept && Module.onStorageRefused) Module.onStorageRefused();
+    }, function (e) {
+      console.warn('tulmerok: persistent storage: ' + e);
+      if (Module.onStorageRefused) Module.onStorageRefused();
+    });
+};
+
+// Every file the game keeps, by its name in the export (dot files are the file code's
+// temporary ones).
+Module.keptFileParts = function () {
+  var parts = {};
+  function walk(path, prefix) {
+    FS.readdir(path).forEach(function (name) {
+      if (name.charAt(0) === '.') return;
+      var full = path + '/' + name, st = FS.stat(full);
+      if (FS.isDir(st.mode)) walk(full, prefix + name + '/');
+      else if (FS.isFile(st.mode)) parts[prefix + name] = FS.readFile(full);
+    });
+  }
+  Module.keptDirectories.forEach(function (dir, n) { walk(dir, Module.keptPrefixes[n]); });
+  return parts;
+};
+// "Çıxart": the kept files as one zip (fflate, web/vendor/fflate).
+Module.exportKeptFiles = function () {
+  var parts = Module.keptFileParts();
+  if (!Object.keys(parts).length) throw new Error('no kept files');
+  return fflate.zipSync(parts, {level: 6});
+};
+// The part names "Gətir" may put back: the kept places, plain names, one folder deep.
+Module.kImportPart = /^(save\.txt|config\/[A-Za-z0-9_-][A-Za-z0-9_.-]*|state\/([A-Za-z0-9_-][A-Za-z0-9_.-]*\/)?[A-Za-z0-9_-][A-Za-z0-9_.-]*)$/;
+Module.kImportBytes = 256 * 1024 * 1024;
+Module.kImportDirectory = '/tmp/tulmerok-import';
+// "Gətir": `bytes`, a file the player opened named `name`, is a zip of "Çıxart", a recording
+// (.demo) or else a save.txt. Every part is checked by the game's own readers before anything
+// kept is touched; resolves to whether it was put back (and kept in the browser's storage).
+Module.importKeptFiles = function (name, bytes) {
+  var parts = {};
+  if (bytes.length >= 4 && bytes[0] === 0x50 && bytes[1] === 0x4b && bytes[2] === 3 && bytes[3] === 4) {
+    var big = false, total = 0;
+    try {
+      parts = fflate.unzipSync(bytes, {filter: function (f) {
+        total += f.originalSize;
+        if (f.originalSize > Module.kImportBytes || total > Module.kImportBytes) big = true;
+        return !big && !/\/$/.test(f.name);
+      }});
+    } catch (e) {
+      return Promise.resolve(false);
+    }
+    if (big) return Promise.resolve(false);
+  } else if (/\.demo$/i.test(name)) {
+    var plain = String(name).replace(/^.*[\\/]/, '');
+    if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(plain)) plain = 'imported-' + Date.now() + '.demo';
+    parts['state/recordings/' + plain] = bytes;
+  } else {
+    parts['save.txt'] = bytes;
+  }
+  var names = Object.keys(parts);
+  if (!names.length || !names.every(function (n) { return Module.kImportPart.test(n); })) {
+    return Promise.resolve(false);
+  }
+  var where = Module.kImportDirectory;
+  function clear(path) {
+    try {
+      FS.readdir(path).forEach(function (n) {
+        if (n === '.' || n === '..') return;
+        var full = path + '/' + n;
+        if (FS.isDir(FS.stat(full).mode)) { clear(full); FS.rmdir(full); } else FS.unlink(full);
+      });
+    } catch (e) {
+      // not there
+    }
+  }
+  clear(where);
+  names.forEach(function (n) {
+    FS.mkdirTree((where + '/' + n).replace(/\/[^\/]*$/, ''));
+    FS.writeFile(where + '/' + n, parts[n]);
+  });
+  var readable = Module._tulmerok_check_import() === 1;
+  clear(where);
+  if (!readable) return Promise.resolve(false);
+  names.forEach(function (n) {
+    var slash = n.indexOf('/');
+    var dir = slash < 0 ? Module.keptDirectories[0]
+                        : Module.keptDirectories[Module.keptPrefixes.indexOf(n.slice(0, slash + 1))];
+    var path = dir + '/' + (slash < 0 ? n : n.slice(slash + 1));
+    FS.mkdirTree(path.replace(/\/[^\/]*$/, ''));
+    FS.writeFile(path, parts[n]);
+    if (n === 'save.txt') FS.writeFile('/tulmerok/save.txt', parts[n]);
+  });
+  return new Promise(function (resolve) { Module.keepFiles(function () { resolve(true); }); });
+};
+
+// Full screen is the page's (app/window_flags_web.cpp): the whole page, the picture centred
+// at 4:3 in it, never the canvas resized. `fullscreenWanted` holds a request on its way.
+Module.fullscreenWanted = null;
+Module.askFullscreen = function (on) {
+  var page = document.documentElement, asked = null;
+  if (on && !document.fullscreenElement && page.requestFullscreen) {
+    asked = page.requestFullscreen({navigationUI: 'hide'});
+  } else if (!on && document.fullscreenElement) {
+    asked = document.exitFullscreen();
+  }
+  if (!asked) return;
+  Module.fullscreenWanted = on;
+  asked.then(function () {
+    if (on && screen.orientation && screen.orientation.lock) {
+      screen.orientation.lock('landscape').catch(function () {});
+    }
+  }, function (e) {
+    console.warn('tulmerok: no full screen: ' + e);
+  }).then(function () {
+    Module.fullscreenWanted = null;
+    Module.wakeSoon();
+  });
+};
+Module.isFullscreen = function () {
+  return Module.fullscreenWanted !== null ? Module.fullscreenWanted : !!document.fullscreenElement;
+};
+
+// A waiting game sleeps until the player acts or the page asks (app/window_flags_web.cpp):
+// woken in the next task, once SDL's own listeners have queued the event.
+Module.wakeGame = null;
+Module.wakeSoon = function () {
+  if (Module.wakeGame) setTimeout(function () { if (Module.wakeGame) Module.wakeGame(); }, 0);
+};
+['keydown', 'keyup', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchmove', 'touchend',
+ 'touchcancel', 'wheel', 'resize', 'focus', 'blur'].forEach(function (type) {
+  window.addEventListener(type, Module.wakeSoon, true);
+});
+document.addEventListener('fullscreenchange', function () { Module.wakeSoon(); });
 
 // Called by the game after it has written `path` (save.txt); `done` runs once the browser
 // storage holds the same bytes.
@@ -149,6 +299,7 @@ Module.setPlaying = function (play) {
 Module.pageAsks = 0;
 Module.pauseButton = function () {
   if (Module.playing && !Module.pageHidden) Module.pageAsks = 2;
+  Module.wakeSoon();
 };
 // A hidden page stops the game's clock and its sound at once, and everything it keeps is
 // written. Shown again during play, clock and sound go on, and the game stands in its
@@ -162,6 +313,7 @@ document.addEventListener('visibilitychange', function () {
     Module.pageHidden = true;
     Module.pauseGame();
     if (Module.playing) Module.pageAsks = 1;
+    Module.wakeSoon();
     if (Module.onPageHidden) Module.onPageHidden();
   } else if (Module.pageHidden && Module.playing) {
     Module.resumeGame();

@@ -372,6 +372,8 @@ protected:
     if (windows_folder() != nullptr) {
       fs::remove_all(windows_config_directory(), ec);
       fs::remove_all(windows_recordings_directory(), ec);
+      fs::permissions(windows_saved_games() / "save.txt", fs::perms::owner_all, ec);
+      fs::remove_all(windows_saved_games(), ec);
     }
   }
 
@@ -476,6 +478,22 @@ protected:
     return env;
   }
 
+  // A failed start's message box: one line with the reason stderr gives (without the
+  // program's name before it) and what to do.
+  static ::testing::AssertionResult box_says(const std::string& box, const std::string& err,
+                                             const std::string& advice) {
+    const std::string line = without_cr(err);
+    const std::string name = "tulmerok: ";
+    if (line.rfind(name, 0) != 0 || line.back() != '\n')
+      return ::testing::AssertionFailure() << "stderr: " << line;
+    const std::string what = line.substr(name.size(), line.size() - name.size() - 1);
+    if (count_lines(box) == 1 && box.find(what) != std::string::npos &&
+        box.find(advice) != std::string::npos && box.rfind(name, 0) != 0)
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the box says \"" << box << "\", stderr \"" << line << "\"";
+  }
+
   // Windows: waits for the message box of a failed start and closes it with Enter. Gives
   // the box's text, "" when none came.
   std::string close_error_box(double seconds) {
@@ -513,6 +531,13 @@ protected:
     return {};
   }
   static fs::path windows_config_directory() { return windows_app_data("Roaming"); }
+  // The Wine user's Saved Games\Tulmerok (FOLDERID_SavedGames).
+  static fs::path windows_saved_games() {
+    const fs::path roaming = windows_app_data("Roaming");
+    return roaming.empty()
+               ? roaming
+               : roaming.parent_path().parent_path().parent_path() / "Saved Games" / "Tulmerok";
+  }
   static fs::path windows_recordings_directory() {
     const fs::path local = windows_app_data("Local");
     return local.empty() ? local : local / "recordings";
@@ -563,10 +588,50 @@ protected:
     std::ofstream(root_ / "config/tulmerok/window.txt", std::ios::binary) << text;
   }
 
-  // Writes save.txt in the game's directory.
+  // Where the game keeps save.txt: its working directory on Linux, the Wine user's
+  // Saved Games\Tulmerok on Windows (outside portable mode).
+  fs::path save_file() const {
+    return windows_folder() != nullptr ? windows_saved_games() / "save.txt"
+                                       : game_dir_ / "save.txt";
+  }
+
+  // Writes save.txt where the game keeps it.
   void write_save(const std::string& text) {
-    std::ofstream f(game_dir_ / "save.txt", std::ios::binary);
+    fs::create_directories(save_file().parent_path());
+    std::ofstream f(save_file(), std::ios::binary);
     f << text;
+  }
+
+  // From the title screen just seen, with a save of kNineHearts: see the definition.
+  std::optional<std::pair<double, double>> reach_the_level_screen();
+
+  // The white pixels in the band under the level screen's buttons, where a failed "Saxla"
+  // says so.
+  static long lit_under_the_buttons(const Image& s) {
+    const int top = 300 + 2 * hun() + 14;
+    long lit = 0;
+    for (int y = top; y < top + 26 && y < s.h; ++y)
+      for (int x = 150; x < 650 && x < s.w; ++x) {
+        const Pixel& p = s.at(x, y);
+        lit += p.r > 230 && p.g > 230 && p.b > 230 ? 1 : 0;
+      }
+    return lit;
+  }
+
+  // A play screen of level 2 a moment after it began: its background stands 100 pixels
+  // further down than level 1's.
+  ::testing::AssertionResult shows_level_two() {
+    x_->move_pointer(700, 500);
+    nap(0.5);
+    if (!wait_for_screen([](const Image&) { return true; }, 5))
+      return ::testing::AssertionFailure() << "the game ended";
+    const Box whole{0, 0, 800, 600};
+    const double from_row_200 = background_share(last_screen_, asset("fon.jpg"), 200, 200, whole);
+    const double from_row_100 = background_share(last_screen_, asset("fon.jpg"), 200, 100, whole);
+    if (from_row_200 > 0.3 && from_row_200 > from_row_100 + 0.2)
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "background matches from row 200: " << from_row_200
+                                         << ", from row 100: " << from_row_100;
   }
 
   // Holds the left button over "Davam" of a title screen just seen: it acts in the first
@@ -1022,14 +1087,17 @@ TEST_F(E2e, ALostGameShowsTheLoseScreenThenTheTitle) {
   EXPECT_FALSE(fs::exists(game_dir_ / "save.txt.tmp"));
 }
 
-TEST_F(E2e, TheTenthHeartCompletesTheLevelWhichSavesAndGoesOn) {
-  // Nine hearts and just the price of one more: any bonus of the first frame completes it.
-  write_save("5-6-0-9-3-0-1-21-0-");
-  start();
-  const auto t0 = wait_for_title();
-  ASSERT_TRUE(t0) << "no title screen";
-  ASSERT_TRUE(press_davam(*t0)) << "no play screen";
+// Nine hearts and just the price of one more.
+constexpr const char* kNineHearts = "5-6-0-9-3-0-1-21-0-";
 
+// From a save of nine hearts and just the price of one more, the game started: "Davam",
+// the first bonus caught (any bonus of the first frame completes the level), and the level
+// screen's buttons with the pointer on "Saxla". Gives the times the level screen and its
+// buttons were first seen.
+std::optional<std::pair<double, double>> E2e::reach_the_level_screen() {
+  const auto t0 = wait_for_title();
+  if (!t0) return std::nullopt;
+  if (!press_davam(*t0)) return std::nullopt;
   // The bonus is on the screen for 89 frames, about three seconds.
   std::optional<std::pair<int, int>> bonus;
   const double deadline = steady_seconds() + 2.5;
@@ -1041,30 +1109,38 @@ TEST_F(E2e, TheTenthHeartCompletesTheLevelWhichSavesAndGoesOn) {
       if (!bonus) bonus = find_image(*s, asset(name), {400, 0, 400, 300});
     }
   }
-  ASSERT_TRUE(bonus) << "no bonus found in the upper right quarter";
+  if (!bonus) return std::nullopt;
   x_->move_pointer(bonus->first + asset("heart.png").w / 2,
                    bonus->second + asset("heart.png").h / 2);
-
   const auto tl =
       wait_for_screen([](const Image& s) { return is_message_screen(s, "fon.jpg"); }, 20);
-  ASSERT_TRUE(tl) << "no level screen";
+  if (!tl) return std::nullopt;
+  x_->move_pointer(button_middle_x(1), button_middle_y());
+  const auto tb = wait_for_screen([](const Image& s) { return button_state(s, 1) == 1; }, 20);
+  if (!tb) return std::nullopt;
+  return std::pair(*tl, *tb);
+}
+
+TEST_F(E2e, TheTenthHeartCompletesTheLevelWhichSavesAndGoesOn) {
+  write_save(kNineHearts);
+  start();
+  const auto reached = reach_the_level_screen();
+  ASSERT_TRUE(reached) << "no level screen with its buttons";
+  const auto [tl, tb] = *reached;
   EXPECT_TRUE(message_centred(last_screen_, "fon.jpg", {255, 255, 255, 255}));
 
   // The buttons come after a second; "Saxla" held writes the record.
-  x_->move_pointer(button_middle_x(1), button_middle_y());
-  const auto tb = wait_for_screen([](const Image& s) { return button_state(s, 1) == 1; }, 20);
-  ASSERT_TRUE(tb) << "no buttons on the level screen";
-  EXPECT_GE(*tb - *tl, 1 - 0.5);
+  EXPECT_GE(tb - tl, 1 - 0.5);
   EXPECT_EQ(button_state(last_screen_, 0), 0);
   EXPECT_EQ(button_state(last_screen_, 2), 0);
-  EXPECT_FALSE(fs::exists(game_dir_ / "save.txt.tmp"));
-  const std::string evvel = read_file(game_dir_ / "save.txt");
+  EXPECT_FALSE(fs::exists(save_file().string() + ".tmp"));
+  const std::string evvel = read_file(save_file());
   x_->left_button(true);
   const double son_save = steady_seconds() + 10;
-  while (read_file(game_dir_ / "save.txt") == evvel && steady_seconds() < son_save) nap(0.02);
+  while (read_file(save_file()) == evvel && steady_seconds() < son_save) nap(0.02);
   nap(0.3);
   x_->left_button(false);
-  const std::string save = read_file(game_dir_ / "save.txt");
+  const std::string save = read_file(save_file());
   ASSERT_TRUE(std::regex_match(save, std::regex("([0-9]|[1-9][0-9]+)(-([0-9]|[1-9][0-9]+)){8}-")))
       << "'" << save << "'";
   std::vector<long> v;
@@ -1101,6 +1177,112 @@ TEST_F(E2e, TheTenthHeartCompletesTheLevelWhichSavesAndGoesOn) {
   EXPECT_GT(from_row_200, from_row_100 + 0.2);
   EXPECT_TRUE(game_->running());
   EXPECT_EQ(game_stderr(), "");
+}
+
+std::vector<fs::path> files_in(const fs::path& dir);
+
+// A "Saxla" that cannot write says so under the buttons (and on stderr), and the save the
+// player write-protected stays as it was. Run as root, the tests cannot take a folder away
+// from the game; a write-protected file stops even root.
+TEST_F(E2e, ASaveThatCannotBeWrittenIsSaidUnderTheButtons) {
+  write_save(kNineHearts);
+  fs::permissions(save_file(), fs::perms::owner_read | fs::perms::group_read);
+  start(in_english({"SDL_AUDIODRIVER=dummy"}));
+  ASSERT_TRUE(reach_the_level_screen()) << "no level screen with its buttons";
+  const long before = lit_under_the_buttons(last_screen_);
+  x_->left_button(true);
+  const auto said =
+      wait_for_screen([&](const Image& s) { return lit_under_the_buttons(s) > before + 150; }, 10);
+  x_->left_button(false);
+  ASSERT_TRUE(said) << "nothing under the buttons: " << lit_under_the_buttons(last_screen_)
+                    << " white pixels, " << before << " before";
+  // Still there after the button is up.
+  nap(0.5);
+  ASSERT_TRUE(wait_for_screen([](const Image&) { return true; }, 5));
+  EXPECT_GT(lit_under_the_buttons(last_screen_), before + 150);
+  EXPECT_EQ(read_file(save_file()), kNineHearts);
+  const std::string err = without_cr(game_stderr());
+  EXPECT_EQ(count_lines(err), 1) << err;
+  EXPECT_NE(err.find("save.txt: Not saved: the file is write-protected\n"), std::string::npos)
+      << err;
+  EXPECT_TRUE(game_->running());
+}
+
+// The Windows game keeps save.txt in Saved Games\Tulmerok, however it is started: a save an
+// earlier zip left beside the program is moved there at the first start, "Saxla" writes
+// there, and from anywhere "Davam" continues it; a save left beside the program later is
+// never taken over it. Under TULMEROK_E2E_SHORTCUT (the installer's Start-menu shortcut, its
+// folder in TULMEROK_E2E_INSTALLED) the game is started through the shortcut.
+TEST_F(E2e, WindowsSavedGameIsFoundHoweverTheGameIsStarted) {
+  if (windows_folder() == nullptr) GTEST_SKIP() << "the Windows build (under Wine)";
+  const char* shortcut = std::getenv("TULMEROK_E2E_SHORTCUT");
+  const char* installed = std::getenv("TULMEROK_E2E_INSTALLED");
+  const fs::path program = shortcut != nullptr && installed != nullptr ? installed : game_dir_;
+  if (shortcut != nullptr) args_ = {"start", "/wait", "/unix", shortcut};
+  cwd_ = root_ / "elsewhere";
+  fs::create_directory(cwd_);
+  fs::remove_all(windows_saved_games());
+  std::ofstream(program / "save.txt", std::ios::binary) << kNineHearts;
+  start();
+  ASSERT_TRUE(reach_the_level_screen()) << "the save beside the program was not continued";
+  EXPECT_FALSE(fs::exists(program / "save.txt")) << "not moved";
+  x_->left_button(true);
+  const double until = steady_seconds() + 10;
+  while (read_file(save_file()) == kNineHearts && steady_seconds() < until) nap(0.02);
+  nap(0.3);
+  x_->left_button(false);
+  const std::string saved = read_file(save_file());
+  std::vector<std::string> fields;
+  std::istringstream in(saved);
+  for (std::string f; std::getline(in, f, '-');) fields.push_back(f);
+  ASSERT_EQ(fields.size(), 9U) << saved;
+  EXPECT_EQ(fields[6], "2") << saved; // sev
+  x_->move_pointer(button_middle_x(2), button_middle_y());
+  ASSERT_TRUE(wait_for_screen([](const Image& s) { return button_state(s, 2) == 1; }, 10));
+  x_->left_button(true);
+  const auto st = game_->wait_until(steady_seconds() + 20);
+  x_->left_button(false);
+  ASSERT_TRUE(st) << "Bitir did not end the game";
+  EXPECT_TRUE(fs::is_empty(cwd_)) << "written where it was started";
+
+  // Started again, with a level-3 save left beside the program: level 2 continues.
+  std::ofstream(program / "save.txt", std::ios::binary) << "5-6-0-0-2-0-3-100-0-";
+  start_without_display({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()});
+  const auto t0 = wait_for_title();
+  ASSERT_TRUE(t0) << "no title screen the second time";
+  ASSERT_TRUE(press_davam(*t0)) << "no play screen";
+  EXPECT_TRUE(shows_level_two());
+  EXPECT_EQ(read_file(save_file()), saved);
+  EXPECT_EQ(read_file(program / "save.txt"), "5-6-0-0-2-0-3-100-0-");
+  EXPECT_TRUE(fs::is_empty(cwd_)) << "written where it was started";
+  fs::remove(program / "save.txt");
+}
+
+// Portable mode: with portable.txt beside the program, save.txt, settings.ini and the
+// recordings stay in the program's folder, and nothing goes to the user's folders.
+TEST_F(E2e, WindowsPortableModeKeepsEverythingBesideTheProgram) {
+  if (windows_folder() == nullptr) GTEST_SKIP() << "the Windows build (under Wine)";
+  std::ofstream(game_dir_ / "portable.txt") << "";
+  std::ofstream(game_dir_ / "save.txt", std::ios::binary) << kNineHearts;
+  fs::remove_all(windows_saved_games());
+  fs::remove_all(windows_config_directory());
+  fs::remove_all(windows_recordings_directory());
+  cwd_ = root_ / "elsewhere";
+  fs::create_directory(cwd_);
+  start();
+  ASSERT_TRUE(wait_for_title()) << "no title screen";
+  // M: the sound off, which settings.ini keeps at once.
+  x_->keys({"m"});
+  const double until = steady_seconds() + 10;
+  while (!fs::exists(game_dir_ / "settings.ini") && steady_seconds() < until) nap(0.05);
+  EXPECT_NE(read_file(game_dir_ / "settings.ini").find("mute = 1"), std::string::npos);
+  EXPECT_EQ(files_in(game_dir_ / "recordings").size(), 1U);
+  EXPECT_EQ(read_file(game_dir_ / "save.txt"), kNineHearts);
+  EXPECT_FALSE(fs::exists(windows_saved_games()));
+  EXPECT_FALSE(fs::exists(windows_config_directory()));
+  EXPECT_FALSE(fs::exists(windows_recordings_directory().parent_path()));
+  EXPECT_TRUE(fs::is_empty(cwd_)) << "written where it was started";
+  EXPECT_TRUE(game_->running());
 }
 
 // ---- Recording and playback --------------------------------------------------------------
@@ -1308,7 +1490,7 @@ TEST_P(MissingFile, EndsAtStartUpWithOneLineNamingIt) {
   EXPECT_NE(err.find(GetParam()), std::string::npos) << err;
   EXPECT_EQ(game_stdout(), "");
   if (windows_folder() != nullptr) {
-    EXPECT_EQ(box, without_cr(err)) << "the message box says otherwise";
+    EXPECT_TRUE(box_says(box, err, "Unzip its folder again, or run its installer again."));
   }
 }
 
@@ -1325,7 +1507,7 @@ TEST_F(E2e, AFailedStartSpeaksTheSystemsLanguage) {
   EXPECT_EQ(count_lines(err), 1) << err;
   EXPECT_EQ(err.rfind("tulmerok: не удаётся прочитать 'meg.jpg' в ", 0), 0U) << err;
   if (windows_folder() != nullptr) {
-    EXPECT_EQ(box, err) << "the message box says otherwise";
+    EXPECT_TRUE(box_says(box, err, "Распакуйте его папку заново или снова запустите установщик."));
     EXPECT_NE(err.find(": Нет такого файла или каталога\n"), std::string::npos) << err;
   }
 }
@@ -1477,7 +1659,7 @@ TEST_P(BrokenImageTest, EndsTheGameAtStartUpWithOneLine) {
   EXPECT_NE(err.find(where), std::string::npos) << err;
   EXPECT_NE(err.find(GetParam().says), std::string::npos) << err;
   if (windows_folder() != nullptr) {
-    EXPECT_EQ(box, without_cr(err)) << "the message box says otherwise";
+    EXPECT_TRUE(box_says(box, err, "Unzip its folder again, or run its installer again."));
   }
 }
 
@@ -1791,8 +1973,10 @@ TEST_F(E2e, WindowsGameStartedElsewhereFindsItsFilesAndRemembersItsWindow) {
   x_->left_button(false);
   ASSERT_TRUE(st) << "Bitir did not end the game";
   EXPECT_EQ(*st, 0);
+  // Written with Windows' line ends.
   const std::string ini = read_file(config / "settings.ini");
-  EXPECT_NE(ini.find("[window]\nfullscreen = 1\nwidth = 800\nheight = 600\n"), std::string::npos)
+  EXPECT_NE(ini.find("[window]\r\nfullscreen = 1\r\nwidth = 800\r\nheight = 600\r\n"),
+            std::string::npos)
       << ini;
   EXPECT_TRUE(fs::is_empty(cwd_)) << "written where it was started";
   const auto kept = files_in(recordings);

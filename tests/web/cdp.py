@@ -32,7 +32,8 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
     """Hands out a file's gzip-compressed twin (NAME.gz) to a browser that accepts it, as a
     web server set up for precompressed files does; every response is revalidated before
     use (a test sees the files of this build, and a second fetch of an unchanged file costs
-    a few bytes, as on a real server)."""
+    a few bytes, as on a real server), unless the server says otherwise (cache_control)."""
+    cache_control = "no-cache"
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".data": "application/octet-stream",
                       ".js": "text/javascript", ".html": "text/html; charset=utf-8",
@@ -64,15 +65,18 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         if getattr(self, "_gzip", None):
             self.send_header("Content-Encoding", "gzip")
-        self.send_header("Cache-Control", "no-cache")
+        self.send_header("Cache-Control", self.cache_control)
         super().end_headers()
 
 
 class StaticServer:
-    """Serves one directory on 127.0.0.1 at a free port."""
+    """Serves one directory on 127.0.0.1 at a free port; `cache_control` is what every
+    response says of its caching ("max-age=86400": as an ordinary server that lets the
+    browser keep its files for a day, each with its Last-Modified)."""
 
-    def __init__(self, root):
-        handler = functools.partial(_Handler, directory=str(root))
+    def __init__(self, root, cache_control="no-cache"):
+        handler_class = type("Handler", (_Handler,), {"cache_control": cache_control})
+        handler = functools.partial(handler_class, directory=str(root))
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
@@ -204,11 +208,13 @@ class Browser:
         sx, sy = r[2] / 800, r[3] / 600
         return r[0] + math.ceil(x * sx) + 0.5, r[1] + math.ceil(y * sy) + 0.5
 
-    def touch(self, kind, points=()):
+    def touch(self, kind, points=(), ids=None):
         """Trusted touch events: kind 'touchStart', 'touchMove', 'touchEnd' or 'touchCancel'
-        with the fingers still down at canvas pixels `points`."""
+        for the fingers at canvas pixels `points`, numbered by `ids` (default 0, 1, ...): those
+        down after a start or a move, those lifted by an end (none: every finger)."""
+        ids = list(range(len(points))) if ids is None else ids
         touch_points = [dict(zip(("x", "y"), self.canvas_point(x, y)), id=n)
-                        for n, (x, y) in enumerate(points)]
+                        for n, (x, y) in zip(ids, points)]
         self.call("Input.dispatchTouchEvent", type=kind, touchPoints=touch_points)
 
     def touch_page(self, kind, x, y):

@@ -22,6 +22,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 import numpy
 from PIL import Image
@@ -49,6 +50,13 @@ PLAY_TOP = 40
 CONFIG = "/home/web_user/.config/tulmerok"
 RECORDINGS = "/home/web_user/.local/state/tulmerok/recordings"
 KEPT_RECORDINGS = 20
+# The phones every layout is checked at, in CSS pixels.
+PHONES = ((915, 412), (844, 390), (740, 360), (412, 915))
+# The panel's "Tam ekran" button, and where its "Pəncərə" row's last button stands on a
+# desktop (screens/options_panel.cpp), in picture pixels.
+PANEL_FULLSCREEN = (425, 141)
+PANEL_SIZE_FIT = (range(600, 650), range(176, 206))
+BUTTON_COLOUR = (52, 60, 90)
 
 
 def pixels(png):
@@ -269,6 +277,14 @@ def cpu_seconds(pid):
     return total / os.sysconf("SC_CLK_TCK")
 
 
+def face_box(shot):
+    """The face's outline's box (left, top, right, bottom) in a canvas shot, or None."""
+    xs, ys = colour_points(shot, FACE_OUTLINE)
+    if not len(xs):
+        return None
+    return int(xs.min()), int(ys.min()), int(xs.max()), int(ys.max())
+
+
 def on_play_screen(shot):
     """The play screen's status bar shows a heart; the level screen has none up there."""
     return len(colour_points(shot[:32], HEART, top=0)[0]) > 50
@@ -324,7 +340,7 @@ class WebBuild(unittest.TestCase):
         self.assertLess(share, 0.02, "the title frame differs from the desktop's in %.1f %% of pixels"
                         % (100 * share))
         self.assertGreater(far_fraction(shot, self.play_default), 0.2)
-        self.assertEqual(self.browser.eval("document.getElementById('pause').textContent"), "Fasilə")
+        self.assertEqual(self.browser.eval("document.querySelector('#pause .long').textContent"), "Fasilə")
         x, y = button_centre(0)
         self.assertTrue(self.page.hold_after_music(x, y),
                         "no console line for the pointer at (%d, %d): %s" % (x, y, self.browser.console[-5:]))
@@ -347,6 +363,95 @@ class WebBuild(unittest.TestCase):
         self.assertLess(share, 0.08, "no play screen at the saved level (%.1f %% far)" % (100 * share))
         self.assertGreater(far_fraction(pixels(self.browser.canvas_png()), self.play_default), 0.2)
         self.browser.mouse("mouseReleased", x, y)
+
+    def test_2a_export_then_import_on_a_fresh_profile(self):
+        """The saved game of the test before goes out as one zip ("Çıxart"), and into a browser
+        that never saw the game ("Gətir"), whose "Davam" then continues it; that browser was
+        asked to keep the files for good; a damaged or foreign file changes nothing there."""
+        b = self.browser
+        if not b.eval("typeof FS !== 'undefined' && !!Module.calledRun"):
+            self.assertTrue(self.page.open())
+        b.eval("FS.writeFile('save.txt', %r)" % SAVED)
+        b.eval("new Promise(r => Module.persistSavedFile('save.txt', r))", await_promise=True)
+        with tempfile.TemporaryDirectory(prefix="tulmerok-web-export-") as tmp:
+            b.call("Page.setDownloadBehavior", behavior="allow", downloadPath=tmp)
+            self.page.click_element("export")
+            zips = []
+            for _ in range(100):
+                zips = [n for n in os.listdir(tmp) if n.endswith(".zip")]
+                if zips:
+                    break
+                b.pump(0.1)
+            self.assertTrue(zips, "no zip downloaded: %s" % b.eval(
+                "document.querySelector('.notice').textContent"))
+            exported = os.path.join(tmp, zips[0])
+            with zipfile.ZipFile(exported) as z:
+                names = z.namelist()
+                self.assertEqual(z.read("save.txt").decode(), SAVED)
+            self.assertTrue(any(re.match(r"state/recordings/.+\.demo$", n) for n in names), names)
+
+            other = Browser(width=1000, height=820)
+            try:
+                other.languages("az")
+                page = Page(other, self.page.url)
+                self.assertTrue(page.open(), "the canvas stayed blank in the fresh browser")
+                self.assertTrue(other.wait_for("Module.persistenceAsked", timeout=20),
+                                "persistent storage was not asked for")
+                self.assertTrue(other.wait_for(
+                    "Module.storagePersists === true || document.querySelector('.notice')"
+                    ".textContent.includes('Brauzer')", timeout=10),
+                    "neither kept for good nor the player told")
+                self.assertNotEqual(page.read("/save/save.txt"), SAVED)
+                # Damaged or foreign files, one after another: each is refused with one line,
+                # and what the browser keeps stays as it was.
+                kept = other.eval("Module.keptFilesState()")
+                with open(exported, "rb") as f:
+                    whole = f.read()
+                bad = {"cut.zip": whole[:len(whole) // 2], "picture.png": b"\x89PNG\r\n\x1a\n" + bytes(64)}
+                for name, parts in (("bad-save.zip", {"save.txt": b"5-6-x-"}),
+                                    ("outside.zip", {"save.txt": SAVED.encode(), "../x": b"1"}),
+                                    ("unknown.zip", {"save.txt": SAVED.encode(), "config/x.ini": b""})):
+                    buffer = io.BytesIO()
+                    with zipfile.ZipFile(buffer, "w") as z:
+                        for part, data in parts.items():
+                            z.writestr(part, data)
+                    bad[name] = buffer.getvalue()
+                for name, data in bad.items():
+                    path = os.path.join(tmp, name)
+                    with open(path, "wb") as f:
+                        f.write(data)
+                    other.eval("document.querySelectorAll('.notice').forEach(p => p.textContent = '')")
+                    self.choose_file(other, path)
+                    self.assertTrue(other.wait_for(
+                        "document.querySelector('.notice').textContent.includes('heç nə dəyişmədi')",
+                        timeout=10), "%s was not refused" % name)
+                    self.assertEqual(other.eval("Module.keptFilesState()"), kept, name)
+                # The zip itself: put back, then the page starts again with it.
+                other.events.clear()
+                self.choose_file(other, exported)
+                deadline = time.monotonic() + 30
+                while not any(e.get("method") == "Page.loadEventFired" for e in other.events):
+                    self.assertLess(time.monotonic(), deadline, "the page did not start again")
+                    other.pump(0.1)
+                page.start()
+                self.assertTrue(other.wait_for("typeof FS !== 'undefined' && !!Module.calledRun",
+                                               timeout=60))
+                self.assertEqual(page.read("save.txt"), SAVED)
+                x, y = button_centre(1)
+                self.assertTrue(page.hold_after_music(x, y))
+                share = page.wait_for_frame(self.play_saved)
+                self.assertLess(share, 0.08, "no play screen at the imported level (%.1f %% far)"
+                                % (100 * share))
+                other.mouse("mouseReleased", x, y)
+            finally:
+                other.close()
+
+    @staticmethod
+    def choose_file(browser, path):
+        """The player picks `path` in the page's "Gətir" file chooser."""
+        root = browser.call("DOM.getDocument")["root"]["nodeId"]
+        node = browser.call("DOM.querySelector", nodeId=root, selector="#import-file")["nodeId"]
+        browser.call("DOM.setFileInputFiles", nodeId=node, files=[path])
 
     def test_3_missing_image_shows_a_readable_error(self):
         with tempfile.TemporaryDirectory(prefix="tulmerok-web-") as tmp:
@@ -374,6 +479,41 @@ class WebBuild(unittest.TestCase):
         self.assertTrue(text, "no error shown on the page: %s" % self.browser.console[-8:])
         self.assertIn("Oyun başlaya bilmədi", text)
         self.assertIn("meg.jpg", text)
+
+    def free_of_the_page(self):
+        """The page's own elements shown over the picture or past the screen's edge: their
+        names and boxes (none is what the page promises)."""
+        return self.browser.eval(
+            "(() => { const box = e => { const r = e.getBoundingClientRect();"
+            " return [r.left, r.top, r.right, r.bottom]; };"
+            " const c = box(document.getElementById('canvas')), out = [];"
+            " document.querySelectorAll('#note, #note *, #bar, #bar *, #toast, #toast *')"
+            ".forEach(e => { if (!e.getClientRects().length) return; const b = box(e);"
+            " if (b[2] - b[0] < 1 || b[3] - b[1] < 1) return;"
+            " const over = Math.min(b[2], c[2]) - Math.max(b[0], c[0]) > 0.5 &&"
+            " Math.min(b[3], c[3]) - Math.max(b[1], c[1]) > 0.5;"
+            " const off = b[0] < -0.5 || b[1] < -0.5 || b[2] > innerWidth + 0.5 ||"
+            " b[3] > innerHeight + 0.5;"
+            " if (over || off) out.push([e.id || e.className || e.tagName, b]); });"
+            " return out; })()")
+
+    def tap_element(self, element_id):
+        """A finger's tap in the middle of a page element."""
+        x, y = self.browser.eval(
+            "(() => { const r = document.getElementById(%r).getBoundingClientRect();"
+            " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % element_id)
+        self.browser.touch_page("touchStart", x, y)
+        self.browser.touch_page("touchEnd", x, y)
+
+    def face_after(self, near, seconds=3.0):
+        """The face's box once it stands near canvas point `near` (within 100 px), or the last."""
+        deadline = time.monotonic() + seconds
+        while True:
+            self.browser.pump(0.15)
+            box = face_box(pixels(self.browser.canvas_png()))
+            if box and abs((box[0] + box[2]) / 2 - near[0]) < 100 and \
+                    abs((box[1] + box[3]) / 2 - near[1]) < 100 or time.monotonic() > deadline:
+                return box
 
     def check_picture(self, name, landscape):
         """The backing store keeps the picture's pixels, the page shows it at 4:3 as large as
@@ -427,22 +567,89 @@ class WebBuild(unittest.TestCase):
                 b.pump(0.03)
             if n == 2:
                 b.touch("touchStart", [(fx, fy), (50, 100)])
-                b.touch("touchEnd", [(fx, fy)])
+                b.touch("touchEnd", [(50, 100)], ids=[1])
             # The face gets there in the next frames, later when a sound holds play still.
             deadline = time.monotonic() + 3
             while True:
                 b.pump(0.15)
                 xs, ys = colour_points(pixels(b.canvas_png()), FACE_OUTLINE)
                 near = (abs(xs - fx) < 100) & (abs(ys - fy) < 140)
-                if near.any() and ys[near].max() < fy or time.monotonic() > deadline:
+                if near.any() and (ys[near].max() < fy or fy >= 599 - 2 * FINGER_GAP) or \
+                        time.monotonic() > deadline:
                     break
             self.assertTrue(near.any(), "no face near the finger at (%d, %d)" % (fx, fy))
             box = xs[near].min(), ys[near].min(), xs[near].max(), ys[near].max()
-            self.assertFalse(box[0] <= fx <= box[2] and box[1] <= fy <= box[3],
-                             "the face %s is under the finger at (%d, %d)" % (box, fx, fy))
-            self.assertLess(box[3], fy, "the face %s is not above the finger" % (box,))
+            if fy < 599 - 2 * FINGER_GAP:  # lower, the gap shrinks to reach the bottom row
+                self.assertFalse(box[0] <= fx <= box[2] and box[1] <= fy <= box[3],
+                                 "the face %s is under the finger at (%d, %d)" % (box, fx, fy))
+                self.assertLess(box[3], fy, "the face %s is not above the finger" % (box,))
+        # Near the picture's foot the gap shrinks: a finger on the bottom row brings the face
+        # down onto it, as far as a mouse would.
+        b.touch("touchMove", [(400, 599)])
+        box = self.face_after((400, 570))
+        self.assertIsNotNone(box, "no face")
+        self.assertGreaterEqual(box[3], 590, "the face %s stops short of the bottom row" % (box,))
+        # A second finger steers once the first lifts.
+        b.touch("touchStart", [(400, 599), (600, 380)])
+        b.touch("touchEnd", [(400, 599)], ids=[0])
+        b.touch("touchMove", [(650, 400)], ids=[1])
+        box = self.face_after((650, 400 - FINGER_GAP))
+        self.assertTrue(box and abs((box[0] + box[2]) / 2 - 650) < 20 and
+                        abs((box[1] + box[3]) / 2 - (400 - FINGER_GAP)) < 20,
+                        "the second finger does not steer the face: %s" % (box,))
         b.touch("touchEnd")
+        # Taps on the page's own button (pause, and back) leave the face where it was.
+        b.pump(0.5)
+        before = face_box(pixels(b.canvas_png()))
+        self.tap_element("pause")
+        b.pump(0.5)
+        self.tap_element("pause")
+        self.page.count_presents()
+        self.assertTrue(self.page.runs_again(), "the pause button did not resume")
+        b.pump(0.3)
+        after = face_box(pixels(b.canvas_png()))
+        self.assertTrue(after and all(abs(p - q) <= 4 for p, q in zip(before, after)),
+                        "the face moved from %s to %s at a tap on the page's button" % (before, after))
+        # The panel's "Tam ekran" is the page's full screen, the 800 x 600 picture shown in it
+        # at 4:3; the browser's panel has no window sizes (the page sizes the picture).
+        self.tap_element("pause")
+        b.pump(0.5)
+        shot = pixels(b.canvas_png())
+        sizes = shot[PANEL_SIZE_FIT[1].start:PANEL_SIZE_FIT[1].stop,
+                     PANEL_SIZE_FIT[0].start:PANEL_SIZE_FIT[0].stop]
+        self.assertFalse((sizes == numpy.array(BUTTON_COLOUR)).all(axis=2).any(),
+                         "the panel shows window sizes in the browser")
+        for on in (True, False):
+            b.touch("touchStart", [PANEL_FULLSCREEN])
+            b.pump(0.1)
+            b.touch("touchEnd")
+            self.assertTrue(b.wait_for("!!document.fullscreenElement === %s" % json.dumps(on),
+                                       timeout=10), "full screen did not turn %s" % on)
+            b.pump(0.5)
+            cw, ch, left, top, w, h, vw, vh = self.page.canvas_box()
+            self.assertEqual((cw, ch), (800, 600))
+            self.assertAlmostEqual(w / h, 4 / 3, delta=0.01)
+            self.assertAlmostEqual(h, vh, delta=1)
+            self.assertEqual(self.free_of_the_page(), [])
+        self.tap_element("pause")
+        # A reload after full screen: the picture as before.
+        self.assertTrue(self.page.open(finger=True), "the canvas stayed blank")
+        self.check_picture("phone-landscape-after-full-screen.png", landscape=True)
+        self.assertFalse(b.eval("!!document.fullscreenElement"))
         self.check_untouched_page()
+
+    def test_4a_every_phone_size_leaves_the_picture_whole(self):
+        """At every phone size the page's note and buttons stand beside or below the picture,
+        whole on the screen, never over the picture; a screenshot of each goes beside the build
+        (docs/screenshots/web holds them)."""
+        b = self.browser
+        for w, h in PHONES:
+            with self.subTest(size="%dx%d" % (w, h)):
+                b.emulate_phone(w, h)
+                self.assertTrue(self.page.open(finger=True), "the canvas stayed blank")
+                b.pump(1.0)
+                self.assertEqual(self.free_of_the_page(), [])
+                self.check_picture("phone-%dx%d.png" % (w, h), landscape=w > h)
 
     def test_5_phone_portrait_finger_held_across_a_level_end(self):
         b = self.browser
@@ -520,33 +727,33 @@ class WebBuild(unittest.TestCase):
             self.assertGreater(far_fraction(shot, self.title), 0.001, "the title is Azerbaijani")
             # The page around the picture speaks Russian too, from the same catalogues.
             self.assertEqual(b.eval(
-                "[document.documentElement.lang, document.getElementById('pause').textContent,"
-                " document.getElementById('fullscreen').textContent,"
+                "[document.documentElement.lang, document.querySelector('#pause .long').textContent,"
+                " document.querySelector('#fullscreen .long').textContent,"
                 " document.getElementById('gate-text').textContent,"
                 " document.querySelector('#turn span').textContent]"),
                 ["ru", "Пауза", "Полный экран", "Нажмите, чтобы начать", "Поверните телефон набок"])
-            self.assertIn("мышью", b.eval("document.getElementById('note').textContent"))
+            self.assertIn("мышью", b.eval("document.getElementById('help').textContent"))
             # A language the game's settings chose instead of the browser's: the page follows.
             b.eval("Module.onLanguage('en')")
-            self.assertEqual(b.eval("document.getElementById('pause').textContent"), "Pause")
+            self.assertEqual(b.eval("document.querySelector('#pause .long').textContent"), "Pause")
         finally:
             b.languages("az")
 
     def test_6_pause_and_what_the_game_keeps_across_a_reload(self):
-        """The help bar fades over a low window; M is kept at once; the play screen pauses
+        """A low window leaves the picture a strip for the buttons; M is kept at once; the play screen pauses
         for the page's button, Esc and a hidden page, and goes on only at the player's word;
         the settings and the recording of this visit are there after a reload, with the
         newest recordings kept."""
         b, page = self.browser, self.page
         b.call("Emulation.setTouchEmulationEnabled", enabled=False)
-        # Too low for the help bar below the picture: it lies over the picture's foot, and fades.
+        # Too low for the help bar below the picture and too narrow beside it: the buttons
+        # stand small in a strip at the right, the picture still the window's whole height.
         b.call("Emulation.setDeviceMetricsOverride", width=800, height=560, deviceScaleFactor=1,
                mobile=False)
         self.assertTrue(page.open(), "the canvas stayed blank")
-        self.assertEqual(b.eval("document.body.className"), "bar-over")
-        self.assertTrue(b.wait_for("(() => { const s = getComputedStyle(document.getElementById('bar'));"
-                                   " return s.opacity === '0' && s.pointerEvents === 'none'; })()",
-                                   timeout=30), "the help bar did not fade")
+        self.assertEqual(b.eval("document.body.className"), "bar-corner")
+        self.assertEqual(self.free_of_the_page(), [])
+        self.assertAlmostEqual(page.canvas_box()[5], 560, delta=1)
         # Room beside the picture: the bar with the pause button stays there (the picture at
         # its own size, whole pixels from the corner: the pointer's place is exact).
         b.call("Emulation.setDeviceMetricsOverride", width=1140, height=600, deviceScaleFactor=1,

@@ -158,6 +158,14 @@ def make_icons():
         surf, ctx = canvas(s, s)
         img_sprites.face(ctx, 'calm', s)
         save_png(surf, os.path.join(WEB, 'icon-%d.png' % s))
+    # The maskable icon for the manifest: the face within the middle 80 % every launcher's
+    # mask keeps, on the page's black.
+    surf, ctx = canvas(512, 512)
+    ctx.set_source_rgb(0, 0, 0)
+    ctx.paint()
+    ctx.translate(512 * 0.15, 512 * 0.15)
+    img_sprites.face(ctx, 'calm', 512 * 0.7)
+    save_png(surf, os.path.join(WEB, 'icon-maskable-512.png'))
 
 
 # ------------------------------------------------------------------ self-check
