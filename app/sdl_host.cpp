@@ -703,8 +703,12 @@ SaveResult SdlHost::write_save(const Veri& veri) {
   // "Saxla" writes in every frame it is held: one line for a run of failures.
   if (!r.saved && !save_failed_) {
     const std::string path = os::working_directory() + "/save.txt";
-    std::fprintf(stderr, "tulmerok: %s: %s\n", path.c_str(),
-                 os::translated(save_failure_line(r.problem)));
+    // The file system's own reason where the line can say nothing more (a link of another
+    // user's, a save.txt too long to pad in place, a full disk).
+    const bool plain = r.problem == os::WriteProblem::unknown && !r.why.empty();
+    const std::string why = plain ? " (" + r.why + ")" : "";
+    std::fprintf(stderr, "tulmerok: %s: %s%s\n", path.c_str(),
+                 os::translated(save_failure_line(r.problem)), why.c_str());
   }
   save_failed_ = !r.saved;
   return r;

@@ -298,6 +298,5 @@ bool save_settings(const std::string& dir, const Settings& s, std::string* why) 
 std::string settings_path(const std::string& dir) {
   return dir.empty() ? "" : dir + kFileName;
 }
-}
 
 } // namespace tulmerok

@@ -316,8 +316,9 @@ TEST(SettingsFile, ASaveThatCannotBeWrittenFailsAndKeepsWhatIsThere) {
 TEST(SettingsFile, APlayersLinkIsNotWrittenThroughByRoot) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link another owner";
   test::TempDir dir("tulmerok-settings");
-  const fs::path victim = dir.path() / "victim";
-  std::ofstream(victim) << "root's own";
+  fs::create_directory(dir.path() / "roots");
+  const fs::path victim = dir.path() / "roots/settings.ini";
+  ASSERT_TRUE(save_settings((dir.path() / "roots").string(), Settings{}));
   fs::create_symlink(victim, dir.path() / "settings.ini");
   std::string why;
   EXPECT_TRUE(save_settings(dir.path().string(), Settings{}, &why)) << why;
