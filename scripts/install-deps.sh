@@ -19,7 +19,7 @@ apt_get install -y -q --no-install-recommends \
   xvfb xauth libx11-dev libxtst-dev x11-utils openbox \
   desktop-file-utils appstream \
   python3-cairo python3-numpy python3-pil xdotool x11-apps \
-  debhelper dpkg-dev lintian man-db groff-base \
+  debhelper dpkg-dev lintian diffoscope-minimal man-db groff-base \
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
   googletest wine64 zip unzip icoutils nsis \
   emscripten chromium python3-websocket pyflakes3 vorbis-tools python3-fonttools python3-polib
