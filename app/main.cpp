@@ -146,6 +146,7 @@ int run_game(const CommandLine& options) {
     h = std::make_unique<PlaybackHost>(host, res, std::move(*demo), options.speed);
   } else if (!files.empty()) {
     std::vector<std::FILE*> streams;
+    streams.reserve(files.size());
     for (const RecordingFile& f : files) streams.push_back(f.file);
     const auto failed = [&files, &output_failed](std::size_t n) {
       const RecordingFile& f = files[n];

@@ -699,7 +699,7 @@ void SdlHost::stop_sound(int handle) {
 }
 
 SaveResult SdlHost::write_save(const Veri& veri) {
-  const SaveResult r = Host::write_save(veri);
+  SaveResult r = Host::write_save(veri);
   // "Saxla" writes in every frame it is held: one line for a run of failures.
   if (!r.saved && !save_failed_) {
     const std::string path = os::working_directory() + "/save.txt";

@@ -28,16 +28,16 @@ std::string asset(const char* name) {
 
 struct Spoil {
   const char* name;
-  std::function<std::string(std::string)> make;
+  std::function<std::string(const std::string&)> make;
   bool whole; // still a whole file afterwards
 };
 
 const Spoil kSpoils[] = {
-    {"as_shipped", [](std::string b) { return b; }, true},
-    {"cut_in_half", [](std::string b) { return b.substr(0, b.size() / 2); }, false},
-    {"cut_to_200_bytes", [](std::string b) { return b.substr(0, 200); }, false},
-    {"last_byte_gone", [](std::string b) { return b.substr(0, b.size() - 1); }, false},
-    {"with_bytes_after_it", [](std::string b) { return b + std::string(7, '\0'); }, true},
+    {"as_shipped", [](const std::string& b) { return b; }, true},
+    {"cut_in_half", [](const std::string& b) { return b.substr(0, b.size() / 2); }, false},
+    {"cut_to_200_bytes", [](const std::string& b) { return b.substr(0, 200); }, false},
+    {"last_byte_gone", [](const std::string& b) { return b.substr(0, b.size() - 1); }, false},
+    {"with_bytes_after_it", [](const std::string& b) { return b + std::string(7, '\0'); }, true},
 };
 
 TEST(DamagedJpeg, ACutPictureIsTold) {

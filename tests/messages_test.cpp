@@ -120,7 +120,7 @@ const std::vector<std::pair<std::string, std::string>> kEntries = {
     {"a symbolic link", "LINK"},
     // A bad format, as a catalogue compiled without msgfmt --check can hold.
     {"cannot write '%s': %s", "%d %s %s"},
-    {"%llu event line not written: standard output was full", std::string("%s one\0%s many", 15)},
+    {"%llu event line not written: standard output was full", std::string("%s one\0%s many", 14)},
 };
 
 struct CatalogueCase {
