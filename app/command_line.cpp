@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "save/assists.h"
 #include "save/number.h"
 
 #include "os/messages.h"
@@ -13,12 +14,13 @@
 namespace tulmerok {
 
 std::string usage() {
-  // In three parts, each a message of its own for the translators.
+  // In parts, each a message of its own for the translators.
   std::string out = os::translated(
       "Usage: tulmerok [OPTION]...\n"
       "Tulmerok: steer a face through a city in an epidemic, dodging viruses; played with the\n"
-      "mouse alone. The game reads its images and sounds from the working directory and saves\n"
-      "there (save.txt); tulmerok-launch starts it in the player's own directory.\n");
+      "mouse, a finger, the keys or a gamepad. The game reads its images and sounds from the\n"
+      "working directory and saves there (save.txt); tulmerok-launch starts it in the player's\n"
+      "own directory.\n");
   out += '\n';
   out += os::translated(
       "  --window      play in a window\n"
@@ -36,6 +38,11 @@ std::string usage() {
       "                tr (Turkish) or ru (Russian); without it the settings' or the system's\n"
       "  --help        show this help and exit\n"
       "  --version     show the version and exit\n");
+  out += '\n';
+  out += os::translated(
+      "Assists, off unless asked for (the game is meant to be played as it is):\n"
+      "  --game-speed N   play at N percent of the game's speed: 50 to 100, in tens\n"
+      "  --no-title-wait  let the title screen act at once while its tune plays\n");
   out += '\n';
   // xgettext:no-c-format
   out +=
@@ -76,6 +83,14 @@ int parse_scale(const std::string& value) {
   if (!n)
     throw CommandLineError(
         os::formatted("--scale takes 1, 2 or 3, not '%s'", shown(value).c_str()));
+  return *n;
+}
+
+int parse_game_speed(const std::string& value) {
+  const auto n = parse_number(value, kSlowestGameSpeed, 100);
+  if (!n || *n % kGameSpeedStep != 0)
+    throw CommandLineError(
+        os::formatted("--game-speed takes 50, 60, 70, 80, 90 or 100, not '%s'", value.c_str()));
   return *n;
 }
 
@@ -123,6 +138,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       out.mute = true;
     } else if (a == "--no-sound-pauses") {
       out.no_sound_pauses = true;
+    } else if (a == "--no-title-wait") {
+      out.no_title_wait = true;
     } else if (a == "--scale") {
       if (i + 1 == args.size())
         throw CommandLineError(os::translated("--scale needs a number: 1, 2 or 3"));
@@ -135,7 +152,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       out.language = parse_language(args[++i]);
     } else if (a.rfind("--lang=", 0) == 0) {
       out.language = parse_language(a.substr(7));
-    } else if (a == "--record" || a == "--playback" || a == "--speed" || a == "--screenshot") {
+    } else if (a == "--record" || a == "--playback" || a == "--speed" || a == "--screenshot" ||
+               a == "--game-speed") {
       if (i + 1 == args.size())
         throw CommandLineError(os::formatted("%s needs a value", a.c_str()));
       const std::string& v = args[++i];
@@ -147,6 +165,9 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         out.playback = v;
       } else if (a == "--speed") {
         out.speed = parse_speed(v);
+        out.speed_given = true;
+      } else if (a == "--game-speed") {
+        out.game_speed = parse_game_speed(v);
       } else {
         parse_picture(v, out);
       }

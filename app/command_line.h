@@ -27,12 +27,17 @@ struct CommandLine {
   // --playback FILE: play a demo back; --speed N: that many times as fast (1 to 64).
   std::optional<std::string> playback;
   int speed = 1;
+  bool speed_given = false; // then the demo's own game speed is not used
   // --screenshot N=FILE.png: write the picture presented in frame N of the session.
   std::map<std::int64_t, std::string> pictures;
   // --mute: start silent (M switches the sound back on).
   bool mute = false;
   // --no-sound-pauses: the sounds of play do not hold the game still.
   bool no_sound_pauses = false;
+  // --game-speed N: the play screen at N percent of its frame rate (50 to 100, steps of 10).
+  std::optional<int> game_speed;
+  // --no-title-wait: the title screen is live while its tune plays.
+  bool no_title_wait = false;
   // --lang az|en|tr|ru: the language of the game's texts; unset: the player's settings, else
   // the system's.
   std::optional<std::string> language;

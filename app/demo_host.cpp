@@ -41,6 +41,7 @@ DemoStep marker_of(const Ekran& e) {
 const char* screen_name(DemoStep::Kind k) {
   switch (k) {
   case DemoStep::Kind::frames:
+  case DemoStep::Kind::assists: // passed over: never where a screen or a frame is due
     return os::translated("a frame");
   case DemoStep::Kind::title:
     return os::translated("the title screen");
@@ -75,8 +76,8 @@ void PassThroughHost::present() {
 
 RecordingHost::RecordingHost(Host& inner, Resources& res, std::vector<std::FILE*> out,
                              std::function<void(std::size_t)> write_failed)
-    : PassThroughHost(inner), writer_(TULMEROK_VERSION, inner.pen().game_sizes()),
-      out_(std::move(out)), write_failed_(std::move(write_failed)) {
+    : PassThroughHost(inner), writer_(TULMEROK_VERSION, inner.pen().game_sizes(), inner.assists()),
+      out_(std::move(out)), write_failed_(std::move(write_failed)), written_(inner.assists()) {
   std::function<std::uint64_t()> seeds = res.play_seed;
   res.play_seed = [this, seeds]() {
     const std::uint64_t seed = seeds ? seeds() : fresh_seed();
@@ -124,6 +125,14 @@ void RecordingHost::finish_frame() {
 
 std::vector<Event> RecordingHost::events() {
   finish_frame();
+  // Changed in the options since the last frame: in force from this one.
+  if (const Assists a = inner_.assists(); !(a == written_)) {
+    DemoStep s;
+    s.kind = DemoStep::Kind::assists;
+    s.assists = a;
+    writer_.screen(s);
+    written_ = a;
+  }
   std::vector<Event> out = PassThroughHost::events();
   in_frame_ = true;
   for (const Event& e : out) close_ = close_ || e.close;
@@ -167,8 +176,9 @@ void RecordingHost::game_ended() {
 
 // ---- Playback ----------------------------------------------------------------------------
 
-PlaybackHost::PlaybackHost(Host& inner, Resources& res, Demo demo, int speed)
-    : PassThroughHost(inner), demo_(std::move(demo)) {
+PlaybackHost::PlaybackHost(Host& inner, Resources& res, Demo demo, int speed, bool own_speed)
+    : PassThroughHost(inner), demo_(std::move(demo)), assists_(demo_.assists),
+      own_speed_(own_speed) {
   res.play_seed = [this]() { return seed_; };
   base_real_ = inner_.now();
   base_virtual_ = base_real_;
@@ -211,9 +221,21 @@ bool PlaybackHost::player_keys() {
   return end;
 }
 
+Assists PlaybackHost::assists() {
+  Assists a = assists_;
+  if (own_speed_) a.game_speed = 100;
+  return a;
+}
+
 const DemoStep* PlaybackHost::next_step() {
   while (step_ < demo_.steps.size()) {
     current_ = demo_.steps[step_];
+    if (current_.kind == DemoStep::Kind::assists) {
+      assists_ = current_.assists;
+      ++step_;
+      used_ = 0;
+      continue;
+    }
     if (current_.kind != DemoStep::Kind::frames || used_ < current_.count) return &current_;
     ++step_;
     used_ = 0;

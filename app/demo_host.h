@@ -84,6 +84,7 @@ private:
   bool in_frame_ = false;
   Veri play_record_;
   double last_flush_ = 0;
+  Assists written_; // the assists the demo says are in force
 };
 
 // The demo does not match the game playing it back (another build of the rules).
@@ -94,10 +95,12 @@ public:
 
 // Plays a demo back: the screens read the demo's pointer, button and close requests; the
 // player's own are ignored, but Esc (or closing the window) ends the playback and '+' and
-// '-' double and halve the speed. Writes no file.
+// '-' double and halve the speed. The demo's assists are in force, its game speed too
+// unless `own_speed` (then the playback runs `speed` times the rules' own rate). Writes no
+// file.
 class PlaybackHost : public PassThroughHost {
 public:
-  PlaybackHost(Host& inner, Resources& res, Demo demo, int speed);
+  PlaybackHost(Host& inner, Resources& res, Demo demo, int speed, bool own_speed = false);
 
   double now() override;
   void wait_until(double t) override;
@@ -105,6 +108,7 @@ public:
   Mouse poll_mouse() override;
   // Writes nothing, and the level screen shows what it showed after a save that worked.
   SaveResult write_save(const Veri& /*veri*/) override { return {}; }
+  Assists assists() override;
   void screen_begins(Ekran& ekran) override;
   // Throws DemoMismatch when the game ended where the demo goes on.
   void game_ended() override;
@@ -126,6 +130,8 @@ private:
   DemoPointer pointer_;    // what this frame's polls read
   std::uint64_t seed_ = 0; // the seed of the play screen beginning
   int speed_ = 1;
+  Assists assists_;        // as the demo has them at this frame
+  bool own_speed_ = false; // the command line's speed replaces the demo's game speed
   double base_real_ = 0, base_virtual_ = 0; // the clock: virtual = base + (real - base) * speed
   bool stopped_ = false;
 };

@@ -14,7 +14,9 @@
 #include "app/recordings.h"
 #include "app/sdl_host.h"
 #include "app/settings_file.h"
+#include "app/test_gamepad.h"
 #include "draw/draw_cache.h"
+#include "os/clock.h"
 #include "os/files.h"
 #include "os/messages.h"
 #include "play/oyun.h"
@@ -127,14 +129,20 @@ int run_game(const CommandLine& options) {
   std::optional<Demo> demo;
   if (options.playback) demo = read_demo_file(*options.playback);
   Resources res;
-  // For the end-to-end tests: the play screen's frame counter after each frame, on
-  // standard error, so that a test sees frames of play come and stop.
+  // For the end-to-end tests: the play screen's frame counter after each frame, and the
+  // clock's seconds then, on standard error, so that a test sees frames of play come and stop.
   if (const char* v = std::getenv("TULMEROK_TEST_FRAME_LINES"); v != nullptr && v[0] == '1')
     res.after_frame = [](const Oyun& o) {
-      std::fprintf(stderr, "frame %lld\n", static_cast<long long>(o.t));
+      std::fprintf(stderr, "frame %lld %.6f\n", static_cast<long long>(o.t), os::clock_now());
     };
   check_outputs(options);
   SdlHost host(res, options);
+  // For the end-to-end tests: a virtual gamepad that the test steers through a file.
+  std::unique_ptr<TestGamepad> pad;
+  if (const char* f = std::getenv("TULMEROK_TEST_GAMEPAD"); f != nullptr && f[0] != '\0') {
+    pad = std::make_unique<TestGamepad>(f);
+    host.before_events = [&pad] { pad->follow(); };
+  }
   std::vector<RecordingFile> files;
   if (!demo) files = recording_files(options);
   // An output asked for on the command line that was not written whole ends the game with
@@ -143,7 +151,8 @@ int run_game(const CommandLine& options) {
   std::unique_ptr<PassThroughHost> h;
   if (demo) {
     check_demo_matches(*demo, TULMEROK_VERSION, host.pen().game_sizes());
-    h = std::make_unique<PlaybackHost>(host, res, std::move(*demo), options.speed);
+    h = std::make_unique<PlaybackHost>(host, res, std::move(*demo), options.speed,
+                                       options.speed_given);
   } else if (!files.empty()) {
     std::vector<std::FILE*> streams;
     streams.reserve(files.size());
@@ -206,10 +215,10 @@ int main(int argc, char** argv) {
     show_answer(options.help ? usage() : "tulmerok " TULMEROK_VERSION "\n", false);
     return 0;
   }
-  enter_save_folder(options);
   use_chosen_language(options, catalogues);
   end_on_signals();
   try {
+    enter_save_folder(options);
     return run_game(options);
   } catch (const EndSignalled&) {
     return 0; // SIGTERM or SIGINT: the game ended as the player's system asked

@@ -120,10 +120,74 @@ std::string describe_event(const SDL_Event& e, const PictureFit& fit) {
     return "text editing";
   case SDL_CLIPBOARDUPDATE:
     return "clipboard update";
+  case SDL_CONTROLLERDEVICEADDED:
+  case SDL_CONTROLLERDEVICEREMOVED:
+    std::snprintf(buf, sizeof buf, "gamepad %s index=%d",
+                  e.type == SDL_CONTROLLERDEVICEADDED ? "added" : "removed", e.cdevice.which);
+    return buf;
+  case SDL_CONTROLLERBUTTONDOWN:
+  case SDL_CONTROLLERBUTTONUP: {
+    const char* name = SDL_GameControllerGetStringForButton(
+        static_cast<SDL_GameControllerButton>(e.cbutton.button));
+    std::snprintf(buf, sizeof buf, "gamepad button %s %s",
+                  e.type == SDL_CONTROLLERBUTTONDOWN ? "down" : "up", name != nullptr ? name : "?");
+    return buf;
+  }
+  case SDL_CONTROLLERAXISMOTION: {
+    const char* name =
+        SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis));
+    std::snprintf(buf, sizeof buf, "gamepad axis %s %d", name != nullptr ? name : "?",
+                  e.caxis.value);
+    return buf;
+  }
+  case SDL_JOYAXISMOTION:
+    std::snprintf(buf, sizeof buf, "joystick axis %u %d", static_cast<unsigned>(e.jaxis.axis),
+                  e.jaxis.value);
+    return buf;
+  case SDL_JOYBUTTONDOWN:
+  case SDL_JOYBUTTONUP:
+    std::snprintf(buf, sizeof buf, "joystick button %s %u",
+                  e.type == SDL_JOYBUTTONDOWN ? "down" : "up",
+                  static_cast<unsigned>(e.jbutton.button));
+    return buf;
+  case SDL_JOYDEVICEADDED:
+  case SDL_JOYDEVICEREMOVED:
+    std::snprintf(buf, sizeof buf, "joystick %s index=%d",
+                  e.type == SDL_JOYDEVICEADDED ? "added" : "removed", e.jdevice.which);
+    return buf;
   default:
     std::snprintf(buf, sizeof buf, "event type=0x%x", static_cast<unsigned>(e.type));
     return buf;
   }
+}
+
+// The keys that steer the pointer, by their place on the keyboard (WASD stays where it is on
+// every layout): the bits of steer_keys_ left, right, up, down.
+struct SteerKey {
+  SDL_Scancode key;
+  unsigned bit;
+};
+constexpr SteerKey kSteerKeys[] = {
+    {SDL_SCANCODE_LEFT, 1}, {SDL_SCANCODE_A, 1}, {SDL_SCANCODE_RIGHT, 2}, {SDL_SCANCODE_D, 2},
+    {SDL_SCANCODE_UP, 4},   {SDL_SCANCODE_W, 4}, {SDL_SCANCODE_DOWN, 8},  {SDL_SCANCODE_S, 8},
+};
+
+unsigned steer_bit(SDL_Scancode key) {
+  for (const SteerKey& k : kSteerKeys)
+    if (k.key == key) return k.bit;
+  return 0;
+}
+
+// Where Space and Enter are, which act as the left button.
+bool press_place(SDL_Scancode key) {
+  return key == SDL_SCANCODE_SPACE || key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER;
+}
+
+// A press of them (Alt+Enter is the full screen's).
+bool press_key(const SDL_Keysym& k) {
+  return k.scancode == SDL_SCANCODE_SPACE ||
+         ((k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER) &&
+          (k.mod & KMOD_ALT) == 0);
 }
 
 // A pause pumps the window system's events at least this often (a window manager takes a
@@ -183,6 +247,8 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   static_cast<WindowSettings&>(settings_) = now_;
   if (options.mute) settings_.mute = true;
   if (options.no_sound_pauses) settings_.sound_pauses = false;
+  if (options.game_speed) settings_.game_speed = *options.game_speed;
+  if (options.no_title_wait) settings_.title_wait = false;
   noted_ = settings_;
   noted_at_ = os::clock_now();
   follow_settings();
@@ -205,7 +271,7 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
 
 // Every file the game needs, read before the window opens: a start that fails shows the
 // player its reason at once, with no black window before it. The images are decoded again
-// for the window's own pixel layout later (some 30 ms, once).
+// for the window's own pixel layout later.
 void SdlHost::check_files() {
   check_sounds();
   const std::unique_ptr<SDL_PixelFormat, void (*)(SDL_PixelFormat*)> layout(
@@ -235,6 +301,8 @@ void SdlHost::start_media_library() {
         os::translated("cannot open a display: no X11 or Wayland display found"));
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
   images_.emplace(IMG_Quit);
+  // Gamepads are optional too; those plugged in already come as events.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   // Without a sound card ALSA prints a complaint for every device SDL tries; the game then
   // plays silently, as it says in the README, and the lines would only be noise.
   const bool sound = [] {
@@ -333,6 +401,7 @@ void SdlHost::shut_down() {
   if (window_ && writes_settings_ && !(settings_ == saved_))
     save_settings(settings_dir_, settings_);
   chunks_.clear();
+  pads_.clear();
   pen_.reset();
   shown_.reset();
   canvas_.reset();
@@ -354,14 +423,26 @@ int SDLCALL SdlHost::watch_events(void* host, SDL_Event* e) {
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) ++h->toggles_;
     if (key == SDLK_m && (e->key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0)
       ++h->mute_toggles_;
+  }
+  if (e->type == SDL_KEYDOWN || e->type == SDL_KEYUP) {
+    const bool down = e->type == SDL_KEYDOWN;
+    const unsigned bit = steer_bit(e->key.keysym.scancode);
+    h->steer_keys_ = down ? h->steer_keys_ | bit : h->steer_keys_ & ~bit;
+    if (down && press_key(e->key.keysym)) h->press_keys_ = true;
+    if (!down && press_place(e->key.keysym.scancode)) h->press_keys_ = false;
   } else if (e->type == SDL_MOUSEMOTION) {
     h->finger_pointer_ = e->motion.which == SDL_TOUCH_MOUSEID;
+    const SDL_Point at{e->motion.x, e->motion.y};
+    const bool echo = std::any_of(h->warped_.begin(), h->warped_.end(),
+                                  [&](const SDL_Point& w) { return w.x == at.x && w.y == at.y; });
+    if (!echo) h->mouse_moved_ = true;
     if (!h->finger_pointer_) h->last_finger_.reset();
   } else if (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) {
     h->finger_pointer_ = e->button.which == SDL_TOUCH_MOUSEID;
     if (h->finger_pointer_ && e->type == SDL_MOUSEBUTTONDOWN) h->finger_stale_ = false;
   } else if (e->type == SDL_FINGERDOWN || e->type == SDL_FINGERMOTION || e->type == SDL_FINGERUP) {
     h->follow_finger(e->tfinger);
+    if (e->type != SDL_FINGERUP) h->mouse_moved_ = true; // a finger takes the pointer too
   } else if (e->type == SDL_WINDOWEVENT) {
     switch (e->window.event) {
     case SDL_WINDOWEVENT_EXPOSED:
@@ -421,6 +502,7 @@ int SdlHost::volume(bool music) const {
 
 void SdlHost::follow_settings() {
   if (window_ && settings_.fullscreen != now_.fullscreen) set_fullscreen(settings_.fullscreen);
+  steered_.set_speed(settings_.pointer_speed);
   keep_settings();
   if (!audio_) return;
   // Sounds already playing follow at once: M silences a tune that holds the game still.
@@ -505,6 +587,7 @@ void SdlHost::wait_until(double t) {
   while (t - os::clock_now() > kPumpEvery) {
     end_if_signalled();
     os::clock_sleep(kPumpEvery);
+    if (before_events) before_events();
     SDL_PumpEvents();
     follow_the_window();
   }
@@ -514,6 +597,7 @@ void SdlHost::wait_until(double t) {
 
 std::vector<Event> SdlHost::events() {
   end_if_signalled();
+  if (before_events) before_events();
   std::vector<Event> out;
   SDL_Event e;
   const auto take = [&]() {
@@ -535,6 +619,7 @@ std::vector<Event> SdlHost::events() {
       ev.x = p.x;
       ev.y = p.y;
     }
+    keys_and_pads(e, ev);
     out.push_back(std::move(ev));
   };
   if (held_) {
@@ -556,11 +641,17 @@ std::vector<Event> SdlHost::events() {
 void SdlHost::wait_for_event(double seconds) {
   const double until = now() + seconds;
   SDL_Event e;
+  if (audio_ && Mix_Playing(-1) == 0) sound_output_idle(true);
   while (!held_ && !page_has_asked()) {
     end_if_signalled();
     // A signal need not wake the window system's wait: it is looked at between short ones.
-    const double left = std::min({until - now(), page_look_seconds(), kPumpEvery});
+    double left = std::min({until - now(), page_look_seconds(), kPumpEvery});
     if (left <= 0) break;
+    // The tests' gamepad is read between short sleeps.
+    if (before_events) {
+      before_events();
+      left = std::min(left, kPumpEvery);
+    }
     // Asleep in the window system's wait; M, F11 and a new size wake it too, and in a
     // browser the page's requests, looked at between short sleeps.
     if (wait_for_window_event(&e, left)) held_ = e;
@@ -568,7 +659,109 @@ void SdlHost::wait_for_event(double seconds) {
   }
 }
 
-Mouse SdlHost::poll_mouse() {
+void SdlHost::keys_and_pads(const SDL_Event& e, Event& ev) {
+  const auto press = [&](bool down) {
+    ev.input = down ? Input::left_down : Input::left_up;
+    ev.from_keys = true;
+    Mouse at = real_mouse();
+    steer(at);
+    ev.x = at.x;
+    ev.y = at.y;
+  };
+  if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+    const bool down = e.type == SDL_KEYDOWN;
+    if (down ? press_key(e.key.keysym) && e.key.repeat == 0 : press_place(e.key.keysym.scancode))
+      press(down);
+    if (down) {
+      switch (steer_bit(e.key.keysym.scancode)) {
+      case 1:
+        ev.input = Input::focus_left;
+        break;
+      case 2:
+        ev.input = Input::focus_right;
+        break;
+      case 4:
+        ev.input = Input::focus_up;
+        break;
+      case 8:
+        ev.input = Input::focus_down;
+        break;
+      default:
+        break;
+      }
+    }
+  } else if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    pads_.added(e.cdevice.which);
+  } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+    pads_.removed(e.cdevice.which);
+  } else if (e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP) {
+    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    switch (e.cbutton.button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      press(down);
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      if (down) ev.input = Input::pause_key;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      if (down) ev.input = Input::focus_left;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      if (down) ev.input = Input::focus_right;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      if (down) ev.input = Input::focus_up;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      if (down) ev.input = Input::focus_down;
+      break;
+    default:
+      break;
+    }
+  }
+}
+
+void SdlHost::steer_pointer(bool on) {
+  steer_on_ = on;
+  steered_at_ = os::clock_now();
+}
+
+void SdlHost::steer(Mouse& f) {
+  // The mouse (or a finger) takes the pointer back at once.
+  if (mouse_moved_) {
+    mouse_moved_ = false;
+    steered_.let_go();
+  }
+  const double t = os::clock_now();
+  const double seconds = t - steered_at_;
+  steered_at_ = t;
+  if (steer_on_) {
+    const Gamepads::Lean pad = pads_.lean();
+    const auto keys = [&](unsigned minus, unsigned plus) {
+      return ((steer_keys_ & plus) != 0 ? 1.0 : 0.0) - ((steer_keys_ & minus) != 0 ? 1.0 : 0.0);
+    };
+    const double dx = std::clamp(keys(1, 2) + pad.x, -1.0, 1.0);
+    const double dy = std::clamp(keys(4, 8) + pad.y, -1.0, 1.0);
+    if (dx != 0 || dy != 0) {
+      if (!steered_.steering()) steered_.take_over_at(f.x, f.y);
+      const int was_x = steered_.x(), was_y = steered_.y();
+      steered_.move(dx, dy, seconds);
+      // The window's own pointer goes along, to show where it is; its echo is no mouse.
+      if (window_ && (steered_.x() != was_x || steered_.y() != was_y)) {
+        const SDL_Point w = fit_.to_window(steered_.x(), steered_.y());
+        warped_[next_warp_] = w;
+        next_warp_ = (next_warp_ + 1) % warped_.size();
+        SDL_WarpMouseInWindow(window_.get(), w.x, w.y);
+      }
+    }
+  }
+  if (steered_.steering()) {
+    f.x = steered_.x();
+    f.y = steered_.y();
+  }
+}
+
+Mouse SdlHost::real_mouse() const {
   Mouse f;
   int x = 0, y = 0;
   Uint32 b = SDL_GetMouseState(&x, &y);
@@ -588,6 +781,15 @@ Mouse SdlHost::poll_mouse() {
   f.left = (b & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
   f.middle = (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) != 0;
   f.right = (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
+  return f;
+}
+
+Mouse SdlHost::poll_mouse() {
+  Mouse f = real_mouse();
+  steer(f);
+  // Space, Enter or A hold the left button as long as they are held.
+  f.left = f.left || press_keys_ || pads_.a_held();
+  if (steered_.steering()) return f;
   if (finger_pointer_) {
     // A finger still down from the screen before presses nothing here (a mouse keeps its
     // held button, as it always did).
@@ -682,6 +884,7 @@ int SdlHost::start_sound(const char* fayl) {
   if (!audio_) return -1;
   Mix_Chunk* c = chunk(fayl);
   if (c == nullptr) return -1;
+  sound_output_idle(false);
   const bool music = sound_is_music(fayl);
   // A free channel gets the sound's volume before the sound: no sample plays at another.
   for (std::size_t n = 0; n < music_channels_.size(); ++n) {

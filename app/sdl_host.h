@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,8 +14,10 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/gamepads.h"
 #include "app/scaling.h"
 #include "app/settings_file.h"
+#include "app/steered_pointer.h"
 #include "app/window_size.h"
 #include "draw/pen.h"
 #include "os/clock.h"
@@ -52,10 +56,14 @@ public:
   int start_sound(const char* fayl) override;
   void stop_sound(int handle) override;
   void screen_starts(PointerUse use) override;
+  void steer_pointer(bool on) override;
   void print_line(const std::string& line) override;
   void shut_down() override;
   // Says a failed save on standard error, once until a save works again.
   SaveResult write_save(const Veri& veri) override;
+
+  // Called before the events are taken and while the game waits (the tests' gamepad).
+  std::function<void()> before_events;
 
   // Writes the picture last presented as a PNG file; false, with `why` when given, when it
   // could not be written.
@@ -104,6 +112,12 @@ private:
   // command line's options, a first window's size) is written at exit, as it always was.
   void keep_settings();
   Mix_Chunk* chunk(const std::string& fayl);
+  // What an event of the keys or a gamepad asks of the game, into `ev`.
+  void keys_and_pads(const SDL_Event& e, Event& ev);
+  // The real pointer moved, or the keys or a gamepad steer it: `f` is where the game reads it.
+  void steer(Mouse& f);
+  // The window's pointer and buttons, in the picture's coordinates.
+  Mouse real_mouse() const;
 
   std::string assets_ = os::assets_directory(); // where the images and sounds lie
   std::string settings_dir_; // where settings.ini lies; empty: nowhere to keep it
@@ -125,6 +139,18 @@ private:
   // No finger has been put down since this screen started.
   bool finger_stale_ = false;
   PointerUse pointer_use_ = PointerUse::buttons;
+  // The keys' and gamepads' pointer: the arrows and WASD held (bits of kSteerKeys), Space or
+  // Enter held, whether they steer now, when it last moved, whether the mouse has moved
+  // since, and where the window's pointer was put to show it (its echoes are no mouse).
+  unsigned steer_keys_ = 0;
+  bool press_keys_ = false;
+  bool steer_on_ = true;
+  double steered_at_ = 0;
+  bool mouse_moved_ = false;
+  std::array<SDL_Point, 8> warped_{};
+  std::size_t next_warp_ = 0;
+  SteeredPointer steered_;
+  Gamepads pads_;
   // The fingers down, oldest first, where they are (0 to 1 across the window), and the one
   // SDL's mouse follows, if any (it follows the first put down while it follows none).
   struct Finger {

@@ -102,6 +102,7 @@ struct Key {
   int lo, hi;
   int Settings::*number = nullptr;
   bool Settings::*flag = nullptr;
+  int step = 1; // the number is a whole multiple of it
 };
 const Key kKeys[] = {
     {"window", "fullscreen", 0, 1, nullptr, &Settings::fullscreen},
@@ -111,6 +112,11 @@ const Key kKeys[] = {
     {"sound", "effects", 0, 100, &Settings::effects_volume},
     {"sound", "mute", 0, 1, nullptr, &Settings::mute},
     {"sound", "effects_hold_play_still", 0, 1, nullptr, &Settings::sound_pauses},
+    {"assist", "game_speed", kSlowestGameSpeed, 100, &Settings::game_speed, nullptr,
+     kGameSpeedStep},
+    {"assist", "wait_for_title_tune", 0, 1, nullptr, &Settings::title_wait},
+    {"input", "pointer_speed", kSlowestPointerSpeed, kFastestPointerSpeed, &Settings::pointer_speed,
+     nullptr, kPointerSpeedStep},
 };
 
 // The key `name` of `section` in kKeys; std::size(kKeys) when there is none.
@@ -123,7 +129,7 @@ std::size_t key_index(std::string_view section, std::string_view name) {
 // Sets the key to `value`; false, leaving `s` alone, when the value is not within its bounds.
 bool set_key(Settings& s, const Key& k, std::string_view value) {
   const std::optional<int> v = parse_number(value, k.lo, k.hi);
-  if (!v) return false;
+  if (!v || *v % k.step != 0) return false;
   if (k.number != nullptr)
     s.*k.number = *v;
   else
@@ -200,7 +206,8 @@ std::optional<Settings> parse_settings(std::string_view bytes, std::string& why)
     if (line.front() == '[') {
       if (line.back() != ']') return damaged(os::gettext_noop("a section without its ']'"));
       section = trimmed(line.substr(1, line.size() - 2));
-      if (section != "window" && section != "sound" && section != "game")
+      if (section != "window" && section != "sound" && section != "assist" && section != "input" &&
+          section != "game")
         return damaged(os::gettext_noop("an unknown section"));
       continue;
     }

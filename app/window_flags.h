@@ -52,4 +52,8 @@ std::optional<bool> page_fullscreen();
 // Whether the player chooses the window's size (a desktop); the page sizes the browser's.
 bool window_sizes_chosen();
 
+// With `idle`, nothing plays and the game waits for the player: the browser's sound output
+// stops until a sound starts (its mixing of silence cost more than the whole waiting game).
+void sound_output_idle(bool idle);
+
 } // namespace tulmerok

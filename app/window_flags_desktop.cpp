@@ -45,4 +45,6 @@ bool window_sizes_chosen() {
   return true;
 }
 
+void sound_output_idle(bool /*idle*/) {}
+
 } // namespace tulmerok

@@ -140,6 +140,9 @@ EM_JS(int, ask_fullscreen, (int on), {
 EM_JS(int, page_is_fullscreen, (), {
   return Module.isFullscreen() ? 1 : 0;
 });
+EM_JS(void, set_sound_output_idle, (int idle), {
+  Module.soundIdle(idle !== 0);
+});
 // clang-format on
 
 } // namespace
@@ -161,6 +164,10 @@ std::optional<bool> page_fullscreen() {
 
 bool window_sizes_chosen() {
   return false;
+}
+
+void sound_output_idle(bool idle) {
+  set_sound_output_idle(idle ? 1 : 0);
 }
 
 } // namespace tulmerok

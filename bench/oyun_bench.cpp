@@ -1,20 +1,58 @@
 // The play screen against its frame budget: the rules of one busy frame, the same frame
-// drawn onto the 800 x 600 surface with the real images, start-up to the first title frame,
-// and the peak resident memory of a busy play screen.
+// drawn onto the 800 x 600 surface with the real images, the same frame drawn and presented
+// by the game's own host (dummy video driver) with the allocations it makes, start-up to the
+// first title frame, and the peak resident memory of a busy play screen.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "app/sdl_host.h"
 #include "draw/pen.h"
 #include "play/oyun.h"
 #include "play/play_frames.h"
 #include "screens/oyna.h"
+
+// Every allocation of the program, C++'s and SDL's (SDL_ttf's and SDL_image's included),
+// counted.
+namespace {
+std::atomic<long> allocations{0};
+
+void* counted_malloc(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n);
+}
+void* counted_calloc(std::size_t n, std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::calloc(n, size);
+}
+void* counted_realloc(void* p, std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::realloc(p, n);
+}
+
+// SDL's allocations go to the same malloc, so memory taken before these are set can be
+// given back after.
+const bool sdl_counted =
+    SDL_SetMemoryFunctions(counted_malloc, counted_calloc, counted_realloc, std::free) == 0;
+} // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t n) {
+  if (void* p = counted_malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace tulmerok {
 namespace {
@@ -118,6 +156,60 @@ void BM_PlayFrameDrawn(benchmark::State& st) {
   st.counters["changed_px"] = benchmark::Counter(changed, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PlayFrameDrawn);
+
+// A busy frame as the play screen runs it between two waits, in the game's own host: its
+// events, its present, its rules and its drawing. Out of line, so that
+// bench/callgrind_frame.sh counts its instructions alone.
+[[gnu::noinline]] void busy_frame(SdlHost& h, PlayFrames& play, MtDice& zar) {
+  benchmark::DoNotOptimize(h.events());
+  h.present();
+  const FrameResult result = play.run(420, 200, zar);
+  h.pen().draw(play.draw_list());
+  benchmark::DoNotOptimize(result);
+}
+
+// Two busy frames in turn, as BM_PlayFrameDrawn, each drawn and presented by the SDL host
+// (dummy video driver: the window's framebuffer is plain memory). `allocs_per_frame`: what
+// a frame allocates once both frames have been drawn once (target 0).
+void BM_PlayFramePresented(benchmark::State& st) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (chdir(TULMEROK_ASSETS) != 0) st.SkipWithError("no assets directory");
+  if (!sdl_counted) st.SkipWithError("SDL's allocations cannot be counted");
+  Resources res;
+  SdlHost h(res);
+  MtDice zar{8};
+  PlayFrames play{Veri{10, 11, 0, 70, 12, 0, 8, 1000, 0}, h.pen().game_sizes(), zar};
+  for (int n = 0; n < 20; ++n) {
+    play.run(420, 200, zar);
+    h.pen().draw(play.draw_list());
+    h.present();
+  }
+  const Oyun& o = play.state();
+  if (!(o.mesc && o.avtb && o.virus1 && o.b > 5 && o.bonus)) st.SkipWithError("not busy");
+  const Oyun first = o;
+  play.run(420, 200, zar);
+  const Oyun second = o;
+  for (const Oyun* s : {&first, &second, &first}) { // each drawn once: its texts rendered
+    play.state() = *s;
+    benchmark::DoNotOptimize(h.events());
+    h.present();
+    play.run(420, 200, zar);
+    h.pen().draw(play.draw_list());
+  }
+  bool odd = false;
+  const long before = allocations.load();
+  for (auto _ : st) {
+    play.state() = odd ? first : second;
+    odd = !odd;
+    busy_frame(h, play, zar);
+  }
+  st.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PlayFramePresented);
+// The same with a fixed number of frames, for bench/callgrind_frame.sh.
+BENCHMARK(BM_PlayFramePresented)->Name("BM_PlayFramePresented/frames:1000")->Iterations(1000);
 
 // The floor: clearing the surface and copying the background.
 void BM_ClearAndBackground(benchmark::State& st) {

@@ -1,10 +1,12 @@
 // The real frame clock at the play screen's 31 frames per second and the message screens'
 // 60: how close each period comes to 1/N and what the waiting costs in CPU.
 //
-// Counters: mean_err_pct, the mean period's error against 1/N in percent (target within
-// 0.1); p99_ms, the 99th percentile of |period - 1/N| in milliseconds (target 0.25 or
-// less); cpu_pct, user + system time over wall time while waiting, in percent of one core
-// (target below 5).
+// Counters: mean_err_pct, the mean period's error against 1/N in percent; median_ms, the
+// median period's error against 1/N in milliseconds (target within 0.1: the wait never
+// spins, so this is how late the machine wakes a sleeping thread); p99_ms, the 99th
+// percentile of |period - 1/N| in milliseconds (target 0.5 or less on a quiet machine);
+// within_1ms_pct, the share of periods within 1 ms of 1/N; cpu_pct, user + system time over
+// wall time while waiting, in percent of one core.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -69,20 +71,29 @@ void BM_FrameClockWait(benchmark::State& state) {
     state.SetIterationTime(wall);
   }
   const double mean = std::accumulate(periods.begin(), periods.end(), 0.0) / frames;
+  std::vector<double> sorted = periods;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[frames / 2];
   std::vector<double> errors(frames);
   std::transform(periods.begin(), periods.end(), errors.begin(),
                  [&](double p) { return std::abs(p - period); });
   std::sort(errors.begin(), errors.end());
   const double p99 = errors[std::min(frames - 1, (frames * 99 + 99) / 100 - 1)];
   const double mean_err_pct = (mean - period) / period * 100.0;
+  const auto within =
+      std::count_if(errors.begin(), errors.end(), [](double e) { return e <= 0.001; });
+  const double within_pct = static_cast<double>(within) * 100.0 / static_cast<double>(frames);
   const double cpu_pct = cpu / wall * 100.0;
   state.counters["mean_err_pct"] = mean_err_pct;
+  state.counters["median_ms"] = (median - period) * 1e3;
   state.counters["p99_ms"] = p99 * 1e3;
+  state.counters["within_1ms_pct"] = within_pct;
   state.counters["max_ms"] = errors.back() * 1e3;
   state.counters["cpu_pct"] = cpu_pct;
-  std::printf("%g fps, %zu frames: mean period error %+.4f %%, p99 |error| %.4f ms, max %.4f ms, "
-              "CPU %.2f %% of a core\n",
-              fps, frames, mean_err_pct, p99 * 1e3, errors.back() * 1e3, cpu_pct);
+  std::printf("%g fps, %zu frames: mean period error %+.4f %%, median %+.4f ms, p99 |error| "
+              "%.4f ms, max %.4f ms, within 1 ms %.1f %%, CPU %.2f %% of a core\n",
+              fps, frames, mean_err_pct, (median - period) * 1e3, p99 * 1e3, errors.back() * 1e3,
+              within_pct, cpu_pct);
 }
 
 BENCHMARK(BM_FrameClockWait)

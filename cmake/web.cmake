@@ -99,7 +99,9 @@ add_custom_command(
   COMMAND ${Python3_EXECUTABLE} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py
           ${TULMEROK_SITE}/tulmerok.data --preload ${TULMEROK_PACKAGE}@/
           --js-output=${TULMEROK_SITE}/tulmerok.data.js
-  DEPENDS ${staged}
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/web/steady_package.py
+          ${TULMEROK_SITE}/tulmerok.data ${TULMEROK_SITE}/tulmerok.data.js
+  DEPENDS ${staged} ${PROJECT_SOURCE_DIR}/web/steady_package.py
   COMMENT "Packaging the images, sounds and fonts")
 add_custom_target(tulmerok_data ALL DEPENDS ${TULMEROK_SITE}/tulmerok.data)
 

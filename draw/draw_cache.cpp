@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 
@@ -132,8 +133,28 @@ bool has_ink(SDL_Surface* s) {
   return false;
 }
 
-// Rendered texts are kept by content; a long game with ever new amounts of money would
-// grow the cache without end, so it starts afresh past this many entries.
+// `raw`, as decoded, in the layout the pen draws it from: converted once to the screen's
+// own layout, with an alpha channel where the file has one. An opaque picture larger than
+// the screen decoded as RGB24 (the tall background) stays as it is, its rows widened as
+// they are copied: it takes 9.4 MB instead of 12.5 MB, and no second copy of it is made
+// while converting. Widening costs about 0.08 ms more than copying per 800 x 600 drawn
+// (BM_ClearAndBackground), which only the title pays every frame.
+SurfacePtr for_drawing(SurfacePtr raw, const SDL_PixelFormat* screen, bool alpha) {
+  if (alpha) return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  const bool large = raw->w > static_cast<int>(kOlcu.w) || raw->h > static_cast<int>(kOlcu.h);
+  if (large && widens_by_rows(raw->format, screen) && !SDL_MUSTLOCK(raw.get())) return raw;
+  return SurfacePtr(SDL_ConvertSurface(raw.get(), screen, 0));
+}
+
+// The rules load the background twice, as `fon` and `fon_w`, from one file; nothing ever
+// draws into an image, so both names hold the one decoded picture (12.5 MB).
+SurfacePtr shared(SDL_Surface* s) {
+  ++s->refcount; // SDL_FreeSurface frees it once the last owner lets go
+  return SurfacePtr(s);
+}
+
+// Rendered texts are kept by place and numbers by value; a long game with ever new amounts
+// of money would grow the cache without end, so it starts afresh past this many entries.
 constexpr std::size_t kTextCacheLimit = 512;
 
 } // namespace
@@ -251,13 +272,9 @@ void DrawCache::open_font(Font f) {
 SDL_Surface* DrawCache::image(Img img) {
   auto& slot = images_[static_cast<std::size_t>(img)];
   if (slot) return slot.get();
-  // The second copy of the background is an image of its own with the same pixels:
-  // copying them saves decoding the large picture twice at start-up.
   if (img == Img::fon_w) {
-    if (const auto& fon = images_[static_cast<std::size_t>(Img::fon)]) {
-      slot.reset(SDL_DuplicateSurface(fon.get()));
-      if (slot) return slot.get();
-    }
+    slot = shared(image(Img::fon));
+    return slot.get();
   }
   const std::string name(file_name(img));
   const std::string bytes = read_asset(dir_, name);
@@ -291,10 +308,8 @@ SDL_Surface* DrawCache::image(Img img) {
   if (!raw)
     throw AssetError(os::formatted("cannot read '%s' in %s: damaged %s image (%s)", name.c_str(),
                                    dir.c_str(), kind, IMG_GetError()));
-  // Convert once to the surface's own layout; keep an alpha channel where the file has one.
   const bool alpha = SDL_ISPIXELFORMAT_ALPHA(raw->format->format) || raw->format->Amask != 0;
-  SurfacePtr conv(alpha ? SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0)
-                        : SDL_ConvertSurface(raw.get(), screen_, 0));
+  SurfacePtr conv = for_drawing(std::move(raw), screen_, alpha);
   if (!conv)
     throw AssetError(os::formatted("cannot convert '%s': %s", name.c_str(), SDL_GetError()));
   SDL_SetSurfaceBlendMode(conv.get(), alpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -314,22 +329,44 @@ void DrawCache::spend_decoded_bytes(const std::string& name, const ImageSide& si
         static_cast<unsigned>(kMaxDecodedImageBytes >> 20)));
 }
 
+std::size_t DrawCache::TextKeyHash::operator()(const TextKey& k) const {
+  // Integers only: the characters' address, the length, the number and the look.
+  std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.chars);
+  for (const std::uint64_t v :
+       {static_cast<std::uint64_t>(k.size), static_cast<std::uint64_t>(k.number),
+        (static_cast<std::uint64_t>(k.font) << 32) | (std::uint64_t{k.color.r} << 24) |
+            (std::uint64_t{k.color.g} << 16) | (std::uint64_t{k.color.b} << 8) |
+            std::uint64_t{k.outline}})
+    h = (h ^ v) * 0x100000001b3ULL;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
 SDL_Surface* DrawCache::text(Font f, std::string_view s, Color r, bool outline) {
-  key_.clear();
-  key_.push_back(static_cast<char>(f));
-  key_.push_back(outline ? 'o' : '-');
-  key_.push_back(static_cast<char>(r.r));
-  key_.push_back(static_cast<char>(r.g));
-  key_.push_back(static_cast<char>(r.b));
-  key_.append(s);
-  if (auto it = texts_.find(key_); it != texts_.end()) return it->second.get();
-  if (texts_.size() >= kTextCacheLimit) texts_.clear();
-  SurfacePtr made = render(f, s, r);
-  if (outline) {
+  return kept_text({s.data(), s.size(), 0, f, r, outline}, s);
+}
+
+SDL_Surface* DrawCache::number(Font f, Int n, Color r, bool outline) {
+  const TextKey key{nullptr, 0, n, f, r, outline};
+  if (auto it = texts_.find(key); it != texts_.end()) return it->second.surface.get();
+  std::array<char, 24> digits{};
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+  return kept_text(key, {digits.data(), static_cast<std::size_t>(end - digits.data())});
+}
+
+SDL_Surface* DrawCache::kept_text(const TextKey& key, std::string_view s) {
+  auto it = texts_.find(key);
+  if (it != texts_.end() && it->second.chars == s) return it->second.surface.get();
+  SurfacePtr made = render(key.font, s, key.color);
+  if (key.outline) {
     made = outline_text(made.get());
     SDL_SetSurfaceRLE(made.get(), 1);
   }
-  return texts_.emplace(key_, std::move(made)).first->second.get();
+  if (it != texts_.end()) { // the same place holds other characters now
+    it->second = {std::string(s), std::move(made)};
+    return it->second.surface.get();
+  }
+  if (texts_.size() >= kTextCacheLimit) texts_.clear();
+  return texts_.emplace(key, KeptText{std::string(s), std::move(made)}).first->second.surface.get();
 }
 
 SurfacePtr DrawCache::render(Font f, std::string_view s, Color r) {

@@ -78,8 +78,13 @@ public:
   // wrong with it, when it cannot be read, is larger than kMaxImageSide a side (known from
   // its header, before decoding) or cannot be decoded.
   SDL_Surface* image(Img img);
-  // The text rendered, kept by content (with its outline when `outline`).
+  // The text rendered (with its outline when `outline`), kept by where its characters lie:
+  // a frame finds it by comparing a pointer and the characters, never by hashing or copying
+  // the text. The draw list's texts are string literals and the pen's own stay in place, so
+  // each is rendered once; characters that changed in place are rendered anew.
   SDL_Surface* text(Font f, std::string_view s, Color r, bool outline = false);
+  // The number `n` in decimal, rendered and kept by its value.
+  SDL_Surface* number(Font f, Int n, Color r, bool outline = false);
   // The text rendered afresh, kept by nobody but the caller.
   SurfacePtr render(Font f, std::string_view s, Color r);
 
@@ -94,8 +99,26 @@ private:
   std::array<SurfacePtr, kImgCount> images_{};
   std::array<TTF_Font*, 3> fonts_{};
   std::array<std::string, 3> font_bytes_; // the font files, read by us, in use by fonts_
-  std::unordered_map<std::string, SurfacePtr> texts_;
-  std::string key_; // reused key buffer
+  // Where a kept text's characters lie (nullptr for a number), or the number, and its look.
+  struct TextKey {
+    const char* chars = nullptr;
+    std::size_t size = 0;
+    Int number = 0;
+    Font font = Font::srift;
+    Color color{};
+    bool outline = false;
+    friend bool operator==(const TextKey&, const TextKey&) = default;
+  };
+  struct TextKeyHash {
+    std::size_t operator()(const TextKey& k) const;
+  };
+  struct KeptText {
+    std::string chars; // what was rendered, to tell characters changed in place
+    SurfacePtr surface;
+  };
+  SDL_Surface* kept_text(const TextKey& key, std::string_view s);
+
+  std::unordered_map<TextKey, KeptText, TextKeyHash> texts_;
 };
 
 } // namespace tulmerok

@@ -14,7 +14,9 @@ const FontRequest& font_request(Font f) {
   static const FontRequest srift{"Tahoma",
                                  28,
                                  {"0123456789-", kLevelMessage, "Siz qalib gəldiniz!",
-                                  "Siz məhv oldunuz!", "Fasilə", "Seçimlər"},
+                                  "Siz məhv oldunuz!", "Fasilə", "Seçimlər", "Kömək",
+                                  // the help pages' titles
+                                  "Siz və təhlükələr", "Binalar və pul", "Bonuslar və səviyyələr"},
                                  {"Liberation Sans"},
                                  "LiberationSans-Regular.ttf"};
   static const FontRequest srift2{
@@ -28,7 +30,30 @@ const FontRequest& font_request(Font f) {
        "Növbəti açılışda",
        // under the level screen's buttons
        "Saxlanmadı: save.txt fayl deyil", "Saxlanmadı: fayl yazılmağa bağlıdır",
-       "Saxlanmadı: qovluq yazıla bilmir", "Saxlanmadı: yazmaq alınmadı"},
+       "Saxlanmadı: qovluq yazıla bilmir", "Saxlanmadı: yazmaq alınmadı",
+       // the assists
+       "Kömək", "kömək", "Geri", "Oyunun sürəti", "Göstəricinin sürəti",
+       "Başlıq musiqisini gözləmə",
+       "Oyun olduğu kimi oynanmaq üçündür; bu seçimlər hər kəs oynaya bilsin deyə var.",
+       // the help pages (the "?" on the title, their arrows and number)
+       "?", "‹", "›", "/ 0123456789",
+       "Üz göstəricinin ardınca gedir: onu siçanla, barmaqla, klaviaturayla və ya geympadla "
+       "aparın.",
+       "Viruslar kənarlardan, sizdən və evinizdən sıçrayır. Hər toxunuş zərbədir: on zərbə bir "
+       "can aparır.",
+       "Düşmən ekranın kənarı boyunca gəzir; hər toxunuşu bir can aparır və virusları "
+       "sürətləndirir.",
+       "3-cü səviyyədən, 7-dən çox canınız və 300-dən çox pulunuz olanda maşınlar keçir: hər "
+       "toxunuş bir can və 100 pul aparır.",
+       "Ofisdə qaldıqca pul qazanırsınız.",
+       "Evdə qalmaq pul aparır, amma viruslar evə girə bilmir.",
+       "7-ci səviyyədən məscid var: orada qalmaq da pul aparır.",
+       "Pulunuz 20-dən az olanda bank kredit verir. Kredit müddətində eviniz olmur; pulunuz "
+       "600-ü keçəndə 600 geri alınır.",
+       "Ürək 20 + səviyyə qədər pula bir can verir. Hər onuncu ürək səviyyəni tamamlayır.",
+       "Maska 20 + 2 × səviyyə qədər pula virusları başlanğıc sürətinə qaytarır.",
+       "Bankomat bankın kreditini ödəyir: 500 pul.",
+       "19-cu səviyyəni tamamlayan qalib gəlir. Canınız qalmayanda can itirsəniz, oyun bitir."},
       {},
       "DejaVuSans.ttf"};
   static const FontRequest basliq{

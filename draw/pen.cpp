@@ -57,7 +57,11 @@ void Pen::put_image(SDL_Surface* to, Img img, Int x, Int y) {
 // its size is still the text's own, which is what the layout of the screens reads.
 Size Pen::put_text(SDL_Surface* to, Font f, std::string_view s, Color r, Int x, Int y,
                    bool outline) {
-  SDL_Surface* t = cache_.text(f, s, r, outline);
+  return put_text(to, cache_.text(f, s, r, outline), s, x, y, outline);
+}
+
+Size Pen::put_text(SDL_Surface* to, SDL_Surface* t, std::string_view s, Int x, Int y,
+                   bool outline) {
   const int pad = outline ? kOutline : 0;
   put(to, t, x - pad, y - pad);
   if (observer_ != nullptr) observer_->drew_text(s, x, y);
@@ -96,6 +100,18 @@ void Pen::dim(int keep) {
 void Pen::image(Img img, Int x, Int y) {
   touched();
   put_image(target_, img, x, y);
+}
+
+void Pen::image_in(Img img, Int x, Int y, Int w, Int h) {
+  touched();
+  SDL_Surface* s = cache_.image(img);
+  if (observer_ != nullptr) observer_->drew_image(img, x, y);
+  if (dry_ || s->w <= 0 || s->h <= 0) return;
+  const double scale =
+      std::min({1.0, static_cast<double>(w) / s->w, static_cast<double>(h) / s->h});
+  const int dw = static_cast<int>(s->w * scale), dh = static_cast<int>(s->h * scale);
+  SDL_Rect to{clamp_coordinate(x + (w - dw) / 2), clamp_coordinate(y + (h - dh) / 2), dw, dh};
+  SDL_BlitScaled(s, nullptr, target_, &to);
 }
 
 Size Pen::text(Font f, std::string_view s, Color r, Int x, Int y) {
@@ -141,10 +157,13 @@ void Pen::draw(const DrawList& c) {
 
 // Where a text lands, its outline included, drawn with its own pixels at (x, y).
 SDL_Rect Pen::text_place(Font f, std::string_view s, Color r, Int x, Int y) {
-  const Size o = text_size(f, s, r);
+  return text_place(cache_.text(f, s, r), r, x, y);
+}
+
+SDL_Rect Pen::text_place(const SDL_Surface* plain, Color r, Int x, Int y) {
   const int pad = light(r) ? kOutline : 0;
-  return {clamp_coordinate(x - pad), clamp_coordinate(y - pad), static_cast<int>(o.w) + 2 * pad,
-          static_cast<int>(o.h) + 2 * pad};
+  return {clamp_coordinate(x - pad), clamp_coordinate(y - pad), plain->w + 2 * pad,
+          plain->h + 2 * pad};
 }
 
 std::string_view Pen::number_text(Int n) {
@@ -183,7 +202,7 @@ SDL_Rect Pen::place(const DrawList& c, const DrawOp& op) {
   case DrawOp::Kind::text:
     return text_place(op.font, op.text, op.color, op.x, op.y);
   case DrawOp::Kind::number:
-    return text_place(op.font, number_text(op.number), op.color, op.x, op.y);
+    return text_place(cache_.number(op.font, op.number, op.color), op.color, op.x, op.y);
   case DrawOp::Kind::fill:
     break;
   case DrawOp::Kind::status_bar:
@@ -222,7 +241,10 @@ void Pen::paint(SDL_Surface* to, const DrawList& c, const DrawOp& op) {
     if (!dry_) put_text(to, op.font, op.text, op.color, op.x, op.y, light(op.color));
     break;
   case DrawOp::Kind::number:
-    if (!dry_) put_text(to, op.font, number_text(op.number), op.color, op.x, op.y, light(op.color));
+    if (!dry_)
+      put_text(to, cache_.number(op.font, op.number, op.color, light(op.color)),
+               observer_ != nullptr ? number_text(op.number) : std::string_view(), op.x, op.y,
+               light(op.color));
     break;
   case DrawOp::Kind::status_bar: {
     if (dry_) break;

@@ -56,6 +56,9 @@ public:
   // Darkens the whole surface: every colour keeps `keep` / 256 of its brightness.
   void dim(int keep);
   void image(Img img, Int x, Int y);
+  // Draws an image shrunk to fit the box w x h at (x, y), keeping its shape, centred in it;
+  // never enlarged.
+  void image_in(Img img, Int x, Int y, Int w, Int h);
   // Draws a text and gives its size.
   Size text(Font f, std::string_view s, Color r, Int x, Int y);
   Size text_size(Font f, std::string_view s, Color r);
@@ -76,6 +79,8 @@ private:
   SDL_Rect place(const DrawList& c, const DrawOp& op) override;
   void paint(SDL_Surface* to, const DrawList& c, const DrawOp& op) override;
   SDL_Rect text_place(Font f, std::string_view s, Color r, Int x, Int y);
+  // ... of a text measured already (`plain`: without its outline).
+  SDL_Rect text_place(const SDL_Surface* plain, Color r, Int x, Int y);
   SDL_Rect status_bar_place(const StatusBar& bar);
   // Fills status_texts_ and status_x_ for `bar`.
   void lay_out_status_bar(const StatusBar& bar);
@@ -86,6 +91,8 @@ private:
   void put(SDL_Surface* to, SDL_Surface* s, Int x, Int y);
   void put_image(SDL_Surface* to, Img img, Int x, Int y);
   Size put_text(SDL_Surface* to, Font f, std::string_view s, Color r, Int x, Int y, bool outline);
+  // ... rendered already as `t` (`s`: what the observer is told).
+  Size put_text(SDL_Surface* to, SDL_Surface* t, std::string_view s, Int x, Int y, bool outline);
   void put_fill(SDL_Surface* to, Color r);
 
   SDL_Surface* target_;

@@ -7,12 +7,59 @@
 
 namespace tulmerok {
 
+namespace {
+
+// Row `y` of a surface, as bytes.
+const std::uint8_t* bytes_of(const SDL_Surface* s, int y) {
+  return static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+}
+
+// Pixels of an RGB24 surface (bytes red, green, blue) written in a 4-byte layout whose
+// red, green and blue lie at these shifts, the unused byte 0, as SDL's own conversion
+// leaves it. The two layouts of the windows read each pixel as one 4-byte word (its last
+// byte the next pixel's, dropped), which the compiler turns into a byte swap or a mask.
+template <int R, int G, int B> std::uint32_t widened(const std::uint8_t* s, bool last) {
+  if constexpr (R == 16 && G == 8 && B == 0) {
+    if (!last) {
+      std::uint32_t v;
+      std::memcpy(&v, s, 4);
+      return __builtin_bswap32(v) >> 8;
+    }
+  } else if constexpr (R == 0 && G == 8 && B == 16) {
+    if (!last) {
+      std::uint32_t v;
+      std::memcpy(&v, s, 4);
+      return v & 0xFFFFFFu;
+    }
+  }
+  return (std::uint32_t{s[0]} << R) | (std::uint32_t{s[1]} << G) | (std::uint32_t{s[2]} << B);
+}
+
+template <int R, int G, int B>
+void widen_rows(const SDL_Surface* from, SDL_Rect r, SDL_Surface* to, int x, int y) {
+  for (int n = 0; n < r.h; ++n) {
+    const std::uint8_t* s = bytes_of(from, r.y + n) + static_cast<std::ptrdiff_t>(r.x) * 3;
+    std::uint32_t* d = row_of(to, y + n) + x;
+    // A row's last pixel may end its surface: its three bytes alone are read.
+    for (int i = 0; i + 1 < r.w; ++i) d[i] = widened<R, G, B>(s + 3 * i, false);
+    d[r.w - 1] = widened<R, G, B>(s + 3 * (r.w - 1), true);
+  }
+}
+
+} // namespace
+
+bool widens_by_rows(const SDL_PixelFormat* from, const SDL_PixelFormat* to) {
+  return from->format == SDL_PIXELFORMAT_RGB24 && to->BytesPerPixel == 4 && to->Amask == 0 &&
+         to->Rloss == 0 && to->Gloss == 0 && to->Bloss == 0;
+}
+
 void copy_pixels(SDL_Surface* from, SDL_Rect src, SDL_Surface* to, int x, int y) {
   SDL_BlendMode mode = SDL_BLENDMODE_NONE;
   SDL_GetSurfaceBlendMode(from, &mode);
-  const bool rows = from->format->format == to->format->format && mode == SDL_BLENDMODE_NONE &&
-                    from->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(from) && !SDL_MUSTLOCK(to) &&
-                    SDL_HasColorKey(from) == SDL_FALSE;
+  const bool same = from->format->format == to->format->format && from->format->BytesPerPixel == 4;
+  const bool widen = !same && widens_by_rows(from->format, to->format);
+  const bool rows = (same || widen) && mode == SDL_BLENDMODE_NONE && !SDL_MUSTLOCK(from) &&
+                    !SDL_MUSTLOCK(to) && SDL_HasColorKey(from) == SDL_FALSE;
   if (!rows) {
     SDL_Rect dst{x, y, src.w, src.h};
     SDL_BlitSurface(from, &src, to, &dst);
@@ -45,7 +92,24 @@ void copy_pixels(SDL_Surface* from, SDL_Rect src, SDL_Surface* to, int x, int y)
   }
   src.w = std::min(src.w, clip.x + clip.w - x);
   src.h = std::min(src.h, clip.y + clip.h - y);
-  copy_area(from, src, to, x, y);
+  if (same) {
+    copy_area(from, src, to, x, y);
+    return;
+  }
+  if (src.w <= 0 || src.h <= 0) return;
+  const SDL_PixelFormat* f = to->format;
+  if (f->Rshift == 16 && f->Gshift == 8 && f->Bshift == 0)
+    widen_rows<16, 8, 0>(from, src, to, x, y);
+  else if (f->Rshift == 0 && f->Gshift == 8 && f->Bshift == 16)
+    widen_rows<0, 8, 16>(from, src, to, x, y);
+  else
+    for (int n = 0; n < src.h; ++n) {
+      const std::uint8_t* s = bytes_of(from, src.y + n) + static_cast<std::ptrdiff_t>(src.x) * 3;
+      std::uint32_t* d = row_of(to, y + n) + x;
+      for (int i = 0; i < src.w; ++i, s += 3)
+        d[i] = (std::uint32_t{s[0]} << f->Rshift) | (std::uint32_t{s[1]} << f->Gshift) |
+               (std::uint32_t{s[2]} << f->Bshift);
+    }
 }
 
 void copy_area(const SDL_Surface* from, SDL_Rect r, SDL_Surface* to, int x, int y) {

@@ -39,8 +39,15 @@ inline int clamp_coordinate(Int v) {
 
 // Copies `src` of `from` to `to` at (x, y), clipped to `from` and to `to`'s clip rectangle,
 // as SDL_BlitSurface would. SDL copies an opaque image of the destination's own pixel format pixel
-// by pixel, some thirty times slower than copying its rows; those rows are copied here.
+// by pixel, some thirty times slower than copying its rows; those rows are copied here, and
+// so are an opaque RGB24 picture's (the large backgrounds, kept as decoded; see
+// widens_by_rows), widened on the way with the pixels SDL's conversion would give.
 void copy_pixels(SDL_Surface* from, SDL_Rect src, SDL_Surface* to, int x, int y);
+
+// Whether copy_pixels copies an opaque surface of layout `from` (RGB24) into one of layout
+// `to` by rows: `to` of 4-byte pixels without alpha and 8 bits a colour, as every window's
+// and picture's layout is.
+bool widens_by_rows(const SDL_PixelFormat* from, const SDL_PixelFormat* to);
 
 // Row `y` of a surface of 4-byte pixels.
 inline const std::uint32_t* row_of(const SDL_Surface* s, int y) {

@@ -1,23 +1,16 @@
 #include "os/clock.h"
 
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
-#include <thread>
+#include <ctime>
 
 namespace tulmerok::os {
-
-double clock_now() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-void clock_sleep(double seconds) {
-  if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
 
 namespace {
 
@@ -45,25 +38,53 @@ void ask_for_a_short_slice() {
   syscall(SYS_sched_setattr, 0, &a, 0);
 }
 
-} // namespace
-
-void clock_wait_until(double t) {
-  // The kernel's timer slack would make every sleep late by about 50 microseconds.
-  static const bool ready = [] {
+// Once per thread that waits: the kernel's timer slack (50 microseconds by default) would
+// make every wake-up that much late.
+void prepare_thread() {
+  thread_local const bool ready = [] {
     ask_for_a_short_slice();
     return prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0) == 0;
   }();
   (void)ready;
-  thread_local SpinMargin spin;
-  for (;;) {
-    const double left = t - clock_now();
-    if (left <= 0) return;
-    if (left > spin.seconds) {
-      const double wake = t - spin.seconds;
-      std::this_thread::sleep_for(std::chrono::duration<double>(left - spin.seconds));
-      spin.after_wake(clock_now() - wake);
-    }
+}
+
+// `t` seconds on the monotonic clock, rounded up to its next nanosecond.
+timespec at_or_after(double t) {
+  const double whole = std::floor(t);
+  auto ns = static_cast<long>(std::ceil((t - whole) * 1e9));
+  auto s = static_cast<time_t>(whole);
+  if (ns >= 1'000'000'000L) {
+    ns -= 1'000'000'000L;
+    ++s;
   }
+  return {s, ns};
+}
+
+// Sleeps until the monotonic clock reads `until`, whatever signals come meanwhile.
+void sleep_until(const timespec& until) {
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
+} // namespace
+
+double clock_now() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void clock_sleep(double seconds) {
+  if (seconds <= 0) return;
+  prepare_thread();
+  sleep_until(at_or_after(clock_now() + seconds));
+}
+
+void clock_wait_until(double t) {
+  prepare_thread();
+  // One sleep to the deadline itself: the kernel wakes the thread once its clock has
+  // reached it. Another only where clock_now()'s rounding still reads a hair before `t`.
+  for (double until = t; clock_now() < t; until += 1e-6) sleep_until(at_or_after(until));
 }
 
 } // namespace tulmerok::os

@@ -5,6 +5,9 @@
 #include <avrt.h>
 #include <timeapi.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tulmerok::os {
 
 namespace {
@@ -22,7 +25,6 @@ constexpr DWORD kHighResolution = 0x00000002;
 // version 1803 on); elsewhere a plain one, as fine as the timer resolution asked for below.
 struct FrameTimer {
   HANDLE handle = nullptr;
-  double spin = 0.002; // sleep up to this close to the deadline, then spin
 
   FrameTimer() {
     // The system's timer ticks every 15.6 ms unless a program asks for 1 ms.
@@ -32,23 +34,21 @@ struct FrameTimer {
     DWORD task = 0;
     AvSetMmThreadCharacteristicsW(L"Games", &task);
     handle = CreateWaitableTimerExW(nullptr, nullptr, kHighResolution, TIMER_ALL_ACCESS);
-    if (handle != nullptr) {
-      spin = 0.0005;
-    } else {
-      handle = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
-    }
+    if (handle == nullptr) handle = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
   }
 
   void sleep(double seconds) const {
+    // At least one tick of the timer (100 ns): a due time of 0 would not sleep at all.
+    const auto ticks = (std::max)(LONGLONG{1}, static_cast<LONGLONG>(std::ceil(seconds * 1e7)));
     if (handle != nullptr) {
       LARGE_INTEGER due;
-      due.QuadPart = -static_cast<LONGLONG>(seconds * 1e7); // relative, in 100 ns
+      due.QuadPart = -ticks; // relative, in 100 ns
       if (SetWaitableTimer(handle, &due, 0, nullptr, nullptr, FALSE) != 0) {
         WaitForSingleObject(handle, INFINITE);
         return;
       }
     }
-    Sleep(static_cast<DWORD>(seconds * 1000));
+    Sleep(static_cast<DWORD>(std::ceil(seconds * 1000)));
   }
 };
 
@@ -70,13 +70,11 @@ void clock_sleep(double seconds) {
   if (seconds > 0) frame_timer().sleep(seconds);
 }
 
+// No spinning: one sleep to the deadline, measured on the performance counter just before
+// it; another only where the timer's own clock ran a little ahead of the counter's.
 void clock_wait_until(double t) {
   const FrameTimer& timer = frame_timer();
-  for (;;) {
-    const double left = t - clock_now();
-    if (left <= 0) return;
-    if (left > timer.spin) timer.sleep(left - timer.spin);
-  }
+  for (double left = t - clock_now(); left > 0; left = t - clock_now()) timer.sleep(left);
 }
 
 } // namespace tulmerok::os

@@ -27,7 +27,7 @@ enum class Img : std::uint8_t {
 
 inline constexpr std::size_t kImgCount = static_cast<std::size_t>(Img::count);
 
-// `fon_w` is "fon.jpg" loaded a second time as an image of its own.
+// `fon_w` is "fon.jpg" loaded a second time (the pen keeps one decoded picture for both).
 inline constexpr std::array<std::string_view, kImgCount> kImgFiles = {
     "fon.jpg",    "fon.jpg",    "meg.jpg",     "bb_but.png",  "b_but.png",    "br_but.png",
     "r_but.png",  "bg_but.png", "g_but.png",   "virus.png",   "virus2.png",   "evil.png",

@@ -186,6 +186,16 @@ std::optional<DemoStep> read_step(const Reader& r, std::string_view l, Demo& d, 
     if (!rec) r.bad(l);
     s.kind = DemoStep::Kind::level;
     s.record = *rec;
+  } else if (w[0] == "assists") {
+    const auto a = l.size() > w[0].size() ? parse_assists(l.substr(w[0].size() + 1)) : std::nullopt;
+    if (!a) r.bad(l);
+    // Before the first screen: those of the whole demo's start.
+    if (d.steps.empty()) {
+      d.assists = *a;
+      return std::nullopt;
+    }
+    s.kind = DemoStep::Kind::assists;
+    s.assists = *a;
   } else if (w[0] == "end") {
     const auto n = w.size() == 2 ? parse_number<std::int64_t>(w[1]) : std::nullopt;
     if (!n) r.bad(l);
@@ -229,7 +239,7 @@ bool DemoSteps::push_back(const DemoStep& s, std::size_t max_steps) {
     p.count_or_screen = static_cast<std::uint32_t>(s.count);
   } else {
     p.count_or_screen = static_cast<std::uint32_t>(screens_.size());
-    screens_.push_back({s.seed, s.record});
+    screens_.push_back({s.seed, s.record, s.assists});
   }
   steps_.push_back(p);
   return true;
@@ -244,8 +254,10 @@ DemoStep DemoSteps::operator[](std::size_t n) const {
   if (p.kind == DemoStep::Kind::frames) {
     s.count = p.count_or_screen;
   } else {
-    s.seed = screens_[p.count_or_screen].seed;
-    s.record = screens_[p.count_or_screen].record;
+    const Screen& screen = screens_[p.count_or_screen];
+    s.seed = screen.seed;
+    s.record = screen.record;
+    s.assists = screen.assists;
   }
   return s;
 }
@@ -282,11 +294,14 @@ void check_demo_matches(const Demo& demo, std::string_view game_version, const I
   }
 }
 
-DemoWriter::DemoWriter(std::string_view game_version, const ImageSizes& sizes) {
+DemoWriter::DemoWriter(std::string_view game_version, const ImageSizes& sizes,
+                       const Assists& assists) {
   out_.append(kMagic).append(" ").append(std::to_string(kDemoFormat));
   out_.append("\ngame ").append(game_version).append("\nsizes");
   for (const Size& s : sizes.img) out_.append(" ").append(size_text(s));
   out_ += '\n';
+  // The faithful game's demo stays as it always was.
+  if (assists.any()) out_ += assists_line(assists) + '\n';
 }
 
 void DemoWriter::flush_run() {
@@ -326,6 +341,9 @@ void DemoWriter::screen(const DemoStep& marker) {
     break;
   case DemoStep::Kind::level:
     out_ += "level " + record_text(marker.record) + '\n';
+    break;
+  case DemoStep::Kind::assists:
+    out_ += assists_line(marker.assists) + '\n';
     break;
   case DemoStep::Kind::frames:
     break;

@@ -13,6 +13,7 @@
 
 #include "play/sekiller.h"
 #include "play/veri.h"
+#include "save/assists.h"
 
 namespace tulmerok {
 
@@ -36,11 +37,12 @@ struct DemoPointer {
 // One step of a demo, in the order the game met them.
 struct DemoStep {
   enum class Kind : std::uint8_t {
-    frames, // `count` frames began, each reading `pointer` and, when `close`, a close request
-    title,  // the title screen began
-    play,   // a play screen began, with `seed` and `record`
-    level,  // the level screen began, with the `record` it carries on with
-    result, // the win or lose screen began
+    frames,  // `count` frames began, each reading `pointer` and, when `close`, a close request
+    title,   // the title screen began
+    play,    // a play screen began, with `seed` and `record`
+    level,   // the level screen began, with the `record` it carries on with
+    result,  // the win or lose screen began
+    assists, // the player changed the assists: `assists` are in force from the next frame
   };
   Kind kind = Kind::frames;
   std::int64_t count = 1;
@@ -48,6 +50,7 @@ struct DemoStep {
   bool close = false;  // a close request came in each of these frames
   std::uint64_t seed = 0;
   Veri record;
+  Assists assists;
   friend bool operator==(const DemoStep&, const DemoStep&) = default;
 };
 
@@ -60,7 +63,7 @@ inline constexpr std::size_t kDemoStepBytes = 16;
 inline constexpr std::size_t kMaxDemoSteps = std::size_t{8} << 20;
 
 // A demo's steps, kept compactly: a step of frames is kDemoStepBytes, a screen's seed and
-// record are kept beside the steps that need them, and a step that reads what the one
+// record (and new assists) are kept beside the steps that need them, and a step that reads what the one
 // before it read is counted into it. Read by value.
 class DemoSteps {
   // One step: the pointer and either its frame count or, for a screen, where its seed and
@@ -77,6 +80,7 @@ class DemoSteps {
   struct Screen {
     std::uint64_t seed = 0;
     Veri record;
+    Assists assists;
   };
 
 public:
@@ -139,6 +143,7 @@ struct Demo {
   int format = kDemoFormat;
   std::string game_version;
   ImageSizes sizes;
+  Assists assists; // in force from the start (a demo that names none: the faithful game's)
   DemoSteps steps;
   bool ended = false;      // the recorded game ended itself (not cut short by a kill or a crash)
   std::int64_t frames = 0; // frames in all steps
@@ -164,12 +169,15 @@ void check_demo_matches(const Demo& demo, std::string_view game_version, const I
 // written, until something changes or `take` is called. Nothing here touches a file.
 class DemoWriter {
 public:
-  DemoWriter(std::string_view game_version, const ImageSizes& sizes);
+  // `assists`: those in force from the start, named in the header unless they are the
+  // faithful game's.
+  DemoWriter(std::string_view game_version, const ImageSizes& sizes, const Assists& assists = {});
 
   // A frame begins: what its polls read and whether a close request came.
   void frame(const DemoPointer& pointer, bool close);
-  void screen(const DemoStep& marker); // a screen begins (any kind but frames)
-  void end();                          // the game ended itself
+  void
+  screen(const DemoStep& marker); // a screen begins (any kind but frames), or the assists change
+  void end();                     // the game ended itself
   // What has been built since the last take, whole lines only; pending unchanged frames
   // are written out first.
   std::string take();

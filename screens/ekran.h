@@ -17,8 +17,8 @@ namespace tulmerok {
 
 struct Oyun;
 
-// Shared resources made at start-up. Only the frame clock `saat` changes afterwards (every
-// frame wait moves it on); the rest stays as start-up made it.
+// Shared resources made at start-up. Only the frame clock `saat` (every frame wait moves it
+// on) and `assisted` change afterwards; the rest stays as start-up made it.
 struct Resources {
   Saat saat;
   Int en = 0, hun = 0;        // button size: the size of "bb_but.png"
@@ -27,6 +27,9 @@ struct Resources {
   std::function<std::uint64_t()> play_seed;
   // Sees the play screen's state after each of its frames (tests, the frame log).
   std::function<void(const Oyun&)> after_frame;
+  // An assist has been in force since the title screen last began: the level and result
+  // screens say so.
+  bool assisted = false;
 };
 
 struct GirisEkrani {};

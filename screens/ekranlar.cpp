@@ -4,6 +4,7 @@
 #include "os/messages.h"
 #include "save/progress.h"
 #include "screens/ekran.h"
+#include "screens/help_page.h"
 #include "screens/options_panel.h"
 
 namespace tulmerok {
@@ -15,6 +16,9 @@ namespace {
 Int centred_start(Int c, Int size) {
   return c - size / 2;
 }
+
+// The title tune's length: the title stands still for it, unless an assist says otherwise.
+constexpr double kTitleTune = 15.5;
 
 // Between the level screen's buttons and the line under them.
 constexpr Int kSaveFailureGap = 16;
@@ -79,27 +83,50 @@ Ekran giris(Host& h, Resources& res) {
   bool mahni = true;       // the title music of this visit is still to be played
   bool after_tune = false; // this frame's events queued up during the tune
   bool gear_down = false;  // the left button went down on the gear
+  bool help_down = false;  // ... on the "?"
+  // The tune playing on while the title is live ("don't wait for the title tune"), and when
+  // it ends; it stops with the title.
+  int tune = -1;
+  double tune_ends = 0;
+  const auto stop_tune = [&] {
+    if (tune >= 0) h.stop_sound(tune);
+    tune = -1;
+  };
+  res.assisted = false;
   Pen& pen = h.pen();
   for (;;) {
+    res.assisted = res.assisted || h.assists().any();
     bool gear = false; // the gear was clicked: the options open
+    bool help = false; // the "?" was: the help pages open
     // The program ends at the close request itself, so the events queued behind it are
     // never handled or written.
     for (const Event& e : h.events()) {
       h.print_line(e.text);
       if (e.close) {
+        stop_tune();
         h.shut_down();
         return ProgramEnd{};
       }
       // A click during the tune does nothing, the gear's included.
       if (after_tune) continue;
-      if (e.input == Input::left_down) gear_down = kGearBox.holds(e.x, e.y);
+      if (e.input == Input::left_down) {
+        gear_down = kGearBox.holds(e.x, e.y);
+        help_down = kHelpBox.holds(e.x, e.y);
+      }
       if (e.input == Input::left_up) {
         gear = gear || (gear_down && kGearBox.holds(e.x, e.y));
-        gear_down = false;
+        help = help || (help_down && kHelpBox.holds(e.x, e.y));
+        gear_down = help_down = false;
       }
     }
     after_tune = false;
+    if (help && !show_help(h.player_host())) {
+      stop_tune();
+      h.shut_down();
+      return ProgramEnd{};
+    }
     if (gear && !title_options(h.player_host())) {
+      stop_tune();
       h.shut_down();
       return ProgramEnd{};
     }
@@ -117,20 +144,39 @@ Ekran giris(Host& h, Resources& res) {
         {os::gettext_noop("Bitir"), y.sag_duy_x, y.duy_y, res.en, res.hun, Img::r_but, Img::br_but,
          Action::end_program, nullptr},
     };
-    for (const ButtonSpec& d : buttons)
-      if (auto next = button(h, d)) return *next;
+    for (const ButtonSpec& d : buttons) {
+      if (auto next = button(h, d)) {
+        stop_tune();
+        return *next;
+      }
+    }
     draw_gear(h);
+    draw_help_button(h);
     h.present();
     res.saat.wait(h, 30);
     if (mahni) {
-      ses(h, "selvan.wav", 15.5);
       mahni = false;
-      after_tune = true;
+      if (h.assists().title_wait) {
+        ses(h, "selvan.wav", kTitleTune);
+        after_tune = true;
+      } else {
+        tune = h.start_sound("selvan.wav");
+        tune_ends = h.now() + kTitleTune;
+      }
+    } else if (tune >= 0 && h.now() >= tune_ends) {
+      stop_tune();
     }
   }
 }
 
 namespace {
+
+// A game played with an assist says so in the corner of its level and result screens.
+void draw_assist_mark(Pen& pen) {
+  const char* mark = os::gettext_noop("kömək");
+  const Size t = pen.text_size(Font::srift2, mark, kWhite);
+  pen.text(Font::srift2, mark, kWhite, kOlcu.w - t.w - 12, kOlcu.h - t.h - 8);
+}
 
 // What one frame of the level or result screen came to.
 enum class MessageFrame : std::uint8_t { running, time_up, close };
@@ -154,6 +200,8 @@ struct MessageFrames {
       const Int dy = kOlcu.h - e.durum->h;
       pen.message(e.durum, dx / 2, dy / 2);
     }
+    res.assisted = res.assisted || h.assists().any();
+    if (res.assisted) draw_assist_mark(pen);
     if (zmn == 0) sound = h.start_sound(e.musiqi);
     zmn += 1;
     const bool time_up = zmn > static_cast<Int>(e.muddet) * 60;

@@ -37,6 +37,11 @@ enum class Input : std::uint8_t {
   pause_key, // Esc or P: stops play, or resumes it from a pause
   left_down, // the left mouse button went down at (x, y)
   left_up,   // ... and up again
+  // An arrow key, WASD or a gamepad's d-pad: the focus of the panel moves that way.
+  focus_left,
+  focus_right,
+  focus_up,
+  focus_down,
 };
 
 // What the screen that starts reads the pointer for: its buttons, or steering the face.
@@ -47,6 +52,8 @@ struct Event {
   std::string text;   // one readable line that names the event and its data
   Input input = Input::none;
   int x = 0, y = 0; // where the pointer was, in the picture's coordinates (left_down, left_up)
+  // left_down, left_up: Space, Enter or a gamepad's A, not a mouse button.
+  bool from_keys = false;
 };
 
 class Host {
@@ -83,6 +90,8 @@ public:
   // Called as each screen starts. A host fed by a finger steers the face from a little above
   // it and lets a finger held since the last screen press no button of this one.
   virtual void screen_starts(PointerUse /*use*/) {}
+  // Whether the keys and a gamepad steer the pointer (the panel's focus moves instead).
+  virtual void steer_pointer(bool /*on*/) {}
 
   virtual void print_line(const std::string& line) = 0; // one line on standard output
   virtual void shut_down() = 0;                         // shut the media library down
@@ -101,6 +110,8 @@ public:
     p.settings_ = s;
     p.follow_settings();
   }
+  // The assists in force: the player's, or those of the game being played back.
+  virtual Assists assists() { return assists_in(settings()); }
   // A window of `scale` times the picture's size (0: the largest that fits the screen),
   // lowered to what fits; it leaves full screen.
   virtual void size_window(double /*scale*/) {}
@@ -119,6 +130,11 @@ inline void ses(Host& h, const char* fayl, double vaxt) {
   const int handle = h.start_sound(fayl);
   h.wait_until(h.now() + vaxt);
   h.stop_sound(handle);
+}
+
+// The play screen's frame rate for the rules' `fps` at `game_speed` percent.
+inline double play_rate(double fps, int game_speed) {
+  return fps * game_speed / 100.0;
 }
 
 // `saat`: the one frame clock. A wait at N frames per second lasts until 1/N s has passed

@@ -1,6 +1,8 @@
 #include "screens/options_panel.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "draw/pen.h"
 #include "os/messages.h"
@@ -14,6 +16,8 @@ constexpr int kPanelX = 60, kPanelY = 40, kPanelW = 680, kPanelH = 520;
 constexpr int kLabelX = 90, kControlX = 400;
 constexpr int kFirstRow = 120, kRowStep = 50, kRowH = 42;
 constexpr int kGap = 8, kPadding = 20, kMinButtonW = 44;
+// The assists' page gives its longer labels more room.
+constexpr int kAssistControlX = 470;
 
 const char* on_off(bool on) {
   return on ? os::gettext_noop("Açıq") : os::gettext_noop("Bağlı");
@@ -21,6 +25,89 @@ const char* on_off(bool on) {
 
 std::string percent(int v) {
   return std::to_string(v) + " %";
+}
+
+} // namespace
+
+std::vector<std::string> wrapped_text(const char* text, int width,
+                                      const std::function<int(const std::string&)>& text_width) {
+  std::vector<std::string> lines;
+  std::string line, word;
+  const std::string shown = std::string(os::translated(text)) + " ";
+  for (const char c : shown) {
+    if (c != ' ') {
+      word += c;
+      continue;
+    }
+    if (word.empty()) continue;
+    std::string longer = line;
+    if (!longer.empty()) longer += ' ';
+    longer += word;
+    if (!line.empty() && text_width(longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = std::move(longer);
+    }
+    word.clear();
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+namespace {
+
+// The assists' page: why they are there, then a row for each; "Geri" goes back.
+PanelLayout lay_out_assists(const Settings& s,
+                            const std::function<int(const std::string&)>& text_width) {
+  PanelLayout l;
+  l.panel = {kPanelX, kPanelY, kPanelW, kPanelH};
+  l.texts.push_back({os::gettext_noop("Kömək"), Font::srift, 0, 56});
+  int y = 104;
+  for (const std::string& line : wrapped_text(
+           os::gettext_noop("Oyun olduğu kimi oynanmaq üçündür; bu seçimlər hər kəs oynaya "
+                            "bilsin deyə var."),
+           kPanelW - 2 * (kLabelX - kPanelX), text_width)) {
+    l.texts.push_back({line, Font::srift2, kLabelX, y});
+    y += 28;
+  }
+  int row = 200;
+  const auto add_row = [&](const char* label, std::vector<PanelButton> buttons,
+                           const std::string& value = "") {
+    l.texts.push_back({label, Font::srift2, kLabelX, row + 8});
+    int x = kAssistControlX;
+    for (std::size_t n = 0; n < buttons.size(); ++n) {
+      PanelButton& b = buttons[n];
+      const int w = std::max(kMinButtonW, text_width(b.text) + kPadding);
+      b.box = {x, row, w, kRowH};
+      l.buttons.push_back(b);
+      x += w + kGap;
+      if (n == 0 && !value.empty()) {
+        const int vw = text_width("100 %") + kPadding;
+        l.texts.push_back({value, Font::srift2, x + (vw - text_width(value)) / 2, row + 8});
+        x += vw + kGap;
+      }
+    }
+    row += kRowStep;
+  };
+  add_row(os::gettext_noop("Oyunun sürəti"),
+          {{PanelAction::game_speed_down, {}, "−"}, {PanelAction::game_speed_up, {}, "+"}},
+          percent(s.game_speed));
+  add_row(os::gettext_noop("Başlıq musiqisini gözləmə"),
+          {{PanelAction::title_wait, {}, on_off(!s.title_wait), !s.title_wait}});
+  add_row(os::gettext_noop("Effektlər oyunu saxlayır"),
+          {{PanelAction::sound_pauses, {}, on_off(s.sound_pauses), s.sound_pauses}});
+  // Not an assist: how fast the keys and a gamepad move the pointer.
+  add_row(os::gettext_noop("Göstəricinin sürəti"),
+          {{PanelAction::pointer_speed_down, {}, "−"}, {PanelAction::pointer_speed_up, {}, "+"}},
+          std::to_string(s.pointer_speed));
+  const std::string back = os::gettext_noop("Geri");
+  const int cw = std::max(200, text_width(back) + kPadding);
+  l.buttons.push_back({PanelAction::close,
+                       {(static_cast<int>(kOlcu.w) - cw) / 2, kPanelY + kPanelH - 80, cw, 52},
+                       back,
+                       false});
+  return l;
 }
 
 // The window size a "Pəncərə" button asks the host for, in times the picture's; 0 for the
@@ -47,6 +134,7 @@ std::string shown_language(const Settings& s) {
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
                           const std::function<int(const std::string&)>& text_width,
                           bool window_sizes) {
+  if (kind == PanelKind::assists) return lay_out_assists(s, text_width);
   PanelLayout l;
   l.panel = {kPanelX, kPanelY, kPanelW, kPanelH};
   l.texts.push_back(
@@ -107,6 +195,13 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
     l.texts.push_back(
         {os::gettext_noop("Növbəti açılışda"), Font::srift2, b.x + b.w + kGap, b.y + 8});
   }
+  // The assists' page, from the bottom row's left.
+  {
+    const std::string assists = os::gettext_noop("Kömək");
+    const int w = std::max(120, text_width(assists) + kPadding);
+    l.buttons.push_back(
+        {PanelAction::assists, {kLabelX, kPanelY + kPanelH - 80, w, 52}, assists, false});
+  }
   const std::string close =
       kind == PanelKind::pause ? os::gettext_noop("Davam") : os::gettext_noop("Bağla");
   const int cw = std::max(200, text_width(close) + kPadding);
@@ -119,16 +214,19 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
 
 namespace {
 
-// Draws the panel; `hover`: the pointer's place.
-void draw_panel(Pen& pen, const PanelLayout& l, int hx, int hy) {
+// Draws the panel; (hx, hy): the pointer's place; `focus`: the button the keys are on, drawn
+// as hovered (-1: none).
+void draw_panel(Pen& pen, const PanelLayout& l, int hx, int hy, int focus) {
   pen.box(kPanelColor, l.panel.x, l.panel.y, l.panel.w, l.panel.h);
   for (const PanelText& t : l.texts) {
     int x = t.x;
     if (x == 0) x = static_cast<int>(kOlcu.w - pen.text_size(t.font, t.text, kWhite).w) / 2;
     pen.text(t.font, t.text, kWhite, x, t.y);
   }
-  for (const PanelButton& b : l.buttons) {
-    const Color c = b.box.holds(hx, hy) ? kHoverColor : b.on ? kOnColor : kButtonColor;
+  for (std::size_t n = 0; n < l.buttons.size(); ++n) {
+    const PanelButton& b = l.buttons[n];
+    const bool lit = focus >= 0 ? static_cast<int>(n) == focus : b.box.holds(hx, hy);
+    const Color c = lit ? kHoverColor : b.on ? kOnColor : kButtonColor;
     pen.box(c, b.box.x, b.box.y, b.box.w, b.box.h);
     const Size ts = pen.text_size(Font::srift2, b.text, kWhite);
     pen.text(Font::srift2, b.text, kWhite, b.box.x + (b.box.w - static_cast<int>(ts.w)) / 2,
@@ -142,6 +240,9 @@ void act(Host& h, PanelAction a) {
   const auto step = [](int& v, int by) { v = std::clamp(v + by, 0, 100); };
   switch (a) {
   case PanelAction::close:
+  case PanelAction::assists: // run_panel opens the page
+  case PanelAction::previous_page:
+  case PanelAction::next_page:
     return;
   case PanelAction::fullscreen:
     s.fullscreen = !s.fullscreen;
@@ -170,6 +271,22 @@ void act(Host& h, PanelAction a) {
   case PanelAction::sound_pauses:
     s.sound_pauses = !s.sound_pauses;
     break;
+  case PanelAction::game_speed_down:
+  case PanelAction::game_speed_up:
+    s.game_speed = std::clamp(
+        s.game_speed + (a == PanelAction::game_speed_up ? kGameSpeedStep : -kGameSpeedStep),
+        kSlowestGameSpeed, 100);
+    break;
+  case PanelAction::title_wait:
+    s.title_wait = !s.title_wait;
+    break;
+  case PanelAction::pointer_speed_down:
+  case PanelAction::pointer_speed_up:
+    s.pointer_speed =
+        std::clamp(s.pointer_speed + (a == PanelAction::pointer_speed_up ? kPointerSpeedStep
+                                                                         : -kPointerSpeedStep),
+                   kSlowestPointerSpeed, kFastestPointerSpeed);
+    break;
   case PanelAction::language: {
     const auto* at = std::find(os::kLanguages.begin(), os::kLanguages.end(), shown_language(s));
     s.language = at == os::kLanguages.end() || at + 1 == os::kLanguages.end()
@@ -186,33 +303,49 @@ bool run_panel(Host& h, PanelKind kind) {
   const auto width = [&](const std::string& t) {
     return static_cast<int>(pen.text_size(Font::srift2, t, kWhite).w);
   };
-  pen.dim(kDimKeep);
+  if (kind != PanelKind::assists) pen.dim(kDimKeep); // a page over the panel: dimmed already
   int pressed = -1;              // the action of the button the left button went down on
   std::optional<Settings> drawn; // the settings last drawn
   PanelLayout l;
   int hover = -1; // the button under the pointer when last drawn
+  // The button the keys or a gamepad have the focus on (-1: none, the pointer's turn), and
+  // where the pointer stood when they took it: moving the mouse gives it back.
+  int focus = -1, drawn_focus = -1;
+  Mouse focus_from;
   for (;;) {
     const Mouse m = h.poll_mouse();
+    if (focus >= 0 && (m.x != focus_from.x || m.y != focus_from.y)) focus = -1;
     if (drawn != h.settings()) {
       drawn = h.settings();
       l = lay_out_panel(kind, *drawn, width, h.player_host().window_sizes());
       hover = -2;
+      focus = std::min(focus, static_cast<int>(l.buttons.size()) - 1);
     }
     int now = -1;
     for (std::size_t n = 0; n < l.buttons.size(); ++n)
       if (l.buttons[n].box.holds(m.x, m.y)) now = static_cast<int>(n);
-    if (now != hover) {
+    if (now != hover || focus != drawn_focus) {
       hover = now;
-      draw_panel(pen, l, m.x, m.y);
+      drawn_focus = focus;
+      draw_panel(pen, l, m.x, m.y, focus);
       h.present();
     }
     h.wait_for_event(1.0);
     for (const Event& e : h.events()) {
       if (e.close) return false;
       if (e.input == Input::pause_key) return true;
+      if (const auto to = moved_focus(l.buttons, focus, e.input)) {
+        focus = *to;
+        focus_from = m;
+        continue;
+      }
       const PanelButton* b = nullptr;
-      for (const PanelButton& c : l.buttons)
-        if (c.box.holds(e.x, e.y)) b = &c;
+      if (e.from_keys && focus >= 0) {
+        b = &l.buttons[static_cast<std::size_t>(focus)];
+      } else {
+        for (const PanelButton& c : l.buttons)
+          if (c.box.holds(e.x, e.y)) b = &c;
+      }
       if (e.input == Input::left_down) {
         pressed = b != nullptr ? static_cast<int>(b->action) : -1;
       } else if (e.input == Input::left_up) {
@@ -220,6 +353,7 @@ bool run_panel(Host& h, PanelKind kind) {
         pressed = -1;
         if (!acts) continue;
         if (b->action == PanelAction::close) return true;
+        if (b->action == PanelAction::assists && !run_panel(h, PanelKind::assists)) return false;
         act(h, b->action);
         drawn.reset(); // drawn again, with what changed
       }
@@ -229,21 +363,55 @@ bool run_panel(Host& h, PanelKind kind) {
 
 } // namespace
 
+std::optional<int> moved_focus(const std::vector<PanelButton>& buttons, int focus, Input way) {
+  if (way != Input::focus_left && way != Input::focus_right && way != Input::focus_up &&
+      way != Input::focus_down)
+    return std::nullopt;
+  if (buttons.empty()) return -1;
+  if (focus < 0 || focus >= static_cast<int>(buttons.size())) return 0;
+  const PanelBox& at = buttons[static_cast<std::size_t>(focus)].box;
+  const int cx = at.x + at.w / 2;
+  int best = focus;
+  long best_cost = -1;
+  for (std::size_t n = 0; n < buttons.size(); ++n) {
+    const PanelBox& b = buttons[n].box;
+    const int bx = b.x + b.w / 2;
+    long cost = -1;
+    // Left and right within the row, the nearest first; up and down to the nearest row,
+    // the button nearest in x.
+    if ((way == Input::focus_left && b.y == at.y && bx < cx) ||
+        (way == Input::focus_right && b.y == at.y && bx > cx))
+      cost = std::abs(bx - cx);
+    if ((way == Input::focus_up && b.y < at.y) || (way == Input::focus_down && b.y > at.y))
+      cost = 10000L * std::abs(b.y - at.y) + std::abs(bx - cx);
+    if (cost >= 0 && (best_cost < 0 || cost < best_cost)) {
+      best = static_cast<int>(n);
+      best_cost = cost;
+    }
+  }
+  return best;
+}
+
 bool pause_play(Host& h) {
+  const FocusKeys keys(h);
   return run_panel(h, PanelKind::pause);
 }
 
 bool title_options(Host& h) {
+  const FocusKeys keys(h);
   return run_panel(h, PanelKind::title);
 }
 
 void draw_gear(Host& h) {
+  draw_corner_button(h, kGearBox, kGear);
+}
+
+void draw_corner_button(Host& h, const PanelBox& g, const char* sign) {
   Pen& pen = h.pen();
   const Mouse m = h.poll_mouse();
-  const PanelBox& g = kGearBox;
   pen.box(g.holds(m.x, m.y) ? kHoverColor : kButtonColor, g.x, g.y, g.w, g.h);
-  const Size ts = pen.text_size(Font::srift2, kGear, kWhite);
-  pen.text(Font::srift2, kGear, kWhite, g.x + (g.w - static_cast<int>(ts.w)) / 2,
+  const Size ts = pen.text_size(Font::srift2, sign, kWhite);
+  pen.text(Font::srift2, sign, kWhite, g.x + (g.w - static_cast<int>(ts.w)) / 2,
            g.y + (g.h - static_cast<int>(ts.h)) / 2);
 }
 

@@ -41,6 +41,14 @@ enum class PanelAction : std::uint8_t {
   mute,
   sound_pauses,
   language, // the next of os::kLanguages, from the next start
+  assists,  // opens the assists' page of the panel ("Kömək")
+  game_speed_down,
+  game_speed_up,
+  title_wait,
+  pointer_speed_down,
+  pointer_speed_up,
+  previous_page, // the help pages'
+  next_page,
 };
 
 struct PanelButton {
@@ -63,7 +71,8 @@ struct PanelLayout {
   std::vector<PanelText> texts;
   std::vector<PanelButton> buttons;
 };
-enum class PanelKind : std::uint8_t { pause, title };
+// The pause's and the title's panels, and the assists' page that either opens.
+enum class PanelKind : std::uint8_t { pause, title, assists };
 // Without `window_sizes` the panel has no row of window sizes.
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
                           const std::function<int(const std::string&)>& text_width,
@@ -71,6 +80,10 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
 
 // The language the panel shows for `s`: the one chosen, else the one in use.
 std::string shown_language(const Settings& s);
+
+// The button the focus moves to from `focus` (-1: none yet, then the first) the way `way`
+// says; nothing when `way` is no focus move. Left and right stay in the row.
+std::optional<int> moved_focus(const std::vector<PanelButton>& buttons, int focus, Input way);
 
 // The pause of the play screen: dims the frame the surface holds and shows "Fasilə" with the
 // options until Esc, P or "Davam". Nothing else moves meanwhile, and it waits for events.
@@ -85,5 +98,23 @@ inline constexpr PanelBox kGearBox{748, 8, 44, 44};
 inline constexpr const char* kGear = "⚙";
 // Draws the gear, lit when the pointer is on it.
 void draw_gear(Host& h);
+// A button of the title's corner with one sign on it, lit when the pointer is on it.
+void draw_corner_button(Host& h, const PanelBox& box, const char* sign);
+
+// `text` in the language in use, broken at blanks into lines no wider than `width`.
+std::vector<std::string> wrapped_text(const char* text, int width,
+                                      const std::function<int(const std::string&)>& text_width);
+
+// While it stands, the keys and a gamepad move a panel's focus, not the pointer.
+class FocusKeys {
+public:
+  explicit FocusKeys(Host& h) : h_(h) { h_.steer_pointer(false); }
+  FocusKeys(const FocusKeys&) = delete;
+  FocusKeys& operator=(const FocusKeys&) = delete;
+  ~FocusKeys() { h_.steer_pointer(true); }
+
+private:
+  Host& h_;
+};
 
 } // namespace tulmerok

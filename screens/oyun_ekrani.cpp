@@ -42,7 +42,9 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
   const Oyun& o = play.state();
   std::vector<RunningSound> running;
   for (;;) {
-    res.saat.wait(h, static_cast<double>(o.fps()));
+    const Assists assists = h.assists();
+    res.assisted = res.assisted || assists.any();
+    res.saat.wait(h, play_rate(static_cast<double>(o.fps()), assists.game_speed));
     bool pause = false;
     for (const Event& e : h.events()) {
       if (e.close) return ProgramEnd{};
@@ -65,7 +67,7 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
     // the pauses each sound still stops when its pause would have ended.
     for (std::size_t n = 0; n < kadr.sound_count; ++n) {
       const SoundEffect& s = kadr.sounds[n];
-      if (h.settings().sound_pauses)
+      if (h.assists().sound_pauses)
         ses(h, s.fayl, s.vaxt);
       else
         running.push_back({h.start_sound(s.fayl), h.now() + s.vaxt});

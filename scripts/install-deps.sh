@@ -22,7 +22,8 @@ apt_get install -y -q --no-install-recommends \
   debhelper dpkg-dev lintian diffoscope-minimal man-db groff-base \
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
   googletest wine64 zip unzip icoutils nsis \
-  emscripten chromium python3-websocket pyflakes3 vorbis-tools python3-fonttools python3-polib
+  emscripten chromium python3-websocket pyflakes3 vorbis-tools python3-fonttools python3-polib \
+  python3-pygame valgrind
 # Wine gives a Windows program the display language of LANG only where that locale exists: the
 # Windows build's language check runs under ru_RU.UTF-8.
 apt_get install -y -q --no-install-recommends locales

@@ -58,6 +58,32 @@ TEST(CommandLine, UnderstandsTheSoundOptions) {
     EXPECT_NE(usage().find(opt), std::string::npos) << opt;
 }
 
+TEST(CommandLine, UnderstandsTheAssists) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<int> game_speed;
+    bool no_title_wait;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt, false},
+      {{"--game-speed", "50"}, 50, false},
+      {{"--game-speed", "100", "--no-title-wait"}, 100, true},
+      {{"--no-title-wait", "--game-speed", "70", "--game-speed", "60"}, 60, true},
+  };
+  for (const Case& c : cases) {
+    const CommandLine got = parse_command_line(c.args);
+    EXPECT_EQ(got.game_speed, c.game_speed) << c.args.size();
+    EXPECT_EQ(got.no_title_wait, c.no_title_wait) << c.args.size();
+  }
+  for (const char* bad : {"40", "55", "110", "0", "x", ""})
+    EXPECT_THROW(parse_command_line({"--game-speed", bad}), CommandLineError) << bad;
+  for (const char* opt : {"--game-speed N", "--no-title-wait"})
+    EXPECT_NE(usage().find(opt), std::string::npos) << opt;
+  // --speed given says the playback's own pace.
+  EXPECT_FALSE(parse_command_line({"--playback", "a.demo"}).speed_given);
+  EXPECT_TRUE(parse_command_line({"--playback", "a.demo", "--speed", "1"}).speed_given);
+}
+
 TEST(CommandLine, HelpAndVersionAreAskedForAnywhere) {
   struct Case {
     std::vector<std::string> args;

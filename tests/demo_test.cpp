@@ -80,6 +80,34 @@ TEST(DemoFormat, WhatTheWriterWritesIsReadBackStepByStep) {
   EXPECT_EQ(d.steps[6].pointer, (DemoPointer{399, 302, false}));
 }
 
+// The assists in force from the start are in the header, a change as a step; a demo that
+// names none is of the faithful game.
+TEST(DemoFormat, TheAssistsRoundTripThroughTheHeaderAndTheSteps) {
+  const Assists slow{60, false, false};
+  DemoWriter w("1.0.0", some_sizes(), slow);
+  DemoStep title;
+  title.kind = DemoStep::Kind::title;
+  w.screen(title);
+  w.frame({1, 2, false}, false);
+  DemoStep change;
+  change.kind = DemoStep::Kind::assists;
+  change.assists = {100, true, false};
+  w.screen(change);
+  w.frame({1, 2, false}, false);
+  w.end();
+  const std::string text = w.take();
+  EXPECT_EQ(text.substr(header().size()),
+            "assists speed=60 sound-pauses=off title-wait=off\ntitle\n1 2\n"
+            "assists speed=100 sound-pauses=on title-wait=off\n1\nend 2\n");
+  const Demo d = read_demo(text);
+  EXPECT_EQ(d.assists, slow);
+  ASSERT_EQ(d.steps.size(), 4U);
+  EXPECT_EQ(d.steps[2], change);
+  EXPECT_EQ(d.frames, 2);
+  EXPECT_EQ(read_demo(header() + "title\n").assists, Assists{});
+  EXPECT_EQ(DemoWriter("1.0.0", some_sizes(), Assists{}).take(), header());
+}
+
 TEST(DemoFormat, DamagedFilesAreRefusedWithALineSayingWhy) {
   const std::string h = header();
   struct Case {
@@ -113,6 +141,16 @@ TEST(DemoFormat, DamagedFilesAreRefusedWithALineSayingWhy) {
       {"wrong end count", h + "3\nend 4\n", "says it holds 4 frames but holds 3"},
       {"after the end", h + "3\nend 3\n1\n", "goes on after its end (line 6)"},
       {"flag twice", h + "1 1 d d\n", "damaged at line 4"},
+      {"assists without values", h + "assists\n", "damaged at line 4"},
+      {"a speed off its steps", h + "assists speed=55 sound-pauses=on title-wait=on\n",
+       "damaged at line 4"},
+      {"a speed too slow", h + "assists speed=40 sound-pauses=on title-wait=on\n",
+       "damaged at line 4"},
+      {"assists in another order", h + "assists sound-pauses=on speed=60 title-wait=on\n",
+       "damaged at line 4"},
+      {"an assist left out", h + "assists speed=60 sound-pauses=on\n", "damaged at line 4"},
+      {"an assist of its own", h + "assists speed=60 sound-pauses=on title-wait=on x=1\n",
+       "damaged at line 4"},
   };
   for (const Case& c : cases) {
     try {
@@ -256,11 +294,15 @@ const Veri kNearALevel{5, 6, 0, 9, 9, 0, 1, 21, 0};
 
 // Title, "Davam" (a save one heart before the level), the play screen chasing the bonus,
 // the level screen: "Saxla" held, then "Bitir".
-std::string record_a_session(Seen& seen, std::string* save_after) {
+// `settings`: the player's; `also` acts in every frame after the script.
+std::string record_a_session(Seen& seen, std::string* save_after, const Settings& settings = {},
+                             const std::function<void(ScriptedHost&)>& also = {}) {
   TempDir dir("tulmerok-demo");
   { std::ofstream("save.txt") << "5-6-0-9-9-0-1-21-0-"; }
   ScriptedHost h;
+  h.change_settings(settings);
   Resources res = h.resources();
+  const double start = h.t;
   res.play_seed = [] { return kSeed; };
   watch(h, seen);
   const auto path = chase_the_bonus(kNearALevel, kSeed, h.pen().game_sizes());
@@ -283,6 +325,7 @@ std::string record_a_session(Seen& seen, std::string* save_after) {
     if (level == 65) s.mouse.left = false;
     if (level == 70) s.mouse = middle(b.sag_duy_x); // "Bitir"
     if (k > 3000) throw test::StopScript{};
+    if (also) also(s);
   };
   const std::string demo = (dir.path() / "a.demo").string();
   RecordingHost rec(h, res, {std::fopen(demo.c_str(), "wb")});
@@ -291,6 +334,7 @@ std::string record_a_session(Seen& seen, std::string* save_after) {
   seen.sounds.clear();
   for (const auto& s : h.sounds) seen.sounds.push_back(s.file);
   seen.lines = h.printed_lines;
+  seen.seconds = h.t - start;
   *save_after = test::save_text();
   std::ifstream f(demo, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
@@ -298,7 +342,7 @@ std::string record_a_session(Seen& seen, std::string* save_after) {
 
 // Plays `text` back in a directory whose save.txt holds another game; gives what was seen.
 void play_back(const std::string& text, Seen& seen, int speed = 1,
-               const std::function<void(ScriptedHost&)>& each_frame = {}) {
+               const std::function<void(ScriptedHost&)>& each_frame = {}, bool own_speed = false) {
   TempDir dir("tulmerok-playback");
   { std::ofstream("save.txt") << "7-8-0-0-2-0-5-300-0-"; }
   ScriptedHost h;
@@ -310,7 +354,7 @@ void play_back(const std::string& text, Seen& seen, int speed = 1,
              true};
   h.each_frame = each_frame;
   const double start = h.t;
-  PlaybackHost pb(h, res, read_demo(text), speed);
+  PlaybackHost pb(h, res, read_demo(text), speed, own_speed);
   EXPECT_EQ(oyna(pb, res, GirisEkrani{}, [&](Ekran& e) { pb.screen_begins(e); }), 0);
   pb.game_ended();
   seen.seconds = h.t - start;
@@ -402,6 +446,49 @@ TEST_F(DemoSession, TheSpeedShrinksEveryWaitAndChangesNothingElse) {
   EXPECT_GT(normal.seconds, 15.5); // the title music alone
   EXPECT_NEAR(fast.seconds * 8, normal.seconds, 0.5);
   EXPECT_NEAR(raised.seconds * 4, normal.seconds, 0.5);
+}
+
+// A game played with assists says so in its header and where they changed; played back, it
+// comes at the pace it was played (the play screen at its speed, the title without its
+// wait), unless --speed sets the pace; the pictures are the same either way.
+TEST(DemoAssists, AnAssistedGameIsNamedAndPlaysBackAtItsOwnPace) {
+  Settings slow;
+  slow.game_speed = 50;
+  slow.title_wait = false;
+  Seen recorded;
+  std::string saved;
+  const std::string text = record_a_session(recorded, &saved, slow, [](ScriptedHost& h) {
+    // Faster again at the tenth frame of play.
+    if (h.kadr == 12) {
+      Settings s = h.settings();
+      s.game_speed = 80;
+      h.change_settings(s);
+    }
+  });
+  EXPECT_NE(text.find("\nassists speed=50 sound-pauses=on title-wait=off\ntitle\n"),
+            std::string::npos)
+      << text.substr(0, 400);
+  const Demo d = read_demo(text);
+  EXPECT_EQ(d.assists, (Assists{50, true, false}));
+  const auto change = std::find_if(d.steps.begin(), d.steps.end(), [](const DemoStep& s) {
+    return s.kind == DemoStep::Kind::assists;
+  });
+  ASSERT_NE(change, d.steps.end()) << text.substr(0, 600);
+  EXPECT_EQ(change->assists, (Assists{80, true, false}));
+
+  Seen played, own;
+  play_back(text, played);
+  play_back(text, own, 1, {}, true);
+  EXPECT_EQ(played.pictures, recorded.pictures);
+  EXPECT_EQ(own.pictures, recorded.pictures);
+  EXPECT_NEAR(played.seconds, recorded.seconds, 0.2);
+  EXPECT_LT(recorded.seconds, 15.5) << "the title waited for its tune";
+  EXPECT_LT(own.seconds, played.seconds - 0.5) << "--speed did not replace the game speed";
+}
+
+TEST_F(DemoSession, AFaithfulGameNamesNoAssists) {
+  EXPECT_EQ(text_.find("assists"), std::string::npos);
+  EXPECT_EQ(read_demo(text_).assists, Assists{});
 }
 
 TEST_F(DemoSession, AGameThatGoesAnotherWayIsToldAndStopped) {

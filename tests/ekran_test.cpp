@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "save/progress.h"
+#include "screens/help_page.h"
 #include "screens/options_panel.h"
 #include "screens/oyna.h"
 #include "tests/pen_log.h"
@@ -154,6 +155,7 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
   Pen& pen = h.pen();
   const Size t = pen.text_size(Font::basliq, "Tulmerok", kWhite);
   const Size gear = pen.text_size(Font::srift2, kGear, kWhite);
+  const Size help = pen.text_size(Font::srift2, "?", kWhite);
   const std::vector<std::string> ilk = {
       "doldur 255 255 255",
       "sekil fon.jpg -200 -200",
@@ -164,9 +166,11 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
       label_line(pen, "Davam", y.or_duy_x, y, res),
       image_line("r_but.png", y.sag_duy_x, y.duy_y),
       label_line(pen, "Bitir", y.sag_duy_x, y, res),
-      // The options' gear, in the corner.
+      // The options' gear, in the corner, and the help's "?" beside it.
       text_line(kGear, kGearBox.x + (kGearBox.w - gear.w) / 2,
                 kGearBox.y + (kGearBox.h - gear.h) / 2),
+      text_line("?", kHelpBox.x + (kHelpBox.w - help.w) / 2,
+                kHelpBox.y + (kHelpBox.h - help.h) / 2),
   };
   EXPECT_EQ(rec.drawn[1], ilk);
   const char* sekiller[][3] = {{"bb_but.png", "g_but.png", "r_but.png"},
@@ -248,6 +252,54 @@ TEST_F(ScreensTest, HeldButtonStartsThePlayScreen) {
     for (const auto& s : h.sounds) tune += s.file == "selvan.wav" ? 1 : 0;
     EXPECT_EQ(tune, c.tune);
   }
+}
+
+// Without the wait for the title tune the title is live from its first frame: the tune
+// plays on while the frames come at 30 a second, a press on "Başla" at 1 s starts the game
+// and stops the tune, and a click on the gear opens the options during it.
+TEST_F(ScreensTest, WithoutTheTitleWaitTheTitleIsLiveDuringTheTune) {
+  Settings s;
+  s.title_wait = false;
+  h.change_settings(s);
+  rec.script = [&](ScriptedHost& sh) {
+    if (sh.kadr == 31) sh.mouse = pointer_on(y.sol_duy_x, y);
+    if (sh.kadr == 33) throw StopScript{};
+  };
+  ASSERT_EQ(rec.run(res), -1);
+  ASSERT_FALSE(h.sounds.empty());
+  EXPECT_EQ(h.sounds[0].file, "selvan.wav");
+  EXPECT_NEAR(h.sounds[0].started_at, t0 + 1.0 / 30, kEps);
+  for (long n = 2; n <= 31; ++n) EXPECT_NEAR(rec.vaxt[n] - rec.vaxt[n - 1], 1.0 / 30, kEps) << n;
+  EXPECT_NEAR(rec.vaxt[31] - t0, 1.0, kEps);
+  EXPECT_TRUE(is_play_frame(rec.drawn[32])) << "Başla at 1 s did not start the game";
+  ASSERT_EQ(h.stopped_sounds.size(), 1U);
+  EXPECT_EQ(h.stopped_sounds[0].handle, h.sounds[0].handle);
+  EXPECT_NEAR(h.stopped_sounds[0].stopped_at, rec.vaxt[31], kEps);
+}
+
+// ... the gear opens the options during the tune, and a tune left alone stops after its
+// 15.5 s.
+TEST_F(ScreensTest, WithoutTheTitleWaitTheGearActsDuringTheTuneWhichEndsOnTime) {
+  Settings s;
+  s.title_wait = false;
+  h.change_settings(s);
+  bool options = false;
+  rec.script = [&](ScriptedHost& sh) {
+    if (sh.kadr == 5)
+      sh.queued = {{false, "down", Input::left_down, kGearBox.x + 5, kGearBox.y + 5},
+                   {false, "up", Input::left_up, kGearBox.x + 5, kGearBox.y + 5}};
+    if (sh.kadr == 6) {
+      options = std::any_of(rec.drawn[5].begin(), rec.drawn[5].end(),
+                            [](const std::string& l) { return l.rfind("yazi Seçimlər ", 0) == 0; });
+      sh.queued = {{false, "key down Escape", Input::pause_key}};
+    }
+    if (sh.t > t0 + 20) throw StopScript{};
+  };
+  ASSERT_EQ(rec.run(res), -1);
+  EXPECT_TRUE(options) << "the gear did not open the options during the tune";
+  ASSERT_EQ(h.stopped_sounds.size(), 1U);
+  EXPECT_GE(h.stopped_sounds[0].stopped_at, h.sounds[0].started_at + 15.5);
+  EXPECT_LT(h.stopped_sounds[0].stopped_at, h.sounds[0].started_at + 15.5 + 1.0 / 30 + kEps);
 }
 
 // The buttons look at the mouse as it stands in their own frame: a click pressed and

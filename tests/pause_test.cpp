@@ -193,6 +193,41 @@ TEST(PauseTest, WithoutTheSoundPausesTheSameStatesComeWithoutWaits) {
   }
 }
 
+// At every game speed the same states and sounds come; each frame comes later by what the
+// slower rate adds to its period, and each sound holds the game still for its own seconds.
+TEST(PauseTest, TheGameSpeedSlowsTheFramesAndNothingElse) {
+  const PlayRun& faithful = unpaused();
+  for (int speed = 50; speed <= 100; speed += 10) {
+    Settings s;
+    s.game_speed = speed;
+    const PlayRun got = play(s);
+    ASSERT_EQ(got.states.size(), faithful.states.size()) << speed;
+    for (std::size_t n = 0; n < faithful.states.size(); ++n)
+      ASSERT_TRUE(got.states[n] == faithful.states[n]) << speed << " %: frame " << n + 1;
+    EXPECT_EQ(got.sounds, faithful.sounds) << speed;
+    // A frame comes a period after the one before, or when the sounds of that one have
+    // held the game still for longer (the faithful game shows how long they held it).
+    for (std::size_t n = 1; n < got.frame_times.size(); ++n) {
+      const double fps = static_cast<double>(faithful.states[n - 1].fps());
+      const double held = faithful.frame_times[n] - faithful.frame_times[n - 1];
+      ASSERT_NEAR(got.frame_times[n] - got.frame_times[n - 1],
+                  std::max(1.0 / play_rate(fps, speed), held), 1e-6)
+          << speed << " %: frame " << n;
+    }
+  }
+}
+
+TEST(PauseTest, ThePlayRateIsTheRulesRateTimesTheSpeed) {
+  struct Case {
+    double fps;
+    int speed;
+    double want;
+  };
+  const Case cases[] = {{30, 100, 30},  {30, 50, 15}, {31, 60, 18.6},
+                        {49, 90, 44.1}, {1, 50, 0.5}, {0, 50, 0}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(play_rate(c.fps, c.speed), c.want) << c.fps;
+}
+
 PanelLayout layout(Host& h, PanelKind kind) {
   return lay_out_panel(kind, h.settings(), [&](const std::string& t) {
     return static_cast<int>(h.pen().text_size(Font::srift2, t, kWhite).w);
@@ -297,17 +332,117 @@ TEST(OptionsPanel, EachButtonActsOnceOnARelease) {
   EXPECT_TRUE(click_on(PanelAction::close, start).closed_by_the_click);
 }
 
+// "Kömək" opens the assists' page over the panel; its buttons act there, "Geri" goes back
+// to the panel, whose Esc closes it.
+TEST(OptionsPanel, TheAssistsPageSetsTheAssists) {
+  struct Case {
+    std::vector<PanelAction> clicks; // on the assists' page
+    Settings want;
+  };
+  const auto with = [](auto change) {
+    Settings s;
+    change(s);
+    return s;
+  };
+  const Case cases[] = {
+      {{PanelAction::game_speed_down}, with([](Settings& s) { s.game_speed = 90; })},
+      {std::vector<PanelAction>(6, PanelAction::game_speed_down),
+       with([](Settings& s) { s.game_speed = 50; })},
+      {{PanelAction::game_speed_down, PanelAction::game_speed_up, PanelAction::game_speed_up},
+       Settings{}},
+      {{PanelAction::title_wait}, with([](Settings& s) { s.title_wait = false; })},
+      {{PanelAction::sound_pauses}, with([](Settings& s) { s.sound_pauses = false; })},
+      {{}, Settings{}},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost h;
+    const PanelLayout main = layout(h, PanelKind::title);
+    const PanelLayout page = layout(h, PanelKind::assists);
+    std::vector<std::vector<Event>> steps{
+        click(box_of(main, PanelAction::assists), box_of(main, PanelAction::assists))};
+    for (const PanelAction a : c.clicks) steps.push_back(click(box_of(page, a), box_of(page, a)));
+    steps.push_back(click(box_of(page, PanelAction::close), box_of(page, PanelAction::close)));
+    steps.push_back({{false, "key down Escape", Input::pause_key}});
+    PenLog log;
+    h.pen().watch(&log);
+    h.each_frame = [&](ScriptedHost& s) {
+      const auto n = static_cast<std::size_t>(s.kadr - 1);
+      if (n >= steps.size()) throw StopScript{};
+      s.queued = steps[n];
+    };
+    EXPECT_TRUE(title_options(h));
+    EXPECT_TRUE(h.settings() == c.want) << c.clicks.size();
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
+                            [](const std::string& l) { return l.rfind("yazi Kömək ", 0) == 0; }));
+  }
+}
+
+// The keys and a gamepad: the focus moves along the rows and between them, and Space,
+// Enter or A act on the button it is on, whatever the pointer.
+TEST(OptionsPanel, TheFocusMovesAlongTheRowsAndTheKeysActOnIt) {
+  ScriptedHost h;
+  const PanelLayout l = layout(h, PanelKind::pause);
+  const auto at = [&](PanelAction a) {
+    for (std::size_t n = 0; n < l.buttons.size(); ++n)
+      if (l.buttons[n].action == a) return static_cast<int>(n);
+    ADD_FAILURE() << "no button " << static_cast<int>(a);
+    return -1;
+  };
+  struct Case {
+    int from;
+    Input way;
+    int want;
+  };
+  const Case cases[] = {
+      {-1, Input::focus_down, 0}, // the first button takes it
+      {-1, Input::focus_left, 0},
+      {at(PanelAction::fullscreen), Input::focus_down, at(PanelAction::size_1)},
+      {at(PanelAction::size_1), Input::focus_right, at(PanelAction::size_1_5)},
+      {at(PanelAction::size_fit), Input::focus_right, at(PanelAction::size_fit)}, // the row's end
+      {at(PanelAction::size_2), Input::focus_up, at(PanelAction::fullscreen)},
+      {at(PanelAction::fullscreen), Input::focus_up, at(PanelAction::fullscreen)},
+      {at(PanelAction::music_up), Input::focus_down, at(PanelAction::effects_up)},
+      {at(PanelAction::language), Input::focus_down, at(PanelAction::close)},
+      {at(PanelAction::close), Input::focus_left, at(PanelAction::assists)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(moved_focus(l.buttons, c.from, c.way), c.want) << c.from;
+  EXPECT_EQ(moved_focus(l.buttons, 0, Input::left_down), std::nullopt);
+
+  // From the title: down once, Space (the pointer far away): full screen; then down to
+  // "Bağla" and Enter closes the panel.
+  h.mouse = {10, 590, false};
+  const Event press{false, "key down Space", Input::left_down, 10, 590, true};
+  const Event release{false, "key up Space", Input::left_up, 10, 590, true};
+  const Event down{false, "key down Down", Input::focus_down};
+  h.each_frame = [&](ScriptedHost& s) {
+    if (s.kadr == 1) s.queued = {down, press, release};
+    if (s.kadr == 2) s.queued = std::vector<Event>(8, down);
+    if (s.kadr == 3) s.queued = {press, release};
+    if (s.kadr == 4) throw StopScript{};
+  };
+  bool closed = false;
+  try {
+    closed = title_options(h);
+  } catch (const StopScript&) {
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(h.kadr, 3);
+  EXPECT_TRUE(h.settings().fullscreen);
+}
+
 // Every text and button of the panel inside it, and the panel inside the picture, for the
 // widest texts the settings can give.
 TEST(OptionsPanel, FitsThePicture) {
   ScriptedHost h;
-  for (const PanelKind kind : {PanelKind::pause, PanelKind::title}) {
+  for (const PanelKind kind : {PanelKind::pause, PanelKind::title, PanelKind::assists}) {
     for (const bool on : {false, true}) {
       Settings s;
       s.fullscreen = on;
       s.mute = on;
       s.sound_pauses = on;
       s.music_volume = on ? 100 : 0;
+      s.game_speed = on ? 100 : 50;
+      s.title_wait = on;
       s.language = on ? "ru" : ""; // another than the one in use: the row says when it shows
       h.change_settings(s);
       const PanelLayout l = layout(h, kind);

@@ -39,44 +39,12 @@ TEST(saat, WaitsFromTheEndOfThePreviousWait) {
 }
 
 // Whatever the machine's timing, the real wait never returns before its deadline, whether
-// the deadline has passed, falls inside the final spin or needs a sleep first.
+// the deadline has passed, lies less than a microsecond ahead or needs a longer sleep.
 TEST(saat, RealWaitNeverReturnsEarly) {
-  for (const double ireli : {-1.0, 0.0, 0.0001, 0.001, 0.004}) {
+  for (const double ireli : {-1.0, 0.0, 1e-9, 3e-7, 0.0001, 0.001, 0.004}) {
     const double t = os::clock_now() + ireli;
     os::clock_wait_until(t);
     EXPECT_GE(os::clock_now(), t) << ireli;
-  }
-}
-
-// The spin margin on made-up wake-up delays: small where the machine wakes on time, at its
-// cap where it does not, and about one wake-up in two hundred past the deadline.
-TEST(saat, SpinMarginFollowsHowLateWakeUpsCome) {
-  struct Case {
-    const char* machine;
-    double usual, rare;  // delays in seconds; every hundredth wake-up is the rare one
-    double from, lo, hi; // where the margin starts and where it must end
-  };
-  const Case cases[] = {
-      {"quiet", 0.00007, 0.00007, os::SpinMargin::kMax, 0.00007, 0.00015},
-      {"quiet with a rare slow wake-up", 0.00006, 0.0001, os::SpinMargin::kMin, 0.0001,
-       os::SpinMargin::kMax},
-      {"busy", 0.002, 0.004, os::SpinMargin::kMin, os::SpinMargin::kMax, os::SpinMargin::kMax},
-  };
-  for (const Case& c : cases) {
-    os::SpinMargin m;
-    m.seconds = c.from;
-    int late = 0;
-    const int n = 20000;
-    for (int i = 1; i <= n; ++i) {
-      const double delay = i % 100 == 0 ? c.rare : c.usual;
-      if (delay > m.seconds) ++late;
-      m.after_wake(delay);
-    }
-    EXPECT_GE(m.seconds, c.lo) << c.machine;
-    EXPECT_LE(m.seconds, c.hi) << c.machine;
-    if (c.rare < os::SpinMargin::kMax) {
-      EXPECT_LE(late, n / 150) << c.machine;
-    }
   }
 }
 

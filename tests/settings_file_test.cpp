@@ -51,6 +51,9 @@ TEST(SettingsFile, EveryOptionRoundTripsThroughTheFile) {
   odd.effects_volume = 30;
   odd.mute = true;
   odd.sound_pauses = false;
+  odd.game_speed = 70;
+  odd.title_wait = false;
+  odd.pointer_speed = 700;
   odd.language = "ru";
   for (const Settings& s : {odd, Settings{}}) {
     ASSERT_TRUE(save_settings(conf, s));
@@ -93,8 +96,10 @@ TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndOneWarning) {
       {"garbage", write(garbage), "line 1"},
       {"cut short in a number", write("[window]\nwidth = 1600\nheight = 12"),
        "line 3: a value out of bounds"},
-      {"UTF-16 of an odd length", write("\xFF\xFE[\0s\0o\0u\0n\0d\0]"), "damaged UTF-16 text"},
-      {"UTF-16 with half a pair", write("\xFE\xFF\xD8\x3D\0\n"), "damaged UTF-16 text"},
+      {"UTF-16 of an odd length", write(std::string("\xFF\xFE[\0s\0o\0u\0n\0d\0]", 15)),
+       "damaged UTF-16 text"},
+      {"UTF-16 with half a pair", write(std::string("\xFE\xFF\xD8\x3D\0\n", 6)),
+       "damaged UTF-16 text"},
       {"just too large", write(std::string(64 * 1024 + 1, '\n')), "too large"},
       {"a key before any section", write("mute = 1\n"), "line 1: an unknown key"},
       {"a key in the wrong section", write("[window]\nmute = 1\n"), "line 2: an unknown key"},
@@ -105,6 +110,12 @@ TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndOneWarning) {
       {"a volume too high", write("[sound]\nmusic = 101\n"), "line 2: a value out of bounds"},
       {"a negative volume", write("[sound]\neffects = -1\n"), "a value out of bounds"},
       {"a switch of 2", write("[sound]\nmute = 2\n"), "a value out of bounds"},
+      {"a game speed off its steps", write("[assist]\ngame_speed = 75\n"),
+       "line 2: a value out of bounds"},
+      {"a game speed too slow", write("[assist]\ngame_speed = 40\n"), "a value out of bounds"},
+      {"an assist in another section", write("[sound]\ngame_speed = 60\n"), "an unknown key"},
+      {"a pointer speed off its steps", write("[input]\npointer_speed = 450\n"),
+       "a value out of bounds"},
       {"an unknown language", write("[game]\nlanguage = ru_RU\n"), "line 2: a language other"},
       {"a language twice", write("[game]\nlanguage = en\nlanguage=\n"), "a key given twice"},
       {"too narrow", write("[window]\nwidth = 199\n"), "a value out of bounds"},

@@ -13,6 +13,7 @@
 #include "os/messages.h"
 #include "play/oyun.h"
 #include "screens/ekran.h"
+#include "screens/help_page.h"
 #include "screens/options_panel.h"
 
 namespace tulmerok {
@@ -129,7 +130,7 @@ TEST_P(TranslationTest, TheOptionsPanelKeepsItsRowsApartAndInside) {
   // Another language chosen than the one in use: the language row says when it shows.
   Settings other;
   other.language = GetParam() == "ru" ? "az" : "ru";
-  for (PanelKind kind : {PanelKind::pause, PanelKind::title}) {
+  for (PanelKind kind : {PanelKind::pause, PanelKind::title, PanelKind::assists}) {
     const PanelLayout l = lay_out_panel(kind, other, width);
     const int right = l.panel.x + l.panel.w;
     for (const PanelButton& b : l.buttons)
@@ -148,6 +149,30 @@ TEST_P(TranslationTest, TheOptionsPanelKeepsItsRowsApartAndInside) {
         }
       }
     }
+  }
+}
+
+// Every help page in every language: its texts inside the panel and clear of the buttons
+// under them, its pictures inside.
+TEST_P(TranslationTest, TheHelpPagesFitTheirPanel) {
+  Fonts fonts;
+  const auto width = [&](const std::string& s) { return fonts.width(Font::srift2, s); };
+  for (std::size_t page = 0; page < help_pages().size(); ++page) {
+    const HelpLayout l = lay_out_help(page, width);
+    const int right = l.panel.x + l.panel.w, buttons = l.buttons.front().box.y;
+    for (const PanelText& t : l.texts) {
+      const int tw = fonts.width(t.font, t.text);
+      if (t.x == 0) {
+        EXPECT_LE(tw, l.panel.w - 40) << os::translated(t.text);
+        continue;
+      }
+      EXPECT_LE(t.x + tw, right - 10)
+          << "page " << page << ": \"" << os::translated(t.text) << "\"";
+      if (t.y < buttons) {
+        EXPECT_LE(t.y + 24, buttons - 8) << "page " << page << ": \"" << t.text << "\"";
+      }
+    }
+    for (const auto& [img, b] : l.pictures) EXPECT_TRUE(b.y + b.h <= buttons) << page;
   }
 }
 

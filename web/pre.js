@@ -93,13 +93,13 @@ Module.askPersistence = function () {
     });
 };
 
-// Every file the game keeps, by its name in the export (dot files are the file code's
-// temporary ones).
+// Every file the game keeps, by its name in the export: not the file code's temporary dot
+// files, nor a damaged settings.ini the game set aside as settings.ini.bad.
 Module.keptFileParts = function () {
   var parts = {};
   function walk(path, prefix) {
     FS.readdir(path).forEach(function (name) {
-      if (name.charAt(0) === '.') return;
+      if (name.charAt(0) === '.' || /\.bad$/.test(name)) return;
       var full = path + '/' + name, st = FS.stat(full);
       if (FS.isDir(st.mode)) walk(full, prefix + name + '/');
       else if (FS.isFile(st.mode)) parts[prefix + name] = FS.readFile(full);
@@ -262,7 +262,9 @@ Module.audioContext = function () {
 ['pointerup', 'touchend', 'click', 'keydown'].forEach(function (type) {
   document.addEventListener(type, function () {
     var audio = Module.audioContext();
-    if (audio && audio.state !== 'running' && !Module.pageHidden) audio.resume();
+    if (audio && audio.state !== 'running' && !Module.pageHidden && !Module.soundStopped) {
+      audio.resume();
+    }
   }, true);
 });
 
@@ -286,7 +288,16 @@ Module.resumeGame = function () {
   Module.pausedFor += performance.now() - Module.pausedAt;
   Module.pausedAt = null;
   var audio = Module.audioContext();
-  if (audio) audio.resume();
+  if (audio && !Module.soundStopped) audio.resume();
+};
+// The sound output stops while the game waits with nothing playing (app/window_flags_web.cpp),
+// and runs again as a sound starts; a hidden page's pause keeps it stopped meanwhile.
+Module.soundIdle = function (idle) {
+  var audio = Module.audioContext();
+  if (!audio || Module.pausedAt !== null || idle === (Module.soundStopped === true)) return;
+  Module.soundStopped = idle;
+  if (idle) audio.suspend();
+  else audio.resume();
 };
 // Which screen is on (app/window_flags_web.cpp): the play screen is the one that pauses.
 // Its own pause panel ("Fasilə") is what the page's pause button opens and closes, as Esc

@@ -1211,14 +1211,13 @@ TEST_F(E2e, ASaveThatCannotBeWrittenIsSaidUnderTheButtons) {
 // The Windows game keeps save.txt in Saved Games\Tulmerok, however it is started: a save an
 // earlier zip left beside the program is moved there at the first start, "Saxla" writes
 // there, and from anywhere "Davam" continues it; a save left beside the program later is
-// never taken over it. Under TULMEROK_E2E_SHORTCUT (the installer's Start-menu shortcut, its
-// folder in TULMEROK_E2E_INSTALLED) the game is started through the shortcut.
+// never taken over it. With TULMEROK_E2E_INSTALLED (the installer's folder, which its
+// Start-menu shortcut starts) the installed program is played.
 TEST_F(E2e, WindowsSavedGameIsFoundHoweverTheGameIsStarted) {
   if (windows_folder() == nullptr) GTEST_SKIP() << "the Windows build (under Wine)";
-  const char* shortcut = std::getenv("TULMEROK_E2E_SHORTCUT");
   const char* installed = std::getenv("TULMEROK_E2E_INSTALLED");
-  const fs::path program = shortcut != nullptr && installed != nullptr ? installed : game_dir_;
-  if (shortcut != nullptr) args_ = {"start", "/wait", "/unix", shortcut};
+  const fs::path program = installed != nullptr ? installed : game_dir_;
+  args_ = {(program / "tulmerok.exe").string()};
   cwd_ = root_ / "elsewhere";
   fs::create_directory(cwd_);
   fs::remove_all(windows_saved_games());
@@ -1244,6 +1243,9 @@ TEST_F(E2e, WindowsSavedGameIsFoundHoweverTheGameIsStarted) {
   x_->left_button(false);
   ASSERT_TRUE(st) << "Bitir did not end the game";
   EXPECT_TRUE(fs::is_empty(cwd_)) << "written where it was started";
+  // Wine keeps the button of the game that ended held for the next one until its server
+  // has gone.
+  ASSERT_EQ(std::system((exe_.substr(0, exe_.size() - 2) + "server64 -w").c_str()), 0);
 
   // Started again, with a level-3 save left beside the program: level 2 continues.
   std::ofstream(program / "save.txt", std::ios::binary) << "5-6-0-0-2-0-3-100-0-";
@@ -1266,7 +1268,7 @@ TEST_F(E2e, WindowsPortableModeKeepsEverythingBesideTheProgram) {
   std::ofstream(game_dir_ / "save.txt", std::ios::binary) << kNineHearts;
   fs::remove_all(windows_saved_games());
   fs::remove_all(windows_config_directory());
-  fs::remove_all(windows_recordings_directory());
+  fs::remove_all(windows_app_data("Local"));
   cwd_ = root_ / "elsewhere";
   fs::create_directory(cwd_);
   start();
@@ -1280,7 +1282,7 @@ TEST_F(E2e, WindowsPortableModeKeepsEverythingBesideTheProgram) {
   EXPECT_EQ(read_file(game_dir_ / "save.txt"), kNineHearts);
   EXPECT_FALSE(fs::exists(windows_saved_games()));
   EXPECT_FALSE(fs::exists(windows_config_directory()));
-  EXPECT_FALSE(fs::exists(windows_recordings_directory().parent_path()));
+  EXPECT_FALSE(fs::exists(windows_app_data("Local")));
   EXPECT_TRUE(fs::is_empty(cwd_)) << "written where it was started";
   EXPECT_TRUE(game_->running());
 }
@@ -2526,6 +2528,348 @@ TEST_F(E2e, TheMuteKeySilencesTheSoundAndIsRemembered) {
   const std::string again = read_file(audio);
   ASSERT_GT(again.size(), kSecond * 2) << "too little sound written";
   EXPECT_EQ(rms(again, 0, again.size()), 0) << "the mute was not remembered";
+}
+
+// ---- Assists, the keys and a gamepad -------------------------------------------------------
+
+// The play screen's frames that the game writes with TULMEROK_TEST_FRAME_LINES=1: the
+// frame counter and the clock's seconds.
+std::vector<std::pair<long, double>> timed_frames(const std::string& err) {
+  std::vector<std::pair<long, double>> out;
+  std::istringstream in(err);
+  for (std::string line; std::getline(in, line);) {
+    long n = 0;
+    double t = 0;
+    if (std::sscanf(line.c_str(), "frame %ld %lf", &n, &t) == 2) out.emplace_back(n, t);
+  }
+  return out;
+}
+
+// The middle one of the periods between frames that follow each other: the pace of a
+// frame clock, whatever a sound's pause or a busy machine adds to some of them.
+double median_period(const std::vector<std::pair<long, double>>& frames) {
+  std::vector<double> periods;
+  for (std::size_t n = 1; n < frames.size(); ++n)
+    if (frames[n].first == frames[n - 1].first + 1)
+      periods.push_back(frames[n].second - frames[n - 1].second);
+  if (periods.empty()) return -1;
+  std::nth_element(periods.begin(), periods.begin() + periods.size() / 2, periods.end());
+  return periods[periods.size() / 2];
+}
+
+// At half the game speed the play screen of level 8 (38 frames a second) comes at 19; the
+// recording says so in its header, and plays back at the same pace, picture for picture.
+// (Without the wait for the title tune, which would only make the test longer.)
+TEST_F(E2e, AtHalfTheGameSpeedThePlayFramePeriodDoublesAndARecordingPlaysBackFrameForFrame) {
+  if (windows_folder() != nullptr) GTEST_SKIP() << "reads the Linux frame lines";
+  write_save("5-6-0-0-60-0-8-1000-0-");
+  const fs::path rec_pics = root_ / "recorded", play_pics = root_ / "played";
+  fs::create_directory(rec_pics);
+  fs::create_directory(play_pics);
+  const fs::path demo = root_ / "slow.demo";
+  args_ = {"--game-speed", "50", "--no-title-wait", "--record", demo.string()};
+  for (const auto& a : picture_args(rec_pics)) args_.push_back(a);
+  start({"SDL_AUDIODRIVER=dummy", "TULMEROK_TEST_FRAME_LINES=1"});
+  const auto t0 = wait_for_title();
+  ASSERT_TRUE(t0) << "no title screen";
+  ASSERT_TRUE(press_davam(*t0)) << "no play screen";
+  x_->move_pointer(200, 300);
+  const double until = steady_seconds() + 30;
+  while (timed_frames(game_stderr()).size() < 80 && steady_seconds() < until) nap(0.1);
+  x_->request_close();
+  const auto ended = game_->wait_until(steady_seconds() + 20);
+  // Frames past the end of the game give no picture and status 1 (unreached_frames).
+  const int unreached = unreached_frames(rec_pics).empty() ? 0 : 1;
+  ASSERT_EQ(ended, unreached);
+  const auto frames = timed_frames(game_stderr());
+  ASSERT_GE(frames.size(), 80U);
+  const double faithful = 1.0 / 38;
+  EXPECT_NEAR(median_period(frames), 2 * faithful, 0.1 * faithful)
+      << "frames came every " << median_period(frames) << " s";
+  const std::string text = read_file(demo);
+  EXPECT_NE(text.find("\nassists speed=50 sound-pauses=on title-wait=off\ntitle\n"),
+            std::string::npos)
+      << text.substr(0, 300);
+  const auto recorded = files_in(rec_pics);
+  ASSERT_GE(recorded.size(), 12U);
+
+  // Played back as it was played: at its own speed, the same pictures.
+  args_ = {"--playback", demo.string()};
+  for (const auto& a : picture_args(play_pics)) args_.push_back(a);
+  game_ =
+      std::make_unique<Process>(exe_, args_, game_dir_.string(),
+                                environment({"SDL_AUDIODRIVER=dummy", "TULMEROK_TEST_FRAME_LINES=1",
+                                             "DISPLAY=" + xvfb_->display()}),
+                                (root_ / "stdout2").string(), (root_ / "stderr2").string());
+  ASSERT_EQ(game_->wait_until(steady_seconds() + 60), unreached) << read_file(root_ / "stderr2");
+  const auto again = timed_frames(read_file(root_ / "stderr2"));
+  ASSERT_EQ(again.size(), frames.size());
+  EXPECT_NEAR(median_period(again), 2 * faithful, 0.1 * faithful);
+  const auto played = files_in(play_pics);
+  ASSERT_EQ(played.size(), recorded.size());
+  for (std::size_t n = 0; n < played.size(); ++n)
+    EXPECT_TRUE(read_file(played[n]) == read_file(recorded[n])) << played[n].filename();
+}
+
+// Without the wait for the title tune, "Başla" pressed a second after the title shows
+// starts the game, long before the tune ends.
+TEST_F(E2e, WithoutTheTitleWaitBaslaPressedAtOneSecondStartsTheGame) {
+  if (windows_folder() != nullptr) GTEST_SKIP() << "reads the Linux frame lines";
+  args_ = {"--no-title-wait"};
+  start({"SDL_AUDIODRIVER=dummy", "TULMEROK_TEST_FRAME_LINES=1"});
+  const auto t0 = wait_for_title();
+  ASSERT_TRUE(t0) << "no title screen";
+  x_->move_pointer(button_middle_x(0), button_middle_y());
+  nap(std::max(0.0, *t0 + 1 - steady_seconds()));
+  x_->left_button(true);
+  const double until = *t0 + 5;
+  while (timed_frames(game_stderr()).empty() && steady_seconds() < until) nap(0.05);
+  x_->left_button(false);
+  EXPECT_FALSE(timed_frames(game_stderr()).empty()) << "no frames of play within 5 s";
+  EXPECT_LT(steady_seconds(), *t0 + kMusiqi - 5);
+}
+
+// A level played with the keys alone, or with a gamepad alone (SDL's virtual joystick, which
+// the test steers through a file the game reads): "Davam" on the title, a pause whose panel
+// is left by its focus, the hearts chased until the level is complete, "Davam et".
+class SteerE2e : public E2e {
+protected:
+  // The pointer leans this way (-1, 0 or 1 each); a press of the left button's stand-in; the
+  // pause; the panel's focus one row down.
+  struct Controls {
+    std::function<void(int, int)> lean;
+    std::function<void(bool)> press;
+    std::function<void()> pause;
+    std::function<void()> focus_down;
+  };
+
+  Controls keyboard() {
+    auto held = std::make_shared<std::map<std::string, bool>>();
+    const auto hold = [this, held](const std::string& k, bool down) {
+      if ((*held)[k] == down) return;
+      (*held)[k] = down;
+      x_->key(k, down);
+    };
+    return {[hold](int sx, int sy) {
+              hold("Left", sx < 0);
+              hold("Right", sx > 0);
+              hold("Up", sy < 0);
+              hold("Down", sy > 0);
+            },
+            [this](bool down) { x_->key("space", down); }, [this] { x_->keys({"Escape"}); },
+            [this] { x_->keys({"Down"}); }};
+  }
+
+  fs::path pad_file() const { return root_ / "gamepad.txt"; }
+  void pad(const std::string& line) {
+    std::ofstream(pad_file(), std::ios::app | std::ios::binary) << line << "\n";
+  }
+  void pad_button(int button) {
+    pad("button " + std::to_string(button) + " 1");
+    nap(0.2);
+    pad("button " + std::to_string(button) + " 0");
+  }
+  Controls gamepad() {
+    auto leaning = std::make_shared<std::pair<int, int>>(0, 0);
+    return {[this, leaning](int sx, int sy) {
+              if (*leaning == std::make_pair(sx, sy)) return;
+              *leaning = {sx, sy};
+              pad("axis 0 " + std::to_string(sx * 32767));
+              pad("axis 1 " + std::to_string(sy * 32767));
+            },
+            [this](bool down) { pad(std::string("button 0 ") + (down ? "1" : "0")); },
+            [this] { pad_button(6); }, [this] { pad_button(12); }};
+  }
+
+  // Leans the pointer towards (x, y) until it is within a few pixels of it.
+  bool steer_to(const Controls& c, int x, int y, double seconds) {
+    const double until = steady_seconds() + seconds;
+    while (steady_seconds() < until) {
+      const auto [px, py] = x_->pointer();
+      const int sx = std::abs(x - px) <= 4 ? 0 : x > px ? 1 : -1;
+      const int sy = std::abs(y - py) <= 4 ? 0 : y > py ? 1 : -1;
+      c.lean(sx, sy);
+      if (sx == 0 && sy == 0) return true;
+      nap(0.01);
+    }
+    c.lean(0, 0);
+    return false;
+  }
+
+  void play_a_level(const Controls& c, std::vector<std::string> env) {
+    // Nine hearts, nine lives and money for more: the first heart reached completes it.
+    write_save("5-6-0-9-9-0-1-200-0-");
+    env.insert(env.end(), {"SDL_AUDIODRIVER=dummy", "TULMEROK_TEST_FRAME_LINES=1"});
+    start(env);
+    const auto t0 = wait_for_title();
+    ASSERT_TRUE(t0) << "no title screen";
+    // The title stands still while its tune plays, the pointer too.
+    nap(std::max(0.0, *t0 + kMusiqi + 0.5 - steady_seconds()));
+    ASSERT_TRUE(steer_to(c, button_middle_x(1), button_middle_y(), 10)) << "not on Davam";
+    c.press(true);
+    ASSERT_TRUE(wait_for_screen([](const Image& s) { return !is_title_screen(s); }, 10))
+        << "Davam did not start the game";
+    c.press(false);
+
+    // The pause, and its panel left by "Davam", eight rows down.
+    nap(0.5);
+    c.pause();
+    ASSERT_TRUE(wait_for_screen(
+        [](const Image& s) {
+          const Pixel p = s.at(70, 50);
+          return p.r == 24 && p.g == 28 && p.b == 40;
+        },
+        5))
+        << "no pause panel";
+    for (int n = 0; n < 8; ++n) {
+      c.focus_down();
+      nap(0.15);
+    }
+    ASSERT_TRUE(wait_for_screen(
+        [](const Image& s) {
+          const Pixel p = s.at(310, 490);
+          return p.r == 80 && p.g == 92 && p.b == 140;
+        },
+        5))
+        << "\"Davam\" is not drawn as focused";
+    const std::size_t paused = timed_frames(game_stderr()).size();
+    c.press(true);
+    nap(0.2);
+    c.press(false);
+    const double resumed = steady_seconds() + 10;
+    while (timed_frames(game_stderr()).size() < paused + 5 && steady_seconds() < resumed) nap(0.05);
+    ASSERT_GE(timed_frames(game_stderr()).size(), paused + 5) << "play did not resume";
+
+    // Every bonus chased while it is out; between them the face rests away from the border.
+    bool level_screen = false;
+    const double deadline = steady_seconds() + 120;
+    while (!level_screen && steady_seconds() < deadline && game_->running()) {
+      const auto s = x_->capture();
+      if (!s) break;
+      last_screen_ = *s;
+      level_screen = is_message_screen(*s, "fon.jpg");
+      std::pair<int, int> target{150, 450};
+      for (const char* name : {"heart.png", "blu.png", "atm.png"}) {
+        if (level_screen) break;
+        if (const auto at = find_image(*s, asset(name), {0, 0, 800, 600})) {
+          target = {at->first + asset("heart.png").w / 2, at->second + asset("heart.png").h / 2};
+          break;
+        }
+      }
+      const auto [px, py] = x_->pointer();
+      c.lean(std::abs(target.first - px) <= 4 ? 0
+             : target.first > px              ? 1
+                                              : -1,
+             std::abs(target.second - py) <= 4 ? 0
+             : target.second > py              ? 1
+                                               : -1);
+    }
+    c.lean(0, 0);
+    ASSERT_TRUE(level_screen) << "no level screen";
+
+    // "Davam et" once the buttons show, held until the next level plays.
+    ASSERT_TRUE(wait_for_screen([](const Image& s) { return buttons_shown(s); }, 10));
+    ASSERT_TRUE(steer_to(c, button_middle_x(0), button_middle_y(), 10)) << "not on Davam et";
+    const std::size_t before = timed_frames(game_stderr()).size();
+    c.press(true);
+    const double next = steady_seconds() + 10;
+    while (timed_frames(game_stderr()).size() < before + 5 && steady_seconds() < next) nap(0.05);
+    c.press(false);
+    EXPECT_GE(timed_frames(game_stderr()).size(), before + 5) << "Davam et did not go on";
+    EXPECT_TRUE(game_->running());
+  }
+};
+
+TEST_F(SteerE2e, ALevelIsPlayedWithTheKeyboardAlone) {
+  if (windows_folder() != nullptr) GTEST_SKIP() << "reads the Linux frame lines";
+  ASSERT_NO_FATAL_FAILURE(play_a_level(keyboard(), {}));
+}
+
+TEST_F(SteerE2e, ALevelIsPlayedWithAGamepadAlone) {
+  if (windows_folder() != nullptr) GTEST_SKIP() << "reads the Linux frame lines";
+  ASSERT_NO_FATAL_FAILURE(
+      play_a_level(gamepad(), {"TULMEROK_TEST_GAMEPAD=" + pad_file().string()}));
+}
+
+// The "?" beside the gear, in every language: three pages with the game's own pictures,
+// turned by the arrow keys, closed by Esc; the gear's "Kömək" page after them.
+// TULMEROK_E2E_SCREENSHOTS=DIR writes them all there (docs/screenshots/help/).
+TEST_F(E2e, TheQuestionMarkShowsTheRulesInEveryLanguage) {
+  if (windows_folder() != nullptr) GTEST_SKIP() << "the Linux build's languages";
+  const char* out = std::getenv("TULMEROK_E2E_SCREENSHOTS");
+  const auto keep = [&](const std::string& name) {
+    if (out == nullptr) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, last_screen_.w, last_screen_.h, 32,
+                                                    SDL_PIXELFORMAT_RGBA32);
+    std::memcpy(s->pixels, last_screen_.px.data(), last_screen_.px.size() * sizeof(Pixel));
+    IMG_SavePNG(s, (fs::path(out) / (name + ".png")).c_str());
+    SDL_FreeSurface(s);
+  };
+  const auto click = [&](int x, int y) {
+    x_->move_pointer(x, y);
+    nap(0.2);
+    x_->left_button(true);
+    nap(0.1);
+    x_->left_button(false);
+  };
+  const auto panel = [](const Image& s) {
+    const Pixel p = s.at(70, 50);
+    return p.r == 24 && p.g == 28 && p.b == 40;
+  };
+  const Box pictures{84, 100, 72, 370}, texts{172, 100, 540, 370};
+  // The title's background (its buttons' labels are wider than is_title_screen looks past in
+  // some languages).
+  const auto title = [](const Image& s) {
+    return background_share(s, asset("fon.jpg"), 200, 200, {0, 0, 120, 120}) >= 0.97;
+  };
+  std::vector<Image> first_pages;
+  for (const char* lang : {"az", "en", "tr", "ru"}) {
+    SCOPED_TRACE(lang);
+    args_ = {"--lang", lang, "--no-title-wait"};
+    if (!xvfb_) {
+      start();
+    } else {
+      game_.reset();
+      start_without_display({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()});
+    }
+    ASSERT_TRUE(wait_for_screen(title, 60)) << "no title screen";
+    click(718, 30);
+    ASSERT_TRUE(wait_for_screen(panel, 5)) << "the \"?\" opened nothing";
+    nap(0.3);
+    ASSERT_TRUE(wait_for_screen(panel, 5));
+    EXPECT_TRUE(find_image(last_screen_, asset("emo.png"), pictures)) << "no face on page 1";
+    first_pages.push_back(crop(last_screen_, texts));
+    keep(std::string(lang) + "_help_1");
+    for (int page = 2; page <= 3; ++page) {
+      const Image before = last_screen_;
+      x_->keys({"Right"});
+      ASSERT_TRUE(wait_for_screen(
+          [&](const Image& s) { return panel(s) && alike(s, before, 8) < 0.99; }, 5))
+          << "no page " << page;
+      nap(0.2);
+      ASSERT_TRUE(wait_for_screen(panel, 5));
+      keep(std::string(lang) + "_help_" + std::to_string(page));
+    }
+    EXPECT_TRUE(find_image(last_screen_, asset("heart.png"), pictures)) << "no heart on page 3";
+    x_->keys({"Escape"});
+    EXPECT_TRUE(wait_for_screen(title, 5)) << "Esc did not close the pages";
+    // The assists' page of the options.
+    click(770, 30);
+    ASSERT_TRUE(wait_for_screen(panel, 5)) << "no options";
+    const Image options = last_screen_;
+    click(140, 506);
+    ASSERT_TRUE(
+        wait_for_screen([&](const Image& s) { return panel(s) && alike(s, options, 8) < 0.99; }, 5))
+        << "no assists' page";
+    x_->move_pointer(780, 590);
+    nap(0.3);
+    ASSERT_TRUE(wait_for_screen(panel, 5));
+    keep(std::string(lang) + "_assists");
+  }
+  // Each language's own texts.
+  for (std::size_t a = 0; a < first_pages.size(); ++a)
+    for (std::size_t b = a + 1; b < first_pages.size(); ++b)
+      EXPECT_LT(alike(first_pages[a], first_pages[b], 8), 0.98) << a << " " << b;
 }
 
 } // namespace

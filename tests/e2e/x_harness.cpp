@@ -318,6 +318,23 @@ void XClient::keys(const std::vector<std::string>& names) {
   XSync(d, False);
 }
 
+void XClient::key(const std::string& name, bool down) {
+  Display* d = D(dpy_);
+  const KeySym sym = XStringToKeysym(name.c_str());
+  if (sym == NoSymbol) throw std::runtime_error("no key named " + name);
+  XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), down ? True : False, CurrentTime);
+  XSync(d, False);
+}
+
+std::pair<int, int> XClient::pointer() {
+  Display* d = D(dpy_);
+  Window root = 0, child = 0;
+  int rx = 0, ry = 0, x = 0, y = 0;
+  unsigned int mask = 0;
+  XQueryPointer(d, win_, &root, &child, &rx, &ry, &x, &y, &mask);
+  return {x, y};
+}
+
 std::optional<double> XClient::ping(double seconds) {
   Display* d = D(dpy_);
   const Window root = DefaultRootWindow(d);

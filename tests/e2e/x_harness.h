@@ -96,6 +96,10 @@ public:
   // Presses and lets go of keys named as X names them ("F11", "Alt_L", "Return"): all
   // down in order, then up in reverse.
   void keys(const std::vector<std::string>& names);
+  // One key down or up, to be held meanwhile.
+  void key(const std::string& name, bool down);
+  // Where the real pointer stands, in the window's coordinates.
+  std::pair<int, int> pointer();
   // Sends the window manager's _NET_WM_PING to the window and waits up to `seconds` for
   // the answer; gives how long it took.
   std::optional<double> ping(double seconds);

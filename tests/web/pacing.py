@@ -148,6 +148,10 @@ def describe_periods(times, fps):
                                           os.getloadavg()[0]))
 
 
+def median(values):
+    return sorted(values)[len(values) // 2]
+
+
 def play(page, browser, level, finger):
     """A saved game at `level` continued with "Davam", the pointer at rest in the middle."""
     if not browser.eval("typeof FS !== 'undefined' && !!Module.calledRun"):
@@ -189,13 +193,22 @@ def main():
         if not args.skip_cpu:
             play(page, browser, 8, finger=False)
             box = page.canvas_box()
+            game = []
             for n in range(args.repeat):
-                print("level 8, %d s: the browser uses %s" % (
-                    args.seconds, describe_cpu(*cpu_share(browser, args.seconds))), flush=True)
+                cpu = cpu_share(browser, args.seconds)
+                game.append(cpu[0])
+                print("level 8, %d s: the browser uses %s" % (args.seconds, describe_cpu(*cpu)),
+                      flush=True)
+            bare_page = []
             for n in range(args.repeat):
                 cpu, _ = bare(browser, bare_url, 1, 38, box[4], box[5], 1, args.seconds)
+                bare_page.append(cpu[0])
                 print("bare page, two corners changed 38 times a second, canvas shown %gx%g:"
                       " %s" % (box[4], box[5], describe_cpu(*cpu)), flush=True)
+            # The medians' ratio: what level 8 costs the browser over what any page drawing
+            # at its rate costs (goal 1.1 or less).
+            print("level 8 over the bare page: %.2fx (medians of %d)" % (
+                median(game) / max(median(bare_page), 1e-9), args.repeat), flush=True)
         if not args.skip_periods:
             browser.emulate_phone(915, 412)
             for level in (1, 8, 19):

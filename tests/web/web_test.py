@@ -314,8 +314,19 @@ class WebBuild(unittest.TestCase):
     def test_1_title_then_basla_reaches_the_play_screen(self):
         # A first visit: the files the page asked for, each counted by what the server sends
         # (its gzip twin where there is one). The page's own transfer counts miss a response
-        # streamed into the WebAssembly compiler.
+        # streamed into the WebAssembly compiler. The loading line meanwhile, as the page
+        # shows it, is in one language and counts up, then gives way.
+        script = self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "window.statuses = []; document.addEventListener('DOMContentLoaded', () => {"
+            " const s = document.getElementById('status'); statuses.push(s.textContent);"
+            " new MutationObserver(() => statuses.push(s.textContent))"
+            ".observe(s, {childList: true, characterData: true, subtree: true}); });"))
         self.assertTrue(self.page.open(), "the canvas stayed blank")
+        self.browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script["identifier"])
+        statuses = self.browser.eval("statuses")
+        shown = [t for t in statuses if t]
+        self.assertTrue(shown and all(re.fullmatch(r"Yüklənir… \d+ %", t) for t in shown), statuses)
+        self.assertEqual(statuses[-1], "", statuses)
         site = os.path.join(WEB_BUILD, "site")
         sizes = {}
         for url in self.browser.eval("performance.getEntriesByType('navigation').concat("
@@ -347,6 +358,32 @@ class WebBuild(unittest.TestCase):
         share = self.page.wait_for_frame(self.play_default)
         self.assertLess(share, 0.08, "no play screen at level 1 (%.1f %% far)" % (100 * share))
         self.browser.mouse("mouseReleased", x, y)
+        # The site's own folder opens the game, and so does its index.html.
+        for url, lands in (("", "/"), ("index.html", "/tulmerok.html")):
+            self.browser.open(self.server.url + url)
+            self.assertTrue(self.browser.wait_for(
+                "location.pathname === %r && !!document.getElementById('gate')" % lands,
+                timeout=20), self.browser.eval("location.href"))
+
+    def test_0_the_manifest_describes_and_shows_the_game(self):
+        """What a browser's install prompt shows: a description, a wide and a narrow
+        screenshot of the sizes it says, a maskable icon."""
+        site = os.path.join(WEB_BUILD, "site")
+        with open(os.path.join(site, "manifest.webmanifest"), encoding="utf-8") as f:
+            manifest = json.load(f)
+        self.assertGreater(len(manifest.get("description", "")), 20)
+        forms = {}
+        for shot in manifest["screenshots"]:
+            with Image.open(os.path.join(site, shot["src"])) as image:
+                self.assertEqual("%dx%d" % image.size, shot["sizes"], shot["src"])
+            forms[shot["form_factor"]] = shot["src"]
+        self.assertEqual(set(forms), {"wide", "narrow"})
+        maskable = [i for i in manifest["icons"] if "maskable" in i["purpose"].split()]
+        self.assertTrue(maskable)
+        with Image.open(os.path.join(site, maskable[0]["src"])) as image:
+            self.assertEqual("%dx%d" % image.size, maskable[0]["sizes"])
+            # Opaque to the corners: a launcher's mask cuts no hole in it.
+            self.assertEqual(image.convert("RGBA").getpixel((0, 0))[3], 255)
 
     def test_2_saved_game_survives_a_reload_and_davam_continues_it(self):
         if not self.browser.eval("typeof FS !== 'undefined' && !!Module.calledRun"):
@@ -764,9 +801,13 @@ class WebBuild(unittest.TestCase):
                         "a pause button on the title")
         # M mutes, and the game writes it down at once, not at an exit a page never reaches.
         page.key("m", "KeyM", 77)
-        self.assertTrue(b.wait_for("(Module.keptState || '').includes(%r)" % (CONFIG + "/settings.ini"),
-                                   timeout=20), "settings.ini was not kept")
-        self.assertIn("mute = 1", page.read(CONFIG + "/settings.ini"))
+        self.assertTrue(b.wait_for("(() => { try { return FS.readFile(%r, {encoding: 'utf8'})"
+                                   ".includes('mute = 1'); } catch (e) { return false; } })()"
+                                   % (CONFIG + "/settings.ini"), timeout=20), "M was not written")
+        self.assertTrue(b.wait_for("(Module.keptState || '').includes(%r) &&"
+                                   " Module.keptState === Module.keptFilesState()"
+                                   % (CONFIG + "/settings.ini"), timeout=20),
+                        "settings.ini was not kept")
         # Hidden during the title's music, the page waits, shown again, for the player's tap.
         self.assertTrue(page.hide(), "the page was not hidden")
         self.assertTrue(page.show(), "the page was not shown again")
@@ -800,11 +841,19 @@ class WebBuild(unittest.TestCase):
         self.assertTrue(page.show(), "the page was not shown again")
         self.assertTrue(b.wait_for("document.getElementById('gate').classList.contains('gone')"
                                    " && Module.pausedAt === null", timeout=10))
+        # (The sound output itself rests while the panel waits with nothing playing.)
         self.assertTrue(b.wait_for("!Module.audioContext() || Module.audioContext().state"
-                                   " === 'running'", timeout=10), "no sound again")
+                                   " === 'running' || Module.soundStopped", timeout=10),
+                        "no sound again")
         b.pump(0.5)
         panel = pixels(b.canvas_png())
+        # The panel sleeps until the player acts: it wakes for its second's look, not for
+        # every few milliseconds of the browser's timers.
+        wakes = b.eval("Module.gameWakes || 0")
         self.assertEqual(page.presents_during(2.0), 0, "play went on without the player")
+        wakes = b.eval("Module.gameWakes || 0") - wakes
+        print("\nthe pause panel: the game woke %d times in 2 s" % wakes, file=sys.stderr)
+        self.assertLessEqual(wakes, 6, "the pause panel does not sleep")
         self.assertEqual(far_fraction(pixels(b.canvas_png()), panel), 0.0)
         self.assertGreater(far_fraction(panel, self.play_default), 0.3, "no pause panel")
         # The page's button resumes, as Esc does; it opens the panel again, and Esc closes it.
@@ -875,6 +924,20 @@ class WebBuild(unittest.TestCase):
             b.pump(8.0)
             print("level 8: the browser's processes use %.0f %% of a core" % (
                 100 * (cpu_seconds(b.proc.pid) - cpu) / 8.0), file=sys.stderr)
+            # The same page in its pause panel, beside a bare page in the same browser.
+            self.page.key("Escape", "Escape", 27)
+            b.pump(1.5)
+            cpu = cpu_seconds(b.proc.pid)
+            b.pump(6.0)
+            paused = (cpu_seconds(b.proc.pid) - cpu) / 6.0
+            b.open("about:blank")
+            b.pump(1.5)
+            cpu = cpu_seconds(b.proc.pid)
+            b.pump(6.0)
+            bare = (cpu_seconds(b.proc.pid) - cpu) / 6.0
+            print("the pause panel: the browser's processes use %.2f %% of a core, a bare page"
+                  " %.2f %%" % (100 * paused, 100 * bare), file=sys.stderr)
+            self.assertTrue(self.page.open(), "the canvas stayed blank")
             b.emulate_phone(915, 412)
             for level in (8, 1, 19):
                 first = play(level, 4, finger=True)
@@ -909,6 +972,10 @@ class WebBuild(unittest.TestCase):
 
 
     def test_9_a_new_version_replaces_the_offline_copy(self):
+        """Served as an ordinary server does (each file with its Last-Modified, kept by the
+        browser for a day): the visit after a new version came finds it, fetches its files
+        past the browser's cache and says it is ready; the next start runs it, and the saved
+        game is still there."""
         b = self.browser
 
         def cached():
@@ -920,7 +987,7 @@ class WebBuild(unittest.TestCase):
             site = os.path.join(tmp, "site")
             shutil.copytree(os.path.join(WEB_BUILD, "site"), site)
             worker = os.path.join(site, "sw.js")
-            server = StaticServer(site)
+            server = StaticServer(site, cache_control="max-age=86400")
             try:
                 b.open(server.url + "tulmerok.html")
                 with open(worker, encoding="utf-8") as f:
@@ -928,6 +995,11 @@ class WebBuild(unittest.TestCase):
                 old = re.search(r"tulmerok-[0-9a-f]+", text).group(0)
                 self.assertTrue(self.page.wait_for_promise(
                     "caches.keys().then(k => k.length === 1 && k[0] === %r)" % old, 60), cached())
+                # A visit that plays and saves, so that the browser's cache holds every file.
+                self.assertTrue(Page(b, server.url + "tulmerok.html").open(finger=True))
+                b.eval("FS.writeFile('save.txt', %r)" % SAVED)
+                b.eval("new Promise(r => Module.persistSavedFile('save.txt', r))",
+                       await_promise=True)
                 # A new version: a changed page, and the service worker the build makes for it
                 # (the server's copies newer than anything the browser holds).
                 page = os.path.join(site, "tulmerok.html")
@@ -945,17 +1017,23 @@ class WebBuild(unittest.TestCase):
                 with open(worker, encoding="utf-8") as f:
                     new = re.search(r"tulmerok-[0-9a-f]+", f.read()).group(0)
                 self.assertNotEqual(new, old)
-                # The next visit finds the new worker: it takes the new files, and the old
-                # copy goes.
+                # The next visit finds the new worker: it takes the new files, past the
+                # browser's cache that still holds the old ones, the old copy goes, and the
+                # page says the new version is ready.
                 b.open(server.url + "tulmerok.html")
                 self.assertTrue(self.page.wait_for_promise(
                     "caches.keys().then(k => k.length === 1 && k[0] === %r)" % new, 60), cached())
                 self.assertIn("a new version", b.eval(
                     "caches.open(%r).then(c => c.match('tulmerok.html')).then(r => r.text())" % new,
                     await_promise=True))
-                b.open(server.url + "tulmerok.html")
+                self.assertTrue(b.wait_for("document.querySelector('.notice').textContent"
+                                           ".includes('yeni versiya')", timeout=20),
+                                "the page did not say a new version is ready")
+                # The next start runs it, with the saved game.
+                self.assertTrue(Page(b, server.url + "tulmerok.html").open(finger=True))
                 self.assertIn("a new version", b.eval(
                     "Array.from(document.childNodes).map(n => n.textContent).join(' ')"))
+                self.assertEqual(Page(b, None).read("save.txt"), SAVED)
             finally:
                 server.close()
 

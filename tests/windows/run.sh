@@ -132,6 +132,28 @@ unit=$work/unit
 cp -r "$game" "$unit"
 cp build/win64/tests/windows/tulmerok_windows_test.exe "$unit/"
 (cd "$unit" && "$wine" tulmerok_windows_test.exe)
+echo "== command-line answers: to the output the starter gave, else in a message box"
+# "start" gives the program no output to write to, as a double-click or a shortcut does.
+answer_box=$work/answer-box.txt
+while IFS='|' read -r args says; do
+  rm -f "$answer_box"
+  # shellcheck disable=SC2086 # the options are words
+  env -u DISPLAY TULMEROK_ERROR_BOX_LOG="Z:$answer_box" LANGUAGE=en "$wine" start /wait /unix "$game/tulmerok.exe" $args \
+    >/dev/null 2>&1 || true
+  grep -qF -- "$says" "$answer_box" || { echo "tulmerok.exe $args showed no box saying $says"; exit 1; }
+  rm -f "$answer_box"
+  env -u DISPLAY TULMEROK_ERROR_BOX_LOG="Z:$answer_box" LANGUAGE=en "$wine" "$game/tulmerok.exe" $args \
+    >"$work/answer.txt" 2>&1 || true
+  grep -qF -- "$says" "$work/answer.txt" && [ ! -e "$answer_box" ] ||
+    { echo "tulmerok.exe $args, its output redirected, wrote elsewhere"; exit 1; }
+done <<'EOF'
+--lang xx|--lang takes az, en, tr or ru, not 'xx'
+--scale 5|--scale takes 1, 2 or 3, not '5'
+--fulscreen|--fulscreen
+--help|--playback FILE
+--version|tulmerok 1.0
+EOF
+
 # The prefix's desktop process was started without a display; a game started while it
 # lives could not open a window. Each end-to-end test brings up Wine on its own X server.
 "${wine%64}server64" -k 2>/dev/null || true
@@ -158,8 +180,21 @@ for want in "DisplayName.*Tulmerok" "DisplayVersion.*$version" "Publisher.*The T
   "DisplayIcon.*tulmerok.exe" "QuietUninstallString.*uninstall.exe\" /S" "EstimatedSize.*0x"; do
   grep -q "$want" "$work/entry.txt" || { echo "the uninstall entry lacks $want:"; cat "$work/entry.txt"; exit 1; }
 done
-TULMEROK_E2E_WINDOWS=$game TULMEROK_E2E_WINE=$wine TULMEROK_E2E_SHORTCUT=$lnk \
-  TULMEROK_E2E_INSTALLED=$installed "$linux_build/tests/e2e/e2e_test" \
+# The installer and reg started Wine's desktop without a display: gone before the game.
+"${wine%64}server64" -k 2>/dev/null || true
+"${wine%64}server64" -w 2>/dev/null || true
+# The shortcut starts the installed program in its own folder. (Wine's "start" opens a .lnk
+# without waiting for the program it starts: the test starts the shortcut's target itself.)
+target=$(python3 - "$lnk" <<'EOF'
+import re, sys
+link = open(sys.argv[1], "rb").read()
+print(re.findall(rb"[A-Za-z]:\\[^\x00]*?tulmerok\.exe", link)[0].decode())
+EOF
+)
+[ "$target" = "C:\\users\\$(basename "$user")\\AppData\\Local\\Programs\\Tulmerok\\tulmerok.exe" ] ||
+  { echo "the shortcut starts $target"; exit 1; }
+TULMEROK_E2E_WINDOWS=$game TULMEROK_E2E_WINE=$wine TULMEROK_E2E_INSTALLED=$installed \
+  "$linux_build/tests/e2e/e2e_test" \
   --gtest_filter='E2e.WindowsSavedGameIsFoundHoweverTheGameIsStarted'
 # The player's own files, which the uninstaller keeps.
 mkdir -p "$user/Saved Games/Tulmerok" "$user/AppData/Roaming/Tulmerok"

@@ -262,6 +262,8 @@ Scenario demo_scenario(const std::string& path, Int n, Demo& demo) {
         s.mouse.emplace_back(step.pointer.x, step.pointer.y);
       continue;
     }
+    // A change of the assists changes when frames come, not what they read.
+    if (step.kind == DemoStep::Kind::assists) continue;
     if (in_it) break;
     if (step.kind == DemoStep::Kind::play && ++seen == n) {
       in_it = true;
