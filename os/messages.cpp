@@ -38,9 +38,10 @@ bool catalogue_usable = true;
 // No catalogue of the game's comes near this (the largest is 17 KB).
 constexpr std::size_t kMaxCatalogueBytes = std::size_t{4} << 20;
 
+// The word at `at`, which the caller has found inside `bytes`.
 std::uint32_t word_at(std::string_view bytes, std::uint64_t at, bool swap) {
   std::uint32_t w = 0;
-  std::memcpy(&w, bytes.data() + at, 4);
+  std::memcpy(&w, bytes.data() + static_cast<std::size_t>(at), 4);
   return swap ? __builtin_bswap32(w) : w;
 }
 
@@ -67,7 +68,8 @@ std::string damaged_catalogue(std::string_view bytes) {
       const std::uint64_t length = word_at(bytes, table + n * 8, swap);
       const std::uint64_t at = word_at(bytes, table + n * 8 + 4, swap);
       // Every string ends in a NUL inside the file.
-      if (at + length >= size || bytes[at + length] != '\0') return damaged;
+      if (at + length >= size || bytes[static_cast<std::size_t>(at + length)] != '\0')
+        return damaged;
     }
   }
   if (hash_size > 0) {
