@@ -1705,6 +1705,35 @@ INSTANTIATE_TEST_SUITE_P(
                     "1000000 x 1000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A background or a sound cut short, which the decoders would take (a picture drawn grey
+// below the cut, a tune played as far as it goes): the start ends with one line naming the
+// file, status 1, on Windows too (with its box).
+class DamagedMediaTest : public E2e, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DamagedMediaTest, EndsTheStartWithOneLine) {
+  const fs::path file = assets_dir() / GetParam();
+  cut_to(file, fs::file_size(file) / 2);
+  start(in_english({"SDL_AUDIODRIVER=dummy"}));
+  const std::string box = windows_folder() != nullptr ? close_error_box(60) : "";
+  const auto st = game_->wait_until(steady_seconds() + 20 + kSlack);
+  ASSERT_TRUE(st) << "still running with half of " << GetParam();
+  EXPECT_EQ(*st, 1);
+  const std::string err = game_stderr();
+  EXPECT_EQ(count_lines(err), 1) << err;
+  EXPECT_NE(err.find(std::string("'") + GetParam() + "'"), std::string::npos) << err;
+  EXPECT_NE(err.find("the file ends before its"), std::string::npos) << err;
+  if (windows_folder() != nullptr) {
+    EXPECT_NE(box.find(GetParam()), std::string::npos) << box;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, DamagedMediaTest, ::testing::Values("fon.jpg", "selvan.wav"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           return name;
+                         });
+
 // A save.txt that cannot be read as a record: "Davam" starts a new game at level 1.
 struct BrokenSave {
   const char* name;
