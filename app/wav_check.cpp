@@ -14,10 +14,31 @@ std::uint32_t little_endian(std::string_view b, std::size_t at, std::size_t byte
   return v;
 }
 
+// An Ogg stream (the browser build's sounds, under their WAV names): whole pages, one after
+// the other, the last one marked as the end of the stream.
+std::string ogg_damage(std::string_view b) {
+  const char* cut = os::translated("the file ends before its sound does");
+  std::size_t at = 0;
+  bool last = false;
+  while (at < b.size()) {
+    if (last || at + 27 > b.size() || b.substr(at, 4) != "OggS" || b[at + 4] != 0)
+      return at + 27 > b.size() && !last ? cut : os::translated("damaged");
+    last = (static_cast<unsigned char>(b[at + 5]) & 0x04) != 0;
+    const std::size_t segments = static_cast<unsigned char>(b[at + 26]);
+    if (at + 27 + segments > b.size()) return cut;
+    std::size_t body = 0;
+    for (std::size_t n = 0; n < segments; ++n) body += static_cast<unsigned char>(b[at + 27 + n]);
+    at += 27 + segments + body;
+    if (at > b.size()) return cut;
+  }
+  return last ? "" : cut;
+}
+
 } // namespace
 
 std::string wav_damage(std::string_view b) {
   const char* cut = os::translated("the file ends before its sound does");
+  if (b.substr(0, 4) == "OggS") return ogg_damage(b);
   if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE")
     return os::translated("not a WAV sound");
   if (std::uint64_t{little_endian(b, 4, 4)} + 8 > b.size()) return cut;

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -58,6 +59,21 @@ TEST(DamagedWav, ACutOrWrongSoundIsTold) {
       const std::string why = wav_damage(s.make(asset(file)));
       EXPECT_EQ(why.empty(), s.whole) << file << " " << s.name << ": " << why;
     }
+  // The browser build's sounds: Ogg Vorbis under the WAV names (oggenc, as the web build).
+  test::TempDir dir("tulmerok-ogg");
+  const std::string command = "oggenc --quiet --quality=2 --serial=1 -o crash.ogg '" +
+                              std::string(TULMEROK_ASSETS) + "/crash.wav'";
+  if (std::system(command.c_str()) == 0) {
+    std::ifstream in("crash.ogg", std::ios::binary);
+    const std::string ogg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const Spoil& s : kSpoils) {
+      if (std::string_view(s.name) == "with_bytes_after_it") continue; // not a page
+      const std::string why = wav_damage(s.make(ogg));
+      EXPECT_EQ(why.empty(), s.whole) << "crash.ogg " << s.name << ": " << why;
+    }
+  } else {
+    ADD_FAILURE() << "oggenc (vorbis-tools) is needed, as for the browser build";
+  }
   const std::string crash = asset("crash.wav");
   struct Case {
     const char* name;
