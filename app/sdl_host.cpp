@@ -644,8 +644,7 @@ void SdlHost::wait_for_event(double seconds) {
   if (audio_ && Mix_Playing(-1) == 0) sound_output_idle(true);
   while (!held_ && !page_has_asked()) {
     end_if_signalled();
-    // A signal need not wake the window system's wait: it is looked at between short ones.
-    double left = std::min({until - now(), page_look_seconds(), kPumpEvery});
+    double left = std::min(until - now(), page_look_seconds());
     if (left <= 0) break;
     // The tests' gamepad is read between short sleeps.
     if (before_events) {

@@ -2416,6 +2416,21 @@ TEST_F(PauseE2e, EscPausesUnderThePanelAndEscResumes) {
   EXPECT_TRUE(game_->running());
 }
 
+// The pause panel sleeps in the window system's wait; a signal still ends the game at once
+// there, with status 0 (SIGINT here, a terminal's Ctrl+C; SIGTERM during the title tune in
+// AWindowManagerStartingTogetherWithTheGameShowsItsTitleEveryTime).
+TEST_F(PauseE2e, ASignalEndsThePausedGameAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(start_playing());
+  x_->keys({"Escape"});
+  ASSERT_TRUE(shows_panel(5)) << "no pause panel";
+  nap(1);
+  const double sent = steady_seconds();
+  ::kill(game_->pid(), SIGINT);
+  const auto st = game_->wait_until(sent + 2);
+  ASSERT_TRUE(st) << "SIGINT did not end the paused game";
+  EXPECT_EQ(*st, 0);
+}
+
 // Another window takes the focus: play stops under the panel, and stays stopped when the
 // focus comes back, until the player resumes it.
 TEST_F(PauseE2e, LosingTheFocusPauses) {
