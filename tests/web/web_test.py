@@ -496,12 +496,30 @@ class WebBuild(unittest.TestCase):
         browser.call("DOM.setFileInputFiles", nodeId=node, files=[path])
 
     def test_3_missing_image_shows_a_readable_error(self):
+        # Missing, and cut in half (which the decoders would take without a word: a picture
+        # drawn grey below the cut, a tune played as far as it goes).
+        def remove(path):
+            os.remove(path)
+
+        def halve(path):
+            with open(path, "r+b") as f:
+                f.truncate(os.path.getsize(path) // 2)
+
+        for name, spoil in (("meg.jpg", remove), ("fon.jpg", halve), ("selvan.wav", halve)):
+            with self.subTest(name=name, spoil=spoil.__name__):
+                text = self.start_with_a_spoilt_file(name, spoil)
+                self.assertTrue(text, "no error shown on the page: %s" % self.browser.console[-8:])
+                self.assertIn("Oyun başlaya bilmədi", text)
+                self.assertIn(name, text)
+
+    def start_with_a_spoilt_file(self, name, spoil):
+        """The page's error text when the data package's `name` is spoilt by `spoil`."""
         with tempfile.TemporaryDirectory(prefix="tulmerok-web-") as tmp:
             site = os.path.join(tmp, "site")
             shutil.copytree(os.path.join(WEB_BUILD, "site"), site)
             package = os.path.join(tmp, "package")
             shutil.copytree(os.path.join(WEB_BUILD, "package"), package)
-            os.remove(os.path.join(package, "tulmerok", "meg.jpg"))
+            spoil(os.path.join(package, "tulmerok", name))
             # Its reminder to build with a file system goes to stderr; the build has one.
             subprocess.run([sys.executable, FILE_PACKAGER, "tulmerok.data", "--preload",
                             package + "@/", "--js-output=tulmerok.data.js"], cwd=site, check=True,
@@ -512,15 +530,12 @@ class WebBuild(unittest.TestCase):
             try:
                 self.browser.open(server.url + "tulmerok.html")
                 Page(self.browser, None).start()
-                text = self.browser.wait_for(
+                return self.browser.wait_for(
                     "(() => { const e = document.getElementById('error');"
                     " return !!e && getComputedStyle(e).display !== 'none' && e.textContent; })()",
                     timeout=60)
             finally:
                 server.close()
-        self.assertTrue(text, "no error shown on the page: %s" % self.browser.console[-8:])
-        self.assertIn("Oyun başlaya bilmədi", text)
-        self.assertIn("meg.jpg", text)
 
     def free_of_the_page(self):
         """The page's own elements shown over the picture or past the screen's edge: their
