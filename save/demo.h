@@ -63,8 +63,8 @@ inline constexpr std::size_t kDemoStepBytes = 16;
 inline constexpr std::size_t kMaxDemoSteps = std::size_t{8} << 20;
 
 // A demo's steps, kept compactly: a step of frames is kDemoStepBytes, a screen's seed and
-// record (and new assists) are kept beside the steps that need them, and a step that reads what the one
-// before it read is counted into it. Read by value.
+// record (and new assists) are kept beside the steps that need them, and a step that reads
+// what the one before it read is counted into it. Read by value.
 class DemoSteps {
   // One step: the pointer and either its frame count or, for a screen, where its seed and
   // record are kept.
