@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,9 +58,34 @@ std::string usage() {
 
 namespace {
 
+// `text` as an error line may show it on a terminal: control characters (C0, DEL and C1,
+// which could set the terminal's title or more) as \xNN escapes, a backslash doubled.
+std::string shown(std::string_view text) {
+  std::string out;
+  char buf[8];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (c < 0x20 || c == 0x7F || c1) {
+      if (c1) c = static_cast<unsigned char>(text[++i]);
+      std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(c));
+      out += buf;
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 int parse_scale(const std::string& value) {
   const auto n = parse_number(value, 1, kMaxScale);
-  if (!n) throw CommandLineError(os::formatted("--scale takes 1, 2 or 3, not '%s'", value.c_str()));
+  if (!n)
+    throw CommandLineError(
+        os::formatted("--scale takes 1, 2 or 3, not '%s'", shown(value).c_str()));
   return *n;
 }
 
@@ -75,7 +101,7 @@ int parse_speed(const std::string& value) {
   const auto n = parse_number(value, 1, kMaxSpeed);
   if (!n)
     throw CommandLineError(os::formatted("--speed takes a whole number from 1 to %d, not '%s'",
-                                         kMaxSpeed, value.c_str()));
+                                         kMaxSpeed, shown(value).c_str()));
   return *n;
 }
 
@@ -86,14 +112,15 @@ void parse_picture(const std::string& value, CommandLine& out) {
                      : parse_number<std::int64_t>(std::string_view(value).substr(0, eq), 1);
   if (!n || eq + 1 == value.size())
     throw CommandLineError(os::formatted(
-        "--screenshot wants N=FILE.png with a frame N from 1, not '%s'", value.c_str()));
+        "--screenshot wants N=FILE.png with a frame N from 1, not '%s'", shown(value).c_str()));
   out.pictures[*n] = value.substr(eq + 1);
 }
 
 std::string parse_language(const std::string& value) {
   for (const std::string_view l : os::kLanguages)
     if (value == l) return value;
-  throw CommandLineError(os::formatted("--lang takes az, en, tr or ru, not '%s'", value.c_str()));
+  throw CommandLineError(
+      os::formatted("--lang takes az, en, tr or ru, not '%s'", shown(value).c_str()));
 }
 
 } // namespace
@@ -154,7 +181,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     } else if (a == "--no-record") {
       out.no_record = true;
     } else {
-      throw CommandLineError(os::formatted("unknown option '%s'", a.c_str()));
+      throw CommandLineError(os::formatted("unknown option '%s'", shown(a).c_str()));
     }
   }
   if (out.playback && out.record)

@@ -74,9 +74,10 @@ void PassThroughHost::present() {
 
 // ---- Recording ---------------------------------------------------------------------------
 
-RecordingHost::RecordingHost(Host& inner, Resources& res, std::vector<std::FILE*> out)
+RecordingHost::RecordingHost(Host& inner, Resources& res, std::vector<std::FILE*> out,
+                             std::function<void(std::size_t)> write_failed)
     : PassThroughHost(inner), writer_(TULMEROK_VERSION, inner.pen().game_sizes(), inner.assists()),
-      out_(std::move(out)), written_(inner.assists()) {
+      out_(std::move(out)), write_failed_(std::move(write_failed)), written_(inner.assists()) {
   std::function<std::uint64_t()> seeds = res.play_seed;
   res.play_seed = [this, seeds]() {
     const std::uint64_t seed = seeds ? seeds() : fresh_seed();
@@ -93,21 +94,24 @@ RecordingHost::RecordingHost(Host& inner, Resources& res, std::vector<std::FILE*
 
 RecordingHost::~RecordingHost() {
   flush();
-  for (std::FILE* f : out_) std::fclose(f);
+  for (std::size_t n = 0; n < out_.size(); ++n)
+    if (out_[n] != nullptr && std::fclose(out_[n]) != 0 && write_failed_) write_failed_(n);
 }
 
 void RecordingHost::flush() {
   const std::string text = writer_.take();
-  for (std::FILE*& f : out_) {
+  for (std::size_t n = 0; n < out_.size(); ++n) {
+    std::FILE*& f = out_[n];
+    if (f == nullptr) continue;
     // Whole lines in one write: a kill leaves the demo at the end of a line.
     if ((!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size()) ||
         std::fflush(f) != 0) {
       // A full disk or a vanished directory ends that recording, never the game.
       std::fclose(f);
       f = nullptr;
+      if (write_failed_) write_failed_(n);
     }
   }
-  std::erase(out_, nullptr);
 }
 
 void RecordingHost::finish_frame() {
@@ -235,14 +239,14 @@ Assists PlaybackHost::assists() {
 
 const DemoStep* PlaybackHost::next_step() {
   while (step_ < demo_.steps.size()) {
-    const DemoStep& s = demo_.steps[step_];
-    if (s.kind == DemoStep::Kind::assists) {
-      assists_ = s.assists;
+    current_ = demo_.steps[step_];
+    if (current_.kind == DemoStep::Kind::assists) {
+      assists_ = current_.assists;
       ++step_;
       used_ = 0;
       continue;
     }
-    if (s.kind != DemoStep::Kind::frames || used_ < s.count) return &s;
+    if (current_.kind != DemoStep::Kind::frames || used_ < current_.count) return &current_;
     ++step_;
     used_ = 0;
   }

@@ -58,8 +58,11 @@ protected:
 class RecordingHost : public PassThroughHost {
 public:
   // `out`: open files the host owns from now on, each written the same demo; `res.play_seed` is
-  // wrapped so that every play screen's seed is noted.
-  RecordingHost(Host& inner, Resources& res, std::vector<std::FILE*> out);
+  // wrapped so that every play screen's seed is noted. `write_failed` is told the place in
+  // `out` of a file that a write failed on; that file is closed and written no more, and the
+  // game goes on.
+  RecordingHost(Host& inner, Resources& res, std::vector<std::FILE*> out,
+                std::function<void(std::size_t)> write_failed = {});
   ~RecordingHost() override;
 
   std::vector<Event> events() override;
@@ -77,6 +80,7 @@ private:
   void finish_frame();
   DemoWriter writer_;
   std::vector<std::FILE*> out_;
+  std::function<void(std::size_t)> write_failed_;
   std::optional<DemoPointer> read_; // what this frame's polls read
   DemoPointer last_;
   bool close_ = false;
@@ -125,6 +129,7 @@ private:
 
   Demo demo_;
   std::size_t step_ = 0;   // the next step of the demo
+  DemoStep current_;       // demo_.steps[step_], once next_step has looked at it
   std::int64_t used_ = 0;  // frames of demo_.steps[step_] already played
   DemoPointer pointer_;    // what this frame's polls read
   std::uint64_t seed_ = 0; // the seed of the play screen beginning

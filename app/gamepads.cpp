@@ -29,7 +29,7 @@ void Gamepads::removed(SDL_JoystickID instance) {
   pads_.erase(instance);
 }
 
-Gamepads::Lean Gamepads::lean() const {
+Gamepads::Lean Gamepads::lean(bool with_dpad) const {
   Lean l;
   for (const auto& [id, pad] : pads_) {
     SDL_GameController* c = pad.get();
@@ -38,10 +38,12 @@ Gamepads::Lean Gamepads::lean() const {
     };
     double x = stick_lean(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
     double y = stick_lean(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
-    if (held(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) x = -1;
-    if (held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) x = 1;
-    if (held(SDL_CONTROLLER_BUTTON_DPAD_UP)) y = -1;
-    if (held(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) y = 1;
+    if (with_dpad) {
+      if (held(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) x = -1;
+      if (held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) x = 1;
+      if (held(SDL_CONTROLLER_BUTTON_DPAD_UP)) y = -1;
+      if (held(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) y = 1;
+    }
     l.x = std::clamp(l.x + x, -1.0, 1.0);
     l.y = std::clamp(l.y + y, -1.0, 1.0);
   }

@@ -15,12 +15,12 @@ public:
   void added(int device_index);
   void removed(SDL_JoystickID instance);
 
-  // Where the left sticks and the d-pads point, each axis from -1 to 1 (a small lean of a
-  // stick counts as none).
+  // Where the left sticks and the d-pads point (`with_dpad` false: the sticks alone), each
+  // axis from -1 to 1 (a small lean of a stick counts as none).
   struct Lean {
     double x = 0, y = 0;
   };
-  [[nodiscard]] Lean lean() const;
+  [[nodiscard]] Lean lean(bool with_dpad = true) const;
   // Any pad's A is held.
   [[nodiscard]] bool a_held() const;
   [[nodiscard]] bool any() const { return !pads_.empty(); }

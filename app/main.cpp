@@ -40,15 +40,40 @@ Demo read_demo_file(const std::string& path) {
   }
 }
 
-// The files this game is recorded into: the kept recordings unless --no-record (the kept
-// one's name in `kept`), and --record's.
-std::vector<std::FILE*> recording_files(const CommandLine& options, std::string* kept) {
-  std::vector<std::FILE*> out;
+// The files --record and --screenshot name, looked at before the window opens: a FIFO, a
+// device, a directory or a link there is refused (it could hold the game still or send its
+// write elsewhere), and so are the player's save and settings as --record's file. Throws
+// DemoError.
+void check_outputs(const CommandLine& options) {
+  std::vector<std::string> names;
+  if (options.record) names.push_back(*options.record);
+  for (const auto& [frame, name] : options.pictures) names.push_back(name);
+  for (const std::string& name : names)
+    if (const std::string why = os::unfit_output(name); !why.empty())
+      throw DemoError(os::formatted("cannot write '%s': %s", name.c_str(), why.c_str()));
+  if (!options.record) return;
+  for (const std::string& kept : {std::string("save.txt"), settings_path(os::config_directory())})
+    if (os::same_file(*options.record, kept))
+      throw DemoError(os::formatted("--record would overwrite %s", kept.c_str()));
+}
+
+// A recording named `path`, kept in the recordings folder, is removed when its write fails:
+// what a full disk leaves of it is no game.
+struct RecordingFile {
+  std::FILE* file = nullptr;
+  std::string path;
+  bool kept = false; // one of the kept recordings, not --record's
+};
+
+// The files this game is recorded into: the kept recordings unless --no-record, and --record's.
+std::vector<RecordingFile> recording_files(const CommandLine& options) {
+  std::vector<RecordingFile> out;
   if (!options.no_record) {
     const std::string dir = recordings_directory();
     if (!dir.empty()) {
-      if (std::FILE* f = new_recording(dir, kept))
-        out.push_back(f);
+      std::string path;
+      if (std::FILE* f = new_recording(dir, &path))
+        out.push_back({f, path, true});
       else
         std::fprintf(
             stderr, "tulmerok: %s\n",
@@ -56,12 +81,13 @@ std::vector<std::FILE*> recording_files(const CommandLine& options, std::string*
     }
   }
   if (options.record) {
-    std::FILE* f = std::fopen(options.record->c_str(), "wb");
+    // A file of the game's own, renamed into place: never written through a link.
+    std::FILE* f = os::open_replacing_file(*options.record);
     if (f == nullptr) {
-      for (std::FILE* g : out) std::fclose(g);
+      for (const RecordingFile& g : out) std::fclose(g.file);
       throw DemoError(os::formatted("cannot write the demo '%s'", options.record->c_str()));
     }
-    out.push_back(f);
+    out.push_back({f, *options.record, false});
   }
   return out;
 }
@@ -111,6 +137,7 @@ int run_game(const CommandLine& options) {
     res.after_frame = [](const Oyun& o) {
       std::fprintf(stderr, "frame %lld %.6f\n", static_cast<long long>(o.t), os::clock_now());
     };
+  check_outputs(options);
   SdlHost host(res, options);
   // For the end-to-end tests: a virtual gamepad that the test steers through a file.
   std::unique_ptr<TestGamepad> pad;
@@ -118,11 +145,16 @@ int run_game(const CommandLine& options) {
     pad = std::make_unique<TestGamepad>(f);
     host.before_events = [&pad] { pad->follow(); };
   }
-  std::vector<std::FILE*> files;
+  std::vector<RecordingFile> files;
+  if (!demo) files = recording_files(options);
   std::string kept;
-  if (!demo) files = recording_files(options, &kept);
+  for (const RecordingFile& f : files)
+    if (f.kept) kept = f.path;
   RecordsKeeper keeper(os::state_directory(), host.pen().game_sizes(), !demo);
   res.records = &keeper.records();
+  // An output asked for on the command line that was not written whole ends the game with
+  // status 1, after its line.
+  bool output_failed = false;
   std::unique_ptr<PassThroughHost> h;
   RecordingHost* recording = nullptr;
   if (demo) {
@@ -130,7 +162,20 @@ int run_game(const CommandLine& options) {
     h = std::make_unique<PlaybackHost>(host, res, std::move(*demo), options.speed,
                                        options.speed_given);
   } else if (!files.empty()) {
-    auto r = std::make_unique<RecordingHost>(host, res, std::move(files));
+    std::vector<std::FILE*> streams;
+    streams.reserve(files.size());
+    for (const RecordingFile& f : files) streams.push_back(f.file);
+    const auto failed = [&files, &output_failed](std::size_t n) {
+      const RecordingFile& f = files[n];
+      if (f.kept) {
+        std::remove(f.path.c_str());
+        return;
+      }
+      std::fprintf(stderr, "tulmerok: %s\n",
+                   os::formatted("cannot write the demo '%s'", f.path.c_str()).c_str());
+      output_failed = true;
+    };
+    auto r = std::make_unique<RecordingHost>(host, res, std::move(streams), failed);
     recording = r.get();
     h = std::move(r);
     // Only the kept recording proves records: the game names it and nobody else writes it.
@@ -139,12 +184,14 @@ int run_game(const CommandLine& options) {
     h = std::make_unique<PassThroughHost>(host);
   }
   h->pictures = options.pictures;
-  h->write_picture = [&host](const std::string& png) {
-    if (!host.write_shown(png))
-      std::fprintf(stderr, "tulmerok: %s\n",
-                   os::formatted("cannot write '%s'", png.c_str()).c_str());
+  h->write_picture = [&host, &output_failed](const std::string& png) {
+    std::string why;
+    if (host.write_shown(png, &why)) return;
+    std::fprintf(stderr, "tulmerok: %s\n",
+                 os::formatted("cannot write '%s': %s", png.c_str(), why.c_str()).c_str());
+    output_failed = true;
   };
-  const int status = oyna(*h, res, GirisEkrani{}, [&](Ekran& e) {
+  int status = oyna(*h, res, GirisEkrani{}, [&](Ekran& e) {
     h->screen_begins(e);
     // A game is won or lost: its records, once the recording holds its result.
     if (recording != nullptr && std::holds_alternative<NeticeEkrani>(e)) {
@@ -154,6 +201,15 @@ int run_game(const CommandLine& options) {
   });
   h->game_ended();
   keeper.count_ended_games();
+  for (const auto& [frame, png] : h->pictures) {
+    std::fprintf(stderr, "tulmerok: %s\n",
+                 os::formatted("frame %lld never came: '%s' not written",
+                               static_cast<long long>(frame), png.c_str())
+                     .c_str());
+    output_failed = true;
+  }
+  h.reset(); // the recordings closed, and told of
+  if (output_failed && status == 0) status = 1;
   return status;
 }
 
@@ -181,9 +237,12 @@ int main(int argc, char** argv) {
   }
   use_chosen_language(options, catalogues);
   if (options.verify) return verify_recording(*options.verify);
+  end_on_signals();
   try {
     enter_save_folder(options);
     return run_game(options);
+  } catch (const EndSignalled&) {
+    return 0; // SIGTERM or SIGINT: the game ended as the player's system asked
   } catch (const DemoError& e) {
     show_answer(std::string("tulmerok: ") + e.what() + "\n", true);
     return 2;

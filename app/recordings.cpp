@@ -1,20 +1,32 @@
 #include "app/recordings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "os/files.h"
 
 namespace tulmerok {
 
-namespace fs = std::filesystem;
-
 std::string recordings_directory() {
   const std::string base = os::state_directory();
   return base.empty() ? "" : base + "/recordings";
+}
+
+bool is_recording_name(std::string_view name) {
+  // 2026-12-17_09-05-00: digits, with these separators where they stand.
+  constexpr std::string_view kStamp = "0000-00-00_00-00-00";
+  if (name.size() < kStamp.size() || !name.ends_with(".demo")) return false;
+  for (std::size_t i = 0; i < kStamp.size(); ++i) {
+    const bool digit = name[i] >= '0' && name[i] <= '9';
+    if (kStamp[i] == '0' ? !digit : name[i] != kStamp[i]) return false;
+  }
+  std::string_view rest = name.substr(kStamp.size(), name.size() - kStamp.size() - 5);
+  if (rest.empty()) return true;
+  // _2 to _99, as new_recording numbers a second one in the same second.
+  if (rest.size() < 2 || rest.size() > 3 || rest[0] != '_' || rest[1] == '0') return false;
+  return std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::FILE* new_recording(const std::string& dir, std::string* path) {
@@ -24,25 +36,26 @@ std::FILE* new_recording(const std::string& dir, std::string* path) {
   const std::tm* local = std::localtime(&now);
   char stamp[32] = "recording";
   if (local != nullptr) std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", local);
-  std::error_code ec;
-  fs::path name;
-  for (int n = 1; n < 100; ++n) {
-    std::string file = stamp;
+  // Made only where nothing stands, not even a link: no name is looked at, then opened.
+  std::FILE* f = nullptr;
+  std::string file;
+  for (int n = 1; n < 100 && f == nullptr; ++n) {
+    file = stamp;
     if (n > 1) file.append("_").append(std::to_string(n));
-    name = fs::path(dir) / file.append(".demo");
-    if (!fs::exists(name, ec)) break;
+    file.append(".demo");
+    f = os::create_file_in(dir, file);
+    if (f == nullptr && errno != EEXIST) return nullptr;
   }
-  std::FILE* f = std::fopen(name.string().c_str(), "wb");
   if (f == nullptr) return nullptr;
-  if (path != nullptr) *path = name.string();
-  // Dated names sort oldest first.
-  std::vector<fs::path> demos;
-  for (const auto& e : fs::directory_iterator(dir, ec))
-    if (e.path().extension() == ".demo" && e.is_regular_file(ec)) demos.push_back(e.path());
-  std::sort(demos.begin(), demos.end());
-  const std::size_t keep = kKeptRecordings;
-  for (std::size_t n = 0; n + keep < demos.size(); ++n)
-    if (demos[n] != name) fs::remove(demos[n], ec);
+  if (path != nullptr) *path = dir + "/" + file;
+  // Only the game's own dated names, which sort oldest first; an empty one (a disk that was
+  // full) holds no game and takes no place.
+  std::vector<std::string> older;
+  for (const os::FileEntry& e : os::regular_files_in(dir))
+    if (e.size > 0 && e.name != file && is_recording_name(e.name)) older.push_back(e.name);
+  std::sort(older.begin(), older.end());
+  const std::size_t keep = kKeptRecordings - 1; // and the new one
+  for (std::size_t n = 0; n + keep < older.size(); ++n) os::remove_file_in(dir, older[n]);
   return f;
 }
 

@@ -4,13 +4,17 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
+#include "app/wav_check.h"
 #include "app/window_flags.h"
 #include "app/window_icon.h"
+#include "app/window_show.h"
 #include "draw/draw_cache.h"
 #include "os/files.h"
 #include "os/messages.h"
@@ -199,6 +203,17 @@ SurfacePtr picture_surface(Uint32 format) {
   return s;
 }
 
+volatile std::sig_atomic_t end_signalled = 0;
+
+extern "C" void note_end_signal(int /*signal*/) {
+  end_signalled = 1;
+}
+
+// Where the host waits: ends the game when a signal asked for it.
+void end_if_signalled() {
+  if (end_signalled != 0) throw EndSignalled{};
+}
+
 void close_mixer() {
   if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
     Mix_HaltChannel(-1);
@@ -209,6 +224,12 @@ void close_mixer() {
 
 } // namespace
 
+void end_on_signals() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  std::signal(SIGTERM, note_end_signal);
+  std::signal(SIGINT, note_end_signal);
+}
+
 SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // The window's own framebuffer (on X11 a shared-memory image): no texture upload and
   // redraw of the whole window per frame through a GL driver, which without a GPU costs
@@ -217,6 +238,8 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // On Windows the window is sized in real pixels and the game scales its picture itself,
   // crisp, on a 150 % screen too (the manifest says so as well); elsewhere ignored.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  // A playback writes no file: the window's size and keys act, and are forgotten.
+  writes_settings_ = !options.playback;
   start_media_library();
   check_files();
   // 2 to 5: size, the two shared fonts, the window.
@@ -280,8 +303,14 @@ void SdlHost::start_media_library() {
   images_.emplace(IMG_Quit);
   // Gamepads are optional too; those plugged in already come as events.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-      Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+  // Without a sound card ALSA prints a complaint for every device SDL tries; the game then
+  // plays silently, as it says in the README, and the lines would only be noise.
+  const bool sound = [] {
+    const os::QuietStandardError quiet;
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+           Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+  }();
+  if (sound) {
     audio_ = true;
     Mix_AllocateChannels(16);
     music_channels_.assign(16, false);
@@ -304,11 +333,16 @@ void SdlHost::check_sounds() {
   for (const SoundFile& sound : kSoundFiles) {
     const std::string file(sound.file);
     const char* s = file.c_str();
-    if (audio_ && chunk(s) != nullptr) continue;
     const std::string bytes = read_asset(assets_, s); // throws, saying why, when it cannot be read
     const std::string dir = asset_dir_name(assets_);
     if (bytes.empty())
       throw AssetError(os::formatted("cannot read '%s' in %s: the file is empty", s, dir.c_str()));
+    // Its length and format, also without a sound device: a file cut short would play as
+    // much as is left of it.
+    if (const std::string why = wav_damage(bytes); !why.empty())
+      throw AssetError(os::formatted("cannot read '%s' in %s: damaged WAV sound (%s)", s,
+                                     dir.c_str(), why.c_str()));
+    if (audio_ && chunk(s) != nullptr) continue;
     if (audio_)
       throw AssetError(os::formatted("cannot read '%s' in %s: damaged WAV sound (%s)", s,
                                      dir.c_str(), Mix_GetError()));
@@ -336,13 +370,16 @@ void SdlHost::open_window(const CommandLine& options) {
   if (options.fullscreen) want.fullscreen = *options.fullscreen;
   want.width = std::clamp(want.width, kMinWindowWidth, std::max(usable.w, kMinWindowWidth));
   want.height = std::clamp(want.height, kMinWindowHeight, std::max(usable.h, kMinWindowHeight));
-  window_.reset(SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, want.width,
-                                 want.height, SDL_WINDOW_SHOWN | window_flags()));
+  // Named and given its icon before it is shown, which never waits without bound.
+  window_.reset(SDL_CreateWindow("Tulmerok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 want.width, want.height, SDL_WINDOW_HIDDEN | window_flags()));
   if (!window_)
     throw std::runtime_error(os::formatted("cannot open the window: %s", SDL_GetError()));
   now_ = want;
   SDL_SetWindowMinimumSize(window_.get(), kMinWindowWidth, kMinWindowHeight);
   set_window_icon(window_.get());
+  show_window(window_.get(), [] { return end_signalled != 0; });
+  end_if_signalled();
   if (want.fullscreen) set_fullscreen(true);
   SDL_AddEventWatch(watch_events, this);
   watch_.reset(this);
@@ -368,7 +405,8 @@ void SdlHost::shut_down() {
                                      lines_dropped_)
                      .c_str());
   lines_dropped_ = 0;
-  if (window_ && !(settings_ == saved_)) save_settings(settings_dir_, settings_);
+  if (window_ && writes_settings_ && !(settings_ == saved_))
+    save_settings(settings_dir_, settings_);
   chunks_.clear();
   pads_.clear();
   pen_.reset();
@@ -490,7 +528,7 @@ void SdlHost::follow_settings() {
 // A game that ends without its exit (a crash, a kill, a browser page closed) keeps what the
 // player chose.
 void SdlHost::keep_settings() {
-  if (!window_ || settings_ == noted_) return;
+  if (!window_ || !writes_settings_ || settings_ == noted_) return;
   Settings resized = noted_;
   resized.width = settings_.width;
   resized.height = settings_.height;
@@ -498,7 +536,17 @@ void SdlHost::keep_settings() {
   if (resized == settings_ && t - noted_at_ < 1.0) return;
   noted_ = settings_;
   noted_at_ = t;
-  if (save_settings(settings_dir_, settings_)) saved_ = settings_;
+  std::string why;
+  if (save_settings(settings_dir_, settings_, &why)) {
+    saved_ = settings_;
+  } else if (!why.empty() && !told_unsaved_) {
+    // Once: every later change would fail the same way.
+    told_unsaved_ = true;
+    std::fprintf(stderr, "tulmerok: %s\n",
+                 os::formatted("cannot save the settings in %s: %s",
+                               settings_path(settings_dir_).c_str(), why.c_str())
+                     .c_str());
+  }
 }
 
 // The work area of the window's display, and the window manager's frame around the window
@@ -546,13 +594,12 @@ void SdlHost::keep_frame_on_screen() {
 
 void SdlHost::follow_the_window() {
   if (!window_) return;
-  if (toggles_ % 2 != 0) set_fullscreen(!now_.fullscreen);
-  toggles_ = 0;
-  if (mute_toggles_ % 2 != 0) {
+  // Taken before acting: set_fullscreen pumps events, and a press it queues counts anew.
+  if (std::exchange(toggles_, 0) % 2 != 0) set_fullscreen(!now_.fullscreen);
+  if (std::exchange(mute_toggles_, 0) % 2 != 0) {
     settings_.mute = !settings_.mute;
     follow_settings();
   }
-  mute_toggles_ = 0;
   if (const std::optional<bool> page = page_fullscreen()) now_.fullscreen = *page;
   if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) == 0 && !now_.fullscreen) {
     // The window was placed before its frame was known: once it is, the whole frame goes
@@ -588,15 +635,18 @@ void SdlHost::wait_until(double t) {
   // the window system; the events stay queued for the game. Short frame waits are as they
   // always were.
   while (t - os::clock_now() > kPumpEvery) {
+    end_if_signalled();
     os::clock_sleep(kPumpEvery);
     if (before_events) before_events();
     SDL_PumpEvents();
     follow_the_window();
   }
   os::clock_wait_until(t);
+  end_if_signalled();
 }
 
 std::vector<Event> SdlHost::events() {
+  end_if_signalled();
   if (before_events) before_events();
   std::vector<Event> out;
   SDL_Event e;
@@ -628,6 +678,25 @@ std::vector<Event> SdlHost::events() {
     take();
   }
   while (SDL_PollEvent(&e) != 0) take();
+  {
+    const Gamepads::Lean l = pads_.lean(false);
+    const auto far = [](double v) { return v > 0.5 ? 1 : v < -0.5 ? -1 : 0; };
+    const int sx = far(l.x), sy = far(l.y);
+    const auto flick = [&](Input way, const char* text) {
+      Event ev;
+      ev.input = way;
+      ev.text = text;
+      out.push_back(std::move(ev));
+    };
+    if (sx != stick_x_ && sx != 0)
+      flick(sx < 0 ? Input::focus_left : Input::focus_right,
+            sx < 0 ? "gamepad stick left" : "gamepad stick right");
+    if (sy != stick_y_ && sy != 0)
+      flick(sy < 0 ? Input::focus_up : Input::focus_down,
+            sy < 0 ? "gamepad stick up" : "gamepad stick down");
+    stick_x_ = sx;
+    stick_y_ = sy;
+  }
   if (const Input asked = page_input(); asked != Input::none) {
     Event ev;
     ev.input = asked;
@@ -643,6 +712,7 @@ void SdlHost::wait_for_event(double seconds) {
   SDL_Event e;
   if (audio_ && Mix_Playing(-1) == 0) sound_output_idle(true);
   while (!held_ && !page_has_asked()) {
+    end_if_signalled();
     double left = std::min(until - now(), page_look_seconds());
     if (left <= 0) break;
     // The tests' gamepad is read between short sleeps.
@@ -856,8 +926,15 @@ void SdlHost::present() {
     show_window_areas(window_.get(), window_rects_.data(), static_cast<int>(window_rects_.size()));
 }
 
-bool SdlHost::write_shown(const std::string& png) {
-  return shown_ && IMG_SavePNG(shown_.get(), png.c_str()) == 0;
+bool SdlHost::write_shown(const std::string& png, std::string* why) {
+  if (!shown_) return false;
+  // Encoded first, so that the file is replaced whole or not at all.
+  const auto bytes = png_bytes(shown_.get());
+  if (!bytes) {
+    if (why != nullptr) *why = IMG_GetError();
+    return false;
+  }
+  return os::replace_file(png, *bytes, '\0', why);
 }
 
 Mix_Chunk* SdlHost::chunk(const std::string& fayl) {
@@ -893,12 +970,16 @@ void SdlHost::stop_sound(int handle) {
 }
 
 SaveResult SdlHost::write_save(const Veri& veri) {
-  const SaveResult r = Host::write_save(veri);
+  SaveResult r = Host::write_save(veri);
   // "Saxla" writes in every frame it is held: one line for a run of failures.
   if (!r.saved && !save_failed_) {
     const std::string path = os::working_directory() + "/save.txt";
-    std::fprintf(stderr, "tulmerok: %s: %s\n", path.c_str(),
-                 os::translated(save_failure_line(r.problem)));
+    // The file system's own reason where the line can say nothing more (a link of another
+    // user's, a save.txt too long to pad in place, a full disk).
+    const bool plain = r.problem == os::WriteProblem::unknown && !r.why.empty();
+    const std::string why = plain ? " (" + r.why + ")" : "";
+    std::fprintf(stderr, "tulmerok: %s: %s%s\n", path.c_str(),
+                 os::translated(save_failure_line(r.problem)), why.c_str());
   }
   save_failed_ = !r.saved;
   return r;

@@ -28,6 +28,15 @@
 
 namespace tulmerok {
 
+// Thrown from wherever the host waits once SIGTERM or SIGINT came: the game ends at once
+// (main gives status 0), its files kept as at any other end.
+struct EndSignalled {};
+
+// From now on SIGTERM and SIGINT end the game at the host's next look, which every wait of
+// the host makes at least every 40 ms (SDL's own handlers only queue a close, which the title
+// tune holds off).
+void end_on_signals();
+
 class SdlHost : public Host {
 public:
   // Start-up: the media library, the fonts, the window and the shared images, in the
@@ -58,8 +67,9 @@ public:
   // Called before the events are taken and while the game waits (the tests' gamepad).
   std::function<void()> before_events;
 
-  // Writes the picture last presented as a PNG file; false when it could not be written.
-  bool write_shown(const std::string& png);
+  // Writes the picture last presented as a PNG file; false, with `why` when given, when it
+  // could not be written.
+  bool write_shown(const std::string& png, std::string* why = nullptr);
 
 private:
   // The picture's size: the screen's, kOlcu.
@@ -130,10 +140,12 @@ private:
   int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;
   int windowed_top_ = 0, windowed_left_ = 0; // the window manager's frame around it then
   int toggles_ = 0;                          // full-screen switches asked for and not yet done
-  int mute_toggles_ = 0;                     // presses of M not yet followed
-  bool frame_placed_ = false;                // the window placed with its frame counted
-  std::optional<SDL_Event> held_;            // taken by wait_for_event, for events()
-  std::vector<bool> music_channels_;         // which mixer channels play music
+  bool writes_settings_ = true;              // false in a playback
+  bool told_unsaved_ = false;        // the line saying the settings cannot be saved was printed
+  int mute_toggles_ = 0;             // presses of M not yet followed
+  bool frame_placed_ = false;        // the window placed with its frame counted
+  std::optional<SDL_Event> held_;    // taken by wait_for_event, for events()
+  std::vector<bool> music_channels_; // which mixer channels play music
   // A finger (SDL's touch-made mouse events) moved the pointer last, not a mouse.
   bool finger_pointer_ = false;
   // No finger has been put down since this screen started.
@@ -151,6 +163,9 @@ private:
   std::size_t next_warp_ = 0;
   SteeredPointer steered_;
   Gamepads pads_;
+  // Which way a stick leant far when the events were last taken (-1, 0, 1 each): a lean
+  // past half its way moves a panel's focus once, as the d-pad does.
+  int stick_x_ = 0, stick_y_ = 0;
   // The fingers down, oldest first, where they are (0 to 1 across the window), and the one
   // SDL's mouse follows, if any (it follows the first put down while it follows none).
   struct Finger {

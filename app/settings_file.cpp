@@ -275,15 +275,22 @@ LoadedSettings load_settings(const std::string& dir) {
   return out;
 }
 
-bool save_settings(const std::string& dir, const Settings& s) {
-  if (dir.empty() || !os::make_directories(dir)) return false;
+bool save_settings(const std::string& dir, const Settings& s, std::string* why) {
+  if (dir.empty()) return false;
+  if (!os::make_directories(dir)) {
+    if (why != nullptr) *why = os::translated("No such file or directory");
+    return false;
+  }
   const std::string path = dir + kFileName;
   // The player's own words stay somewhere: a file that was not read is kept, not replaced.
   if (unreadable_settings_file(path)) {
     const std::string kept = dir + kKeptName;
     std::error_code ec;
     std::filesystem::rename(fs_path(path), fs_path(kept), ec);
-    if (ec) return false;
+    if (ec) {
+      if (why != nullptr) *why = ec.message();
+      return false;
+    }
     std::fprintf(stderr, "tulmerok: %s\n",
                  os::formatted("kept the unread %s as %s", path.c_str(), kept.c_str()).c_str());
   }
@@ -294,7 +301,11 @@ bool save_settings(const std::string& dir, const Settings& s) {
     else
       text += c;
   }
-  return os::replace_file(path, text);
+  return os::replace_file(path, text, '\0', why);
+}
+
+std::string settings_path(const std::string& dir) {
+  return dir.empty() ? "" : dir + kFileName;
 }
 
 } // namespace tulmerok

@@ -26,7 +26,10 @@ LoadedSettings load_settings(const std::string& dir);
 // The language `dir`/settings.ini names; empty when it names none or cannot be read (what
 // load_settings then says). Reads the file alone: it is needed before anything is printed.
 std::string settings_language(const std::string& dir);
-// Creates the directory when needed; false when the file could not be written.
-bool save_settings(const std::string& dir, const Settings& s);
+// Creates the directory when needed; false when the file could not be written, with `why`
+// when given (os::replace_file's reason).
+bool save_settings(const std::string& dir, const Settings& s, std::string* why = nullptr);
+// `dir`/settings.ini; empty when `dir` is.
+std::string settings_path(const std::string& dir);
 
 } // namespace tulmerok

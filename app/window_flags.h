@@ -29,7 +29,7 @@ Input page_input();
 
 // Whether the page has asked for something page_input() will give, and how long a wait for
 // the window system's events may sleep before it looks again: the page cannot wake SDL's
-// wait (a desktop has no page: the wait sleeps as long as it was asked to).
+// wait (a desktop has no page, but a signal to end the game does not wake it either).
 bool page_has_asked();
 double page_look_seconds();
 

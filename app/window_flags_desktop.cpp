@@ -24,7 +24,9 @@ bool page_has_asked() {
 }
 
 double page_look_seconds() {
-  return 3600.0;
+  // No page, but SIGTERM and SIGINT: SDL's wait for the window system goes on through a
+  // signal, which the game looks at between these waits (four wakes a second, nothing else).
+  return 0.25;
 }
 
 void page_screen_starts(bool /*play*/) {}

@@ -20,7 +20,7 @@ set(TULMEROK_OS_SOURCES os/clock_windows.cpp os/files_windows.cpp os/language_wi
 # shell32, ole32 and uuid: the known folder of the settings.
 set(TULMEROK_OS_LIBRARIES winmm avrt shell32 ole32 uuid)
 set(TULMEROK_FONT_LOOKUP_SOURCES draw/font_lookup_windows.cpp)
-set(TULMEROK_WINDOW_FLAGS_SOURCES app/window_flags_desktop.cpp)
+set(TULMEROK_WINDOW_FLAGS_SOURCES app/window_flags_desktop.cpp app/window_show_sdl.cpp)
 set(TULMEROK_FAILED_START_SOURCES app/failed_start_windows.cpp)
 
 # nlohmann/json is header-only: the replay runner takes Debian's headers, and nothing else

@@ -15,7 +15,7 @@ add_link_options(-fexceptions)
 set(TULMEROK_OS_SOURCES os/clock_web.cpp os/files_posix.cpp os/language_web.cpp os/messages.cpp
   os/saved_file_web.cpp)
 set(TULMEROK_FONT_LOOKUP_SOURCES draw/font_lookup_bundled.cpp)
-set(TULMEROK_WINDOW_FLAGS_SOURCES app/window_flags_web.cpp)
+set(TULMEROK_WINDOW_FLAGS_SOURCES app/window_flags_web.cpp app/window_show_sdl.cpp)
 
 add_library(tulmerok_sdl INTERFACE)
 target_include_directories(tulmerok_sdl INTERFACE

@@ -67,6 +67,60 @@ std::optional<ImageSide> jpeg_size(const std::string& b) {
   return std::nullopt;
 }
 
+std::uint32_t big_endian(std::string_view b, std::size_t at) {
+  return (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 8) |
+         static_cast<unsigned char>(b[at + 1]);
+}
+
+} // namespace
+
+std::string jpeg_damage(std::string_view b) {
+  const char* cut = os::translated("the file ends before its picture does");
+  std::size_t at = 2;
+  bool frame = false, scan = false;
+  while (at + 2 <= b.size()) {
+    if (static_cast<unsigned char>(b[at]) != 0xFF) return os::translated("damaged");
+    const auto marker = static_cast<unsigned char>(b[at + 1]);
+    if (marker == 0xFF) { // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0xD9) return frame && scan ? "" : cut;        // the end of the image
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // no length
+      at += 2;
+      continue;
+    }
+    if (at + 4 > b.size()) return cut;
+    const std::size_t length = big_endian(b, at + 2);
+    if (length < 2 || at + 2 + length > b.size()) return cut;
+    frame = frame || (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                      marker != 0xCC);
+    at += 2 + length;
+    if (marker != 0xDA) continue;
+    // The scan's coded data, up to the next marker: 0xFF 0x00 is a coded 0xFF, 0xFF 0xD0-D7 a
+    // restart, 0xFF 0xFF a fill.
+    scan = true;
+    for (;;) {
+      if (at + 1 >= b.size()) return cut;
+      if (static_cast<unsigned char>(b[at]) != 0xFF) {
+        ++at;
+        continue;
+      }
+      const auto next = static_cast<unsigned char>(b[at + 1]);
+      if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
+        at += 2;
+      } else if (next == 0xFF) {
+        ++at;
+      } else {
+        break;
+      }
+    }
+  }
+  return cut;
+}
+
+namespace {
+
 // Whether a rendered text (ARGB8888, as the font library renders) has a visible pixel.
 bool has_ink(SDL_Surface* s) {
   SurfacePtr argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
@@ -238,6 +292,12 @@ SDL_Surface* DrawCache::image(Img img) {
         "cannot use '%s' in %s: it is %u x %u pixels; the game uses images of up to %u x %u",
         name.c_str(), dir.c_str(), static_cast<unsigned>(side->w), static_cast<unsigned>(side->h),
         static_cast<unsigned>(kMaxImageSide), static_cast<unsigned>(kMaxImageSide)));
+  if (!png) {
+    if (const std::string why = jpeg_damage(bytes); !why.empty())
+      throw AssetError(os::formatted("cannot read '%s' in %s: damaged %s image (%s)", name.c_str(),
+                                     dir.c_str(), kind, why.c_str()));
+  }
+  spend_decoded_bytes(name, *side);
   SurfacePtr raw;
   {
     // The decoder's own complaints (libpng prints its errors) would add lines of their own
@@ -258,6 +318,15 @@ SDL_Surface* DrawCache::image(Img img) {
   if (alpha) SDL_SetSurfaceRLE(conv.get(), 1);
   slot = std::move(conv);
   return slot.get();
+}
+
+void DrawCache::spend_decoded_bytes(const std::string& name, const ImageSide& side) {
+  decoded_bytes_ += std::uint64_t{side.w} * side.h * 4;
+  if (decoded_bytes_ > kMaxDecodedImageBytes)
+    throw AssetError(os::formatted(
+        "cannot use '%s' in %s: with it the images would take more than %u MB decoded",
+        name.c_str(), asset_dir_name(dir_).c_str(),
+        static_cast<unsigned>(kMaxDecodedImageBytes >> 20)));
 }
 
 std::size_t DrawCache::TextKeyHash::operator()(const TextKey& k) const {

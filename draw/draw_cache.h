@@ -32,6 +32,15 @@ inline constexpr std::size_t kMaxAssetBytes = std::size_t{256} << 20;
 // to spare. A larger one would only cost memory and start-up time, and could not be seen.
 inline constexpr std::uint32_t kMaxImageSide = 4096;
 
+// All images decoded together take no more memory than this (the game's own take about
+// 25 MB): many large ones, each within kMaxImageSide, are refused at start-up all the same.
+inline constexpr std::uint64_t kMaxDecodedImageBytes = std::uint64_t{256} << 20;
+
+// Why the bytes of a JPEG file do not hold a whole picture (its segments run past the end,
+// its last scan has no end of image after it), translated; empty for a whole one. A decoder
+// would draw what is missing grey without a word.
+std::string jpeg_damage(std::string_view bytes);
+
 // An image's width and height as its file's header gives them.
 struct ImageSide {
   std::uint32_t w = 0, h = 0;
@@ -80,7 +89,12 @@ public:
   SurfacePtr render(Font f, std::string_view s, Color r);
 
 private:
+  // Counts the decoded pixels of `name` against kMaxDecodedImageBytes; throws AssetError
+  // past it.
+  void spend_decoded_bytes(const std::string& name, const ImageSide& side);
+
   std::string dir_;
+  std::uint64_t decoded_bytes_ = 0; // of every image decoded so far, at 4 bytes a pixel
   const SDL_PixelFormat* screen_;
   std::array<SurfacePtr, kImgCount> images_{};
   std::array<TTF_Font*, 3> fonts_{};

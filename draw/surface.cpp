@@ -1,5 +1,7 @@
 #include "draw/surface.h"
 
+#include <SDL_image.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -165,6 +167,37 @@ void merge_rects(std::vector<SDL_Rect>& rects) {
         }
       }
   }
+}
+
+} // namespace tulmerok
+
+namespace tulmerok {
+
+std::optional<std::string> png_bytes(SDL_Surface* s) {
+  std::string bytes;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (rw == nullptr) return std::nullopt;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &bytes;
+  rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    // Only asking where it stands: the encoder writes straight through.
+    const auto size =
+        static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    return offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END) ? size : -1;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(c->hidden.unknown.data1)
+        ->append(static_cast<const char*>(p), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  if (IMG_SavePNG_RW(s, rw, 1) != 0) return std::nullopt;
+  return bytes;
 }
 
 } // namespace tulmerok

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "play/sekiller.h"
@@ -25,6 +27,10 @@ inline SurfacePtr screen_surface(Uint32 format = SDL_PIXELFORMAT_RGB888) {
   return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kOlcu.w),
                                                    static_cast<int>(kOlcu.h), 32, format));
 }
+
+// The PNG file bytes of `s`, encoded in memory (so that the file is written whole or not at
+// all); nothing when it cannot be encoded (IMG_GetError says why).
+std::optional<std::string> png_bytes(SDL_Surface* s);
 
 // A coordinate far enough outside the window for anything, and safe for SDL's int rectangles.
 inline int clamp_coordinate(Int v) {

@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "os/messages.h"
 
@@ -15,6 +17,11 @@ namespace tulmerok::os {
 // read_regular_file's two refusals, before their translation (one text on every platform).
 inline constexpr const char* kNotARegularFile = gettext_noop("not a regular file");
 inline constexpr const char* kTooLarge = gettext_noop("too large");
+// replace_file's refusal of a link that another user could have made or pointed.
+inline constexpr const char* kForeignLink =
+    gettext_noop("a link or its target belongs to another user");
+// A name the game writes that is already taken by a link.
+inline constexpr const char* kLinkInTheWay = gettext_noop("a symbolic link");
 
 // The whole of the regular file `path`, read without ever blocking: a FIFO, a device, a
 // socket or a directory is refused before anything could wait on it, and so is a file
@@ -27,8 +34,11 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
 
 // Replaces the contents of `path` with `bytes` so that a crash leaves either the old or
 // the new contents: a temporary file beside the target, synced, then renamed over it.
-// A symbolic link at `path` is kept and its final target is written; the file keeps its
-// permission bits. A file the user may not write (no write permission, or write access
+// A symbolic link at `path` is kept and its final target is written, but only when every
+// link of the chain and the target belong to the user the game runs as (and the links on
+// the way to its folder to that user or to root): a game run as root in a player's folder
+// never writes where the player could point it. The file keeps its permission bits.
+// A file the user may not write (no write permission, or write access
 // denied) is left as it is, and a target that is not a regular file is never replaced.
 // The new file keeps the old one's owner and group where the process may set them (a game
 // run as root in a player's folder leaves the player's file the player's).
@@ -36,10 +46,41 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
 // are written over the old ones in one write, then the file is cut to their length. With
 // `lead_fill`, contents shorter than the old file are instead written after as many
 // `lead_fill` characters as make them as long, so that nothing is cut and a killed process
-// leaves the old or the new contents whole; only a power cut can leave them mixed. Temporary
+// leaves the old or the new contents whole; only a power cut can leave them mixed; such a
+// rewrite that would leave the file longer than `max_length` is refused. Temporary
 // files of earlier saves whose process has died are removed. Gives true when the new
-// contents are in place.
-bool replace_file(const std::string& path, std::string_view bytes, char lead_fill = '\0');
+// contents are in place; otherwise, when `why` is given, a short reason in the language in
+// use.
+bool replace_file(const std::string& path, std::string_view bytes, char lead_fill = '\0',
+                  std::string* why = nullptr, std::size_t max_length = SIZE_MAX);
+
+// Why the game may not write a file of its own making (a screenshot, a demo) at `path`:
+// something other than a regular file stands under the name (a FIFO, a device, a directory:
+// kNotARegularFile) or a link does (kLinkInTheWay), translated. Looked at, never opened.
+// Empty when the name is free or holds a regular file.
+std::string unfit_output(const std::string& path);
+
+// Whether `a` and `b` name one existing file (hard links too).
+bool same_file(const std::string& a, const std::string& b);
+
+// A new empty file at `path` for writing, made beside it under a temporary name (never
+// through a link) and renamed over whatever regular file stood there at once, so that what
+// is written next goes to a file of the game's own. Null when it cannot be made.
+std::FILE* open_replacing_file(const std::string& path);
+
+// Files in one folder of the game's own (the recordings), never reached through a link at
+// the folder's own name: a link there gives nothing and changes nothing.
+// A new file `name` in `dir`, made only when nothing (not even a dangling link) stands under
+// the name; null otherwise, with errno EEXIST when the name is taken.
+std::FILE* create_file_in(const std::string& dir, const std::string& name);
+// The regular files directly in `dir` with their sizes in bytes, in no order.
+struct FileEntry {
+  std::string name;
+  std::uintmax_t size = 0;
+};
+std::vector<FileEntry> regular_files_in(const std::string& dir);
+// Removes the regular file `name` from `dir`; anything else under the name stays.
+bool remove_file_in(const std::string& dir, const std::string& name);
 
 // `bytes` after as many `lead_fill` characters as make them `length` long (none when
 // `lead_fill` is '\0' or they are that long already): what an in-place rewrite writes.

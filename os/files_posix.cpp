@@ -72,12 +72,41 @@ std::string prefix_of(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Where a chain of symbolic links at `path` ends; the end itself may not exist yet.
-// Nothing when the chain is a loop or too long to follow.
-std::optional<std::string> final_target(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
+// Whether the folders on the way to `path` pass only through links that the user the game
+// runs as or root made: another user's link there could send a write anywhere.
+bool trusted_folders(const std::string& path) {
+  for (auto slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (::lstat(path.substr(0, slash).c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+        st.st_uid != ::geteuid() && st.st_uid != 0)
+      return false;
+  }
+  return true;
+}
+
+// Where a chain of symbolic links at `path` ends; the end itself may not exist yet.
+// Nothing when the chain is a loop or too long to follow, and nothing with `foreign` set
+// when a link of it, or the file it ends at, belongs to another user than the game's.
+std::optional<std::string> final_target(std::string path, bool& foreign) {
+  foreign = false;
+  for (int hops = 0; hops < 40; ++hops) {
+    if (!trusted_folders(path)) {
+      foreign = true;
+      return std::nullopt;
+    }
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      if (hops > 0 && ::lstat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid()) {
+        foreign = true;
+        return std::nullopt;
+      }
+      return path;
+    }
+    if (st.st_uid != ::geteuid()) {
+      foreign = true;
+      return std::nullopt;
+    }
     std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
     const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return std::nullopt;
@@ -88,6 +117,11 @@ std::optional<std::string> final_target(std::string path) {
       path = prefix_of(path).append(link);
   }
   return std::nullopt;
+}
+
+bool failed(std::string* why, const char* reason) {
+  if (why != nullptr) *why = reason;
+  return false;
 }
 
 // Temporary files are ".NAME.tmp.PID.RANDOM" beside NAME: hidden, and their writer's
@@ -162,16 +196,22 @@ void sync_directory(const std::string& prefix) {
 // would leave an empty file to a process killed before its write; one write of a page at
 // most is not split by a kill, so with `lead_fill` (nothing left to cut) the file holds the
 // old or the new contents. A power cut can still leave it mixed.
-bool rewrite_in_place(const std::string& target, std::string_view bytes, char lead_fill) {
+bool rewrite_in_place(const std::string& target, std::string_view bytes, char lead_fill,
+                      std::size_t max_length, std::string* why) {
   Fd fd(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) return false;
+  if (fd.get() < 0) return failed(why, std::strerror(errno));
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    return failed(why, translated(kNotARegularFile));
   const std::string all = lead_filled(bytes, static_cast<std::size_t>(st.st_size), lead_fill);
+  // Its reader would refuse it, and the old contents are as good as lost already.
+  if (all.size() > max_length) return failed(why, translated(kTooLarge));
   const bool ok = write_all(fd.get(), all) &&
                   ::ftruncate(fd.get(), static_cast<off_t>(all.size())) == 0 &&
                   ::fsync(fd.get()) == 0;
-  return fd.close() && ok;
+  if (!ok) return failed(why, std::strerror(errno));
+  if (!fd.close()) return failed(why, std::strerror(errno));
+  return true;
 }
 
 } // namespace
@@ -206,19 +246,21 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
   return bytes;
 }
 
-bool replace_file(const std::string& path, std::string_view bytes, char lead_fill) {
+bool replace_file(const std::string& path, std::string_view bytes, char lead_fill, std::string* why,
+                  std::size_t max_length) {
   // A player may keep the file elsewhere behind a link: write there, keep the link.
-  const auto target = final_target(path);
-  if (!target) return false;
+  bool foreign = false;
+  const auto target = final_target(path, foreign);
+  if (!target) return failed(why, foreign ? translated(kForeignLink) : std::strerror(ELOOP));
   struct stat st {};
   const bool exists = ::lstat(target->c_str(), &st) == 0;
-  if (!exists && errno != ENOENT) return false;
+  if (!exists && errno != ENOENT) return failed(why, std::strerror(errno));
   if (exists) {
     // Never rename over a device, a FIFO or a directory that stands at the name.
-    if (!S_ISREG(st.st_mode)) return false;
+    if (!S_ISREG(st.st_mode)) return failed(why, translated(kNotARegularFile));
     // A write-protected file is the player's word that it stays as it is, even for root.
     if ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
-      return false;
+      return failed(why, std::strerror(EACCES));
   }
   const std::string prefix = prefix_of(*target);
   remove_stale_temporaries(prefix, target->substr(prefix.size()));
@@ -228,8 +270,8 @@ bool replace_file(const std::string& path, std::string_view bytes, char lead_fil
   Fd fd(create_temporary(*target, exists ? S_IRUSR | S_IWUSR : 0644, tmp));
   if (fd.get() < 0) {
     if (exists && (errno == EACCES || errno == EPERM))
-      return rewrite_in_place(*target, bytes, lead_fill);
-    return false;
+      return rewrite_in_place(*target, bytes, lead_fill, max_length, why);
+    return failed(why, std::strerror(errno));
   }
   // The old file's owner and group, where this process may give them (root may; anyone may
   // keep a group of their own); before the mode, which a change of owner can clear bits of.
@@ -238,13 +280,91 @@ bool replace_file(const std::string& path, std::string_view bytes, char lead_fil
   const bool written = write_all(fd.get(), bytes) &&
                        (!exists || ::fchmod(fd.get(), st.st_mode & 07777) == 0) &&
                        ::fsync(fd.get()) == 0;
+  const int write_error = errno;
   const bool closed = fd.close();
   if (!written || !closed || ::rename(tmp.c_str(), target->c_str()) != 0) {
+    const int error = !written ? write_error : errno;
     ::unlink(tmp.c_str());
-    return false;
+    return failed(why, std::strerror(error));
   }
   sync_directory(prefix);
   return true;
+}
+
+std::string unfit_output(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "";
+  if (S_ISLNK(st.st_mode)) return translated(kLinkInTheWay);
+  if (!S_ISREG(st.st_mode)) return translated(kNotARegularFile);
+  return "";
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa {
+  }, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+std::FILE* open_replacing_file(const std::string& path) {
+  std::string tmp;
+  const int fd = create_temporary(path, 0644, tmp);
+  if (fd < 0) return nullptr;
+  // rename replaces a link at the name itself, never its target.
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (f == nullptr) ::close(fd);
+  return f;
+}
+
+namespace {
+
+// The folder `dir` itself, never a link in its place.
+int open_folder(const std::string& dir) {
+  return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+} // namespace
+
+std::FILE* create_file_in(const std::string& dir, const std::string& name) {
+  Fd folder(open_folder(dir));
+  if (folder.get() < 0) return nullptr;
+  const int fd = ::openat(folder.get(), name.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (f == nullptr) ::close(fd);
+  return f;
+}
+
+std::vector<FileEntry> regular_files_in(const std::string& dir) {
+  std::vector<FileEntry> out;
+  const int folder = open_folder(dir);
+  if (folder < 0) return out;
+  DIR* d = ::fdopendir(folder);
+  if (d == nullptr) {
+    ::close(folder);
+    return out;
+  }
+  while (const dirent* e = ::readdir(d)) {
+    struct stat st {};
+    if (::fstatat(folder, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      out.push_back({e->d_name, static_cast<std::uintmax_t>(st.st_size)});
+  }
+  ::closedir(d);
+  return out;
+}
+
+bool remove_file_in(const std::string& dir, const std::string& name) {
+  Fd folder(open_folder(dir));
+  if (folder.get() < 0) return false;
+  struct stat st {};
+  return ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISREG(st.st_mode) && ::unlinkat(folder.get(), name.c_str(), 0) == 0;
 }
 
 bool make_directories(const std::string& path) {

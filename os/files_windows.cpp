@@ -6,7 +6,10 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <io.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -150,16 +153,26 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& name) {
 
 // The directory takes no new file, so there is nothing to rename: the file is written where
 // it stands, over the old contents, and only then cut to the new length (see replace_file).
-bool rewrite_in_place(const std::wstring& target, std::string_view bytes, char lead_fill) {
+bool failed(std::string* why, const std::string& reason) {
+  if (why != nullptr) *why = reason;
+  return false;
+}
+
+bool rewrite_in_place(const std::wstring& target, std::string_view bytes, char lead_fill,
+                      std::size_t max_length, std::string* why) {
   Handle h(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!h.ok()) return false;
+  if (!h.ok()) return failed(why, error_text(GetLastError()));
   LARGE_INTEGER size;
-  if (GetFileSizeEx(h.get(), &size) == 0) return false;
+  if (GetFileSizeEx(h.get(), &size) == 0) return failed(why, error_text(GetLastError()));
   const std::string all = lead_filled(bytes, static_cast<std::size_t>(size.QuadPart), lead_fill);
+  // Its reader would refuse it, and the old contents are as good as lost already.
+  if (all.size() > max_length) return failed(why, translated(kTooLarge));
   const bool ok =
       write_all(h.get(), all) && SetEndOfFile(h.get()) != 0 && FlushFileBuffers(h.get()) != 0;
-  return h.close() && ok;
+  if (!ok) return failed(why, error_text(GetLastError()));
+  if (!h.close()) return failed(why, error_text(GetLastError()));
+  return true;
 }
 
 } // namespace
@@ -213,29 +226,33 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
   return bytes;
 }
 
-bool replace_file(const std::string& path, std::string_view bytes, char lead_fill) {
+bool replace_file(const std::string& path, std::string_view bytes, char lead_fill, std::string* why,
+                  std::size_t max_length) {
   const std::wstring name = wide(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (!exists) {
     const DWORD e = GetLastError();
-    if (e != ERROR_FILE_NOT_FOUND) return false;
+    if (e != ERROR_FILE_NOT_FOUND) return failed(why, error_text(e));
   }
   // Never replace a directory; a read-only file is the player's word that it stays as it is.
-  if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
-    return false;
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return failed(why, translated(kNotARegularFile));
+  if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    return failed(why, error_text(ERROR_ACCESS_DENIED));
   // A player may keep the file elsewhere behind a link: write there, keep the link.
   const auto target = exists ? final_target(name, attributes) : std::optional(name);
-  if (!target) return false;
+  if (!target) return failed(why, error_text(GetLastError()));
   const std::wstring prefix = prefix_of(*target);
   remove_stale_temporaries(prefix, target->substr(prefix.size()));
 
   std::wstring tmp;
   Handle h(create_temporary(*target, tmp));
   if (!h.ok()) {
-    if (exists && GetLastError() == ERROR_ACCESS_DENIED)
-      return rewrite_in_place(*target, bytes, lead_fill);
-    return false;
+    const DWORD e = GetLastError();
+    if (exists && e == ERROR_ACCESS_DENIED)
+      return rewrite_in_place(*target, bytes, lead_fill, max_length, why);
+    return failed(why, error_text(e));
   }
   const bool written = write_all(h.get(), bytes) && FlushFileBuffers(h.get()) != 0;
   const bool closed = h.close();
@@ -252,10 +269,117 @@ bool replace_file(const std::string& path, std::string_view bytes, char lead_fil
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   }
   if (!moved) {
+    const DWORD e = GetLastError();
     DeleteFileW(tmp.c_str());
-    return false;
+    return failed(why, error_text(e));
   }
   return true;
+}
+
+std::string unfit_output(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return "";
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return translated(kLinkInTheWay);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return translated(kNotARegularFile);
+  return "";
+}
+
+namespace {
+
+// The volume and index that tell a file apart, or nothing.
+std::optional<std::pair<DWORD, std::uint64_t>> file_identity(const std::string& path) {
+  Handle h(CreateFileW(wide(path).c_str(), 0,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!h.ok() || GetFileInformationByHandle(h.get(), &info) == 0) return std::nullopt;
+  return std::pair(info.dwVolumeSerialNumber,
+                   (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow);
+}
+
+// A C stream over a new handle; closes the handle when it cannot make one.
+std::FILE* stream_of(HANDLE h) {
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), 0);
+  if (fd < 0) {
+    CloseHandle(h);
+    return nullptr;
+  }
+  std::FILE* f = _fdopen(fd, "wb");
+  if (f == nullptr) _close(fd);
+  return f;
+}
+
+// The folder `dir` itself, never a link in its place.
+bool plain_folder(const std::wstring& dir) {
+  const DWORD attributes = GetFileAttributesW(dir.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
+} // namespace
+
+bool same_file(const std::string& a, const std::string& b) {
+  const auto ia = file_identity(a);
+  return ia && ia == file_identity(b);
+}
+
+std::FILE* open_replacing_file(const std::string& path) {
+  const std::wstring name = wide(path);
+  std::wstring tmp;
+  const HANDLE h = create_temporary(name, tmp);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  // The handle was opened without sharing deletion, so the new name is taken while open: the
+  // move comes first, through a second handle's right to be renamed, by name here.
+  CloseHandle(h);
+  if (MoveFileExW(tmp.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
+    DeleteFileW(tmp.c_str());
+    return nullptr;
+  }
+  const HANDLE again = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                   TRUNCATE_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  return again == INVALID_HANDLE_VALUE ? nullptr : stream_of(again);
+}
+
+std::FILE* create_file_in(const std::string& dir, const std::string& name) {
+  const std::wstring folder = wide(dir);
+  if (!plain_folder(folder)) return nullptr;
+  const HANDLE h =
+      CreateFileW((folder + L"\\" + wide(name)).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    errno = e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ? EEXIST : EACCES;
+    return nullptr;
+  }
+  return stream_of(h);
+}
+
+std::vector<FileEntry> regular_files_in(const std::string& dir) {
+  std::vector<FileEntry> out;
+  const std::wstring folder = wide(dir);
+  if (!plain_folder(folder)) return out;
+  WIN32_FIND_DATAW found;
+  const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return out;
+  do {
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+      continue;
+    out.push_back(
+        {utf8(found.cFileName), (std::uintmax_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow});
+  } while (FindNextFileW(find, &found) != 0);
+  FindClose(find);
+  return out;
+}
+
+bool remove_file_in(const std::string& dir, const std::string& name) {
+  const std::wstring folder = wide(dir);
+  if (!plain_folder(folder)) return false;
+  const std::wstring file = folder + L"\\" + wide(name);
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+    return false;
+  return DeleteFileW(file.c_str()) != 0;
 }
 
 bool make_directories(const std::string& path) {

@@ -48,6 +48,17 @@ void use_language(std::string_view language, const std::string& directory);
 // step, one implementation per platform beside system_languages().
 void read_catalogues(const std::string& language, const std::string& directory);
 
+// Why the bytes of a compiled catalogue (a GNU .mo file) are not one gettext can read
+// safely, translated: a table or a string that reaches past the file's end, a string without
+// its end, an unknown form. Empty for a sound one. use_language asks it before gettext reads
+// a catalogue; a damaged one is ignored (the source texts are used) with one line on stderr.
+std::string damaged_catalogue(std::string_view bytes);
+
+// Whether the printf format `translation` takes the same arguments as `format` (the same
+// kinds, in the order the arguments come, numbered "%1$s" or not); formatted() uses only a
+// translation that does.
+bool same_arguments(std::string_view format, std::string_view translation);
+
 // The language use_language() set; Azerbaijani before it is called.
 std::string_view current_language();
 

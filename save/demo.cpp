@@ -218,7 +218,51 @@ std::optional<DemoStep> read_step(const Reader& r, std::string_view l, Demo& d, 
 
 } // namespace
 
-Demo read_demo(std::string_view text) {
+bool DemoSteps::push_back(const DemoStep& s, std::size_t max_steps) {
+  if (s.kind == DemoStep::Kind::frames && !steps_.empty()) {
+    Packed& last = steps_.back();
+    if (last.kind == DemoStep::Kind::frames && last.x == s.pointer.x && last.y == s.pointer.y &&
+        last.left == s.pointer.left && last.close == s.close &&
+        static_cast<std::int64_t>(last.count_or_screen) + s.count <= kMaxDemoFrames) {
+      last.count_or_screen += static_cast<std::uint32_t>(s.count);
+      return true;
+    }
+  }
+  if (steps_.size() >= max_steps) return false;
+  Packed p;
+  p.x = static_cast<std::int32_t>(s.pointer.x);
+  p.y = static_cast<std::int32_t>(s.pointer.y);
+  p.left = s.pointer.left;
+  p.close = s.close;
+  p.kind = s.kind;
+  if (s.kind == DemoStep::Kind::frames) {
+    p.count_or_screen = static_cast<std::uint32_t>(s.count);
+  } else {
+    p.count_or_screen = static_cast<std::uint32_t>(screens_.size());
+    screens_.push_back({s.seed, s.record, s.assists});
+  }
+  steps_.push_back(p);
+  return true;
+}
+
+DemoStep DemoSteps::operator[](std::size_t n) const {
+  const Packed& p = steps_[n];
+  DemoStep s;
+  s.kind = p.kind;
+  s.pointer = {p.x, p.y, p.left};
+  s.close = p.close;
+  if (p.kind == DemoStep::Kind::frames) {
+    s.count = p.count_or_screen;
+  } else {
+    const Screen& screen = screens_[p.count_or_screen];
+    s.seed = screen.seed;
+    s.record = screen.record;
+    s.assists = screen.assists;
+  }
+  return s;
+}
+
+Demo read_demo(std::string_view text, std::size_t max_steps) {
   if (text.empty()) throw DemoError(os::translated("the demo is empty"));
   Reader r(text);
   Demo d;
@@ -229,8 +273,11 @@ Demo read_demo(std::string_view text) {
   DemoPointer p;
   while (const auto l = r.line()) {
     if (d.ended) r.fail(os::formatted("the demo goes on after its end (line %d)", r.number()));
-    if (const auto s = read_step(r, *l, d, p)) d.steps.push_back(*s);
+    if (const auto s = read_step(r, *l, d, p); s && !d.steps.push_back(*s, max_steps))
+      r.fail(os::formatted("the demo holds more than %llu steps (line %d)",
+                           static_cast<unsigned long long>(max_steps), r.number()));
   }
+  d.steps.shrink_to_fit();
   return d;
 }
 

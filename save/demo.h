@@ -3,7 +3,9 @@
 // back frame for frame. The text form is described in tools/replay/DEMO.md. No SDL here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,11 +47,96 @@ struct DemoStep {
   Kind kind = Kind::frames;
   std::int64_t count = 1;
   DemoPointer pointer; // what every poll of these frames read
-  bool close = false;  // a close request came (then `count` is 1)
+  bool close = false;  // a close request came in each of these frames
   std::uint64_t seed = 0;
   Veri record;
   Assists assists;
   friend bool operator==(const DemoStep&, const DemoStep&) = default;
+};
+
+// What one step costs in memory.
+inline constexpr std::size_t kDemoStepBytes = 16;
+
+// No demo holds more steps than this (two days of a pointer moving in every frame at 50
+// frames a second, 128 MiB in memory at kDemoStepBytes each): a demo of more is refused
+// when its step past the bound is read.
+inline constexpr std::size_t kMaxDemoSteps = std::size_t{8} << 20;
+
+// A demo's steps, kept compactly: a step of frames is kDemoStepBytes, a screen's seed and
+// record (and new assists) are kept beside the steps that need them, and a step that reads what the one
+// before it read is counted into it. Read by value.
+class DemoSteps {
+  // One step: the pointer and either its frame count or, for a screen, where its seed and
+  // record are kept.
+  struct Packed {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint32_t count_or_screen = 0;
+    DemoStep::Kind kind = DemoStep::Kind::frames;
+    bool left = false;
+    bool close = false;
+  };
+  static_assert(sizeof(Packed) == kDemoStepBytes);
+  struct Screen {
+    std::uint64_t seed = 0;
+    Veri record;
+    Assists assists;
+  };
+
+public:
+  // Adds `s` (its pointer within the ±kRecordBound a demo's pointer keeps, its count within
+  // kMaxDemoFrames); gives false, adding nothing, when it would be step kMaxDemoSteps + 1.
+  bool push_back(const DemoStep& s, std::size_t max_steps = kMaxDemoSteps);
+  // Gives back what the steps' growth held beyond them.
+  void shrink_to_fit() {
+    steps_.shrink_to_fit();
+    screens_.shrink_to_fit();
+  }
+  [[nodiscard]] std::size_t size() const { return steps_.size(); }
+  [[nodiscard]] bool empty() const { return steps_.empty(); }
+  [[nodiscard]] DemoStep operator[](std::size_t n) const;
+  [[nodiscard]] DemoStep back() const { return (*this)[size() - 1]; }
+  // The memory the steps hold, in bytes.
+  [[nodiscard]] std::size_t bytes() const {
+    return steps_.capacity() * sizeof(Packed) + screens_.capacity() * sizeof(Screen);
+  }
+
+  class iterator {
+  public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = DemoStep;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = DemoStep;
+    iterator(const DemoSteps* steps, std::size_t n) : steps_(steps), n_(n) {}
+    DemoStep operator*() const { return (*steps_)[n_]; }
+    // The step, held for the expression it is used in.
+    struct Arrow {
+      DemoStep step;
+      const DemoStep* operator->() const { return &step; }
+    };
+    Arrow operator->() const { return {**this}; }
+    iterator& operator++() {
+      ++n_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator was = *this;
+      ++n_;
+      return was;
+    }
+    friend bool operator==(const iterator&, const iterator&) = default;
+
+  private:
+    const DemoSteps* steps_;
+    std::size_t n_;
+  };
+  [[nodiscard]] iterator begin() const { return {this, 0}; }
+  [[nodiscard]] iterator end() const { return {this, size()}; }
+
+private:
+  std::vector<Packed> steps_;
+  std::vector<Screen> screens_;
 };
 
 struct Demo {
@@ -57,7 +144,7 @@ struct Demo {
   std::string game_version;
   ImageSizes sizes;
   Assists assists; // in force from the start (a demo that names none: the faithful game's)
-  std::vector<DemoStep> steps;
+  DemoSteps steps;
   bool ended = false;      // the recorded game ended itself (not cut short by a kill or a crash)
   std::int64_t frames = 0; // frames in all steps
 };
@@ -70,8 +157,9 @@ public:
 
 // Reads a whole demo file's text. A demo whose last line is whole but that lacks its end
 // (cut by a kill or a crash) is read up to its last whole frame with `ended` false. Throws
-// DemoError for anything else that is not a demo of `kDemoFormat`.
-Demo read_demo(std::string_view text);
+// DemoError for anything else that is not a demo of `kDemoFormat`, and for one of more
+// than `max_steps` steps.
+Demo read_demo(std::string_view text, std::size_t max_steps = kMaxDemoSteps);
 
 // Checks that `demo` was recorded by this game with these images; throws DemoError naming
 // the first difference.

@@ -89,7 +89,7 @@ Veri saved_form(const Veri& veri) {
   return out;
 }
 
-bool saxla(const Veri& veri, const std::string& path) {
+bool saxla(const Veri& veri, const std::string& path, std::string* why) {
   // Play never makes a field negative; such a record would read back as the default one,
   // so the old save stays rather than be replaced with one that cannot be continued.
   for (Int value : veri.fields()) {
@@ -97,7 +97,8 @@ bool saxla(const Veri& veri, const std::string& path) {
   }
   // Never a partly written save.txt, even when the game dies mid-save. Rewritten in place,
   // a shorter record is padded with leading zeros to the old length (see replace_file).
-  if (!os::replace_file(path, record_text(saved_form(veri)), '0')) return false;
+  // Never longer than davam reads: padded past it, the save would not be continued.
+  if (!os::replace_file(path, record_text(saved_form(veri)), '0', why, kMaxFileBytes)) return false;
   os::keep_saved_file(path);
   return true;
 }

@@ -21,11 +21,13 @@ std::optional<Veri> read_record(std::string_view text);
 
 // `saxla`: writes the record to `path` atomically (temporary file, fsync, rename),
 // so the file always holds either the old or the new complete record. A link at `path`
-// stays and its target is written; the file keeps its mode (see os::replace_file).
+// stays and its target is written when the link and its target are the user's own; the file
+// keeps its mode (see os::replace_file).
 // Returns false, leaving the old file alone, when the file could not be written, the
-// player has write-protected it, or a field is negative; the player is told nothing.
+// player has write-protected it, or a field is negative; then `why`, when given, says why
+// where the file system did. A file rewritten in place is never left longer than davam reads.
 // A field that play carried past kRecordBound is written as saved_form gives it.
-bool saxla(const Veri& veri, const std::string& path = "save.txt");
+bool saxla(const Veri& veri, const std::string& path = "save.txt", std::string* why = nullptr);
 
 // The record as save.txt holds it: the record itself, with any field that play carried past
 // kRecordBound brought back to the bound in a way no rule can tell apart (`ur` keeps its

@@ -28,6 +28,7 @@ struct Mouse {
 struct SaveResult {
   bool saved = true;
   os::WriteProblem problem = os::WriteProblem::unknown;
+  std::string why; // the file system's reason, where it gave one (for standard error)
 };
 
 // What an event asks of the game beyond being written out or closing the window.
@@ -82,8 +83,9 @@ public:
 
   // "Saxla": writes the record to save.txt (a playback writes nothing).
   virtual SaveResult write_save(const Veri& veri) {
-    if (saxla(veri)) return {};
-    return {false, os::write_problem("save.txt")};
+    std::string why;
+    if (saxla(veri, "save.txt", &why)) return {};
+    return {false, os::write_problem("save.txt"), why};
   }
 
   // Called as each screen starts. A host fed by a finger steers the face from a little above

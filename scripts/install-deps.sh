@@ -12,14 +12,14 @@ apt_get update -q
 apt_get install -y -q --no-install-recommends \
   build-essential cmake ninja-build pkg-config git ca-certificates \
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev \
-  libfontconfig-dev fontconfig gettext \
+  libfontconfig-dev libx11-dev fontconfig gettext \
   fonts-dejavu-core fonts-liberation2 fonts-comic-neue \
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
   clang clang-format clang-tidy libclang-rt-14-dev \
   xvfb xauth libx11-dev libxtst-dev x11-utils openbox \
   desktop-file-utils appstream \
   python3-cairo python3-numpy python3-pil xdotool x11-apps \
-  debhelper dpkg-dev lintian man-db groff-base \
+  debhelper dpkg-dev lintian diffoscope-minimal man-db groff-base \
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
   googletest wine64 zip unzip icoutils nsis \
   emscripten chromium python3-websocket pyflakes3 vorbis-tools python3-fonttools python3-polib \

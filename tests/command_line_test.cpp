@@ -167,6 +167,13 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowNamingIt) {
       {{"--screenshot", "x=a.png"}, "'x=a.png'"},
       {{"--screenshot", "7="}, "'7='"},
       {{"--playback", "a.demo", "--record", "b.demo"}, "do not go together"},
+      // Control characters reach the terminal escaped: an OSC sequence would set its title.
+      {{"--\x1b]0;owned\x07"}, "'--\\x1b]0;owned\\x07'"},
+      {{"--\xc2\x9d"
+        "0;owned\xc2\x9c"},
+       "'--\\x9d0;owned\\x9c'"},
+      {{"--lang", "en\r\x7f"}, "'en\\x0d\\x7f'"},
+      {{"a\\b"}, "'a\\\\b'"},
   };
   for (const Bad& c : cases) {
     try {

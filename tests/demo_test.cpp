@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -65,18 +67,18 @@ TEST(DemoFormat, WhatTheWriterWritesIsReadBackStepByStep) {
   EXPECT_EQ(d.frames, 10);
   EXPECT_EQ(d.game_version, "1.0.0");
   EXPECT_EQ(d.sizes.img, some_sizes().img);
-  std::vector<DemoStep> want(7);
+  std::vector<DemoStep> want(6);
   want[0].kind = DemoStep::Kind::title;
   want[1].count = 5;
   want[2].pointer = {400, 300, false};
   want[3].pointer = {399, 302, true};
-  want[4].pointer = {399, 302, true}; // the run of one unchanged frame
-  want[5] = play;
-  want[6].pointer = {399, 302, false};
-  ASSERT_EQ(d.steps.size(), 8U) << text;
+  want[3].count = 2; // the run of one unchanged frame is counted into the step before it
+  want[4] = play;
+  want[5].pointer = {399, 302, false};
+  ASSERT_EQ(d.steps.size(), 7U) << text;
   for (std::size_t n = 0; n < want.size(); ++n) EXPECT_EQ(d.steps[n], want[n]) << "step " << n;
-  EXPECT_TRUE(d.steps[7].close);
-  EXPECT_EQ(d.steps[7].pointer, (DemoPointer{399, 302, false}));
+  EXPECT_TRUE(d.steps[6].close);
+  EXPECT_EQ(d.steps[6].pointer, (DemoPointer{399, 302, false}));
 }
 
 // The assists in force from the start are in the header, a change as a step; a demo that
@@ -205,6 +207,42 @@ TEST(DemoFormat, AnHourOfRestlessPlayStaysWellUnderAMegabyte) {
   bytes += w.take().size();
   EXPECT_LT(bytes, 1'000'000U);
   RecordProperty("bytes_per_hour", static_cast<int>(bytes));
+}
+
+// The steps' memory stays near the file's size whatever its lines (a step is 16 bytes, the
+// shortest line that makes a new one 4), and a demo past the bound is refused as its step
+// past the bound is read, with a line saying so.
+TEST(DemoFormat, StepsStayNearTheFilesSizeAndPastTheBoundAreRefused) {
+  struct Case {
+    const char* name;
+    const char* line_a; // the lines alternate
+    const char* line_b;
+    std::size_t steps; // what 100000 lines make
+  };
+  const Case cases[] = {
+      {"closes_in_every_frame", "q", "q", 2}, // the title and one counted step
+      {"runs", "7", "9", 2},                  // likewise
+      {"pointer_moving_in_every_frame", "1 0", "-1 0", 100001},
+      {"button_down_and_up", "0 0 d", "0 0 u", 100001},
+  };
+  for (const Case& c : cases) {
+    std::string text = header() + "title\n";
+    for (int n = 0; n < 100000; ++n) text.append(n % 2 == 0 ? c.line_a : c.line_b).append("\n");
+    const Demo d = read_demo(text);
+    EXPECT_EQ(d.steps.size(), c.steps) << c.name;
+    EXPECT_LE(d.steps.bytes(), 4 * text.size() + 64) << c.name;
+    EXPECT_EQ(read_demo(text, c.steps).steps.size(), c.steps) << c.name;
+    if (c.steps > 2) {
+      try {
+        (void)read_demo(text, c.steps - 1);
+        ADD_FAILURE() << c.name << ": read past the bound";
+      } catch (const DemoError& e) {
+        EXPECT_EQ(std::string(e.what()), "the demo holds more than " + std::to_string(c.steps - 1) +
+                                             " steps (line " + std::to_string(c.steps + 3) + ")")
+            << c.name;
+      }
+    }
+  }
 }
 
 // ---- A real session through the screens ---------------------------------------------------
@@ -534,6 +572,32 @@ TEST_F(DemoSession, AGameThatGoesAnotherWayIsToldAndStopped) {
   }
 }
 
+// A file whose writes fail (a full disk: /dev/full) is told once and written no more; the
+// game and the other recording go on.
+TEST(RecordingHostFiles, AFailedWriteIsToldAndTheOtherFileGoesOn) {
+  TempDir dir("tulmerok-full");
+  ScriptedHost h;
+  Resources res = h.resources();
+  std::vector<std::size_t> failed;
+  {
+    RecordingHost rec(h, res, {std::fopen("/dev/full", "wb"), std::fopen("b.demo", "wb")},
+                      [&](std::size_t n) { failed.push_back(n); });
+    h.each_frame = [](ScriptedHost& s) {
+      s.mouse = {static_cast<int>(s.kadr % 700), 40, false};
+      if (s.kadr > 40) throw test::StopScript{};
+    };
+    EXPECT_THROW(oyna(rec, res, GirisEkrani{}, [&](Ekran& e) { rec.screen_begins(e); }),
+                 test::StopScript);
+    rec.flush();
+    rec.flush();
+  }
+  EXPECT_EQ(failed, std::vector<std::size_t>{0});
+  std::ifstream f("b.demo", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(text.rfind("tulmerok-demo 1\n", 0), 0U);
+  EXPECT_NE(text.find("\ntitle\n"), std::string::npos);
+}
+
 TEST_F(DemoSession, TheReplayRunnerTracesItsPlayScreenAsAScenarioWouldUpToTheLevel) {
   TempDir dir("tulmerok-demo-replay");
   std::ofstream("a.demo") << text_;
@@ -583,25 +647,103 @@ TEST(Recordings, TheDirectoryFollowsTheBaseDirectoryRules) {
         << (c.state ? c.state : "null") << ", " << (c.home ? c.home : "null");
 }
 
-TEST(Recordings, TheNewestTwentyAreKept) {
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Only the game's own dated names are pruned, oldest first, and an empty one (what a full
+// disk left) takes none of the twenty places; the player's own demos and other files stay.
+TEST(Recordings, TheNewestTwentyOfTheGamesOwnAreKept) {
   TempDir dir("tulmerok-recordings");
   const std::filesystem::path rec = dir.path() / "r";
   std::filesystem::create_directory(rec);
-  const auto touch = [](const std::filesystem::path& p) { std::ofstream f(p); };
-  for (int n = 10; n < 40; ++n) touch(rec / ("2020-01-01_00-00-" + std::to_string(n) + ".demo"));
-  touch(rec / "notes.txt");
+  const auto write = [](const std::filesystem::path& p, const char* text) {
+    std::ofstream(p) << text;
+  };
+  for (int n = 10; n < 40; ++n)
+    write(rec / ("2020-01-01_00-00-" + std::to_string(n) + ".demo"), "tulmerok-demo 1\n");
+  for (const char* empty : {"2020-01-01_00-00-00.demo", "2020-01-01_00-00-01_2.demo"})
+    write(rec / empty, "");
+  const std::vector<std::string> players = {"0000-my-best.demo", "2020-01-01.demo",
+                                            "2020-01-01_00-00-00_0.demo", "notes.txt",
+                                            "trip-01.demo"};
+  for (const std::string& name : players) write(rec / name, "mine");
   std::string path;
   std::FILE* f = new_recording(rec.string(), &path);
   ASSERT_NE(f, nullptr);
   std::fclose(f);
-  std::vector<std::string> left;
-  for (const auto& e : std::filesystem::directory_iterator(rec))
-    left.push_back(e.path().filename().string());
-  std::sort(left.begin(), left.end());
-  ASSERT_EQ(left.size(), 21U);
-  EXPECT_EQ(left[0], "2020-01-01_00-00-21.demo"); // the oldest eleven went
-  EXPECT_EQ(left[19], std::filesystem::path(path).filename().string());
-  EXPECT_EQ(left[20], "notes.txt");
+  const std::vector<std::string> left = names_in(rec);
+  std::vector<std::string> dated;
+  for (const std::string& name : left)
+    if (is_recording_name(name) && std::filesystem::file_size(rec / name) > 0)
+      dated.push_back(name);
+  ASSERT_EQ(dated.size(), 19U);                    // and the new, still empty, one
+  EXPECT_EQ(dated[0], "2020-01-01_00-00-21.demo"); // the oldest eleven went
+  for (const std::string& name : players)
+    EXPECT_TRUE(std::find(left.begin(), left.end(), name) != left.end()) << name;
+  EXPECT_TRUE(std::filesystem::exists(rec / "2020-01-01_00-00-00.demo"));
+  EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST(Recordings, OnlyTheGamesNamesAreItsOwn) {
+  struct Case {
+    const char* name;
+    bool own;
+  };
+  const Case cases[] = {
+      {"2026-12-17_09-05-00.demo", true},
+      {"2026-12-17_09-05-00_2.demo", true},
+      {"2026-12-17_09-05-00_99.demo", true},
+      {"2026-12-17_09-05-00_100.demo", false},
+      {"2026-12-17_09-05-00_0.demo", false},
+      {"2026-12-17_09-05-00_.demo", false},
+      {"2026-12-17_09-05-0.demo", false},
+      {"2026-12-17 09-05-00.demo", false},
+      {"2026-12-17_09-05-00.demo.bak", false},
+      {"0000-my-best.demo", false},
+      {"trip-01.demo", false},
+      {"x2026-12-17_09-05-00.demo", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_recording_name(c.name), c.own) << c.name;
+}
+
+// Links planted in the recordings folder: at the next names the game writes (its target
+// is never made), and as the folder itself (nothing in it is made or removed).
+TEST(Recordings, PlantedLinksAreNeverFollowed) {
+  TempDir dir("tulmerok-recordings");
+  const std::filesystem::path rec = dir.path() / "r";
+  const std::filesystem::path away = dir.path() / "away";
+  std::filesystem::create_directory(rec);
+  std::filesystem::create_directory(away);
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now; t < now + 3; ++t) {
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", std::localtime(&t));
+    for (const char* suffix : {"", "_2"}) {
+      const std::string name = std::string(stamp) + suffix + ".demo";
+      std::filesystem::create_symlink(away / name, rec / name);
+    }
+  }
+  std::string path;
+  std::FILE* f = new_recording(rec.string(), &path);
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_FALSE(std::filesystem::is_symlink(path)) << path;
+  EXPECT_TRUE(std::filesystem::is_empty(away));
+
+  // A linked folder of thirty demos and the game's names: none is touched, none is added.
+  for (int n = 10; n < 40; ++n) {
+    std::ofstream(away / ("trip-" + std::to_string(n) + ".demo")) << "mine";
+    std::ofstream(away / ("2020-01-01_00-00-" + std::to_string(n) + ".demo")) << "tulmerok-demo";
+  }
+  const std::vector<std::string> before = names_in(away);
+  std::filesystem::create_symlink(away, dir.path() / "linked");
+  EXPECT_EQ(new_recording((dir.path() / "linked").string(), nullptr), nullptr);
+  EXPECT_EQ(names_in(away), before);
 }
 
 } // namespace

@@ -328,6 +328,22 @@ PROBE_OUT="$work/run$run" TULMEROK_LAUNCH_EXEC="$probe" env -u XDG_DATA_HOME \
 same "no XDG_DATA_HOME: directory under HOME" "$HOME/.local/share/tulmerok" \
   "$(cat "$work/run$run.cwd" 2>/dev/null)"
 
+# A HOME that is not absolute, or a data home whose place is taken by a file: one line,
+# status 1, nothing made anywhere.
+for case_ in "relative HOME|-rel|" "empty HOME||" "data home is a file|$work/filehome|file"; do
+  IFS='|' read -r what home make <<<"$case_"
+  rm -rf "$work/filehome" "$work/cwd"
+  mkdir -p "$work/cwd"
+  [ "$make" = file ] && mkdir -p "$work/filehome/.local" && : >"$work/filehome/.local/share"
+  (cd "$work/cwd" && LANGUAGE=en LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8 HOME="$home" \
+    TULMEROK_LAUNCH_EXEC="$probe" PROBE_OUT="$work/bad-home" env -u XDG_DATA_HOME \
+    "$root/$bindir/tulmerok-launch" >"$work/bad-home.out" 2>"$work/bad-home.err")
+  same "$what: status" 1 "$?"
+  same "$what: one line" 1 "$(wc -l <"$work/bad-home.err")"
+  same "$what: nothing made where it was started" "" "$(ls -A "$work/cwd")"
+  check "$what: game not started" test ! -e "$work/bad-home.cwd"
+done
+
 # Options: --help and --version are the launcher's own and start nothing; every other
 # argument reaches the game as it was given, blanks and all.
 run=$((run + 1))

@@ -50,10 +50,16 @@ mkdir -p "$tree"
   while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
   tar --null -T - -cf -) | tar -C "$tree" -xf -
 
+# Every date the build writes is the last commit's (dpkg-buildpackage would take the
+# changelog's), in both builds below.
+SOURCE_DATE_EPOCH=$(git -C "$src" log -1 --format=%ct)
+export SOURCE_DATE_EPOCH
+
 # The README's command as Debian's build machines run it: with the tests (every ctest
 # test of a build configured the package's way, in its games layout).
 start=$SECONDS
-(cd "$tree" && DEB_BUILD_OPTIONS="parallel=${JOBS:-$(nproc)}" dpkg-buildpackage -b -us -uc) \
+(cd "$tree" && umask 022 && TZ=UTC LC_ALL=C.UTF-8 \
+  DEB_BUILD_OPTIONS="parallel=${JOBS:-$(nproc)}" dpkg-buildpackage -b -us -uc) \
   >"$work/build.log" 2>&1
 rc=$?
 echo "package build with its tests: $((SECONDS - start)) s"
@@ -71,6 +77,29 @@ deb=$work/tulmerok_${version}_${arch}.deb
 changes=$work/tulmerok_${version}_${arch}.changes
 check "the package file is named tulmerok_${version}_${arch}.deb" test -f "$deb"
 [ -f "$deb" ] || finish
+
+# ---------------------------------------------------------------------------
+# Reproducible: a second build of the same sources, without the tests, in another folder
+# at another depth, another time zone and locale, another umask and later, gives the same
+# bytes. diffoscope says where they differ when they do.
+echo "== reproducible"
+tree2=$work/again/build-2/tulmerok-$version
+mkdir -p "$tree2"
+cp -a "$tree/." "$tree2/"
+rm -rf "$tree2/debian/.debhelper" "$tree2/debian/tulmerok" "$tree2/obj-"* "$tree2/debian/files" \
+  "$tree2/debian/"*.substvars "$tree2/debian/debhelper-build-stamp"
+start=$SECONDS
+(cd "$tree2" && umask 002 && TZ=Asia/Baku LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 \
+  DEB_BUILD_OPTIONS="nocheck parallel=${JOBS:-$(nproc)}" dpkg-buildpackage -b -us -uc) \
+  >"$work/build2.log" 2>&1 || { tail -n 40 "$work/build2.log"; bad "the second package build"; }
+echo "second package build: $((SECONDS - start)) s"
+deb2=$work/again/build-2/tulmerok_${version}_${arch}.deb
+if cmp -s "$deb" "$deb2"; then
+  ok
+else
+  bad "two builds of the package differ"
+  diffoscope --text - "$deb" "$deb2" 2>&1 | head -n 80
+fi
 
 # ---------------------------------------------------------------------------
 # lintian: no errors and no warnings; everything it says is shown.

@@ -342,7 +342,7 @@ TEST(RecordsKeeperTest, AGamePlayedWithAnAssistOnIsCountedApart) {
   const std::size_t header = plain.find("\ntitle\n") + 1;
   std::string from_start = plain, during = plain;
   from_start.insert(header, "assists speed=60 sound-pauses=on title-wait=on\n");
-  during.insert(during.find("\n", during.find("\nplay ") + 1) + 1,
+  during.insert(during.find('\n', during.find("\nplay ") + 1) + 1,
                 "assists speed=100 sound-pauses=off title-wait=on\n");
   const std::pair<std::string, bool> cases[] = {{plain, false}, {from_start, true}, {during, true}};
   for (const auto& [text, assisted] : cases) {

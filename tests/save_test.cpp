@@ -563,6 +563,104 @@ TEST_F(SaveFile, KilledInPlaceSavesLeaveARecord) {
   EXPECT_EQ(entries(), std::vector<std::string>{"save.txt"});
 }
 
+// Root running the game in a player's folder: a link the player could have planted or
+// pointed is never written through, with the reason said (a link and target of the user the
+// game runs as still are: LinkedSaveFile). `make` builds the case in the folder and gives
+// the save's path; dir/victim (a file or a link to one) must keep "untouched".
+struct ForeignLinkCase {
+  const char* name;
+  std::function<std::string(const fs::path& dir)> make;
+};
+void PrintTo(const ForeignLinkCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ForeignLink : public SaveFile, public ::testing::WithParamInterface<ForeignLinkCase> {};
+
+TEST_P(ForeignLink, IsNotWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link another owner";
+  const std::string save = GetParam().make(dir_);
+  std::string why;
+  EXPECT_FALSE(saxla(kSample, save, &why));
+  EXPECT_EQ(why, "a link or its target belongs to another user");
+  std::ifstream in(path("victim"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
+  EXPECT_FALSE(fs::exists(path("made_by_root")));
+}
+
+void give_to_player(const fs::path& p) {
+  ASSERT_EQ(::lchown(p.c_str(), kPlayer, kPlayer), 0);
+}
+
+void write_untouched(const fs::path& p) {
+  std::ofstream(p, std::ios::binary) << "untouched";
+}
+
+const ForeignLinkCase kForeignLinkCases[] = {
+    {"players_link_to_roots_file",
+     [](const fs::path& d) {
+       write_untouched(d / "victim");
+       fs::create_symlink(d / "victim", d / "save.txt");
+       give_to_player(d / "save.txt");
+       return (d / "save.txt").string();
+     }},
+    {"players_dangling_link",
+     [](const fs::path& d) {
+       write_untouched(d / "victim");
+       fs::create_symlink(d / "made_by_root", d / "save.txt");
+       give_to_player(d / "save.txt");
+       return (d / "save.txt").string();
+     }},
+    {"roots_link_to_players_file",
+     [](const fs::path& d) {
+       write_untouched(d / "victim");
+       give_to_player(d / "victim");
+       fs::create_symlink(d / "victim", d / "save.txt");
+       return (d / "save.txt").string();
+     }},
+    {"chain_through_a_players_link",
+     [](const fs::path& d) {
+       write_untouched(d / "victim");
+       fs::create_symlink(d / "victim", d / "hop");
+       give_to_player(d / "hop");
+       fs::create_symlink(d / "hop", d / "save.txt");
+       return (d / "save.txt").string();
+     }},
+    {"players_link_on_the_way_to_the_folder",
+     [](const fs::path& d) {
+       fs::create_directory(d / "roots");
+       write_untouched(d / "roots" / "save.txt");
+       fs::create_symlink(d / "roots" / "save.txt", d / "victim");
+       fs::create_symlink(d / "roots", d / "folder");
+       give_to_player(d / "folder");
+       return (d / "folder" / "save.txt").string();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ForeignLink, ::testing::ValuesIn(kForeignLinkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A save.txt past what davam reads, in a folder the player cannot write to: padded in place
+// it would stay past it and "Davam" would start a new game, so the save is refused.
+TEST_F(SaveFile, AnInPlaceSaveNeverLeavesAFileDavamRefuses) {
+  const bool root = ::geteuid() == 0;
+  write_bytes(std::string((1 << 20) + 10, '0') + "9-10-4-10-3-17-2-35-0-");
+  if (root) {
+    ASSERT_EQ(::chown(dir_.c_str(), kPlayer, kPlayer), 0);
+    ASSERT_EQ(::chown(path().c_str(), kPlayer, kPlayer), 0);
+  }
+  fs::permissions(dir_, kDirRo);
+  EXPECT_EXIT(test::finish_in_time([&] {
+                std::string why;
+                return become_player() &&
+                       !saxla(Veri::from({5, 6, 0, 0, 2, 0, 1, 100, 0}), path(), &why) &&
+                       why == "too large";
+              }),
+              ::testing::ExitedWithCode(0), "");
+  fs::permissions(dir_, kDirRw);
+  EXPECT_EQ(fs::file_size(path()), (1U << 20) + 10 + 22);
+}
+
 // Even root leaves a write-protected save alone.
 TEST_F(SaveFile, WriteProtectedFileLeftAloneByEveryone) {
   write_bytes("1-1-1-1-1-1-1-1-1-");

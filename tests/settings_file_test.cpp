@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -319,6 +320,26 @@ TEST(SettingsFile, ASaveThatCannotBeWrittenFailsAndKeepsWhatIsThere) {
   fs::create_directories(dir.path() / "settings.ini/inside");
   EXPECT_FALSE(save_settings(dir.path().string(), {}));
   EXPECT_TRUE(fs::is_directory(dir.path() / "settings.ini/inside"));
+}
+
+// Root running the game with a player's HOME: a settings.ini the player linked to a file of
+// root's is not written through, and the reason is given; the user's own link is.
+TEST(SettingsFile, APlayersLinkIsNotWrittenThroughByRoot) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link another owner";
+  test::TempDir dir("tulmerok-settings");
+  fs::create_directory(dir.path() / "roots");
+  const fs::path victim = dir.path() / "roots/settings.ini";
+  ASSERT_TRUE(save_settings((dir.path() / "roots").string(), Settings{}));
+  fs::create_symlink(victim, dir.path() / "settings.ini");
+  std::string why;
+  EXPECT_TRUE(save_settings(dir.path().string(), Settings{}, &why)) << why;
+  ASSERT_EQ(::lchown((dir.path() / "settings.ini").c_str(), 65534, 65534), 0);
+  Settings muted;
+  muted.mute = true;
+  EXPECT_FALSE(save_settings(dir.path().string(), muted, &why));
+  EXPECT_EQ(why, "a link or its target belongs to another user");
+  EXPECT_TRUE(load_settings(dir.path().string()).settings == Settings{});
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "settings.ini"));
 }
 
 } // namespace

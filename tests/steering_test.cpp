@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -78,6 +79,9 @@ TEST(Gamepads, AStickLeansPastItsDeadZone) {
 class SteeringHost : public ::testing::Test {
 protected:
   void SetUp() override {
+    // SDL's dummy drivers unless the run chose others (ctest chooses them too).
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
     // No window has the focus on the dummy driver, where SDL would drop the pad's events.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
@@ -179,17 +183,24 @@ TEST_F(SteeringHost, AVirtualGamepadMovesThePolledPointerPressesAndPauses) {
   SDL_Joystick* pad = SDL_JoystickOpen(device);
   ASSERT_NE(pad, nullptr) << SDL_GetError();
   run_for(0.05); // the pad comes, and is opened
+  std::vector<Event> seen;
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
-  const Mouse left = run_for(0.3);
+  const Mouse left = run_for(0.3, &seen);
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
   EXPECT_LT(left.x, 350);
   EXPECT_EQ(left.y, 300);
-  std::vector<Event> seen;
+  // Leant far, the stick moves a panel's focus once, as the d-pad does.
+  EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                          [](const Event& e) { return e.input == Input::focus_left; }),
+            1);
+  seen.clear();
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
   const Mouse down = run_for(0.3, &seen);
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0);
   EXPECT_GT(down.y, 350);
-  EXPECT_TRUE(has(seen, Input::focus_down));
+  EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                          [](const Event& e) { return e.input == Input::focus_down; }),
+            1);
   seen.clear();
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
   EXPECT_TRUE(run_for(0.1, &seen).left);

@@ -1362,6 +1362,19 @@ std::vector<fs::path> files_in(const fs::path& dir) {
   return out;
 }
 
+// What the game says of the frames of kPictureFrames that its game ended before (in
+// English): the ones without a picture in `dir`.
+std::string unreached_frames(const fs::path& dir) {
+  std::string out;
+  for (int f : kPictureFrames) {
+    const fs::path png = dir / (std::to_string(f) + ".png");
+    if (!fs::exists(png))
+      out += "tulmerok: frame " + std::to_string(f) + " never came: '" + png.string() +
+             "' not written\n";
+  }
+  return out;
+}
+
 TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
   if (windows_folder() != nullptr) GTEST_SKIP() << "the Linux recordings directory";
   // Nine hearts, nine lives and money for several more, whatever the buildings took on the
@@ -1374,7 +1387,7 @@ TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
   const fs::path demo = root_ / "game.demo";
   args_ = {"--record", demo.string()};
   for (const auto& a : picture_args(rec_pics)) args_.push_back(a);
-  start();
+  start(in_english({"SDL_AUDIODRIVER=dummy"}));
   const auto t0 = wait_for_title();
   ASSERT_TRUE(t0) << "no title screen";
   ASSERT_TRUE(press_davam(*t0)) << "no play screen";
@@ -1392,9 +1405,13 @@ TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
   x_->move_pointer(button_middle_x(2), button_middle_y());
   ASSERT_TRUE(wait_for_screen([](const Image& s) { return button_state(s, 2) == 1; }, 10));
   x_->left_button(true);
-  ASSERT_EQ(game_->wait_until(steady_seconds() + 20), 0) << "Bitir did not end the game";
+  // Frames past the end of the game give no picture: a line each, and status 1.
+  const auto ended = game_->wait_until(steady_seconds() + 20);
   x_->left_button(false);
-  EXPECT_EQ(game_stderr(), "");
+  const std::string unreached = unreached_frames(rec_pics);
+  ASSERT_TRUE(ended) << "Bitir did not end the game";
+  ASSERT_EQ(*ended, unreached.empty() ? 0 : 1) << game_stderr();
+  EXPECT_EQ(game_stderr(), unreached);
 
   // The demo: whole, with the record "Saxla" wrote; the same one among the kept recordings.
   const std::string text = read_file(demo);
@@ -1415,14 +1432,14 @@ TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
   for (const auto& a : picture_args(play_pics)) args_.push_back(a);
   game_ = std::make_unique<Process>(
       exe_, args_, game_dir_.string(),
-      environment({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()}),
+      environment(in_english({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()})),
       (root_ / "stdout2").string(), (root_ / "stderr2").string());
   x_->move_pointer(button_middle_x(2), button_middle_y());
   x_->left_button(true);
   const auto status = game_->wait_until(steady_seconds() + 60);
   x_->left_button(false);
-  ASSERT_EQ(status, 0) << read_file(root_ / "stderr2");
-  EXPECT_EQ(read_file(root_ / "stderr2"), "");
+  ASSERT_EQ(status, unreached.empty() ? 0 : 1) << read_file(root_ / "stderr2");
+  EXPECT_EQ(read_file(root_ / "stderr2"), unreached_frames(play_pics));
   EXPECT_EQ(read_file(game_dir_ / "save.txt"), before);
   EXPECT_EQ(files_in(root_ / "home/.local/state/tulmerok/recordings").size(), 1U);
   const auto played = files_in(play_pics);
@@ -1805,6 +1822,35 @@ INSTANTIATE_TEST_SUITE_P(
                     "1000000 x 1000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A background or a sound cut short, which the decoders would take (a picture drawn grey
+// below the cut, a tune played as far as it goes): the start ends with one line naming the
+// file, status 1, on Windows too (with its box).
+class DamagedMediaTest : public E2e, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DamagedMediaTest, EndsTheStartWithOneLine) {
+  const fs::path file = assets_dir() / GetParam();
+  cut_to(file, fs::file_size(file) / 2);
+  start(in_english({"SDL_AUDIODRIVER=dummy"}));
+  const std::string box = windows_folder() != nullptr ? close_error_box(60) : "";
+  const auto st = game_->wait_until(steady_seconds() + 20 + kSlack);
+  ASSERT_TRUE(st) << "still running with half of " << GetParam();
+  EXPECT_EQ(*st, 1);
+  const std::string err = game_stderr();
+  EXPECT_EQ(count_lines(err), 1) << err;
+  EXPECT_NE(err.find(std::string("'") + GetParam() + "'"), std::string::npos) << err;
+  EXPECT_NE(err.find("the file ends before its"), std::string::npos) << err;
+  if (windows_folder() != nullptr) {
+    EXPECT_NE(box.find(GetParam()), std::string::npos) << box;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, DamagedMediaTest, ::testing::Values("fon.jpg", "selvan.wav"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           return name;
+                         });
+
 // A save.txt that cannot be read as a record: "Davam" starts a new game at level 1.
 struct BrokenSave {
   const char* name;
@@ -2018,6 +2064,46 @@ TEST_F(E2e, UnderAWindowManagerTheSizeButtonsKeepTheFrameOnTheScreen) {
   click(425, 191); // "1×"
   ASSERT_EQ(x_->width(), 800);
   EXPECT_EQ(x_->position(), std::make_pair(x, y)) << "1× moved the window";
+}
+
+// A window manager that starts together with the game (a desktop's autostart, a kiosk):
+// whenever it takes over the screen, the game's window comes up named, framed by it, and
+// shows the title; SIGTERM then ends the game at once with status 0, during the title tune.
+// Each run has a fresh X server and settings folder; the game starts 0 to 90 ms after it.
+TEST_F(E2e, AWindowManagerStartingTogetherWithTheGameShowsItsTitleEveryTime) {
+  if (windows_folder() != nullptr) GTEST_SKIP() << "openbox and a Linux signal";
+  for (int run = 0; run < 8; ++run) {
+    game_.reset();
+    wm_.reset();
+    x_.reset();
+    xvfb_.reset();
+    std::error_code ec;
+    fs::remove_all(root_ / "config", ec);
+    fs::remove_all(root_ / "wm", ec);
+    xvfb_ = std::make_unique<Xvfb>((root_ / "xvfb.log").string(), screen_);
+    x_ = std::make_unique<XClient>(xvfb_->display());
+    wm_ = std::make_unique<Process>(
+        "/usr/bin/openbox", std::vector<std::string>{"--sm-disable"}, root_.string(),
+        std::vector<std::string>{"DISPLAY=" + xvfb_->display(), "HOME=" + (root_ / "wm").string(),
+                                 "XDG_RUNTIME_DIR=" + (root_ / "run").string()},
+        (root_ / "wm.out").string(), (root_ / "wm.err").string());
+    nap(0.012 * run);
+    start_without_display({"SDL_AUDIODRIVER=dummy", "DISPLAY=" + xvfb_->display()});
+    const auto title = wait_for_title(30);
+    ASSERT_TRUE(title) << "run " << run << ": no title frame in a window named Tulmerok";
+    // openbox's frame puts the window below its title bar.
+    const double until = steady_seconds() + 10;
+    while (x_->position().second <= 0 && steady_seconds() < until) {
+      nap(0.05);
+      x_->find_window("Tulmerok");
+    }
+    EXPECT_GT(x_->position().second, 0) << "run " << run << ": no window manager's frame";
+    ::kill(game_->pid(), SIGTERM);
+    const auto st = game_->wait_until(steady_seconds() + 3);
+    ASSERT_TRUE(st) << "run " << run << ": SIGTERM did not end the game";
+    EXPECT_EQ(*st, 0) << "run " << run;
+    EXPECT_LT(steady_seconds() - *title, kMusiqi) << "run " << run << ": ended after the tune";
+  }
 }
 
 TEST_F(E2e, Scale2GivesADoubleWindowWhoseBaslaActsAtItsScaledPlace) {
@@ -2489,6 +2575,21 @@ TEST_F(PauseE2e, EscPausesUnderThePanelAndEscResumes) {
   EXPECT_TRUE(game_->running());
 }
 
+// The pause panel sleeps in the window system's wait; a signal still ends the game at once
+// there, with status 0 (SIGINT here, a terminal's Ctrl+C; SIGTERM during the title tune in
+// AWindowManagerStartingTogetherWithTheGameShowsItsTitleEveryTime).
+TEST_F(PauseE2e, ASignalEndsThePausedGameAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(start_playing());
+  x_->keys({"Escape"});
+  ASSERT_TRUE(shows_panel(5)) << "no pause panel";
+  nap(1);
+  const double sent = steady_seconds();
+  ::kill(game_->pid(), SIGINT);
+  const auto st = game_->wait_until(sent + 2);
+  ASSERT_TRUE(st) << "SIGINT did not end the paused game";
+  EXPECT_EQ(*st, 0);
+}
+
 // Another window takes the focus: play stops under the panel, and stays stopped when the
 // focus comes back, until the player resumes it.
 TEST_F(PauseE2e, LosingTheFocusPauses) {
@@ -2584,6 +2685,34 @@ std::pair<double, double> silence_edges(const std::vector<std::int16_t>& s, std:
 
 // M during the title tune silences what SDL's disk audio driver writes, M again brings it
 // back; the choice is remembered, and the next start plays its tune silently.
+// Presses that come while the window is being resized and switched (a switch itself waits
+// for the window system, taking in what comes meanwhile) are each counted once: 31 F11s
+// among resizes during the title tune leave the game in full screen, and remember it.
+TEST_F(E2e, FullScreenPressesAmongResizesAreNeverLost) {
+  screen_ = "1920x1080x24";
+  remember_window("fullscreen 0\nwidth 800\nheight 600\n");
+  start();
+  const auto t0 = wait_for_title();
+  ASSERT_TRUE(t0) << "no title screen";
+  for (int press = 0; press < 31; ++press) {
+    x_->find_window("Tulmerok");
+    x_->resize(900 + 40 * (press % 5), 650 + 30 * (press % 3));
+    x_->keys({"F11"});
+    nap(0.05 * (press % 3));
+  }
+  ASSERT_LT(steady_seconds(), *t0 + kMusiqi - 1) << "too slow to press during the tune";
+  const double until = steady_seconds() + 10;
+  while (!(x_->find_window("Tulmerok") && x_->width() == 1920 && x_->height() == 1080) &&
+         steady_seconds() < until)
+    nap(0.05);
+  EXPECT_EQ(x_->width(), 1920);
+  EXPECT_EQ(x_->height(), 1080);
+  const fs::path ini = root_ / "config/tulmerok/settings.ini";
+  while (read_file(ini).find("fullscreen = 1") == std::string::npos && steady_seconds() < until)
+    nap(0.1);
+  EXPECT_NE(read_file(ini).find("fullscreen = 1"), std::string::npos) << read_file(ini);
+}
+
 TEST_F(E2e, TheMuteKeySilencesTheSoundAndIsRemembered) {
   const fs::path audio = root_ / "audio.raw";
   const std::vector<std::string> env = {"SDL_AUDIODRIVER=disk",
@@ -2688,7 +2817,10 @@ TEST_F(E2e, AtHalfTheGameSpeedThePlayFramePeriodDoublesAndARecordingPlaysBackFra
   const double until = steady_seconds() + 30;
   while (timed_frames(game_stderr()).size() < 80 && steady_seconds() < until) nap(0.1);
   x_->request_close();
-  ASSERT_EQ(game_->wait_until(steady_seconds() + 20), 0);
+  const auto ended = game_->wait_until(steady_seconds() + 20);
+  // Frames past the end of the game give no picture and status 1 (unreached_frames).
+  const int unreached = unreached_frames(rec_pics).empty() ? 0 : 1;
+  ASSERT_EQ(ended, unreached);
   const auto frames = timed_frames(game_stderr());
   ASSERT_GE(frames.size(), 80U);
   const double faithful = 1.0 / 38;
@@ -2709,7 +2841,7 @@ TEST_F(E2e, AtHalfTheGameSpeedThePlayFramePeriodDoublesAndARecordingPlaysBackFra
                                 environment({"SDL_AUDIODRIVER=dummy", "TULMEROK_TEST_FRAME_LINES=1",
                                              "DISPLAY=" + xvfb_->display()}),
                                 (root_ / "stdout2").string(), (root_ / "stderr2").string());
-  ASSERT_EQ(game_->wait_until(steady_seconds() + 60), 0) << read_file(root_ / "stderr2");
+  ASSERT_EQ(game_->wait_until(steady_seconds() + 60), unreached) << read_file(root_ / "stderr2");
   const auto again = timed_frames(read_file(root_ / "stderr2"));
   ASSERT_EQ(again.size(), frames.size());
   EXPECT_NEAR(median_period(again), 2 * faithful, 0.1 * faithful);

@@ -278,6 +278,13 @@ void XClient::move_pointer(int x, int y) {
   XSync(d, False);
 }
 
+void XClient::resize(int w, int h) {
+  Display* d = D(dpy_);
+  if (win_ == 0) return;
+  XResizeWindow(d, win_, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  XSync(d, False);
+}
+
 void XClient::left_button(bool down) {
   Display* d = D(dpy_);
   XTestFakeButtonEvent(d, 1, down ? True : False, CurrentTime);

@@ -88,6 +88,8 @@ public:
   std::optional<Image> capture(bool screen = false);
   // The real pointer to (x, y) in the window's coordinates.
   void move_pointer(int x, int y);
+  // Asks for the window found to be `w` x `h` (as a player dragging its edge would).
+  void resize(int w, int h);
   // The left mouse button down or up.
   void left_button(bool down);
   // What a window manager sends when the user closes the window.

@@ -496,12 +496,30 @@ class WebBuild(unittest.TestCase):
         browser.call("DOM.setFileInputFiles", nodeId=node, files=[path])
 
     def test_3_missing_image_shows_a_readable_error(self):
+        # Missing, and cut in half (which the decoders would take without a word: a picture
+        # drawn grey below the cut, a tune played as far as it goes).
+        def remove(path):
+            os.remove(path)
+
+        def halve(path):
+            with open(path, "r+b") as f:
+                f.truncate(os.path.getsize(path) // 2)
+
+        for name, spoil in (("meg.jpg", remove), ("fon.jpg", halve), ("selvan.wav", halve)):
+            with self.subTest(name=name, spoil=spoil.__name__):
+                text = self.start_with_a_spoilt_file(name, spoil)
+                self.assertTrue(text, "no error shown on the page: %s" % self.browser.console[-8:])
+                self.assertIn("Oyun başlaya bilmədi", text)
+                self.assertIn(name, text)
+
+    def start_with_a_spoilt_file(self, name, spoil):
+        """The page's error text when the data package's `name` is spoilt by `spoil`."""
         with tempfile.TemporaryDirectory(prefix="tulmerok-web-") as tmp:
             site = os.path.join(tmp, "site")
             shutil.copytree(os.path.join(WEB_BUILD, "site"), site)
             package = os.path.join(tmp, "package")
             shutil.copytree(os.path.join(WEB_BUILD, "package"), package)
-            os.remove(os.path.join(package, "tulmerok", "meg.jpg"))
+            spoil(os.path.join(package, "tulmerok", name))
             # Its reminder to build with a file system goes to stderr; the build has one.
             subprocess.run([sys.executable, FILE_PACKAGER, "tulmerok.data", "--preload",
                             package + "@/", "--js-output=tulmerok.data.js"], cwd=site, check=True,
@@ -512,15 +530,12 @@ class WebBuild(unittest.TestCase):
             try:
                 self.browser.open(server.url + "tulmerok.html")
                 Page(self.browser, None).start()
-                text = self.browser.wait_for(
+                return self.browser.wait_for(
                     "(() => { const e = document.getElementById('error');"
                     " return !!e && getComputedStyle(e).display !== 'none' && e.textContent; })()",
                     timeout=60)
             finally:
                 server.close()
-        self.assertTrue(text, "no error shown on the page: %s" % self.browser.console[-8:])
-        self.assertIn("Oyun başlaya bilmədi", text)
-        self.assertIn("meg.jpg", text)
 
     def free_of_the_page(self):
         """The page's own elements shown over the picture or past the screen's edge: their
@@ -547,14 +562,15 @@ class WebBuild(unittest.TestCase):
         self.browser.touch_page("touchStart", x, y)
         self.browser.touch_page("touchEnd", x, y)
 
-    def face_after(self, near, seconds=3.0):
-        """The face's box once it stands near canvas point `near` (within 100 px), or the last."""
+    def face_after(self, near, seconds=3.0, within=100):
+        """The face's box once its centre stands within `within` pixels of canvas point
+        `near`, or the last."""
         deadline = time.monotonic() + seconds
         while True:
             self.browser.pump(0.15)
             box = face_box(pixels(self.browser.canvas_png()))
-            if box and abs((box[0] + box[2]) / 2 - near[0]) < 100 and \
-                    abs((box[1] + box[3]) / 2 - near[1]) < 100 or time.monotonic() > deadline:
+            if box and abs((box[0] + box[2]) / 2 - near[0]) < within and \
+                    abs((box[1] + box[3]) / 2 - near[1]) < within or time.monotonic() > deadline:
                 return box
 
     def check_picture(self, name, landscape):
@@ -635,7 +651,7 @@ class WebBuild(unittest.TestCase):
         b.touch("touchStart", [(400, 599), (600, 380)])
         b.touch("touchEnd", [(400, 599)], ids=[0])
         b.touch("touchMove", [(650, 400)], ids=[1])
-        box = self.face_after((650, 400 - FINGER_GAP))
+        box = self.face_after((650, 400 - FINGER_GAP), within=20)
         self.assertTrue(box and abs((box[0] + box[2]) / 2 - 650) < 20 and
                         abs((box[1] + box[3]) / 2 - (400 - FINGER_GAP)) < 20,
                         "the second finger does not steer the face: %s" % (box,))
@@ -895,6 +911,41 @@ class WebBuild(unittest.TestCase):
         self.assertEqual(len(after), KEPT_RECORDINGS, after)
         self.assertIn(names[-1], after)
         self.assertGreater(after[-1], names[-1], "no recording of the new visit")
+
+    def test_6b_the_keys_steer_the_pointer_and_press(self):
+        """Without the mouse: after the title's music the arrow keys steer the pointer down
+        onto "Başla" and a held Space presses it."""
+        b, page = self.browser, self.page
+        b.call("Emulation.setTouchEmulationEnabled", enabled=False)
+        b.call("Emulation.setDeviceMetricsOverride", width=1140, height=600, deviceScaleFactor=1,
+               mobile=False)
+        self.assertTrue(page.open(), "the canvas stayed blank")
+        x, y = button_centre(0)
+        # The mouse comes to rest above the button and moves no more.
+        b.mouse("mouseMoved", x, y - 90)
+        line = "mouse motion pos=(%d, %d)" % (x, y - 90)
+        for _ in range(300):
+            if any(line in text for _, text in b.console):
+                break
+            b.pump(0.1)
+        self.assertTrue(any(line in text for _, text in b.console), b.console[-5:])
+
+        def key(kind, name, code, key_code):
+            b.call("Input.dispatchKeyEvent", type=kind, key=name, code=code,
+                   windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+
+        started = False
+        for _ in range(12):
+            # A short lean down, then Space held for a moment.
+            key("keyDown", "ArrowDown", "ArrowDown", 40)
+            b.pump(0.08)
+            key("keyUp", "ArrowDown", "ArrowDown", 40)
+            key("keyDown", " ", "Space", 32)
+            started = page.wait_for_frame(self.play_default, timeout=0.5) < 0.08
+            key("keyUp", " ", "Space", 32)
+            if started:
+                break
+        self.assertTrue(started, "the keys did not start the game: %s" % b.console[-5:])
 
     def test_7_figures(self):
         """Figures for the record, not checks: the CPU share of playing level 8, the frame

@@ -161,7 +161,7 @@ EOF
 
 echo "== end-to-end tests of the unzipped game under Wine"
 TULMEROK_E2E_WINDOWS=$game TULMEROK_E2E_WINE=$wine "$linux_build/tests/e2e/e2e_test" \
-  --gtest_filter='E2e.WindowsTitleFrameMatchesTheLinuxBuild:E2e.TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving:AudioDriver/WaitsForTheMusic.*/dummy:E2e.BaslaHeldAfterTheMusicStartsANewGameAtLevelOne:Image/BrokenImageTest.EndsTheGameAtStartUpWithOneLine/missing:Image/BrokenImageTest.EndsTheGameAtStartUpWithOneLine/not_an_image:E2e.WindowsGameStartedElsewhereFindsItsFilesAndRemembersItsWindow:LanguageE2e.WindowsTitleButtonsSpeakTheLanguageAskedFor:E2e.AFailedStartSpeaksTheSystemsLanguage:E2e.ASaveThatCannotBeWrittenIsSaidUnderTheButtons:E2e.WindowsPortableModeKeepsEverythingBesideTheProgram'
+  --gtest_filter='E2e.WindowsTitleFrameMatchesTheLinuxBuild:E2e.TitleScreenDrawsItsButtonsFollowsThePointerAndBitirEndsWithoutSaving:AudioDriver/WaitsForTheMusic.*/dummy:E2e.BaslaHeldAfterTheMusicStartsANewGameAtLevelOne:Image/BrokenImageTest.EndsTheGameAtStartUpWithOneLine/missing:Image/BrokenImageTest.EndsTheGameAtStartUpWithOneLine/not_an_image:Media/DamagedMediaTest.EndsTheStartWithOneLine/fon_jpg:E2e.WindowsGameStartedElsewhereFindsItsFilesAndRemembersItsWindow:LanguageE2e.WindowsTitleButtonsSpeakTheLanguageAskedFor:E2e.AFailedStartSpeaksTheSystemsLanguage:E2e.ASaveThatCannotBeWrittenIsSaidUnderTheButtons:E2e.WindowsPortableModeKeepsEverythingBesideTheProgram'
 
 echo "== the installer under Wine: installed for the player, played from the Start menu, removed"
 installer_started=$(date +%s)

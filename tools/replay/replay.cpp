@@ -403,41 +403,12 @@ void write_sizes(std::ostream& o, const ImageSizes& olc) {
   o << "]}";
 }
 
-// PNG file bytes of `s`, encoded in memory.
-std::string png_bytes(SDL_Surface* s) {
-  std::string bytes;
-  SDL_RWops* rw = SDL_AllocRW();
-  if (rw == nullptr)
-    throw ReplayError{std::string("cannot encode a screenshot: ") + SDL_GetError()};
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = &bytes;
-  rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
-  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
-    // Only asking where it stands: the encoder writes straight through.
-    const auto size =
-        static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
-    return offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END) ? size : -1;
-  };
-  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t count) -> size_t {
-    static_cast<std::string*>(c->hidden.unknown.data1)
-        ->append(static_cast<const char*>(p), size * count);
-    return count;
-  };
-  rw->close = [](SDL_RWops* c) -> int {
-    SDL_FreeRW(c);
-    return 0;
-  };
-  if (IMG_SavePNG_RW(s, rw, 1) != 0)
-    throw ReplayError{std::string("cannot encode a screenshot: ") + IMG_GetError()};
-  return bytes;
-}
-
 // Writes a screenshot whole or not at all: a FIFO, a device or a full disk under its name is
 // refused, never waited on or left with part of a picture.
 void write_screenshot(SDL_Surface* s, const std::string& path) {
-  const std::string bytes = png_bytes(s);
-  if (os::replace_file(path, bytes)) return;
+  const auto bytes = png_bytes(s);
+  if (!bytes) throw ReplayError{std::string("cannot encode a screenshot: ") + IMG_GetError()};
+  if (os::replace_file(path, *bytes)) return;
   std::error_code ec;
   const auto kind = std::filesystem::status(path, ec).type();
   const bool other = kind != std::filesystem::file_type::regular &&
