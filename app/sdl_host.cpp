@@ -604,9 +604,11 @@ void SdlHost::follow_the_window() {
   if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) == 0 && !now_.fullscreen) {
     // The window was placed before its frame was known: once it is, the whole frame goes
     // onto the screen (a window manager that already put it there sees no move).
+    // The borders SDL keeps are read every frame until then; the work area only once.
     if (!frame_placed_) {
-      const Frame f = frame();
-      frame_placed_ = f.top != 0 || f.left != 0 || f.bottom != 0 || f.right != 0;
+      int top = 0, left = 0, bottom = 0, right = 0;
+      frame_placed_ = SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 &&
+                      (top != 0 || left != 0 || bottom != 0 || right != 0);
       if (frame_placed_) keep_frame_on_screen();
     }
     SDL_GetWindowSize(window_.get(), &now_.width, &now_.height);
