@@ -109,9 +109,9 @@ bool show_help(Host& h) {
   const std::size_t last = help_pages().size() - 1;
   std::size_t page = 0;
   HelpLayout l = lay_out_help(page, width);
-  int drawn = -1;   // the page last drawn
-  int hover = -2;   // the button under the pointer then
-  int pressed = -1; // the action of the button the left button went down on
+  int drawn = -1; // the page last drawn
+  int hover = -2; // the button under the pointer then
+  PanelPress press;
   for (;;) {
     const Mouse m = h.poll_mouse();
     int now = -1;
@@ -137,19 +137,11 @@ bool show_help(Host& h) {
         ++page;
         continue;
       }
-      const PanelButton* b = nullptr;
-      for (const PanelButton& c : l.buttons)
-        if (c.box.holds(e.x, e.y)) b = &c;
-      if (e.input == Input::left_down) {
-        pressed = b != nullptr ? static_cast<int>(b->action) : -1;
-      } else if (e.input == Input::left_up) {
-        const bool acts = b != nullptr && pressed == static_cast<int>(b->action);
-        pressed = -1;
-        if (!acts) continue;
-        if (b->action == PanelAction::close) return true;
-        if (b->action == PanelAction::previous_page && page > 0) --page;
-        if (b->action == PanelAction::next_page && page < last) ++page;
-      }
+      const PanelButton* b = button_at(l.buttons, e.x, e.y);
+      if (!press.acts(e.input, b)) continue;
+      if (b->action == PanelAction::close) return true;
+      if (b->action == PanelAction::previous_page && page > 0) --page;
+      if (b->action == PanelAction::next_page && page < last) ++page;
     }
     if (page != was) l = lay_out_help(page, width);
   }

@@ -344,7 +344,7 @@ PauseEnd run_panel(Host& h, PanelKind kind) {
     return static_cast<int>(pen.text_size(Font::srift2, t, kWhite).w);
   };
   if (kind != PanelKind::assists) pen.dim(kDimKeep); // a page over the panel: dimmed already
-  int pressed = -1;              // the action of the button the left button went down on
+  PanelPress press;
   std::optional<Settings> drawn; // the settings last drawn
   PanelLayout l;
   int hover = -1;     // the button under the pointer when last drawn
@@ -388,28 +388,16 @@ PauseEnd run_panel(Host& h, PanelKind kind) {
         focus_from = m;
         continue;
       }
-      const PanelButton* b = nullptr;
-      if (e.from_keys && focus >= 0) {
-        b = &l.buttons[static_cast<std::size_t>(focus)];
-      } else {
-        for (const PanelButton& c : l.buttons)
-          if (c.box.holds(e.x, e.y)) b = &c;
-      }
-      if (e.input == Input::left_down) {
-        pressed = b != nullptr ? static_cast<int>(b->action) : -1;
-      } else if (e.input == Input::left_up) {
-        const bool acts = b != nullptr && pressed == static_cast<int>(b->action);
-        pressed = -1;
-        if (!acts) continue;
-        if (b->action == PanelAction::close) return PauseEnd::resume;
-        if (b->action == PanelAction::leave && sure) return PauseEnd::leave;
-        sure = b->action == PanelAction::leave;
-        if (b->action == PanelAction::assists &&
-            run_panel(h, PanelKind::assists) == PauseEnd::close)
-          return PauseEnd::close;
-        act(h, b->action);
-        drawn.reset(); // drawn again, with what changed
-      }
+      const PanelButton* b = e.from_keys && focus >= 0 ? &l.buttons[static_cast<std::size_t>(focus)]
+                                                       : button_at(l.buttons, e.x, e.y);
+      if (!press.acts(e.input, b)) continue;
+      if (b->action == PanelAction::close) return PauseEnd::resume;
+      if (b->action == PanelAction::leave && sure) return PauseEnd::leave;
+      sure = b->action == PanelAction::leave;
+      if (b->action == PanelAction::assists && run_panel(h, PanelKind::assists) == PauseEnd::close)
+        return PauseEnd::close;
+      act(h, b->action);
+      drawn.reset(); // drawn again, with what changed
     }
   }
 }

@@ -27,6 +27,34 @@ struct PanelBox {
   bool holds(int px, int py) const { return x <= px && px < x + w && y <= py && py < y + h; }
 };
 
+// The button of a panel's `buttons` (anything with a `box`) at (x, y), or null.
+template <class Button> const Button* button_at(const std::vector<Button>& buttons, int x, int y) {
+  const Button* at = nullptr;
+  for (const Button& b : buttons)
+    if (b.box.holds(x, y)) at = &b;
+  return at;
+}
+
+// A panel's button acts when the left button goes up over the one it went down on, so a
+// press that slides off acts on nothing.
+class PanelPress {
+public:
+  // Whether `input` on `b` (null: no button) makes `b` act now.
+  template <class Button> bool acts(Input input, const Button* b) {
+    if (input == Input::left_down) {
+      pressed_ = b != nullptr ? static_cast<int>(b->action) : -1;
+      return false;
+    }
+    if (input != Input::left_up) return false;
+    const bool acting = b != nullptr && pressed_ == static_cast<int>(b->action);
+    pressed_ = -1;
+    return acting;
+  }
+
+private:
+  int pressed_ = -1; // the action of the button the left button went down on
+};
+
 // Everything the panel can do.
 enum class PanelAction : std::uint8_t {
   close, // "Davam" on the pause, "Bağla" from the title

@@ -150,7 +150,7 @@ bool records_panel(Host& h, const Records* r) {
   };
   bool other = marked(shown.other) && !marked(shown.normal);
   pen.dim(kDimKeep);
-  int pressed = -1;
+  PanelPress press;
   std::optional<Settings> drawn;
   std::vector<RecordsButton> buttons;
   int hover = -1;
@@ -174,25 +174,17 @@ bool records_panel(Host& h, const Records* r) {
     for (const Event& e : h.events()) {
       if (e.close) return false;
       if (e.input == Input::pause_key) return true;
-      const RecordsButton* b = nullptr;
-      for (const RecordsButton& c : buttons)
-        if (c.box.holds(e.x, e.y)) b = &c;
-      if (e.input == Input::left_down) {
-        pressed = b != nullptr ? static_cast<int>(b->action) : -1;
-      } else if (e.input == Input::left_up) {
-        const bool acts = b != nullptr && pressed == static_cast<int>(b->action);
-        pressed = -1;
-        if (!acts) continue;
-        if (b->action == RecordsAction::close) return true;
-        if (b->action == RecordsAction::show_time) {
-          Settings s = h.settings();
-          s.show_game_time = !s.show_game_time;
-          h.change_settings(s);
-        } else {
-          other = b->action == RecordsAction::other_tab;
-        }
-        drawn.reset();
+      const RecordsButton* b = button_at(buttons, e.x, e.y);
+      if (!press.acts(e.input, b)) continue;
+      if (b->action == RecordsAction::close) return true;
+      if (b->action == RecordsAction::show_time) {
+        Settings s = h.settings();
+        s.show_game_time = !s.show_game_time;
+        h.change_settings(s);
+      } else {
+        other = b->action == RecordsAction::other_tab;
       }
+      drawn.reset();
     }
   }
 }
