@@ -37,7 +37,9 @@ const FontRequest& font_request(Font f) {
        "Kömək", "kömək", "Geri", "Oyunun sürəti", "Göstəricinin sürəti",
        "Başlıq musiqisini gözləmə",
        "Oyun olduğu kimi oynanmaq üçündür; bu seçimlər hər kəs oynaya bilsin deyə var.",
-       // the help pages (the "?" on the title, their arrows and number)
+       // the help pages (the "?" on the title, their arrows and number); each long text is one
+       // literal split over lines
+       // NOLINTBEGIN(bugprone-suspicious-missing-comma)
        "?", "‹", "›", "/ 0123456789",
        "Üz göstəricinin ardınca gedir: onu siçanla, barmaqla, klaviaturayla və ya geympadla "
        "aparın.",
@@ -56,6 +58,7 @@ const FontRequest& font_request(Font f) {
        "Maska 20 + 2 × səviyyə qədər pula virusları başlanğıc sürətinə qaytarır.",
        "Bankomat bankın kreditini ödəyir: 500 pul.",
        "19-cu səviyyəni tamamlayan qalib gəlir. Canınız qalmayanda can itirsəniz, oyun bitir.",
+       // NOLINTEND(bugprone-suspicious-missing-comma)
        // the records and the game time
        "Rekordlar", "Başdan, köməksiz", "Köməkli və ya davam", "Oyunlar", "Qələbələr",
        "Məğlubiyyətlər", "Ən yüksək səviyyə", "Ən çox pul", "Ən sürətli qələbə", "Ümumi oyun vaxtı",
