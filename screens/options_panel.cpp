@@ -61,6 +61,28 @@ std::vector<std::string> wrapped_text(const char* text, int width,
 
 namespace {
 
+// One row of a panel at `row` (moved on to the next): its label, then its buttons from `x`
+// left to right, each as wide as its text needs, and `value`, if any, between the first two
+// in a width that does not change with it.
+void add_panel_row(PanelLayout& l, int& row, int x, const char* label,
+                   std::vector<PanelButton> buttons, const std::string& value,
+                   const std::function<int(const std::string&)>& text_width) {
+  l.texts.push_back({label, Font::srift2, kLabelX, row + 8});
+  for (std::size_t n = 0; n < buttons.size(); ++n) {
+    PanelButton& b = buttons[n];
+    const int w = std::max(kMinButtonW, text_width(b.text) + kPadding);
+    b.box = {x, row, w, kRowH};
+    l.buttons.push_back(std::move(b));
+    x += w + kGap;
+    if (n == 0 && !value.empty()) {
+      const int vw = text_width("100 %") + kPadding;
+      l.texts.push_back({value, Font::srift2, x + (vw - text_width(value)) / 2, row + 8});
+      x += vw + kGap;
+    }
+  }
+  row += kRowStep;
+}
+
 // The assists' page: why they are there, then a row for each; "Geri" goes back.
 PanelLayout lay_out_assists(const Settings& s,
                             const std::function<int(const std::string&)>& text_width) {
@@ -78,21 +100,7 @@ PanelLayout lay_out_assists(const Settings& s,
   int row = 200;
   const auto add_row = [&](const char* label, std::vector<PanelButton> buttons,
                            const std::string& value = "") {
-    l.texts.push_back({label, Font::srift2, kLabelX, row + 8});
-    int x = kAssistControlX;
-    for (std::size_t n = 0; n < buttons.size(); ++n) {
-      PanelButton& b = buttons[n];
-      const int w = std::max(kMinButtonW, text_width(b.text) + kPadding);
-      b.box = {x, row, w, kRowH};
-      l.buttons.push_back(b);
-      x += w + kGap;
-      if (n == 0 && !value.empty()) {
-        const int vw = text_width("100 %") + kPadding;
-        l.texts.push_back({value, Font::srift2, x + (vw - text_width(value)) / 2, row + 8});
-        x += vw + kGap;
-      }
-    }
-    row += kRowStep;
+    add_panel_row(l, row, kAssistControlX, label, std::move(buttons), value, text_width);
   };
   add_row(os::gettext_noop("Oyunun sürəti"),
           {{PanelAction::game_speed_down, {}, "−"}, {PanelAction::game_speed_up, {}, "+"}},
@@ -169,24 +177,13 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
       {kind == PanelKind::pause ? os::gettext_noop("Fasilə") : os::gettext_noop("Seçimlər"),
        Font::srift, 0, 56});
   int row = kFirstRow;
-  // One row: its label, then its buttons left to right, each as wide as its text needs.
   const auto add_row = [&](const char* label,
                            std::vector<std::pair<PanelAction, std::string>> buttons,
                            std::vector<bool> on, const std::string& value = "") {
-    l.texts.push_back({label, Font::srift2, kLabelX, row + 8});
-    int x = kControlX;
-    for (std::size_t n = 0; n < buttons.size(); ++n) {
-      const int w = std::max(kMinButtonW, text_width(buttons[n].second) + kPadding);
-      l.buttons.push_back({buttons[n].first, {x, row, w, kRowH}, buttons[n].second, on[n]});
-      x += w + kGap;
-      if (n == 0 && !value.empty()) {
-        // The value between "−" and "+", in a width that does not change with it.
-        const int vw = text_width("100 %") + kPadding;
-        l.texts.push_back({value, Font::srift2, x + (vw - text_width(value)) / 2, row + 8});
-        x += vw + kGap;
-      }
-    }
-    row += kRowStep;
+    std::vector<PanelButton> row_buttons;
+    for (std::size_t n = 0; n < buttons.size(); ++n)
+      row_buttons.push_back({buttons[n].first, {}, std::move(buttons[n].second), on[n]});
+    add_panel_row(l, row, kControlX, label, std::move(row_buttons), value, text_width);
   };
   const std::optional<PanelAction> lit = lit_size(s, largest);
   const auto sized = [&](PanelAction a) { return lit == a; };

@@ -109,12 +109,7 @@ PanelBox records_button_box(Pen& pen) {
 }
 
 void draw_records_button(Host& h, const PanelBox& b) {
-  Pen& pen = h.pen();
-  const Mouse m = h.poll_mouse();
-  pen.box(b.holds(m.x, m.y) ? kHoverColor : kButtonColor, b.x, b.y, b.w, b.h);
-  const Size ts = pen.text_size(Font::srift2, kRecordsTitle, kWhite);
-  pen.text(Font::srift2, kRecordsTitle, kWhite, b.x + (b.w - static_cast<int>(ts.w)) / 2,
-           b.y + (b.h - static_cast<int>(ts.h)) / 2);
+  draw_corner_button(h, b, kRecordsTitle);
 }
 
 std::vector<RecordsRow> records_rows(const Tally& t) {

@@ -694,7 +694,9 @@ TEST_F(SaveFile, AFailedSaveSaysWhatStandsInItsWay) {
     SCOPED_TRACE(c.name);
     fs::permissions(dir_, fs::perms::owner_all);
     fs::remove_all(path());
-    if (::geteuid() == 0) ASSERT_EQ(::chown(dir_.c_str(), kPlayer, kPlayer), 0);
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(dir_.c_str(), kPlayer, kPlayer), 0);
+    }
     c.make();
     EXPECT_EXIT(test::finish_in_time([&] {
                   return become_player() && !saxla(kSample, path()) &&
