@@ -13,8 +13,9 @@ const FontRequest& font_request(Font f) {
   // 178, DejaVu Sans Condensed 160), and it has every letter of the texts.
   static const FontRequest srift{"Tahoma",
                                  28,
-                                 {"0123456789-", kLevelMessage, "Siz qalib gəldiniz!",
-                                  "Siz məhv oldunuz!", "Fasilə", "Seçimlər", "Kömək",
+                                 {"0123456789-", "Səviyyə  %s müvəffəqiyyətlə tamamlandı!",
+                                  "Siz qalib gəldiniz!", "Siz məhv oldunuz!", "Fasilə", "Seçimlər",
+                                  "Kömək",
                                   // the help pages' titles
                                   "Siz və təhlükələr", "Binalar və pul", "Bonuslar və səviyyələr",
                                   // the records panel

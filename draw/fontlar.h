@@ -23,10 +23,6 @@ struct FontRequest {
   const char* bundled = nullptr;
 };
 
-// The level screen's message; "%s" stands for the number of the level just completed.
-inline constexpr const char* kLevelMessage =
-    os::gettext_noop("Səviyyə  %s müvəffəqiyyətlə tamamlandı!");
-
 // The family, size and texts of each of the game's three fonts.
 const FontRequest& font_request(Font f);
 

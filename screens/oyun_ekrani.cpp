@@ -14,10 +14,8 @@
 namespace tulmerok {
 
 std::string level_message(Int sev) {
-  std::string m = os::translated(kLevelMessage);
-  const std::size_t n = m.find("%s");
-  if (n != std::string::npos) m.replace(n, 2, std::to_string(sev - 1));
-  return m;
+  return os::formatted(os::gettext_noop("Səviyyə  %s müvəffəqiyyətlə tamamlandı!"),
+                       std::to_string(sev - 1).c_str());
 }
 
 std::uint64_t fresh_seed() {
