@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "os/messages.h"
 #include "play/cizim.h"
 
 namespace tulmerok {

@@ -22,7 +22,7 @@ bool close_requested(Host& h) {
 
 // A game played with an assist says so in the corner of its level and result screens.
 void draw_assist_mark(Pen& pen) {
-  const char* mark = os::gettext_noop("kömək");
+  const char* mark = in_srift2("kömək");
   const Size t = pen.text_size(Font::srift2, mark, kWhite);
   pen.text(Font::srift2, mark, kWhite, kOlcu.w - t.w - 12, kOlcu.h - t.h - 8);
 }
@@ -67,15 +67,15 @@ struct MessageFrames {
 const char* save_failure_line(os::WriteProblem problem) {
   switch (problem) {
   case os::WriteProblem::not_a_file:
-    return os::gettext_noop("Saxlanmadı: save.txt fayl deyil");
+    return in_srift2("Saxlanmadı: save.txt fayl deyil");
   case os::WriteProblem::write_protected:
-    return os::gettext_noop("Saxlanmadı: fayl yazılmağa bağlıdır");
+    return in_srift2("Saxlanmadı: fayl yazılmağa bağlıdır");
   case os::WriteProblem::folder_not_writable:
-    return os::gettext_noop("Saxlanmadı: qovluq yazıla bilmir");
+    return in_srift2("Saxlanmadı: qovluq yazıla bilmir");
   case os::WriteProblem::unknown:
     break;
   }
-  return os::gettext_noop("Saxlanmadı: yazmaq alınmadı");
+  return in_srift2("Saxlanmadı: yazmaq alınmadı");
 }
 
 Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
@@ -88,11 +88,11 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
     if (f == MessageFrame::running) continue;
     const ButtonPlaces y = button_places(res);
     const ButtonSpec buttons[] = {
-        {os::gettext_noop("Davam et"), y.sol_duy_x, y.duy_y, res.en, res.hun, Img::b_but,
-         Img::bb_but, Action::start_play},
-        {os::gettext_noop("Saxla"), y.or_duy_x, y.duy_y, res.en, res.hun, Img::g_but, Img::bg_but,
+        {in_srift2("Davam et"), y.sol_duy_x, y.duy_y, res.en, res.hun, Img::b_but, Img::bb_but,
+         Action::start_play},
+        {in_srift2("Saxla"), y.or_duy_x, y.duy_y, res.en, res.hun, Img::g_but, Img::bg_but,
          Action::save_record},
-        {os::gettext_noop("Bitir"), y.sag_duy_x, y.duy_y, res.en, res.hun, Img::r_but, Img::br_but,
+        {in_srift2("Bitir"), y.sag_duy_x, y.duy_y, res.en, res.hun, Img::r_but, Img::br_but,
          Action::end_program},
     };
     for (const ButtonSpec& d : buttons) {

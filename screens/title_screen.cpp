@@ -94,16 +94,17 @@ Ekran giris(Host& h, Resources& res) {
     }
     pen.fill(kWhite);
     pen.image(Img::fon, -200, -200);
-    const Size t = pen.text_size(Font::basliq, "Tulmerok", kWhite);
-    pen.text(Font::basliq, "Tulmerok", kWhite, centred_start(kOlcu.w / 2, t.w),
+    const char* title = untranslated_in_basliq("Tulmerok");
+    const Size t = pen.text_size(Font::basliq, title, kWhite);
+    pen.text(Font::basliq, title, kWhite, centred_start(kOlcu.w / 2, t.w),
              centred_start(kOlcu.h / 2, t.h));
     const ButtonPlaces y = button_places(res);
     const ButtonSpec buttons[] = {
-        {os::gettext_noop("Başla"), y.sol_duy_x, y.duy_y, res.en, res.hun, Img::b_but, Img::bb_but,
+        {in_srift2("Başla"), y.sol_duy_x, y.duy_y, res.en, res.hun, Img::b_but, Img::bb_but,
          Action::start_play},
-        {os::gettext_noop("Davam"), y.or_duy_x, y.duy_y, res.en, res.hun, Img::g_but, Img::bg_but,
+        {in_srift2("Davam"), y.or_duy_x, y.duy_y, res.en, res.hun, Img::g_but, Img::bg_but,
          Action::resume_saved},
-        {os::gettext_noop("Bitir"), y.sag_duy_x, y.duy_y, res.en, res.hun, Img::r_but, Img::br_but,
+        {in_srift2("Bitir"), y.sag_duy_x, y.duy_y, res.en, res.hun, Img::r_but, Img::br_but,
          Action::end_program},
     };
     for (const ButtonSpec& d : buttons) {
