@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "draw/pen.h"
-#include "os/messages.h"
 
 namespace tulmerok {
 

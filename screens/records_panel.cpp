@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "draw/pen.h"
-#include "os/messages.h"
 #include "play/sekiller.h"
 #include "screens/help_page.h"
 

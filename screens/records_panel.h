@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "os/messages.h"
 #include "play/cizim.h"
 #include "save/records.h"
 #include "screens/host.h"

@@ -2,7 +2,6 @@
 // buttons of the options, the help and the records, and the title tune.
 #include <optional>
 
-#include "os/messages.h"
 #include "save/progress.h"
 #include "screens/ekran.h"
 #include "screens/help_page.h"
