@@ -181,6 +181,9 @@ std::string settings_text(const Settings& s) {
   return out;
 }
 
+// Read here rather than by inih (Debian's libinih 55): it cuts lines at 200 bytes, joins a
+// line led by blanks to the key before it, ends the text at a NUL, takes ':' for '=' and
+// drops words after a section or a "; comment" after a value, and reads no UTF-16.
 std::optional<Settings> parse_settings(std::string_view bytes, std::string& why) {
   const std::optional<std::string> utf8 = settings_utf8(bytes);
   if (!utf8) {

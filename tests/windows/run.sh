@@ -150,6 +150,8 @@ done <<'EOF'
 --lang xx|--lang takes az, en, tr or ru, not 'xx'
 --scale 5|--scale takes 1, 2 or 3, not '5'
 --fulscreen|--fulscreen
+--full|unknown option '--full'
+--mute=1|unknown option '--mute=1'
 --help|--playback FILE
 --version|tulmerok 1.0
 EOF
