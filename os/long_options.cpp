@@ -12,6 +12,7 @@ std::vector<OptionRead> read_long_options(const std::vector<std::string>& args,
   // getopt_long's values are the options' places, past every character a short option has.
   constexpr int kFirst = 256;
   std::vector<option> table;
+  table.reserve(options.size() + 1);
   for (std::size_t n = 0; n < options.size(); ++n)
     table.push_back({options[n].name, options[n].takes_value ? required_argument : no_argument,
                      nullptr, kFirst + static_cast<int>(n)});
@@ -21,6 +22,7 @@ std::vector<OptionRead> read_long_options(const std::vector<std::string>& args,
   std::vector<std::string> copies{"tulmerok"};
   copies.insert(copies.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(copies.size() + 1);
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(copies.size());
