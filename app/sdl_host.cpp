@@ -330,8 +330,8 @@ void SdlHost::start_media_library() {
 
 // Every sound file can be read, and decoded where there is a sound device.
 void SdlHost::check_sounds() {
-  for (const SoundFile& sound : kSoundFiles) {
-    const std::string file(sound.file);
+  for (std::size_t n = 0; n < kSoundCount; ++n) {
+    const std::string file(file_name(sound_at(n)));
     const char* s = file.c_str();
     const std::string bytes = read_asset(assets_, s); // throws, saying why, when it cannot be read
     const std::string dir = asset_dir_name(assets_);
@@ -342,7 +342,7 @@ void SdlHost::check_sounds() {
     if (const std::string why = wav_damage(bytes); !why.empty())
       throw AssetError(os::formatted("cannot read '%s' in %s: damaged WAV sound (%s)", s,
                                      dir.c_str(), why.c_str()));
-    if (audio_ && chunk(s) != nullptr) continue;
+    if (audio_ && chunk(sound_at(n)) != nullptr) continue;
     if (audio_)
       throw AssetError(os::formatted("cannot read '%s' in %s: damaged WAV sound (%s)", s,
                                      dir.c_str(), Mix_GetError()));
@@ -407,7 +407,7 @@ void SdlHost::shut_down() {
   lines_dropped_ = 0;
   if (window_ && writes_settings_ && !(settings_ == saved_))
     save_settings(settings_dir_, settings_);
-  chunks_.clear();
+  for (auto& c : chunks_) c.reset();
   pads_.clear();
   pen_.reset();
   shown_.reset();
@@ -937,18 +937,17 @@ bool SdlHost::write_shown(const std::string& png, std::string* why) {
   return os::replace_file(png, *bytes, '\0', why);
 }
 
-Mix_Chunk* SdlHost::chunk(const std::string& fayl) {
-  if (auto it = chunks_.find(fayl); it != chunks_.end()) return it->second.get();
+Mix_Chunk* SdlHost::chunk(Sound fayl) {
+  auto& kept = chunks_[static_cast<std::size_t>(fayl)];
+  if (kept) return kept.get();
   // Read by us, so that nothing under the sound's name can block the open.
-  const auto bytes = os::read_regular_file(asset_path(assets_, fayl), kMaxAssetBytes);
+  const auto bytes = os::read_regular_file(asset_path(assets_, file_name(fayl)), kMaxAssetBytes);
   if (!bytes) return nullptr;
-  Mix_Chunk* c =
-      Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
-  if (c != nullptr) chunks_[fayl].reset(c);
-  return c;
+  kept.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1));
+  return kept.get();
 }
 
-int SdlHost::start_sound(const char* fayl) {
+int SdlHost::start_sound(Sound fayl) {
   if (!audio_) return -1;
   Mix_Chunk* c = chunk(fayl);
   if (c == nullptr) return -1;

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,7 +54,7 @@ public:
   Mouse poll_mouse() override;
   void present() override;
   Pen& pen() override { return *pen_; }
-  int start_sound(const char* fayl) override;
+  int start_sound(Sound fayl) override;
   void stop_sound(int handle) override;
   void screen_starts(PointerUse use) override;
   void steer_pointer(bool on) override;
@@ -122,7 +121,7 @@ private:
   // dragged to a new size at most once a second. What the start-up itself settled (the
   // command line's options, a first window's size) is written at exit, as it always was.
   void keep_settings();
-  Mix_Chunk* chunk(const std::string& fayl);
+  Mix_Chunk* chunk(Sound fayl);
   // What an event of the keys or a gamepad asks of the game, into `ev`.
   void keys_and_pads(const SDL_Event& e, Event& ev);
   // The real pointer moved, or the keys or a gamepad steer it: `f` is where the game reads it.
@@ -193,7 +192,7 @@ private:
   SurfacePtr canvas_; // what the pen draws on
   SurfacePtr shown_;  // what was last presented
   std::unique_ptr<Pen> pen_;
-  std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkFree>> chunks_;
+  std::array<std::unique_ptr<Mix_Chunk, ChunkFree>, kSoundCount> chunks_;
   bool stdout_gone_ = false;             // standard output is gone
   unsigned long long lines_dropped_ = 0; // event lines standard output could not take
   bool save_failed_ = false;             // the latest "Saxla" saved nothing
