@@ -711,6 +711,8 @@ void SdlHost::wait_for_event(double seconds) {
   const double until = now() + seconds;
   SDL_Event e;
   if (audio_ && Mix_Playing(-1) == 0) sound_output_idle(true);
+  const bool no_pads = !pads_.any();
+  if (no_pads) gamepad_polling_idle(true);
   while (!held_ && !page_has_asked()) {
     end_if_signalled();
     double left = std::min(until - now(), page_look_seconds());
@@ -725,6 +727,9 @@ void SdlHost::wait_for_event(double seconds) {
     if (wait_for_window_event(&e, left)) held_ = e;
     follow_the_window();
   }
+  // A wait that only ran out leaves the polling asleep for the next: only the player or the
+  // page moves the game on from a waiting screen.
+  if (no_pads && (held_ || page_has_asked())) gamepad_polling_idle(false);
 }
 
 void SdlHost::keys_and_pads(const SDL_Event& e, Event& ev) {
@@ -893,6 +898,14 @@ void SdlHost::follow_finger(const SDL_TouchFingerEvent& f) {
 
 bool SdlHost::window_sizes() const {
   return window_sizes_chosen();
+}
+
+bool SdlHost::moves_files() const {
+  return page_moves_files();
+}
+
+void SdlHost::move_files(FileMove move) {
+  ask_page_to_move_files(move);
 }
 
 void SdlHost::screen_starts(PointerUse use) {

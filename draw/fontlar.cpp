@@ -30,6 +30,8 @@ const FontRequest& font_request(Font f) {
        "Tam ekran", "Pəncərə", "1,5×", "Sığdır", "Musiqi", "Effektlər", "Səs",
        "Effektlər oyunu saxlayır", "Açıq", "Bağlı", "Bağla", "−", "+ %", "⚙", "Dil",
        "Növbəti açılışda", "Oyundan çıx", "Bəli, çıx",
+       // the browser's row of the player's files
+       "Oyunun faylları", "Çıxart", "Gətir",
        // under the level screen's buttons
        "Saxlanmadı: save.txt fayl deyil", "Saxlanmadı: fayl yazılmağa bağlıdır",
        "Saxlanmadı: qovluq yazıla bilmir", "Saxlanmadı: yazmaq alınmadı",
