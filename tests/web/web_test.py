@@ -56,8 +56,9 @@ PHONES = ((915, 412), (844, 390), (740, 360), (412, 915))
 # desktop (screens/options_panel.cpp), in picture pixels.
 PANEL_FULLSCREEN = (425, 141)
 PANEL_SIZE_FIT = (range(600, 650), range(176, 206))
-# A picture row through the browser's row of the player's files, and where its buttons begin.
-PANEL_FILES_ROW, PANEL_CONTROLS_X = 441, 400
+# The browser's row of the player's files: a picture row through its buttons above their
+# texts, the row's middle, and where its buttons begin.
+PANEL_FILES_TOP, PANEL_FILES_MIDDLE, PANEL_CONTROLS_X = 424, 441, 400
 BUTTON_COLOUR = (52, 60, 90)
 
 
@@ -707,10 +708,10 @@ class WebBuild(unittest.TestCase):
         # The panel's own "Çıxart" and "Gətir", in the row the window sizes leave free: a tap
         # on the one downloads the zip of the side bar's button, on the other opens its file
         # chooser.
-        runs = colour_runs(pixels(b.canvas_png())[PANEL_FILES_ROW], BUTTON_COLOUR,
+        runs = colour_runs(pixels(b.canvas_png())[PANEL_FILES_TOP], BUTTON_COLOUR,
                            PANEL_CONTROLS_X)
         self.assertEqual(len(runs), 2, "no row of the player's files: %s" % runs)
-        take_out, bring_back = (((a + z) // 2, PANEL_FILES_ROW) for a, z in runs)
+        take_out, bring_back = (((a + z) // 2, PANEL_FILES_MIDDLE) for a, z in runs)
         with tempfile.TemporaryDirectory(prefix="tulmerok-web-export-") as tmp:
             b.call("Page.setDownloadBehavior", behavior="allow", downloadPath=tmp)
             try:
