@@ -1,13 +1,13 @@
 """What playing costs in the browser, measured in headless Chromium (figures to report, not a
-test): the CPU of the browser's processes while level 8 plays in a desktop-sized window, and
-the play screen's frame periods at levels 1, 8 and 19 on a landscape phone with the CPU slowed
+test): the CPU of the browser's processes while level 8 plays in a desktop-sized window and
+while its pause panel stands, and the play screen's frame periods at levels 1, 8 and 19 on a landscape phone with the CPU slowed
 down four times. Each figure comes with the same figure for a bare page that does the least a
-game can (two corner pixels of a canvas of the same size changed at the same rate, or the same frame
-wait with nothing drawn), so what the browser and the machine cost is told apart from what
+game can (two corner pixels of a canvas of the same size changed at the same rate, the same frame
+wait with nothing drawn, or the canvas standing still), so what the browser and the machine cost is told apart from what
 the game costs.
 
     /usr/bin/python3 tests/web/pacing.py WEB_BUILD [--seconds S] [--repeat N] [--skip-cpu]
-                                                   [--skip-periods]
+                                                   [--skip-periods] [--skip-paused]
 
 The machine may be shared: the load average is printed with every figure; a CPU share is the
 CPU time of every process of the browser over S seconds of play, repeated N times.
