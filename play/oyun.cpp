@@ -117,8 +117,4 @@ FrameResult oyun_kadr(Oyun& o, Int mou_x, Int mou_y, Dice& zar, DrawList& c) {
 }
 // clang-format on
 
-std::string seviyye_mesaji(Int sev) {
-  return "Səviyyə  " + std::to_string(sev - 1) + " müvəffəqiyyətlə tamamlandı!";
-}
-
 } // namespace tulmerok
