@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "draw/fontlar.h"
+#include "draw/fonts.h"
 #include "os/files.h"
 #include "os/messages.h"
 
