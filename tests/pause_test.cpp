@@ -383,7 +383,7 @@ TEST(OptionsPanel, TheBrowsersFilesRowAsksThePage) {
                                                 click(out, back),
                                                 {{false, "key down Escape", Input::pause_key}}};
     h.each_frame = [&](ScriptedHost& s) {
-      const auto n = static_cast<std::size_t>(s.kadr - 1);
+      const auto n = static_cast<std::size_t>(s.frame_count - 1);
       if (n >= steps.size()) throw StopScript{};
       s.queued = steps[n];
     };
@@ -391,7 +391,7 @@ TEST(OptionsPanel, TheBrowsersFilesRowAsksThePage) {
       EXPECT_EQ(pause_play(h), PauseEnd::resume);
     else
       EXPECT_TRUE(title_options(h));
-    EXPECT_EQ(h.kadr, static_cast<long>(steps.size())) << "the panel closed before Esc";
+    EXPECT_EQ(h.frame_count, static_cast<long>(steps.size())) << "the panel closed before Esc";
     EXPECT_EQ(h.file_moves, (std::vector{FileMove::take_out, FileMove::bring_back}));
     EXPECT_TRUE(h.settings() == Settings{});
   }
