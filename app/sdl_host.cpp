@@ -239,6 +239,8 @@ std::vector<Event> SdlHost::events() {
 void SdlHost::wait_for_event(double seconds) {
   const double until = now() + seconds;
   sound_.rest_when_silent();
+  const bool no_pads = !input_.has_gamepads();
+  if (no_pads) gamepad_polling_idle(true);
   while (!input_.holds_event() && !page_has_asked()) {
     end_if_signalled();
     double left = std::min(until - now(), page_look_seconds());
@@ -253,10 +255,21 @@ void SdlHost::wait_for_event(double seconds) {
     input_.wait(left);
     follow_the_window();
   }
+  // A wait that only ran out leaves the polling asleep for the next: only the player or the
+  // page moves the game on from a waiting screen.
+  if (no_pads && (input_.holds_event() || page_has_asked())) gamepad_polling_idle(false);
 }
 
 bool SdlHost::window_sizes() const {
   return window_sizes_chosen();
+}
+
+bool SdlHost::moves_files() const {
+  return page_moves_files();
+}
+
+void SdlHost::move_files(FileMove move) {
+  ask_page_to_move_files(move);
 }
 
 void SdlHost::present() {

@@ -49,6 +49,8 @@ public:
   void size_window(double scale) override;
   std::pair<int, int> largest_window() override;
   bool window_sizes() const override;
+  bool moves_files() const override;
+  void move_files(FileMove move) override;
   Mouse poll_mouse() override { return input_.poll_mouse(); }
   void present() override;
   Pen& pen() override { return *pen_; }

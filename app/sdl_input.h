@@ -40,6 +40,7 @@ public:
   // Waits up to `seconds` for the window system's next event, held for events().
   void wait(double seconds);
   [[nodiscard]] bool holds_event() const { return held_.has_value(); }
+  [[nodiscard]] bool has_gamepads() const { return pads_.any(); }
   Mouse poll_mouse();
   // Whether the keys and a gamepad steer the pointer.
   void steer_pointer(bool on);

@@ -52,8 +52,19 @@ std::optional<bool> page_fullscreen();
 // Whether the player chooses the window's size (a desktop); the page sizes the browser's.
 bool window_sizes_chosen();
 
+// Whether the page takes the player's files out and brings them back (the browser: they live
+// in its storage); ask_page_to_move_files does what the page's own "Çıxart" or "Gətir" does.
+bool page_moves_files();
+void ask_page_to_move_files(FileMove move);
+
 // With `idle`, nothing plays and the game waits for the player: the browser's sound output
 // stops until a sound starts (its mixing of silence cost more than the whole waiting game).
 void sound_output_idle(bool idle);
+
+// With `idle`, the game waits for the player and no gamepad is plugged in: the browser stops
+// looking for gamepads (a thread of its own polls them sixty times a second while the page
+// listens for them, more than all the rest of the waiting page) until the game wakes for
+// the player or the page. A gamepad plugged in meanwhile is seen from then on.
+void gamepad_polling_idle(bool idle);
 
 } // namespace tulmerok

@@ -47,6 +47,14 @@ bool window_sizes_chosen() {
   return true;
 }
 
+bool page_moves_files() {
+  return false;
+}
+
+void ask_page_to_move_files(FileMove /*move*/) {}
+
 void sound_output_idle(bool /*idle*/) {}
+
+void gamepad_polling_idle(bool /*idle*/) {}
 
 } // namespace tulmerok

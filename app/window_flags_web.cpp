@@ -140,8 +140,25 @@ EM_JS(int, ask_fullscreen, (int on), {
 EM_JS(int, page_is_fullscreen, (), {
   return Module.isFullscreen() ? 1 : 0;
 });
+EM_JS(void, page_moves_files_js, (int take_out), {
+  Module.moveKeptFiles(take_out !== 0);
+});
 EM_JS(void, set_sound_output_idle, (int idle), {
   Module.soundIdle(idle !== 0);
+});
+// The browser polls for gamepads for as long as the page listens for their coming and going:
+// SDL's listeners (emscripten's JSEvents) are taken off meanwhile and put back as they were.
+EM_JS(void, set_gamepad_polling_idle, (int idle), {
+  var off = idle !== 0;
+  if (typeof JSEvents === 'undefined' || Module.gamepadsIdle === off) return;
+  Module.gamepadsIdle = off;
+  JSEvents.eventHandlers.forEach(function(h) {
+    if (h.eventTypeString !== 'gamepadconnected' && h.eventTypeString !== 'gamepaddisconnected') {
+      return;
+    }
+    if (off) h.target.removeEventListener(h.eventTypeString, h.eventListenerFunc, h.useCapture);
+    else h.target.addEventListener(h.eventTypeString, h.eventListenerFunc, h.useCapture);
+  });
 });
 // clang-format on
 
@@ -166,8 +183,22 @@ bool window_sizes_chosen() {
   return false;
 }
 
+bool page_moves_files() {
+  return true;
+}
+
+// The panel's button acts as the left button or finger is let go: still within the
+// browser's grace after that input, so the page may open its file picker for it.
+void ask_page_to_move_files(FileMove move) {
+  page_moves_files_js(move == FileMove::take_out ? 1 : 0);
+}
+
 void sound_output_idle(bool idle) {
   set_sound_output_idle(idle ? 1 : 0);
+}
+
+void gamepad_polling_idle(bool idle) {
+  set_gamepad_polling_idle(idle ? 1 : 0);
 }
 
 } // namespace tulmerok

@@ -46,6 +46,11 @@ enum class Input : std::uint8_t {
   focus_down,
 };
 
+// What a panel may ask the page around the game for (the browser's, where the player's files
+// are no ordinary files): all of them taken out as one file, or put back from one the player
+// picks.
+enum class FileMove : std::uint8_t { take_out, bring_back };
+
 // What the screen that starts reads the pointer for: its buttons, or steering the face.
 enum class PointerUse : std::uint8_t { buttons, face };
 
@@ -124,6 +129,10 @@ public:
   virtual std::pair<int, int> largest_window() { return {0, 0}; }
   // Whether the player sizes the window (not in the browser, whose page sizes it).
   virtual bool window_sizes() const { return true; }
+  // Whether the panel offers to take the player's files out and bring them back (the
+  // browser), and the asking.
+  virtual bool moves_files() const { return false; }
+  virtual void move_files(FileMove /*move*/) {}
 
 protected:
   // Brings the window and the sound in line with settings_.

@@ -173,7 +173,7 @@ std::string shown_language(const Settings& s) {
 
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
                           const std::function<int(const std::string&)>& text_width,
-                          bool window_sizes, std::pair<int, int> largest) {
+                          bool window_sizes, std::pair<int, int> largest, bool moves_files) {
   if (kind == PanelKind::assists) return lay_out_assists(s, text_width);
   PanelLayout l;
   l.panel = {kPanelX, kPanelY, kPanelW, kPanelH};
@@ -219,6 +219,12 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
     const PanelBox& b = l.buttons.back().box;
     l.texts.push_back({in_srift2("Növbəti açılışda"), Font::srift2, b.x + b.w + kGap, b.y + 8});
   }
+  // In the row the window sizes leave free.
+  if (moves_files)
+    add_row(in_srift2("Oyunun faylları"),
+            {{PanelAction::take_out_files, in_srift2("Çıxart")},
+             {PanelAction::bring_back_files, in_srift2("Gətir")}},
+            {false, false});
   // The assists' page, from the bottom row's left.
   {
     const std::string assists = in_srift2("Kömək");
@@ -285,6 +291,11 @@ void act(Host& h, PanelAction a) {
   case PanelAction::size_2:
   case PanelAction::size_fit:
     h.size_window(window_times(a));
+    return;
+  case PanelAction::take_out_files:
+  case PanelAction::bring_back_files:
+    h.player_host().move_files(a == PanelAction::take_out_files ? FileMove::take_out
+                                                                : FileMove::bring_back);
     return;
   case PanelAction::music_down:
     step(s.music_volume, -kVolumeStep);
@@ -358,7 +369,7 @@ PauseEnd run_panel(Host& h, PanelKind kind) {
       drawn = h.settings();
       asked = sure;
       l = lay_out_panel(kind, *drawn, width, h.player_host().window_sizes(),
-                        h.player_host().largest_window());
+                        h.player_host().largest_window(), h.player_host().moves_files());
       for (PanelButton& b : l.buttons)
         if (b.action == PanelAction::leave && sure) {
           b.text = kLeaveSure;

@@ -79,6 +79,8 @@ enum class PanelAction : std::uint8_t {
   pointer_speed_up,
   previous_page, // the help pages'
   next_page,
+  take_out_files,   // the browser's: the player's files out as one file ("Çıxart")
+  bring_back_files, // ... and back from one ("Gətir")
 };
 
 struct PanelButton {
@@ -103,10 +105,12 @@ struct PanelLayout {
 };
 // The pause's and the title's panels, and the assists' page that either opens.
 enum class PanelKind : std::uint8_t { pause, title, assists };
-// Without `window_sizes` the panel has no row of window sizes.
+// Without `window_sizes` the panel has no row of window sizes; with `moves_files` (the
+// browser's, which has none) it has a row that takes the player's files out and back in.
 PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
                           const std::function<int(const std::string&)>& text_width,
-                          bool window_sizes = true, std::pair<int, int> largest = {0, 0});
+                          bool window_sizes = true, std::pair<int, int> largest = {0, 0},
+                          bool moves_files = false);
 
 // The language the game starts in when the settings name none.
 std::string system_language();

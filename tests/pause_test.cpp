@@ -268,7 +268,7 @@ Clicked click_on(PanelAction a, const Settings& start, std::optional<PanelAction
   } catch (const StopScript&) {
   }
   out.settings = h.settings();
-  out.window_sizes = h.window_sizes;
+  out.window_sizes = h.size_window_calls;
   return out;
 }
 
@@ -361,6 +361,45 @@ TEST(OptionsPanel, TheWindowSizeRowLightsTheSizeTheWindowHas) {
         lit.push_back(b.action);
     EXPECT_EQ(lit, c.lit ? std::vector{*c.lit} : std::vector<PanelAction>{}) << c.what;
   }
+}
+
+// The browser's panel, which has no window sizes, has a row that asks the page to take the
+// player's files out or to bring them back, from the pause and from the title alike; the
+// panel stays meanwhile, and a press that slides off asks nothing. A desktop's has no row.
+TEST(OptionsPanel, TheBrowsersFilesRowAsksThePage) {
+  for (const PanelKind kind : {PanelKind::pause, PanelKind::title}) {
+    ScriptedHost h;
+    h.like_the_browser = true;
+    const PanelLayout l = lay_out_panel(
+        kind, h.settings(),
+        [&](const std::string& t) {
+          return static_cast<int>(h.pen().text_size(Font::srift2, t, kWhite).w);
+        },
+        false, {0, 0}, true);
+    const PanelBox out = box_of(l, PanelAction::take_out_files);
+    const PanelBox back = box_of(l, PanelAction::bring_back_files);
+    const std::vector<std::vector<Event>> steps{click(out, out),
+                                                click(back, back),
+                                                click(out, back),
+                                                {{false, "key down Escape", Input::pause_key}}};
+    h.each_frame = [&](ScriptedHost& s) {
+      const auto n = static_cast<std::size_t>(s.frame_count - 1);
+      if (n >= steps.size()) throw StopScript{};
+      s.queued = steps[n];
+    };
+    if (kind == PanelKind::pause)
+      EXPECT_EQ(pause_play(h), PauseEnd::resume);
+    else
+      EXPECT_TRUE(title_options(h));
+    EXPECT_EQ(h.frame_count, static_cast<long>(steps.size())) << "the panel closed before Esc";
+    EXPECT_EQ(h.file_moves, (std::vector{FileMove::take_out, FileMove::bring_back}));
+    EXPECT_TRUE(h.settings() == Settings{});
+  }
+  ScriptedHost desktop;
+  for (const PanelKind kind : {PanelKind::pause, PanelKind::title})
+    for (const PanelButton& b : layout(desktop, kind).buttons)
+      EXPECT_TRUE(b.action != PanelAction::take_out_files &&
+                  b.action != PanelAction::bring_back_files);
 }
 
 // "Kömək" opens the assists' page over the panel; its buttons act there, "Geri" goes back

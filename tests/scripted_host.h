@@ -66,7 +66,10 @@ public:
   }
   void stop_sound(int handle) override { stopped_sounds.push_back({handle, t}); }
   void print_line(const std::string& line) override { printed_lines.push_back(line); }
-  void size_window(double scale) override { window_sizes.push_back(scale); }
+  void size_window(double scale) override { size_window_calls.push_back(scale); }
+  bool window_sizes() const override { return !like_the_browser; }
+  bool moves_files() const override { return like_the_browser; }
+  void move_files(FileMove move) override { file_moves.push_back(move); }
   void shut_down() override { was_shut_down = true; }
 
   SDL_Surface* surface() { return surface_.get(); }
@@ -82,7 +85,9 @@ public:
   std::vector<SoundStop> stopped_sounds;
   std::vector<std::string> printed_lines;
   bool was_shut_down = false;
-  std::vector<double> window_sizes; // size_window's calls
+  std::vector<double> size_window_calls; // the scales size_window was called with
+  bool like_the_browser = false;         // a panel without window sizes, with the files' row
+  std::vector<FileMove> file_moves;      // move_files's calls
 
 private:
   std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;

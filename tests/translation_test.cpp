@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "draw/fonts.h"
 #include "os/messages.h"
@@ -131,11 +132,23 @@ TEST_P(TranslationTest, TheOptionsPanelKeepsItsRowsApartAndInside) {
   // Another language chosen than the one in use: the language row says when it shows.
   Settings other;
   other.language = GetParam() == "ru" ? "az" : "ru";
-  for (PanelKind kind : {PanelKind::pause, PanelKind::title, PanelKind::assists}) {
-    const PanelLayout l = lay_out_panel(kind, other, width);
+  // A desktop's panels, and the browser's: no window sizes, a row of the player's files.
+  std::vector<PanelLayout> layouts;
+  for (PanelKind kind : {PanelKind::pause, PanelKind::title, PanelKind::assists})
+    for (const bool browser : {false, true})
+      layouts.push_back(lay_out_panel(kind, other, width, !browser, {0, 0}, browser));
+  for (const PanelLayout& l : layouts) {
     const int right = l.panel.x + l.panel.w;
     for (const PanelButton& b : l.buttons)
       EXPECT_LE(b.box.x + b.box.w, right - 10) << "button \"" << os::translated(b.text) << "\"";
+    // No button lies over another (as a row too many would run into the bottom row).
+    for (const PanelButton& a : l.buttons)
+      for (const PanelButton& b : l.buttons) {
+        if (&a == &b) continue;
+        EXPECT_FALSE(a.box.x < b.box.x + b.box.w && b.box.x < a.box.x + a.box.w &&
+                     a.box.y < b.box.y + b.box.h && b.box.y < a.box.y + a.box.h)
+            << os::translated(a.text) << " over " << os::translated(b.text);
+      }
     for (const PanelText& t : l.texts) {
       const int tw = fonts.width(t.font, t.text);
       if (t.x == 0) { // the panel's title, centred

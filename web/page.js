@@ -232,8 +232,7 @@ document.getElementById('fullscreen').addEventListener('click', function () {
 });
 
 // "Çıxart": one zip of every file the game keeps for the player (web/pre.js).
-document.getElementById('export').addEventListener('click', function () {
-  this.blur();
+function takeOutFiles() {
   var zip;
   try {
     zip = Module.exportKeptFiles();
@@ -250,15 +249,27 @@ document.getElementById('export').addEventListener('click', function () {
   a.remove();
   setTimeout(function () { URL.revokeObjectURL(a.href); }, 60000);
   showNotice(T('Oyunun faylları endirildi: onları "Gətir" ilə geri qaytarmaq olar.'));
-});
+}
 // "Gətir": such a zip, or a bare save.txt or recording, put back once the game's own readers
 // have read every part of it; the page then starts again with them.
 var importFile = document.getElementById('import-file');
-document.getElementById('import').addEventListener('click', function () {
-  this.blur();
+function chooseFileToBringBack() {
   importFile.value = '';
   importFile.click();
+}
+document.getElementById('export').addEventListener('click', function () {
+  this.blur();
+  takeOutFiles();
 });
+document.getElementById('import').addEventListener('click', function () {
+  this.blur();
+  chooseFileToBringBack();
+});
+// The same two buttons in the game's own panel (app/window_flags_web.cpp).
+Module.moveKeptFiles = function (takeOut) {
+  if (takeOut) takeOutFiles();
+  else chooseFileToBringBack();
+};
 importFile.addEventListener('change', function () {
   var file = importFile.files && importFile.files[0];
   if (!file) return;

@@ -1,13 +1,13 @@
 """What playing costs in the browser, measured in headless Chromium (figures to report, not a
-test): the CPU of the browser's processes while level 8 plays in a desktop-sized window, and
-the play screen's frame periods at levels 1, 8 and 19 on a landscape phone with the CPU slowed
+test): the CPU of the browser's processes while level 8 plays in a desktop-sized window and
+while its pause panel stands, and the play screen's frame periods at levels 1, 8 and 19 on a landscape phone with the CPU slowed
 down four times. Each figure comes with the same figure for a bare page that does the least a
-game can (two corner pixels of a canvas of the same size changed at the same rate, or the same frame
-wait with nothing drawn), so what the browser and the machine cost is told apart from what
+game can (two corner pixels of a canvas of the same size changed at the same rate, the same frame
+wait with nothing drawn, or the canvas standing still), so what the browser and the machine cost is told apart from what
 the game costs.
 
     /usr/bin/python3 tests/web/pacing.py WEB_BUILD [--seconds S] [--repeat N] [--skip-cpu]
-                                                   [--skip-periods]
+                                                   [--skip-periods] [--skip-paused]
 
 The machine may be shared: the load average is printed with every figure; a CPU share is the
 CPU time of every process of the browser over S seconds of play, repeated N times.
@@ -27,7 +27,8 @@ TICKS = os.sysconf("SC_CLK_TCK")
 # The least a page that shows a game can do: change two pixels of its canvas per frame, at
 # opposite corners (the browser redraws the box around a frame's changes, and a game's changes
 # spread over the picture), at the game's frame rate, waiting as the game waits (whole
-# milliseconds, never early). `draw=0` draws nothing (the frame wait alone).
+# milliseconds, never early). `draw=0` draws nothing (the frame wait alone); `fps=0` runs
+# nothing at all (the canvas stands, as a paused game's).
 BARE_PAGE = """<!doctype html><html><head><style>
 html, body { margin: 0; height: 100%; overflow: hidden; background: #000; }
 #stage { position: fixed; inset: 0; display: flex; align-items: center; justify-content: center; }
@@ -55,7 +56,7 @@ function wait(t) {
   last = performance.now();
   frame();
 }
-frame();
+if (isFinite(period)) frame();
 </script></body></html>
 """
 
@@ -124,7 +125,7 @@ def cpu_share(browser, seconds):
     for (kind, _), share in threads.items():
         kinds[kind] = kinds.get(kind, 0) + share
     return (sum(kinds.values()), kinds,
-            sorted(((k, v) for k, v in threads.items() if v >= 0.005), key=lambda kv: -kv[1]))
+            sorted(((k, v) for k, v in threads.items() if v >= 0.001), key=lambda kv: -kv[1]))
 
 
 def describe_cpu(total, kinds, threads):
@@ -179,6 +180,7 @@ def main():
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--skip-cpu", action="store_true")
     parser.add_argument("--skip-periods", action="store_true")
+    parser.add_argument("--skip-paused", action="store_true")
     args = parser.parse_args()
     server = StaticServer(os.path.join(args.build, "site"))
     bare_dir = tempfile.TemporaryDirectory(prefix="tulmerok-bare-page-")
@@ -209,6 +211,27 @@ def main():
             # at its rate costs (goal 1.1 or less).
             print("level 8 over the bare page: %.2fx (medians of %d)" % (
                 median(game) / max(median(bare_page), 1e-9), args.repeat), flush=True)
+        if not args.skip_paused:
+            # The pause panel of level 8, beside the bare page's canvas standing still, one
+            # after the other in turn (the machine's load changes over a run).
+            paused, still = [], []
+            for n in range(args.repeat):
+                play(page, browser, 8, finger=False)
+                box = page.canvas_box()
+                page.key("Escape", "Escape", 27)
+                # Past what the page's load leaves running for a while (the WebAssembly's
+                # compilation in the background, the storage's first writes).
+                browser.pump(5.0)
+                cpu = cpu_share(browser, args.seconds)
+                paused.append(cpu[0])
+                print("the pause panel, %d s: the browser uses %s" % (
+                    args.seconds, describe_cpu(*cpu)), flush=True)
+                cpu, _ = bare(browser, bare_url, 1, 0, box[4], box[5], 0, args.seconds)
+                still.append(cpu[0])
+                print("bare page, its canvas shown %gx%g and nothing running: %s" % (
+                    box[4], box[5], describe_cpu(*cpu)), flush=True)
+            print("the pause panel over the bare page: %.2fx (medians of %d)" % (
+                median(paused) / max(median(still), 1e-9), args.repeat), flush=True)
         if not args.skip_periods:
             browser.emulate_phone(915, 412)
             for level in (1, 8, 19):

@@ -1,10 +1,10 @@
 """The browser build in headless Chromium: the title screen as on a desktop, "Başla" to the
 play screen, a saved game that survives a reload, and a readable error for a missing image;
 then on an emulated phone with touch only: the picture's size and shape in both orientations,
-a finger on the buttons and in play, the sound after the first tap, the download's size; the
-pause (the page's button, Esc, a hidden page), settings and recordings kept across a reload,
-the help bar fading; the game starting again with the server gone, and a new version of the
-site replacing the offline copy.
+a finger on the buttons and in play, the pause panel's own "Çıxart" and "Gətir", the sound
+after the first tap, the download's size; the pause (the page's button, Esc, a hidden page),
+settings and recordings kept across a reload, the help bar fading; the game starting again
+with the server gone, and a new version of the site replacing the offline copy.
 
     /usr/bin/python3 tests/web/web_test.py WEB_BUILD DESKTOP_BUILD
 
@@ -56,6 +56,9 @@ PHONES = ((915, 412), (844, 390), (740, 360), (412, 915))
 # desktop (screens/options_panel.cpp), in picture pixels.
 PANEL_FULLSCREEN = (425, 141)
 PANEL_SIZE_FIT = (range(600, 650), range(176, 206))
+# The browser's row of the player's files: a picture row through its buttons above their
+# texts, the row's middle, and where its buttons begin.
+PANEL_FILES_TOP, PANEL_FILES_MIDDLE, PANEL_CONTROLS_X = 424, 441, 400
 BUTTON_COLOUR = (52, 60, 90)
 
 
@@ -209,6 +212,12 @@ class Page:
             self.b.pump(0.25)
         return self.b.eval(expression, await_promise=True)
 
+    def listens_for(self, event_type):
+        """Whether the page's window has a listener for `event_type`."""
+        window = self.b.call("Runtime.evaluate", expression="window")["result"]["objectId"]
+        listeners = self.b.call("DOMDebugger.getEventListeners", objectId=window)["listeners"]
+        return any(entry["type"] == event_type for entry in listeners)
+
     def count_presents(self):
         self.b.eval("Module.presents = 0; Module.onPresent = () => { Module.presents++; }")
 
@@ -246,6 +255,13 @@ class Page:
                 return share
             self.b.pump(0.25)
         return share
+
+
+def colour_runs(row, colour, start=0):
+    """[first, last] of each run of `colour` along a picture row, from column `start` on."""
+    hit = numpy.concatenate(([False], (row[start:] == numpy.array(colour)).all(axis=1), [False]))
+    edges = numpy.flatnonzero(hit[1:] != hit[:-1])
+    return [(start + a, start + b - 1) for a, b in zip(edges[::2], edges[1::2])]
 
 
 def colour_points(shot, colour, top=PLAY_TOP):
@@ -689,6 +705,43 @@ class WebBuild(unittest.TestCase):
             self.assertAlmostEqual(w / h, 4 / 3, delta=0.01)
             self.assertAlmostEqual(h, vh, delta=1)
             self.assertEqual(self.free_of_the_page(), [])
+        # The panel's own "Çıxart" and "Gətir", in the row the window sizes leave free: a tap
+        # on the one downloads the zip of the side bar's button, on the other opens its file
+        # chooser.
+        runs = colour_runs(pixels(b.canvas_png())[PANEL_FILES_TOP], BUTTON_COLOUR,
+                           PANEL_CONTROLS_X)
+        self.assertEqual(len(runs), 2, "no row of the player's files: %s" % runs)
+        take_out, bring_back = (((a + z) // 2, PANEL_FILES_MIDDLE) for a, z in runs)
+        with tempfile.TemporaryDirectory(prefix="tulmerok-web-export-") as tmp:
+            b.call("Page.setDownloadBehavior", behavior="allow", downloadPath=tmp)
+            try:
+                b.touch("touchStart", [take_out])
+                b.pump(0.1)
+                b.touch("touchEnd")
+                zips = []
+                for _ in range(100):
+                    zips = [n for n in os.listdir(tmp) if n.endswith(".zip")]
+                    if zips:
+                        break
+                    b.pump(0.1)
+                self.assertTrue(zips, "no zip downloaded from the panel")
+                with zipfile.ZipFile(os.path.join(tmp, zips[0])) as z:
+                    self.assertTrue(z.namelist())
+                    self.assertIsNone(z.testzip())
+            finally:
+                b.call("Page.setDownloadBehavior", behavior="default")
+        b.call("Page.setInterceptFileChooserDialog", enabled=True)
+        try:
+            b.events.clear()
+            b.touch("touchStart", [bring_back])
+            b.pump(0.1)
+            b.touch("touchEnd")
+            deadline = time.monotonic() + 10
+            while not any(e.get("method") == "Page.fileChooserOpened" for e in b.events):
+                self.assertLess(time.monotonic(), deadline, "the panel opened no file chooser")
+                b.pump(0.1)
+        finally:
+            b.call("Page.setInterceptFileChooserDialog", enabled=False)
         self.tap_element("pause")
         # A reload after full screen: the picture as before.
         self.assertTrue(self.page.open(finger=True), "the canvas stayed blank")
@@ -875,6 +928,9 @@ class WebBuild(unittest.TestCase):
         wakes = b.eval("Module.gameWakes || 0") - wakes
         print("\nthe pause panel: the game woke %d times in 2 s" % wakes, file=sys.stderr)
         self.assertLessEqual(wakes, 6, "the pause panel does not sleep")
+        # With no gamepad plugged in, the browser stops polling for one while the panel
+        # sleeps (it polls while the page listens); play listens again.
+        self.assertFalse(page.listens_for("gamepadconnected"), "the browser polls for gamepads")
         self.assertEqual(far_fraction(pixels(b.canvas_png()), panel), 0.0)
         self.assertGreater(far_fraction(panel, self.play_default), 0.3, "no pause panel")
         # The page's button resumes, as Esc does; it opens the panel again, and Esc closes it.
@@ -885,6 +941,7 @@ class WebBuild(unittest.TestCase):
         self.assertTrue(page.runs_again(), "the pause button did not resume")
         print("\nthe page's pause button: play's first frame %.0f ms after the click"
               % b.eval("Module.resumedAt - Module.clickedAt"), file=sys.stderr)
+        self.assertTrue(page.listens_for("gamepadconnected"), "play sees no gamepad come")
         page.click_element("pause")
         b.pump(0.5)
         self.assertEqual(page.presents_during(1.5), 0, "the pause button did not pause")
