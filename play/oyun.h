@@ -100,4 +100,12 @@ FrameResult oyun_kadr(Oyun& o, Int mou_x, Int mou_y, Dice& zar, DrawList& cizim)
 // The level-complete message for a play screen whose `sev` has just been raised.
 std::string seviyye_mesaji(Int sev);
 
+// The level a game is won at: no frame of play is drawn at it.
+inline constexpr Int kSonSeviyye = 20;
+
+// How much of a background of size `fon`, from its top-left corner, any screen ever draws:
+// every level played (from level 0, which a save may hold), the title and the message
+// screens. The pen keeps no more of it.
+Size fon_drawn_area(Size fon);
+
 } // namespace tulmerok

@@ -141,7 +141,7 @@ Ekran giris(Host& h, Resources& res) {
       return ProgramEnd{};
     }
     pen.fill(kWhite);
-    pen.image(Img::fon, -200, -200);
+    pen.image(Img::fon, kTitleFonX, kTitleFonY);
     const Size t = pen.text_size(Font::basliq, "Tulmerok", kWhite);
     pen.text(Font::basliq, "Tulmerok", kWhite, centred_start(kOlcu.w / 2, t.w),
              centred_start(kOlcu.h / 2, t.h));
