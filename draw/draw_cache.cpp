@@ -18,25 +18,66 @@ namespace tulmerok {
 
 namespace {
 
-// An SDL stream reading `file` where it is asked to, closing it with the stream: FreeType
-// then holds only the parts of a font it uses, not the whole file (0.4 and 0.8 MB).
+// A file read where it is asked to, through a few blocks of it kept: FreeType reads a font
+// a few bytes at a time, by turns in its tables and its glyphs. Opening the game's fonts and
+// drawing their texts once reads them some 2,400 times; through these 8 blocks of 4 KB, the
+// file itself about 180 times.
+class BlockReader {
+public:
+  explicit BlockReader(std::unique_ptr<os::RegularFile> file) : file_(std::move(file)) {}
+  [[nodiscard]] std::uint64_t size() const { return file_->size(); }
+  // Up to `n` bytes from `at` into `to`: how many there were.
+  std::size_t read(std::uint64_t at, char* to, std::size_t n) {
+    if (n > kBlock) return file_->read_at(at, to, n);
+    Block* in = nullptr;
+    for (Block& b : blocks_)
+      if (b.size > 0 && at >= b.at && at + n <= b.at + b.size) in = &b;
+    if (in == nullptr) {
+      // The one read longest ago makes way.
+      in = &*std::min_element(blocks_.begin(), blocks_.end(),
+                              [](const Block& x, const Block& y) { return x.used < y.used; });
+      in->at = at;
+      in->size = file_->read_at(at, in->bytes.data(), kBlock);
+    }
+    in->used = ++reads_;
+    const auto from = static_cast<std::size_t>(at - in->at);
+    const std::size_t got = std::min(n, in->size > from ? in->size - from : 0);
+    std::memcpy(to, in->bytes.data() + from, got);
+    return got;
+  }
+
+private:
+  static constexpr std::size_t kBlock = 4096;
+  struct Block {
+    std::array<char, kBlock> bytes{};
+    std::uint64_t at = 0;
+    std::size_t size = 0;
+    std::uint64_t used = 0;
+  };
+  std::unique_ptr<os::RegularFile> file_;
+  std::array<Block, 8> blocks_{};
+  std::uint64_t reads_ = 0;
+};
+
+// An SDL stream over `file`, closing it with the stream: FreeType then holds only the parts
+// of a font it uses, not the whole file (0.4 and 0.8 MB).
 SDL_RWops* file_stream(std::unique_ptr<os::RegularFile> file) {
   struct Reader {
-    std::unique_ptr<os::RegularFile> file;
+    BlockReader file;
     Sint64 at = 0;
   };
   SDL_RWops* rw = SDL_AllocRW();
   if (rw == nullptr) return nullptr;
   rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = new Reader{std::move(file)};
+  rw->hidden.unknown.data1 = new Reader{BlockReader(std::move(file))};
   rw->size = [](SDL_RWops* s) -> Sint64 {
-    return static_cast<Sint64>(static_cast<Reader*>(s->hidden.unknown.data1)->file->size());
+    return static_cast<Sint64>(static_cast<Reader*>(s->hidden.unknown.data1)->file.size());
   };
   rw->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
     auto* r = static_cast<Reader*>(s->hidden.unknown.data1);
     const Sint64 base = whence == RW_SEEK_SET   ? 0
                         : whence == RW_SEEK_CUR ? r->at
-                                                : static_cast<Sint64>(r->file->size());
+                                                : static_cast<Sint64>(r->file.size());
     if (base + offset < 0) return SDL_SetError("seek before the start");
     r->at = base + offset;
     return r->at;
@@ -45,7 +86,8 @@ SDL_RWops* file_stream(std::unique_ptr<os::RegularFile> file) {
     auto* r = static_cast<Reader*>(s->hidden.unknown.data1);
     if (size == 0) return 0;
     const std::size_t got =
-        r->file->read_at(static_cast<std::uint64_t>(r->at), to, size * count) / size * size;
+        r->file.read(static_cast<std::uint64_t>(r->at), static_cast<char*>(to), size * count) /
+        size * size;
     r->at += static_cast<Sint64>(got);
     return got / size;
   };
