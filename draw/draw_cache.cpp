@@ -427,9 +427,12 @@ SDL_Surface* DrawCache::image(Img img) {
       throw AssetError(os::formatted("cannot convert '%s': %s", name.c_str(), SDL_GetError()));
   }
   const bool alpha = SDL_ISPIXELFORMAT_ALPHA(raw->format->format) || raw->format->Amask != 0;
+  const SDL_Surface* decoded = raw.get();
   SurfacePtr conv = for_drawing(std::move(raw), screen_, alpha);
   if (!conv)
     throw AssetError(os::formatted("cannot convert '%s': %s", name.c_str(), SDL_GetError()));
+  // A converted copy needs the decoded pixels no more.
+  if (conv.get() != decoded) cut_from_[static_cast<std::size_t>(img)].reset();
   SDL_SetSurfaceBlendMode(conv.get(), alpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   // Sprites are mostly fully opaque or fully clear: run-length encoding lets a blit copy
   // the opaque runs, skip the clear ones and blend only the soft edges.

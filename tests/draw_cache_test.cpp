@@ -43,18 +43,12 @@ TEST(DrawCache, TheBackgroundIsKeptAsFarAsTheScreensDrawIt) {
   SDL_Surface* kept = c.cache.image(Img::fon);
   EXPECT_EQ(kept->w, 1000) << "the levels' and the title's columns, and the message screens'";
   EXPECT_EQ(kept->h, 2500) << "down to the last level's rows";
-  SurfacePtr screen = screen_surface();
-  Pen pen(screen.get(), TULMEROK_ASSETS);
-  SurfacePtr whole(IMG_Load(TULMEROK_ASSETS "/fon.jpg"));
-  ASSERT_TRUE(whole);
-  whole.reset(SDL_ConvertSurface(whole.get(), screen->format, 0));
-  SurfacePtr want = screen_surface();
   struct Case {
     std::string name;
     Int x, y;
   };
   std::vector<Case> cases = {{"the title", kTitleFonX, kTitleFonY}, {"a message screen", 0, 0}};
-  const ImageSizes sizes = pen.game_sizes();
+  const ImageSizes sizes = Pen(c.screen.get(), TULMEROK_ASSETS).game_sizes();
   for (Int sev = 0; sev < kSonSeviyye; ++sev) {
     MtDice zar{1};
     PlayFrames play(Veri{10, 11, 0, 70, 12, 0, sev, 1000, 0}, sizes, zar);
@@ -64,15 +58,27 @@ TEST(DrawCache, TheBackgroundIsKeptAsFarAsTheScreensDrawIt) {
         cases.push_back({"level " + std::to_string(sev), op.x, op.y});
   }
   ASSERT_EQ(cases.size(), 2u + static_cast<std::size_t>(kSonSeviyye));
-  for (const Case& view : cases) {
-    SDL_FillRect(screen.get(), nullptr, 0x123456);
-    SDL_FillRect(want.get(), nullptr, 0x123456);
-    pen.image(Img::fon, view.x, view.y);
-    SDL_Rect at{static_cast<int>(view.x), static_cast<int>(view.y), 0, 0};
-    SDL_BlitSurface(whole.get(), nullptr, want.get(), &at);
-    for (int y = 0; y < screen->h; ++y)
-      ASSERT_EQ(std::memcmp(row_of(screen.get(), y), row_of(want.get(), y), 800 * 4), 0)
-          << view.name << ", row " << y;
+  // The window's layout, where the kept picture is widened as drawn, and one it is converted
+  // to once.
+  for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB565}) {
+    SurfacePtr screen = screen_surface(format);
+    Pen pen(screen.get(), TULMEROK_ASSETS);
+    SurfacePtr whole(IMG_Load(TULMEROK_ASSETS "/fon.jpg"));
+    ASSERT_TRUE(whole);
+    whole.reset(SDL_ConvertSurface(whole.get(), screen->format, 0));
+    SurfacePtr want = screen_surface(format);
+    for (const Case& view : cases) {
+      SDL_FillRect(screen.get(), nullptr, 0x1234);
+      SDL_FillRect(want.get(), nullptr, 0x1234);
+      pen.image(Img::fon, view.x, view.y);
+      SDL_Rect at{static_cast<int>(view.x), static_cast<int>(view.y), 0, 0};
+      SDL_BlitSurface(whole.get(), nullptr, want.get(), &at);
+      for (int y = 0; y < screen->h; ++y)
+        ASSERT_EQ(std::memcmp(row_of(screen.get(), y), row_of(want.get(), y),
+                              800 * static_cast<std::size_t>(screen->format->BytesPerPixel)),
+                  0)
+            << SDL_GetPixelFormatName(format) << ", " << view.name << ", row " << y;
+    }
   }
 }
 
