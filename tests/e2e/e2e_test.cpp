@@ -3030,8 +3030,9 @@ protected:
           break;
         }
       }
-      // A few moves towards it, then still while the next picture is searched.
-      if (!level_screen) steer_to(c, target.first, target.second, 20, 2);
+      // All the way to it (a bonus stands still), then still while the next picture is
+      // searched: on a slow machine that search takes seconds.
+      if (!level_screen) steer_to(c, target.first, target.second, 400, 5);
     }
     ASSERT_TRUE(level_screen) << "no level screen";
 
