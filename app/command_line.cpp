@@ -9,6 +9,7 @@
 #include "save/assists.h"
 #include "save/number.h"
 
+#include "os/long_options.h"
 #include "os/messages.h"
 
 namespace tulmerok {
@@ -119,69 +120,120 @@ void parse_picture(const std::string& value, CommandLine& out) {
 std::string parse_language(const std::string& value) {
   for (const std::string_view l : os::kLanguages)
     if (value == l) return value;
-  throw CommandLineError(
-      os::formatted("--lang takes az, en, tr or ru, not '%s'", shown(value).c_str()));
+  throw CommandLineError(os::formatted("--lang takes %s, not '%s'", os::language_choice().c_str(),
+                                       shown(value).c_str()));
+}
+
+} // namespace
+
+namespace {
+
+// The options, in the order of the switch below.
+enum class Option {
+  help,
+  version,
+  window,
+  fullscreen,
+  mute,
+  no_sound_pauses,
+  no_title_wait,
+  scale,
+  lang,
+  verify,
+  record,
+  no_record,
+  playback,
+  speed,
+  screenshot,
+  game_speed
+};
+constexpr os::LongOption kOptions[] = {
+    {"help", false},          {"version", false}, {"window", false},
+    {"fullscreen", false},    {"mute", false},    {"no-sound-pauses", false},
+    {"no-title-wait", false}, {"scale", true},    {"lang", true},
+    {"verify", true},         {"record", true},   {"no-record", false},
+    {"playback", true},       {"speed", true},    {"screenshot", true},
+    {"game-speed", true}};
+
+// What an option missing its value says.
+std::string missing_value(Option o) {
+  switch (o) {
+  case Option::scale:
+    return os::translated("--scale needs a number: 1, 2 or 3");
+  case Option::lang:
+    return os::formatted("--lang needs a language: %s", os::language_choice().c_str());
+  case Option::verify:
+    return os::translated("--verify needs a recording's file name");
+  default:
+    return os::formatted("%s needs a value",
+                         (std::string("--") + kOptions[static_cast<int>(o)].name).c_str());
+  }
 }
 
 } // namespace
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
   CommandLine out;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help") {
+  for (const os::OptionRead& r : os::read_long_options(args, kOptions)) {
+    using Kind = os::OptionRead::Kind;
+    const auto o = static_cast<Option>(r.option);
+    if (r.kind == Kind::missing_value) throw CommandLineError(missing_value(o));
+    if (r.kind != Kind::option)
+      throw CommandLineError(os::formatted("unknown option '%s'", shown(r.text).c_str()));
+    const std::string& v = r.value;
+    switch (o) {
+    case Option::help:
       out.help = true;
-    } else if (a == "--version") {
+      break;
+    case Option::version:
       out.version = true;
-    } else if (a == "--window") {
+      break;
+    case Option::window:
       out.fullscreen = false;
-    } else if (a == "--fullscreen") {
+      break;
+    case Option::fullscreen:
       out.fullscreen = true;
-    } else if (a == "--mute") {
+      break;
+    case Option::mute:
       out.mute = true;
-    } else if (a == "--no-sound-pauses") {
+      break;
+    case Option::no_sound_pauses:
       out.no_sound_pauses = true;
-    } else if (a == "--no-title-wait") {
+      break;
+    case Option::no_title_wait:
       out.no_title_wait = true;
-    } else if (a == "--scale") {
-      if (i + 1 == args.size())
-        throw CommandLineError(os::translated("--scale needs a number: 1, 2 or 3"));
-      out.scale = parse_scale(args[++i]);
-    } else if (a.rfind("--scale=", 0) == 0) {
-      out.scale = parse_scale(a.substr(8));
-    } else if (a == "--lang") {
-      if (i + 1 == args.size())
-        throw CommandLineError(os::translated("--lang needs a language: az, en, tr or ru"));
-      out.language = parse_language(args[++i]);
-    } else if (a.rfind("--lang=", 0) == 0) {
-      out.language = parse_language(a.substr(7));
-    } else if (a == "--verify") {
-      if (i + 1 == args.size() || args[i + 1].empty())
-        throw CommandLineError(os::translated("--verify needs a recording's file name"));
-      out.verify = args[++i];
-    } else if (a == "--record" || a == "--playback" || a == "--speed" || a == "--screenshot" ||
-               a == "--game-speed") {
-      if (i + 1 == args.size())
-        throw CommandLineError(os::formatted("%s needs a value", a.c_str()));
-      const std::string& v = args[++i];
-      if (a == "--record") {
-        if (v.empty()) throw CommandLineError(os::translated("--record needs a file name"));
-        out.record = v;
-      } else if (a == "--playback") {
-        if (v.empty()) throw CommandLineError(os::translated("--playback needs a file name"));
-        out.playback = v;
-      } else if (a == "--speed") {
-        out.speed = parse_speed(v);
-        out.speed_given = true;
-      } else if (a == "--game-speed") {
-        out.game_speed = parse_game_speed(v);
-      } else {
-        parse_picture(v, out);
-      }
-    } else if (a == "--no-record") {
+      break;
+    case Option::scale:
+      out.scale = parse_scale(v);
+      break;
+    case Option::lang:
+      out.language = parse_language(v);
+      break;
+    case Option::verify:
+      if (v.empty()) throw CommandLineError(missing_value(o));
+      out.verify = v;
+      break;
+    case Option::record:
+      if (v.empty()) throw CommandLineError(os::translated("--record needs a file name"));
+      out.record = v;
+      break;
+    case Option::no_record:
       out.no_record = true;
-    } else {
-      throw CommandLineError(os::formatted("unknown option '%s'", shown(a).c_str()));
+      break;
+    case Option::playback:
+      if (v.empty()) throw CommandLineError(os::translated("--playback needs a file name"));
+      out.playback = v;
+      break;
+    case Option::speed:
+      out.speed = parse_speed(v);
+      out.speed_given = true;
+      break;
+    case Option::screenshot:
+      parse_picture(v, out);
+      break;
+    case Option::game_speed:
+      out.game_speed = parse_game_speed(v);
+      break;
     }
   }
   if (out.playback && out.record)

@@ -176,11 +176,14 @@ std::string settings_text(const Settings& s) {
     out += std::string(k.name) + " = " + std::to_string(v) + "\n";
   }
   if (section != "game") out += "\n[game]\n";
-  out += "# az, en, tr or ru; empty: the system's language\n";
+  out += "# " + os::language_choice(true) + "; empty: the system's language\n";
   out += "language = " + s.language + "\n";
   return out;
 }
 
+// Read here rather than by inih (Debian's libinih 55): it cuts lines at 200 bytes, joins a
+// line led by blanks to the key before it, ends the text at a NUL, takes ':' for '=' and
+// drops words after a section or a "; comment" after a value, and reads no UTF-16.
 std::optional<Settings> parse_settings(std::string_view bytes, std::string& why) {
   const std::optional<std::string> utf8 = settings_utf8(bytes);
   if (!utf8) {
@@ -193,9 +196,9 @@ std::optional<Settings> parse_settings(std::string_view bytes, std::string& why)
   bool seen[std::size(kKeys)] = {};
   bool seen_language = false;
   int line_no = 0;
-  // `what` is marked for the catalogue where it is given.
-  const auto damaged = [&](const char* what) {
-    why = os::formatted("line %d: %s", line_no, os::translated(what));
+  // `what` is in the language in use.
+  const auto damaged = [&](const std::string& what) {
+    why = os::formatted("line %d: %s", line_no, what.c_str());
     return std::nullopt;
   };
   while (!text.empty()) {
@@ -206,29 +209,29 @@ std::optional<Settings> parse_settings(std::string_view bytes, std::string& why)
     text.remove_prefix(std::min(nl + 1, text.size()));
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     if (line.front() == '[') {
-      if (line.back() != ']') return damaged(os::gettext_noop("a section without its ']'"));
+      if (line.back() != ']') return damaged(os::translated("a section without its ']'"));
       section = trimmed(line.substr(1, line.size() - 2));
       if (section != "window" && section != "sound" && section != "assist" && section != "input" &&
           section != "game")
-        return damaged(os::gettext_noop("an unknown section"));
+        return damaged(os::translated("an unknown section"));
       continue;
     }
     const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) return damaged(os::gettext_noop("no '='"));
+    if (eq == std::string_view::npos) return damaged(os::translated("no '='"));
     const std::string_view name = trimmed(line.substr(0, eq)), value = trimmed(line.substr(eq + 1));
     if (section == "game" && name == "language") {
-      if (seen_language) return damaged(os::gettext_noop("a key given twice"));
+      if (seen_language) return damaged(os::translated("a key given twice"));
       seen_language = true;
       if (!value.empty() && os::spoken_language(value) != value)
-        return damaged(os::gettext_noop("a language other than az, en, tr or ru"));
+        return damaged(os::formatted("a language other than %s", os::language_choice().c_str()));
       s.language = std::string(value);
       continue;
     }
     const std::size_t n = key_index(section, name);
-    if (n == std::size(kKeys)) return damaged(os::gettext_noop("an unknown key"));
-    if (seen[n]) return damaged(os::gettext_noop("a key given twice"));
+    if (n == std::size(kKeys)) return damaged(os::translated("an unknown key"));
+    if (seen[n]) return damaged(os::translated("a key given twice"));
     seen[n] = true;
-    if (!set_key(s, kKeys[n], value)) return damaged(os::gettext_noop("a value out of bounds"));
+    if (!set_key(s, kKeys[n], value)) return damaged(os::translated("a value out of bounds"));
   }
   return s;
 }

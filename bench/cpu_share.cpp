@@ -76,19 +76,20 @@ double cpu_seconds(pid_t pid) {
 // Level 8 with nine lives and money enough for the vehicle to come.
 constexpr const char* kSave = "5-6-0-0-9-0-8-1000-0-";
 constexpr Veri kLevel8{5, 6, 0, 0, 9, 0, 8, 1000, 0};
-constexpr double kLevel8Fps = 38; // tmr + sev
 constexpr const char* kWine = "/usr/lib/wine/wine64";
 
 // The frame the reference draws, one op a line, tab-separated: "fill R G B", "image FILE X
 // Y", "text FONT-FILE SIZE R G B X Y TEXT": a busy frame of the saved level (mosque,
 // vehicle, both viruses), the pointer where the game's rests. The status bar is left out
-// (only a cheaper reference).
-bool write_reference_frame(const fs::path& file) {
+// (only a cheaper reference). Gives the frame rate the level starts at, which the reference
+// keeps; 0 when the file could not be written.
+Int write_reference_frame(const fs::path& file) {
   SurfacePtr surface = screen_surface();
-  if (!surface) return false;
+  if (!surface) return 0;
   Pen pen(surface.get(), TULMEROK_ASSETS);
   MtDice zar(8);
   PlayFrames play(kLevel8, pen.game_sizes(), zar);
+  const Int fps = play.state().fps();
   for (int n = 0; n < 200; ++n) play.run(400, 470, zar);
   std::ofstream out(file);
   const auto text = [&](const DrawOp& op, const std::string& t) {
@@ -116,7 +117,7 @@ bool write_reference_frame(const fs::path& file) {
       break;
     }
   }
-  return static_cast<bool>(out);
+  return out ? fps : 0;
 }
 
 std::pair<int, int> window_point(int w, int h, int x, int y) {
@@ -194,7 +195,8 @@ double share_of(Process& p, const RunDirectory& run, double seconds) {
 // The pygame reference's share, negative when it could not show its window.
 double measure_reference(double seconds) {
   const RunDirectory run;
-  if (run.root.empty() || !write_reference_frame(run.root / "frame.txt")) return -1;
+  const Int fps = run.root.empty() ? 0 : write_reference_frame(run.root / "frame.txt");
+  if (fps == 0) return -1;
   double share = -1;
   {
     Xvfb x((run.root / "xvfb.log").string(), "1920x1080x24");
@@ -202,7 +204,7 @@ double measure_reference(double seconds) {
     env.push_back("PYGAME_HIDE_SUPPORT_PROMPT=1");
     Process loop("/usr/bin/python3",
                  {TULMEROK_BENCH_DIR "/pygame_loop.py", (run.root / "frame.txt").string(),
-                  TULMEROK_ASSETS, std::to_string(kLevel8Fps)},
+                  TULMEROK_ASSETS, std::to_string(fps)},
                  run.dir.string(), env, (run.root / "stdout").string(),
                  (run.root / "stderr").string());
     // It says when its first frame is shown (its window's title is no plain X string).

@@ -15,6 +15,7 @@
 
 #include "app/scaling.h"
 #include "app/sdl_host.h"
+#include "bench/background_copy.h"
 #include "draw/pen.h"
 #include "play/oyun.h"
 #include "play/play_frames.h"
@@ -238,6 +239,23 @@ void BM_ClearAndBackground(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_ClearAndBackground);
+
+// The background's copy by SDL_BlitSurface (by_sdl:1) beside copy_pixels (by_sdl:0), from
+// the picture as decoded (RGB24, screen_format:0) and in the screen's own format (1).
+void BM_BackgroundCopy(benchmark::State& st) {
+  const BackgroundCopy c(TULMEROK_ASSETS "/fon.jpg");
+  if (!c.ready()) st.SkipWithError(SDL_GetError());
+  const bool by_sdl = st.range(0) == 1, in_screen_format = st.range(1) == 1;
+  for (auto _ : st) {
+    c.copy(by_sdl, in_screen_format);
+    benchmark::DoNotOptimize(c.screen->pixels);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_BackgroundCopy)
+    ->ArgNames({"by_sdl", "screen_format"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BusyPlayPeakMemory(benchmark::State& st) {
   for (auto _ : st) {

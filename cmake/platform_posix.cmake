@@ -4,7 +4,7 @@ pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_mixer SDL2_t
 add_library(tulmerok_sdl INTERFACE)
 target_link_libraries(tulmerok_sdl INTERFACE PkgConfig::SDL)
 
-set(TULMEROK_OS_SOURCES os/clock_posix.cpp os/files_posix.cpp os/language_posix.cpp os/messages.cpp
+set(TULMEROK_OS_SOURCES os/clock_posix.cpp os/files_posix.cpp os/language_posix.cpp os/long_options.cpp os/messages.cpp
   os/saved_file_desktop.cpp)
 set(TULMEROK_OS_LIBRARIES)
 set(TULMEROK_FONT_LOOKUP_SOURCES draw/font_lookup_fontconfig.cpp)

@@ -16,7 +16,7 @@ target_link_libraries(tulmerok_sdl INTERFACE
 target_compile_definitions(tulmerok_sdl INTERFACE SDL_MAIN_HANDLED)
 
 set(TULMEROK_OS_SOURCES os/clock_windows.cpp os/files_windows.cpp os/language_windows.cpp
-  os/messages.cpp os/saved_file_desktop.cpp)
+  os/long_options.cpp os/messages.cpp os/saved_file_desktop.cpp)
 # shell32, ole32 and uuid: the known folder of the settings.
 set(TULMEROK_OS_LIBRARIES winmm avrt shell32 ole32 uuid)
 set(TULMEROK_FONT_LOOKUP_SOURCES draw/font_lookup_windows.cpp)

@@ -12,7 +12,7 @@ endif()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-set(TULMEROK_OS_SOURCES os/clock_web.cpp os/files_posix.cpp os/language_web.cpp os/messages.cpp
+set(TULMEROK_OS_SOURCES os/clock_web.cpp os/files_posix.cpp os/language_web.cpp os/long_options.cpp os/messages.cpp
   os/saved_file_web.cpp)
 set(TULMEROK_FONT_LOOKUP_SOURCES draw/font_lookup_bundled.cpp)
 set(TULMEROK_WINDOW_FLAGS_SOURCES app/window_flags_web.cpp app/window_show_sdl.cpp)
@@ -65,9 +65,7 @@ foreach(f ${web_sounds})
 endforeach()
 # The message catalogues in /locale, where the game reads them in the browser.
 find_program(TULMEROK_MSGFMT msgfmt REQUIRED)
-file(STRINGS ${PROJECT_SOURCE_DIR}/po/LINGUAS web_linguas REGEX "^[^#]")
-string(REGEX REPLACE "[ \t]+" ";" web_linguas "${web_linguas}")
-foreach(language ${web_linguas})
+foreach(language ${TULMEROK_LINGUAS})
   set(mo ${TULMEROK_PACKAGE}/locale/${language}/LC_MESSAGES/tulmerok.mo)
   list(APPEND staged ${mo})
   add_custom_command(OUTPUT ${mo}

@@ -5,69 +5,44 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <span>
+
+#include "os/messages.h"
+
+// kSriftTexts, kSrift2Texts, kBasliqTexts: made at build time from the marks where the texts
+// are drawn (cmake/font_texts.sh).
+#include "font_texts.h"
 
 namespace tulmerok {
+
+namespace {
+
+// A font's texts: the characters of those composed as they are drawn (numbers, times,
+// percentages, page numbers), which no mark can list, then every text marked as drawn in it.
+std::vector<std::string_view> texts_of(std::vector<std::string_view> composed,
+                                       std::span<const std::string_view> marked) {
+  composed.insert(composed.end(), marked.begin(), marked.end());
+  return composed;
+}
+
+} // namespace
 
 const FontRequest& font_request(Font f) {
   // Liberation Sans: 10 digits at 28 px take 156 px, against Tahoma's 153 (DejaVu Sans
   // 178, DejaVu Sans Condensed 160), and it has every letter of the texts.
   static const FontRequest srift{"Tahoma",
                                  28,
-                                 {"0123456789-", kLevelMessage, "Siz qalib gəldiniz!",
-                                  "Siz məhv oldunuz!", "Fasilə", "Seçimlər", "Kömək",
-                                  // the help pages' titles
-                                  "Siz və təhlükələr", "Binalar və pul", "Bonuslar və səviyyələr",
-                                  // the records panel
-                                  "Rekordlar"},
+                                 texts_of({"0123456789-"}, kSriftTexts),
                                  {"Liberation Sans"},
                                  "LiberationSans-Regular.ttf"};
   static const FontRequest srift2{
       "comicsansms",
       20,
-      {"0123456789-", "Doğma ofisim", "Evim", "ZEK Bank", kHeart, "Başla", "Davam", "Bitir",
-       "Davam et", "Saxla",
-       // the pause and the options
-       "Tam ekran", "Pəncərə", "1,5×", "Sığdır", "Musiqi", "Effektlər", "Səs",
-       "Effektlər oyunu saxlayır", "Açıq", "Bağlı", "Bağla", "−", "+ %", "⚙", "Dil",
-       "Növbəti açılışda", "Oyundan çıx", "Bəli, çıx",
-       // under the level screen's buttons
-       "Saxlanmadı: save.txt fayl deyil", "Saxlanmadı: fayl yazılmağa bağlıdır",
-       "Saxlanmadı: qovluq yazıla bilmir", "Saxlanmadı: yazmaq alınmadı",
-       // the assists
-       "Kömək", "kömək", "Geri", "Oyunun sürəti", "Göstəricinin sürəti",
-       "Başlıq musiqisini gözləmə",
-       "Oyun olduğu kimi oynanmaq üçündür; bu seçimlər hər kəs oynaya bilsin deyə var.",
-       // the help pages (the "?" on the title, their arrows and number); each long text is one
-       // literal split over lines
-       // NOLINTBEGIN(bugprone-suspicious-missing-comma)
-       "?", "‹", "›", "/ 0123456789",
-       "Üz göstəricinin ardınca gedir: onu siçanla, barmaqla, klaviaturayla və ya geympadla "
-       "aparın.",
-       "Viruslar kənarlardan, sizdən və evinizdən sıçrayır. Hər toxunuş zərbədir: on zərbə bir "
-       "can aparır.",
-       "Düşmən ekranın kənarı boyunca gəzir; hər toxunuşu bir can aparır və virusları "
-       "sürətləndirir.",
-       "3-cü səviyyədən, 7-dən çox canınız və 300-dən çox pulunuz olanda maşınlar keçir: hər "
-       "toxunuş bir can və 100 pul aparır.",
-       "Ofisdə qaldıqca pul qazanırsınız.",
-       "Evdə qalmaq pul aparır, amma viruslar evə girə bilmir.",
-       "7-ci səviyyədən məscid var: orada qalmaq da pul aparır.",
-       "Pulunuz 20-dən az olanda bank kredit verir. Kredit müddətində eviniz olmur; pulunuz "
-       "600-ü keçəndə 600 geri alınır.",
-       "Ürək 20 + səviyyə qədər pula bir can verir. Hər onuncu ürək səviyyəni tamamlayır.",
-       "Maska 20 + 2 × səviyyə qədər pula virusları başlanğıc sürətinə qaytarır.",
-       "Bankomat bankın kreditini ödəyir: 500 pul.",
-       "19-cu səviyyəni tamamlayan qalib gəlir. Canınız qalmayanda can itirsəniz, oyun bitir.",
-       // NOLINTEND(bugprone-suspicious-missing-comma)
-       // the records and the game time
-       "Rekordlar", "Başdan, köməksiz", "Köməkli və ya davam", "Oyunlar", "Qələbələr",
-       "Məğlubiyyətlər", "Ən yüksək səviyyə", "Ən çox pul", "Ən sürətli qələbə", "Ümumi oyun vaxtı",
-       "Ən sürətli səviyyələr", "* son oyunun rekordu", "Oyun vaxtını göstər", ":.",
-       "Səviyyənin oyun vaxtı", "Yeni rekord!"},
+      texts_of({"0123456789-", "+ %", "/ 0123456789", ":."}, kSrift2Texts),
       {},
       "DejaVuSans.ttf"};
   static const FontRequest basliq{
-      "Courier New", 60, {"Tulmerok"}, {}, "LiberationMono-Regular.ttf"};
+      "Courier New", 60, texts_of({}, kBasliqTexts), {}, "LiberationMono-Regular.ttf"};
   switch (f) {
   case Font::srift:
     return srift;

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "os/messages.h"
 #include "play/cizim.h"
 
 namespace tulmerok {
@@ -22,10 +21,6 @@ struct FontRequest {
   // have no fontconfig to ask (in "fonts" beside the Windows program).
   const char* bundled = nullptr;
 };
-
-// The level screen's message; "%s" stands for the number of the level just completed.
-inline constexpr const char* kLevelMessage =
-    os::gettext_noop("Səviyyə  %s müvəffəqiyyətlə tamamlandı!");
 
 // The family, size and texts of each of the game's three fonts.
 const FontRequest& font_request(Font f);

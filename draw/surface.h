@@ -38,10 +38,14 @@ inline int clamp_coordinate(Int v) {
 }
 
 // Copies `src` of `from` to `to` at (x, y), clipped to `from` and to `to`'s clip rectangle,
-// as SDL_BlitSurface would. SDL copies an opaque image of the destination's own pixel format pixel
-// by pixel, some thirty times slower than copying its rows; those rows are copied here, and
-// so are an opaque RGB24 picture's (the large backgrounds, kept as decoded; see
-// widens_by_rows), widened on the way with the pixels SDL's conversion would give.
+// as SDL_BlitSurface would. An opaque image of the destination's own pixel format is copied
+// by rows: 800 x 600 of the background in 33 us against SDL_BlitSurface's 44 (SDL 2.26.5,
+// Linux; 36 against 44 in the Windows build under Wine; BM_BackgroundCopy). So is an opaque
+// RGB24 picture's (the large backgrounds, kept as decoded; see widens_by_rows), widened on
+// the way with the pixels SDL's conversion gives, the unused byte 0. SDL's blit is a tenth
+// faster there (140 us against 155, on both), but with it a frame redrawn in part no longer
+// has a whole redraw's bytes (that unused byte, where a sprite is blended over it), which
+// Pen.AFrameChangesOnlyWhereItDiffersFromTheLast holds to.
 void copy_pixels(SDL_Surface* from, SDL_Rect src, SDL_Surface* to, int x, int y);
 
 // Whether copy_pixels copies an opaque surface of layout `from` (RGB24) into one of layout

@@ -291,4 +291,16 @@ std::string formatted_count(unsigned long count, const char* singular, const cha
   return out;
 }
 
+std::string language_choice(bool in_english) {
+  std::string all_but_last;
+  for (std::size_t n = 0; n + 1 < kLanguages.size(); ++n)
+    all_but_last += (n == 0 ? "" : ", ") + std::string(kLanguages[n]);
+  std::string last(kLanguages.back());
+  if (all_but_last.empty()) return last;
+  if (in_english) return all_but_last + " or " + last;
+  // TRANSLATORS: the end of a choice of languages, "az, en, tr or ru": the first %s holds
+  // "az, en, tr", the second "ru".
+  return formatted("%s or %s", all_but_last.c_str(), last.c_str());
+}
+
 } // namespace tulmerok::os

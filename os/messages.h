@@ -3,18 +3,20 @@
 // libintl on Windows. Azerbaijani is the game's own language and the fallback. No SDL here.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "os/languages.h" // kLanguages, made from po/LINGUAS
 
 namespace tulmerok::os {
 
 // The catalogues' text domain: po/<language>.po becomes <language>/LC_MESSAGES/tulmerok.mo.
 inline constexpr const char* kTextDomain = "tulmerok";
 
-// The languages the game speaks; the first is the one its texts are written in.
-inline constexpr std::array<std::string_view, 4> kLanguages{"az", "en", "tr", "ru"};
+// kLanguages as a choice, "az, en, tr or ru": in the language in use, or in English (for
+// settings.ini's comment).
+std::string language_choice(bool in_english = false);
 
 // The language of the game that a locale name or language tag asks for ("ru_RU.UTF-8",
 // "ru-RU", "RU", "tr_TR@euro" give "ru", "ru", "ru", "tr"); empty when the game does not

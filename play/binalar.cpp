@@ -16,7 +16,7 @@ Int yerlesdir(Int code, Int surface, Int size) {
 // N being the frame rate, so about once a second.
 void odenis(Oyun& o, Int mebleg) {
   o.tm += 1;
-  const Int n = o.tmr + o.sev;
+  const Int n = o.fps();
   if (n != 0 && o.tm % n == 0) o.muk += mebleg;
 }
 

@@ -15,6 +15,23 @@ enum class Font : std::uint8_t {
   basliq, // "Courier New" 60: the title
 };
 
+// A text the game draws, marked where it is written by the font it is drawn in. The build
+// lists each font's texts from these marks (draw/fontlar.cpp: the glyphs the font lookup asks
+// for and the font tests check); in_srift's and in_srift2's also go into the catalogues and are
+// translated where they are drawn, the untranslated ones ("Tulmerok", the symbols) do not.
+constexpr const char* in_srift(const char* text) {
+  return text;
+}
+constexpr const char* in_srift2(const char* text) {
+  return text;
+}
+constexpr const char* untranslated_in_srift2(const char* text) {
+  return text;
+}
+constexpr const char* untranslated_in_basliq(const char* text) {
+  return text;
+}
+
 struct Color {
   std::uint8_t r = 0, g = 0, b = 0;
   friend bool operator==(const Color&, const Color&) = default;
@@ -90,7 +107,7 @@ struct StatusItem {
   Font font = Font::srift;
   Int y = 0; // top edge; every text is white
 };
-inline constexpr const char* kHeart = "♥";
+inline constexpr const char* kHeart = untranslated_in_srift2("♥");
 inline constexpr std::array<StatusItem, 11> kStatusItems = {{
     {.kind = StatusItem::Kind::icon, .icon = Img::bell, .y = 2},
     {.kind = StatusItem::Kind::number, .number = 0}, // money

@@ -134,8 +134,4 @@ Size fon_drawn_area(Size fon) {
   return {std::min(w, fon.w), std::min(h, fon.h)};
 }
 
-std::string seviyye_mesaji(Int sev) {
-  return "Səviyyə  " + std::to_string(sev - 1) + " müvəffəqiyyətlə tamamlandı!";
-}
-
 } // namespace tulmerok

@@ -97,9 +97,6 @@ void oyun_basla(Oyun& o, const Veri& veri, const ImageSizes& sizes, Dice& zar);
 // Frame steps 4 to 35 with the pointer read at step 5.
 FrameResult oyun_kadr(Oyun& o, Int mou_x, Int mou_y, Dice& zar, DrawList& cizim);
 
-// The level-complete message for a play screen whose `sev` has just been raised.
-std::string seviyye_mesaji(Int sev);
-
 // The level a game is won at: no frame of play is drawn at it.
 inline constexpr Int kSonSeviyye = 20;
 

@@ -67,8 +67,7 @@ void start_resources(Host& h, Resources& res);
 // A seed from the operating system, for a play screen whose Resources give none.
 std::uint64_t fresh_seed();
 
-// The level screen's message after level `sev` - 1, in the player's language (in
-// Azerbaijani the rules' seviyye_mesaji).
+// The level screen's message after level `sev` - 1, in the player's language.
 std::string level_message(Int sev);
 
 Ekran giris(Host& h, Resources& res);
@@ -79,17 +78,19 @@ Ekran netice(Host& h, Resources& res, const NeticeEkrani& e);
 // `button`'s action codes, with the numbers the game gives them.
 enum class Action : int { end_program = 0, start_play = 1, save_record = 2, resume_saved = 3 };
 
-// `button`: an image button without state, tested and drawn in one call. Gives the
-// hand-over when its action starts another screen or ends the program.
+// `button`: an image button without state, tested and drawn in one call. Gives its action
+// in a frame in which the left button is held over it; the screen carries it out. A button
+// that hands over (every action but save_record) draws no label in that frame.
 struct ButtonSpec {
   const char* msg;
   Int x, y, w, h;
   Img ic, ac;
   Action action;
-  const Veri* veri;            // for start_play and save_record
-  SaveResult* saved = nullptr; // save_record: what the save came to
 };
-std::optional<Ekran> button(Host& h, const ButtonSpec& d);
+std::optional<Action> button(Host& h, const ButtonSpec& d);
+
+// The top-left corner of a `size` centred on `c`: the remainder of the halved size dropped.
+Int centred_start(Int c, Int size);
 
 // The line the level screen shows under its buttons after a "Saxla" that saved nothing (its
 // Azerbaijani source, which is drawn translated).

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "draw/pen.h"
-#include "os/messages.h"
 
 namespace tulmerok {
 
@@ -18,31 +17,31 @@ constexpr int kButtonsY = 480, kButtonH = 52, kArrowW = 60;
 
 const std::vector<HelpPage>& help_pages() {
   static const std::vector<HelpPage> pages = {
-      {os::gettext_noop("Siz və təhlükələr"),
-       {{Img::emo, os::gettext_noop("Üz göstəricinin ardınca gedir: onu siçanla, barmaqla, "
-                                    "klaviaturayla və ya geympadla aparın.")},
-        {Img::virus, os::gettext_noop("Viruslar kənarlardan, sizdən və evinizdən sıçrayır. Hər "
-                                      "toxunuş zərbədir: on zərbə bir can aparır.")},
-        {Img::evil, os::gettext_noop("Düşmən ekranın kənarı boyunca gəzir; hər toxunuşu bir can "
-                                     "aparır və virusları sürətləndirir.")},
-        {Img::car, os::gettext_noop("3-cü səviyyədən, 7-dən çox canınız və 300-dən çox pulunuz "
-                                    "olanda maşınlar keçir: hər toxunuş bir can və 100 pul "
-                                    "aparır.")}}},
-      {os::gettext_noop("Binalar və pul"),
-       {{Img::office, os::gettext_noop("Ofisdə qaldıqca pul qazanırsınız.")},
-        {Img::ev, os::gettext_noop("Evdə qalmaq pul aparır, amma viruslar evə girə bilmir.")},
-        {Img::mescid, os::gettext_noop("7-ci səviyyədən məscid var: orada qalmaq da pul aparır.")},
-        {Img::bank, os::gettext_noop("Pulunuz 20-dən az olanda bank kredit verir. Kredit "
-                                     "müddətində eviniz olmur; pulunuz 600-ü keçəndə 600 geri "
-                                     "alınır.")}}},
-      {os::gettext_noop("Bonuslar və səviyyələr"),
-       {{Img::heart, os::gettext_noop("Ürək 20 + səviyyə qədər pula bir can verir. Hər onuncu "
-                                      "ürək səviyyəni tamamlayır.")},
-        {Img::blu, os::gettext_noop("Maska 20 + 2 × səviyyə qədər pula virusları başlanğıc "
-                                    "sürətinə qaytarır.")},
-        {Img::atm, os::gettext_noop("Bankomat bankın kreditini ödəyir: 500 pul.")},
-        {Img::lev, os::gettext_noop("19-cu səviyyəni tamamlayan qalib gəlir. Canınız qalmayanda "
-                                    "can itirsəniz, oyun bitir.")}}},
+      {in_srift("Siz və təhlükələr"),
+       {{Img::emo, in_srift2("Üz göstəricinin ardınca gedir: onu siçanla, barmaqla, "
+                             "klaviaturayla və ya geympadla aparın.")},
+        {Img::virus, in_srift2("Viruslar kənarlardan, sizdən və evinizdən sıçrayır. Hər "
+                               "toxunuş zərbədir: on zərbə bir can aparır.")},
+        {Img::evil, in_srift2("Düşmən ekranın kənarı boyunca gəzir; hər toxunuşu bir can "
+                              "aparır və virusları sürətləndirir.")},
+        {Img::car, in_srift2("3-cü səviyyədən, 7-dən çox canınız və 300-dən çox pulunuz "
+                             "olanda maşınlar keçir: hər toxunuş bir can və 100 pul "
+                             "aparır.")}}},
+      {in_srift("Binalar və pul"),
+       {{Img::office, in_srift2("Ofisdə qaldıqca pul qazanırsınız.")},
+        {Img::ev, in_srift2("Evdə qalmaq pul aparır, amma viruslar evə girə bilmir.")},
+        {Img::mescid, in_srift2("7-ci səviyyədən məscid var: orada qalmaq da pul aparır.")},
+        {Img::bank, in_srift2("Pulunuz 20-dən az olanda bank kredit verir. Kredit "
+                              "müddətində eviniz olmur; pulunuz 600-ü keçəndə 600 geri "
+                              "alınır.")}}},
+      {in_srift("Bonuslar və səviyyələr"),
+       {{Img::heart, in_srift2("Ürək 20 + səviyyə qədər pula bir can verir. Hər onuncu "
+                               "ürək səviyyəni tamamlayır.")},
+        {Img::blu, in_srift2("Maska 20 + 2 × səviyyə qədər pula virusları başlanğıc "
+                             "sürətinə qaytarır.")},
+        {Img::atm, in_srift2("Bankomat bankın kreditini ödəyir: 500 pul.")},
+        {Img::lev, in_srift2("19-cu səviyyəni tamamlayan qalib gəlir. Canınız qalmayanda "
+                             "can itirsəniz, oyun bitir.")}}},
   };
   return pages;
 }
@@ -67,13 +66,16 @@ HelpLayout lay_out_help(std::size_t page,
     }
     y += h + kLineGap;
   }
-  const std::string close = os::gettext_noop("Bağla");
+  const std::string close = in_srift2("Bağla");
   const int cw = std::max(200, text_width(close) + 20);
   l.buttons.push_back({PanelAction::close, {(800 - cw) / 2, kButtonsY, cw, kButtonH}, close});
   if (page > 0)
-    l.buttons.push_back({PanelAction::previous_page, {90, kButtonsY, kArrowW, kButtonH}, "‹"});
+    l.buttons.push_back({PanelAction::previous_page,
+                         {90, kButtonsY, kArrowW, kButtonH},
+                         untranslated_in_srift2("‹")});
   if (page + 1 < pages.size())
-    l.buttons.push_back({PanelAction::next_page, {650, kButtonsY, kArrowW, kButtonH}, "›"});
+    l.buttons.push_back(
+        {PanelAction::next_page, {650, kButtonsY, kArrowW, kButtonH}, untranslated_in_srift2("›")});
   const std::string number = std::to_string(page + 1) + " / " + std::to_string(pages.size());
   l.texts.push_back({number, Font::srift2, 650 - 12 - text_width(number), kButtonsY + 14});
   return l;
@@ -148,7 +150,7 @@ bool show_help(Host& h) {
 }
 
 void draw_help_button(Host& h) {
-  draw_corner_button(h, kHelpBox, "?");
+  draw_corner_button(h, kHelpBox, untranslated_in_srift2("?"));
 }
 
 } // namespace tulmerok

@@ -18,13 +18,16 @@ constexpr int kLabelX = 90, kControlX = 400;
 constexpr int kFirstRow = 120, kRowStep = 50, kRowH = 42;
 constexpr int kGap = 8, kPadding = 20, kMinButtonW = 44;
 // The pause's way out of the game, and what it asks at the first press.
-constexpr const char* kLeave = os::gettext_noop("Oyundan çıx");
-constexpr const char* kLeaveSure = os::gettext_noop("Bəli, çıx");
+constexpr const char* kLeave = in_srift2("Oyundan çıx");
+constexpr const char* kLeaveSure = in_srift2("Bəli, çıx");
+// The buttons that turn a value down and up.
+constexpr const char* kMinus = untranslated_in_srift2("−");
+constexpr const char* kPlus = untranslated_in_srift2("+");
 // The assists' page gives its longer labels more room.
 constexpr int kAssistControlX = 470;
 
 const char* on_off(bool on) {
-  return on ? os::gettext_noop("Açıq") : os::gettext_noop("Bağlı");
+  return on ? in_srift2("Açıq") : in_srift2("Bağlı");
 }
 
 std::string percent(int v) {
@@ -88,12 +91,12 @@ PanelLayout lay_out_assists(const Settings& s,
                             const std::function<int(const std::string&)>& text_width) {
   PanelLayout l;
   l.panel = {kPanelX, kPanelY, kPanelW, kPanelH};
-  l.texts.push_back({os::gettext_noop("Kömək"), Font::srift, 0, 56});
+  l.texts.push_back({in_srift("Kömək"), Font::srift, 0, 56});
   int y = 104;
-  for (const std::string& line : wrapped_text(
-           os::gettext_noop("Oyun olduğu kimi oynanmaq üçündür; bu seçimlər hər kəs oynaya "
-                            "bilsin deyə var."),
-           kPanelW - 2 * (kLabelX - kPanelX), text_width)) {
+  for (const std::string& line :
+       wrapped_text(in_srift2("Oyun olduğu kimi oynanmaq üçündür; bu seçimlər hər kəs oynaya "
+                              "bilsin deyə var."),
+                    kPanelW - 2 * (kLabelX - kPanelX), text_width)) {
     l.texts.push_back({line, Font::srift2, kLabelX, y});
     y += 28;
   }
@@ -102,18 +105,19 @@ PanelLayout lay_out_assists(const Settings& s,
                            const std::string& value = "") {
     add_panel_row(l, row, kAssistControlX, label, std::move(buttons), value, text_width);
   };
-  add_row(os::gettext_noop("Oyunun sürəti"),
-          {{PanelAction::game_speed_down, {}, "−"}, {PanelAction::game_speed_up, {}, "+"}},
+  add_row(in_srift2("Oyunun sürəti"),
+          {{PanelAction::game_speed_down, {}, kMinus}, {PanelAction::game_speed_up, {}, kPlus}},
           percent(s.game_speed));
-  add_row(os::gettext_noop("Başlıq musiqisini gözləmə"),
+  add_row(in_srift2("Başlıq musiqisini gözləmə"),
           {{PanelAction::title_wait, {}, on_off(!s.title_wait), !s.title_wait}});
-  add_row(os::gettext_noop("Effektlər oyunu saxlayır"),
+  add_row(in_srift2("Effektlər oyunu saxlayır"),
           {{PanelAction::sound_pauses, {}, on_off(s.sound_pauses), s.sound_pauses}});
   // Not an assist: how fast the keys and a gamepad move the pointer.
-  add_row(os::gettext_noop("Göstəricinin sürəti"),
-          {{PanelAction::pointer_speed_down, {}, "−"}, {PanelAction::pointer_speed_up, {}, "+"}},
-          std::to_string(s.pointer_speed));
-  const std::string back = os::gettext_noop("Geri");
+  add_row(
+      in_srift2("Göstəricinin sürəti"),
+      {{PanelAction::pointer_speed_down, {}, kMinus}, {PanelAction::pointer_speed_up, {}, kPlus}},
+      std::to_string(s.pointer_speed));
+  const std::string back = in_srift2("Geri");
   const int cw = std::max(200, text_width(back) + kPadding);
   l.buttons.push_back({PanelAction::close,
                        {(static_cast<int>(kOlcu.w) - cw) / 2, kPanelY + kPanelH - 80, cw, 52},
@@ -174,8 +178,7 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
   PanelLayout l;
   l.panel = {kPanelX, kPanelY, kPanelW, kPanelH};
   l.texts.push_back(
-      {kind == PanelKind::pause ? os::gettext_noop("Fasilə") : os::gettext_noop("Seçimlər"),
-       Font::srift, 0, 56});
+      {kind == PanelKind::pause ? in_srift("Fasilə") : in_srift("Seçimlər"), Font::srift, 0, 56});
   int row = kFirstRow;
   const auto add_row = [&](const char* label,
                            std::vector<std::pair<PanelAction, std::string>> buttons,
@@ -187,46 +190,43 @@ PanelLayout lay_out_panel(PanelKind kind, const Settings& s,
   };
   const std::optional<PanelAction> lit = lit_size(s, largest);
   const auto sized = [&](PanelAction a) { return lit == a; };
-  add_row(os::gettext_noop("Tam ekran"), {{PanelAction::fullscreen, on_off(s.fullscreen)}},
+  add_row(in_srift2("Tam ekran"), {{PanelAction::fullscreen, on_off(s.fullscreen)}},
           {s.fullscreen});
   if (window_sizes)
-    add_row(os::gettext_noop("Pəncərə"),
-            {{PanelAction::size_1, "1×"},
-             {PanelAction::size_1_5, os::gettext_noop("1,5×")},
-             {PanelAction::size_2, "2×"},
-             {PanelAction::size_fit, os::gettext_noop("Sığdır")}},
+    add_row(in_srift2("Pəncərə"),
+            {{PanelAction::size_1, untranslated_in_srift2("1×")},
+             {PanelAction::size_1_5, in_srift2("1,5×")},
+             {PanelAction::size_2, untranslated_in_srift2("2×")},
+             {PanelAction::size_fit, in_srift2("Sığdır")}},
             {sized(PanelAction::size_1), sized(PanelAction::size_1_5), sized(PanelAction::size_2),
              sized(PanelAction::size_fit)});
-  add_row(os::gettext_noop("Musiqi"),
-          {{PanelAction::music_down, "−"}, {PanelAction::music_up, "+"}}, {false, false},
-          percent(s.music_volume));
-  add_row(os::gettext_noop("Effektlər"),
-          {{PanelAction::effects_down, "−"}, {PanelAction::effects_up, "+"}}, {false, false},
+  add_row(in_srift2("Musiqi"), {{PanelAction::music_down, kMinus}, {PanelAction::music_up, kPlus}},
+          {false, false}, percent(s.music_volume));
+  add_row(in_srift2("Effektlər"),
+          {{PanelAction::effects_down, kMinus}, {PanelAction::effects_up, kPlus}}, {false, false},
           percent(s.effects_volume));
-  add_row(os::gettext_noop("Səs"), {{PanelAction::mute, on_off(!s.mute)}}, {!s.mute});
-  add_row(os::gettext_noop("Effektlər oyunu saxlayır"),
+  add_row(in_srift2("Səs"), {{PanelAction::mute, on_off(!s.mute)}}, {!s.mute});
+  add_row(in_srift2("Effektlər oyunu saxlayır"),
           {{PanelAction::sound_pauses, on_off(s.sound_pauses)}}, {s.sound_pauses});
   // The texts are drawn and their fonts chosen for the language of the start: another one
   // shows from the next start, and the row says so beside it.
   // The system's language with the gear beside it: the game follows the system.
   const std::string language = shown_language(s);
-  add_row(os::gettext_noop("Dil"),
+  add_row(in_srift2("Dil"),
           {{PanelAction::language, s.language.empty() ? language + " " + kGear : language}},
           {false});
   if (language != os::current_language()) {
     const PanelBox& b = l.buttons.back().box;
-    l.texts.push_back(
-        {os::gettext_noop("Növbəti açılışda"), Font::srift2, b.x + b.w + kGap, b.y + 8});
+    l.texts.push_back({in_srift2("Növbəti açılışda"), Font::srift2, b.x + b.w + kGap, b.y + 8});
   }
   // The assists' page, from the bottom row's left.
   {
-    const std::string assists = os::gettext_noop("Kömək");
+    const std::string assists = in_srift2("Kömək");
     const int w = std::max(120, text_width(assists) + kPadding);
     l.buttons.push_back(
         {PanelAction::assists, {kLabelX, kPanelY + kPanelH - 80, w, 52}, assists, false});
   }
-  const std::string close =
-      kind == PanelKind::pause ? os::gettext_noop("Davam") : os::gettext_noop("Bağla");
+  const std::string close = kind == PanelKind::pause ? in_srift2("Davam") : in_srift2("Bağla");
   const int cw = std::max(200, text_width(close) + kPadding);
   if (kind == PanelKind::pause) {
     // Right of "Davam", as wide as the wider of its two texts.

@@ -131,7 +131,7 @@ bool title_options(Host& h);
 
 // The gear on the title screen: a corner that none of the title's buttons reaches.
 inline constexpr PanelBox kGearBox{748, 8, 44, 44};
-inline constexpr const char* kGear = "⚙";
+inline constexpr const char* kGear = untranslated_in_srift2("⚙");
 // Draws the gear, lit when the pointer is on it.
 void draw_gear(Host& h);
 // A button of the title's corner with one sign on it, lit when the pointer is on it.

@@ -14,10 +14,8 @@
 namespace tulmerok {
 
 std::string level_message(Int sev) {
-  std::string m = os::translated(kLevelMessage);
-  const std::size_t n = m.find("%s");
-  if (n != std::string::npos) m.replace(n, 2, std::to_string(sev - 1));
-  return m;
+  return os::formatted(in_srift("Səviyyə  %s müvəffəqiyyətlə tamamlandı!"),
+                       std::to_string(sev - 1).c_str());
 }
 
 std::uint64_t fresh_seed() {
@@ -35,8 +33,8 @@ struct RunningSound {
 
 Ekran oyun(Host& h, Resources& res, const Veri& veri) {
   Pen& pen = h.pen();
-  const Message qelebe = pen.prepare(Font::srift, os::gettext_noop("Siz qalib gəldiniz!"), kWhite);
-  const Message meglub = pen.prepare(Font::srift, os::gettext_noop("Siz məhv oldunuz!"), kYellow);
+  const Message qelebe = pen.prepare(Font::srift, in_srift("Siz qalib gəldiniz!"), kWhite);
+  const Message meglub = pen.prepare(Font::srift, in_srift("Siz məhv oldunuz!"), kYellow);
   const ImageSizes sizes = pen.game_sizes();
   MtDice zar(res.play_seed ? res.play_seed() : fresh_seed());
   PlayFrames play(veri, sizes, zar);

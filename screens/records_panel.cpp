@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "draw/pen.h"
-#include "os/messages.h"
 #include "play/sekiller.h"
 #include "screens/help_page.h"
 
@@ -11,7 +10,9 @@ namespace tulmerok {
 
 namespace {
 
-constexpr const char* kRecordsTitle = os::gettext_noop("Rekordlar");
+// The panel's title and the title screen's button that opens it: one text in two fonts.
+constexpr const char* kRecordsTitle = in_srift("Rekordlar");
+constexpr const char* kRecordsButton = in_srift2("Rekordlar");
 // The gap between the corner's buttons.
 constexpr int kCornerGap = 8;
 constexpr int kPanelX = kRecordsPanel.x, kPanelY = kRecordsPanel.y, kPanelW = kRecordsPanel.w,
@@ -40,13 +41,13 @@ bool fresh(const std::optional<Record>& r) {
 std::vector<RecordsButton>
 lay_out_records_buttons(const Settings& s, bool other,
                         const std::function<int(const std::string&)>& text_width) {
-  const std::string close = os::gettext_noop("Bağla");
+  const std::string close = in_srift2("Bağla");
   const int cw = std::max(160, text_width(close) + kPadding);
   const int y = kPanelY + kPanelH - kButtonH - 16;
-  const char* on = s.show_game_time ? os::gettext_noop("Açıq") : os::gettext_noop("Bağlı");
+  const char* on = s.show_game_time ? in_srift2("Açıq") : in_srift2("Bağlı");
   const int label_end = kLabelX + text_width(kShowTimeLabel) + 12;
-  const char* normal_tab = os::gettext_noop("Başdan, köməksiz");
-  const char* other_tab = os::gettext_noop("Köməkli və ya davam");
+  const char* normal_tab = in_srift2("Başdan, köməksiz");
+  const char* other_tab = in_srift2("Köməkli və ya davam");
   const int nw = text_width(normal_tab) + kPadding;
   const int ow = text_width(other_tab) + kPadding;
   return {
@@ -83,9 +84,9 @@ void draw_records(Pen& pen, const Tally& t, const std::vector<RecordsButton>& bu
              kValueX, y);
   }
   y += kRowStep + 4;
-  pen.text(Font::srift2, os::gettext_noop("Ən sürətli səviyyələr"), kWhite, kLabelX, y);
+  pen.text(Font::srift2, in_srift2("Ən sürətli səviyyələr"), kWhite, kLabelX, y);
   // The mark's meaning on the heading's line, at the panel's right.
-  const char* legend = os::gettext_noop("* son oyunun rekordu");
+  const char* legend = in_srift2("* son oyunun rekordu");
   pen.text(
       Font::srift2, legend, kYellow,
       kPanelX + kPanelW - 10 - static_cast<int>(pen.text_size(Font::srift2, legend, kYellow).w), y);
@@ -103,25 +104,25 @@ void draw_records(Pen& pen, const Tally& t, const std::vector<RecordsButton>& bu
 } // namespace
 
 PanelBox records_button_box(Pen& pen) {
-  const int w = text_w(pen, kRecordsTitle) + kPadding;
+  const int w = text_w(pen, kRecordsButton) + kPadding;
   const int right = kHelpBox.x - kCornerGap;
   return {right - w, kGearBox.y, w, kGearBox.h};
 }
 
 void draw_records_button(Host& h, const PanelBox& b) {
-  draw_corner_button(h, b, kRecordsTitle);
+  draw_corner_button(h, b, kRecordsButton);
 }
 
 std::vector<RecordsRow> records_rows(const Tally& t) {
   const auto count = [](std::int64_t n) { return std::to_string(n); };
   return {
-      {os::gettext_noop("Oyunlar"), count(t.played)},
-      {os::gettext_noop("Qələbələr"), count(t.won)},
-      {os::gettext_noop("Məğlubiyyətlər"), count(t.lost)},
-      {os::gettext_noop("Ən yüksək səviyyə"), figure(t.best_level, false), fresh(t.best_level)},
-      {os::gettext_noop("Ən çox pul"), figure(t.most_money, false), fresh(t.most_money)},
-      {os::gettext_noop("Ən sürətli qələbə"), figure(t.fastest_win, true), fresh(t.fastest_win)},
-      {os::gettext_noop("Ümumi oyun vaxtı"), time_text(t.time)},
+      {in_srift2("Oyunlar"), count(t.played)},
+      {in_srift2("Qələbələr"), count(t.won)},
+      {in_srift2("Məğlubiyyətlər"), count(t.lost)},
+      {in_srift2("Ən yüksək səviyyə"), figure(t.best_level, false), fresh(t.best_level)},
+      {in_srift2("Ən çox pul"), figure(t.most_money, false), fresh(t.most_money)},
+      {in_srift2("Ən sürətli qələbə"), figure(t.fastest_win, true), fresh(t.fastest_win)},
+      {in_srift2("Ümumi oyun vaxtı"), time_text(t.time)},
   };
 }
 
@@ -185,7 +186,7 @@ bool records_panel(Host& h, const Records* r) {
 }
 
 void draw_level_time(Pen& pen, Int level, std::int64_t centiseconds, const Records* r) {
-  const char* label = os::gettext_noop("Səviyyənin oyun vaxtı");
+  const char* label = in_srift2("Səviyyənin oyun vaxtı");
   const std::string time = time_text(centiseconds);
   const Size l = pen.text_size(Font::srift2, label, kWhite);
   const Size t = pen.text_size(Font::srift2, time, kWhite);
@@ -197,7 +198,7 @@ void draw_level_time(Pen& pen, Int level, std::int64_t centiseconds, const Recor
   const Records& kept = r != nullptr ? *r : none;
   if (beats_level_record(kept.normal, level, centiseconds) &&
       beats_level_record(kept.other, level, centiseconds)) {
-    const char* mark = os::gettext_noop("Yeni rekord!");
+    const char* mark = in_srift2("Yeni rekord!");
     const Size m = pen.text_size(Font::srift2, mark, kYellow);
     pen.text(Font::srift2, mark, kYellow, (kOlcu.w - m.w) / 2, 190);
   }

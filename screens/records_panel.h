@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "os/messages.h"
 #include "play/cizim.h"
 #include "save/records.h"
 #include "screens/host.h"
@@ -27,7 +26,7 @@ void draw_records_button(Host& h, const PanelBox& box);
 inline constexpr PanelBox kRecordsPanel{60, 40, 680, 520};
 inline constexpr int kRecordsLabelX = 80, kRecordsValueX = 440;
 // The switch's label, left of its button.
-inline constexpr const char* kShowTimeLabel = os::gettext_noop("Oyun vaxtını göstər");
+inline constexpr const char* kShowTimeLabel = in_srift2("Oyun vaxtını göstər");
 
 enum class RecordsAction : std::uint8_t { close, show_time, normal_tab, other_tab };
 struct RecordsButton {

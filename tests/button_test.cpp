@@ -1,16 +1,13 @@
 // `button` called the way the screens call it: once per frame, against a scripted pointer,
-// with what it drew read back from the pen's journal.
+// with what it drew read back from the pen's journal. What its action does is the screens'
+// (ekran_test.cpp): the button gives the action and knows nothing of save.txt.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "save/progress.h"
 #include "tests/pen_log.h"
 #include "tests/scripted_host.h"
 #include "tests/temp_dir.h"
@@ -24,18 +21,14 @@ bool save_exists() {
   return fs::exists("save.txt");
 }
 
-void write_save(const std::string& s) {
-  std::ofstream("save.txt", std::ios::binary) << s;
-}
-
 class buttonTest : public ::testing::Test {
 protected:
   void SetUp() override { h.pen().watch(&log); }
 
   ButtonSpec spec_for(int action, Int w = 128, Int hh = 50) const {
-    return {"Başla", 136, 350, w, hh, Img::b_but, Img::bb_but, static_cast<Action>(action), &veri};
+    return {"Başla", 136, 350, w, hh, Img::b_but, Img::bb_but, static_cast<Action>(action)};
   }
-  std::optional<Ekran> press(const ButtonSpec& d, Mouse f) {
+  std::optional<Action> press(const ButtonSpec& d, Mouse f) {
     pen_log.clear();
     h.mouse = f;
     return button(h, d);
@@ -47,7 +40,6 @@ protected:
   ScriptedHost h;
   PenLog log;
   std::vector<std::string>& pen_log = log.lines;
-  Veri veri{9, 10, 4, 10, 3, 17, 2, 35, 0};
   TempDir temp_dir;
 };
 
@@ -71,8 +63,7 @@ TEST_F(buttonTest, PointerAreaIsStrictOnEverySide) {
     if (c.hovered) {
       // A hand-over ends the frame at once: the label is never drawn.
       EXPECT_EQ(pen_log.size(), 1U);
-      ASSERT_TRUE(std::holds_alternative<OyunEkrani>(*next));
-      EXPECT_EQ(std::get<OyunEkrani>(*next).veri, veri);
+      EXPECT_EQ(*next, Action::start_play);
     } else {
       EXPECT_EQ(pen_log.size(), 2U);
     }
@@ -119,67 +110,36 @@ TEST_F(buttonTest, LabelIsCentredWithFractionsDropped) {
   }
 }
 
+// Each of the four codes is given back as its action, and no other code acts; the codes that
+// hand over end the frame before the label. Only the pointer and the mouse buttons count:
+// save.txt is neither written nor read, whatever the action.
 TEST_F(buttonTest, ActionCodes) {
-  const Veri oxunan{7, 8, 1, 20, 4, 3, 12, 900, 600};
   struct Case {
     int action;
-    const char* evvelki_save; // nullptr: no save.txt
-    enum { yox, cixis, oyun } netice;
-    Veri oyun_verisi;
-    const char* sonraki_save;
+    std::optional<Action> fired;
     bool etiket;
   };
   const Case cases[] = {
-      {0, nullptr, Case::cixis, {}, nullptr, false},
-      {0, "1-2-3-4-5-6-7-8-9-", Case::cixis, {}, "1-2-3-4-5-6-7-8-9-", false},
-      {1, nullptr, Case::oyun, veri, nullptr, false},
-      {2, nullptr, Case::yox, {}, "9-10-4-10-3-17-2-35-0-", true},
-      {2, "1-2-3-4-5-6-7-8-9-", Case::yox, {}, "9-10-4-10-3-17-2-35-0-", true},
-      {3, "7-8-1-20-4-3-12-900-600-", Case::oyun, oxunan, "7-8-1-20-4-3-12-900-600-", false},
-      {3, nullptr, Case::oyun, kDefaultRecord, nullptr, false},
-      {4, nullptr, Case::yox, {}, nullptr, true},
-      {-1, "1-2-3-4-5-6-7-8-9-", Case::yox, {}, "1-2-3-4-5-6-7-8-9-", true},
+      {0, Action::end_program, false}, {1, Action::start_play, false},
+      {2, Action::save_record, true},  {3, Action::resume_saved, false},
+      {4, std::nullopt, true},         {-1, std::nullopt, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("code " + std::to_string(c.action) + (c.evvelki_save ? " with save" : ""));
-    fs::remove("save.txt");
-    if (c.evvelki_save != nullptr) write_save(c.evvelki_save);
-    const auto next = press(spec_for(c.action), {200, 375, true});
-    switch (c.netice) {
-    case Case::yox:
-      EXPECT_FALSE(next.has_value());
-      break;
-    case Case::cixis:
-      ASSERT_TRUE(next.has_value());
-      EXPECT_TRUE(std::holds_alternative<ProgramEnd>(*next));
-      break;
-    case Case::oyun:
-      ASSERT_TRUE(next.has_value());
-      ASSERT_TRUE(std::holds_alternative<OyunEkrani>(*next));
-      EXPECT_EQ(std::get<OyunEkrani>(*next).veri, c.oyun_verisi);
-      break;
-    }
-    if (c.sonraki_save == nullptr) {
-      EXPECT_FALSE(save_exists());
-    } else {
-      EXPECT_EQ(save_text(), c.sonraki_save);
-    }
+    SCOPED_TRACE("code " + std::to_string(c.action));
+    EXPECT_EQ(press(spec_for(c.action), {200, 375, true}), c.fired);
+    EXPECT_FALSE(save_exists());
     ASSERT_FALSE(pen_log.empty());
     EXPECT_EQ(pen_log[0], "sekil bb_but.png 136 350");
     EXPECT_EQ(pen_log.size(), c.etiket ? 2U : 1U);
   }
 }
 
-// Holding "Saxla" is not a click: the file is written again in every frame it is held.
-TEST_F(buttonTest, SaveIsWrittenInEveryFrameItIsHeld) {
-  for (int kadr = 0; kadr < 3; ++kadr) {
-    fs::remove("save.txt");
-    EXPECT_FALSE(press(spec_for(2), {200, 375, true}).has_value());
-    EXPECT_EQ(save_text(), "9-10-4-10-3-17-2-35-0-") << "frame " << kadr;
-  }
-  fs::remove("save.txt");
-  press(spec_for(2), {136, 375, true});
-  EXPECT_FALSE(save_exists());
+// Holding "Saxla" is not a click: its action fires again in every frame it is held (the
+// level screen writes save.txt each time), and not once the pointer leaves it.
+TEST_F(buttonTest, ActsInEveryFrameItIsHeld) {
+  for (int kadr = 0; kadr < 3; ++kadr)
+    EXPECT_EQ(press(spec_for(2), {200, 375, true}), Action::save_record) << "frame " << kadr;
+  EXPECT_FALSE(press(spec_for(2), {136, 375, true}).has_value());
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "os/messages.h"
 
 namespace tulmerok {
 namespace {
@@ -120,6 +123,9 @@ TEST(CommandLine, TakesTheLanguagesTheGameSpeaks) {
                                               {"--lang", "ru_RU"}})
     EXPECT_THROW(parse_command_line(bad), CommandLineError) << bad.back();
   EXPECT_NE(usage().find("--lang L"), std::string::npos);
+  // The usage names each language in words beside its code: every one the game speaks.
+  for (const std::string_view l : os::kLanguages)
+    EXPECT_NE(usage().find(std::string(l) + " ("), std::string::npos) << l;
 }
 
 TEST(CommandLine, UnderstandsTheRecordingOptions) {
@@ -129,6 +135,14 @@ TEST(CommandLine, UnderstandsTheRecordingOptions) {
   const CommandLine rec = parse_command_line({"--record", "a b.demo", "--no-record"});
   EXPECT_EQ(rec.record, "a b.demo");
   EXPECT_TRUE(rec.no_record);
+  // A value after "=" as after a blank, for every option that takes one.
+  const CommandLine joined = parse_command_line(
+      {"--playback=x.demo", "--speed=3", "--screenshot=2=a.png", "--game-speed=90"});
+  EXPECT_EQ(joined.playback, "x.demo");
+  EXPECT_EQ(joined.speed, 3);
+  EXPECT_EQ(joined.pictures, (std::map<std::int64_t, std::string>{{2, "a.png"}}));
+  EXPECT_EQ(joined.game_speed, 90);
+  EXPECT_EQ(parse_command_line({"--record=--window"}).record, "--window");
   const CommandLine play =
       parse_command_line({"--playback", "x.demo", "--speed", "64", "--screenshot", "12=a=b.png",
                           "--screenshot", "3=c.png"});
@@ -158,6 +172,14 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowNamingIt) {
       {{"save.txt"}, "'save.txt'"},
       {{"-w"}, "'-w'"},
       {{"--playback"}, "--playback needs a value"},
+      {{"--lang"}, "--lang needs a language: az, en, tr or ru"},
+      {{"--lang", "xx"}, "--lang takes az, en, tr or ru, not 'xx'"},
+      {{"--verify="}, "--verify needs a recording's file name"},
+      // Only whole names: getopt_long alone would take an abbreviation, and "--" ends nothing.
+      {{"--sca", "2"}, "'--sca'"},
+      {{"--no-rec"}, "'--no-rec'"},
+      {{"--window", "--"}, "'--'"},
+      {{"--help=1"}, "'--help=1'"},
       {{"--record", ""}, "--record needs a file name"},
       {{"--speed", "0"}, "'0'"},
       {{"--speed", "65"}, "'65'"},

@@ -64,8 +64,8 @@ std::vector<std::string> texts_in(const std::string& path) {
 // The glyph checks, here and in every language (translation_test.cpp), walk the fonts'
 // lists of texts: a text drawn but in no list would go unchecked. Every text the drawing,
 // the screens and the rules mark for the catalogue is drawn (the build collects them into
-// drawn.txt); the texts never translated ("Tulmerok", the digits, the symbols) the list
-// holds by hand.
+// drawn.txt); the build makes the lists from the marks that name a font (play/cizim.h's
+// in_srift, in_srift2), so a text marked with gettext_noop alone is in none.
 TEST(FontLookup, EveryDrawnTextIsInAFontsList) {
   const std::vector<std::string> drawn = texts_in(TULMEROK_BINARY_DIR "/po/drawn.txt");
   ASSERT_GE(drawn.size(), 20U) << "drawn.txt is missing or cut short";
@@ -73,7 +73,9 @@ TEST(FontLookup, EveryDrawnTextIsInAFontsList) {
     bool listed = false;
     for (Font f : {Font::srift, Font::srift2, Font::basliq})
       for (std::string_view t : font_request(f).texts) listed = listed || t == text;
-    EXPECT_TRUE(listed) << "\"" << text << "\" is drawn but in no font's texts (draw/fontlar.cpp)";
+    EXPECT_TRUE(listed)
+        << "\"" << text
+        << "\" is drawn but in no font's texts: mark it with its font's in_srift or in_srift2";
   }
 }
 

@@ -122,11 +122,6 @@ TEST_F(play_Loop, LevelCompletedHandsOverAtStepSixOfTheNextFrame) {
   EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::fill);
   EXPECT_EQ(o.t, t);
   EXPECT_EQ(o.veri(), record(6, 7, 1, 10, 3, 4, 2, 100 - 21, 0));
-  EXPECT_EQ(seviyye_mesaji(o.sev), "Səviyyə  1 müvəffəqiyyətlə tamamlandı!");
-}
-
-TEST(play_LevelMessage, NamesTheLevelJustCompleted) {
-  EXPECT_EQ(seviyye_mesaji(20), "Səviyyə  19 müvəffəqiyyətlə tamamlandı!");
 }
 
 TEST_F(play_Loop, CompletionGoesBeforeTheEndChecks) {

@@ -278,6 +278,33 @@ TEST(SettingsFile, TheFormsEditorsSaveAreRead) {
   }
 }
 
+// Each line is read whole, as it stands: what an INI library of the usual settings would
+// read otherwise (a long line cut into two, a blank-led line joined to the key before it, a
+// NUL ending the text, ':' for '=', words after a section or a value).
+TEST(SettingsFile, EachLineIsReadWholeAsItStands) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool read;
+  };
+  const Case cases[] = {
+      {"a comment of 300 characters", "[sound]\n# " + std::string(300, 'x') + "\nmute = 1\n", true},
+      {"a key led by blanks after a key", "[window]\nwidth = 1200\n  height = 700\n", true},
+      {"a NUL byte", std::string("[sound]\nmute = 1\0\n[colours]\n", 27), false},
+      {"':' for '='", "[sound]\nmute : 1\n", false},
+      {"words after a section", "[sound] mine\nmute = 1\n", false},
+      {"a comment after a value", "[window]\nwidth = 1200 ; wide\n", false},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    const auto got = parse_settings(c.text, why);
+    EXPECT_EQ(got.has_value(), c.read) << c.name << ": " << why;
+    if (got && c.read) {
+      EXPECT_TRUE(got->mute || (got->width == 1200 && got->height == 700)) << c.name;
+    }
+  }
+}
+
 // A file that was not read is never replaced before it is kept as settings.ini.bad (the
 // latest one); something that is no file is left where it is.
 TEST(SettingsFile, AFileThatWasNotReadIsKeptBeforeANewOneIsWritten) {

@@ -219,7 +219,10 @@ INSTANTIATE_TEST_SUITE_P(Languages, TranslationTest, ::testing::ValuesIn(os::kLa
 TEST(Translation, AzerbaijaniIsTheRulesOwnTextAndTheFallback) {
   for (const std::string_view language : {"az", "xx"}) {
     os::use_language(language, kCatalogues);
-    for (Int sev = 2; sev <= 20; ++sev) EXPECT_EQ(level_message(sev), seviyye_mesaji(sev));
+    // The level just completed, after a raised `sev`: level 1 at 2, 19 at 20.
+    for (Int sev = 2; sev <= 20; ++sev)
+      EXPECT_EQ(level_message(sev),
+                "Səviyyə  " + std::to_string(sev - 1) + " müvəffəqiyyətlə tamamlandı!");
     EXPECT_EQ(os::translated(std::string("Siz məhv oldunuz!")), "Siz məhv oldunuz!");
   }
   os::use_language("az", kCatalogues);

@@ -86,10 +86,16 @@ intl_version=$(sed -n 's/^gettext=//p' "$intl/versions.txt")
 sed "s/@GETTEXT_VERSION@/$intl_version/g; s/\$/\r/" "$root/packaging/windows/libintl.txt" \
   >"$dir/licences/libintl-source.txt"
 
+# The languages the game speaks, po/LINGUAS's, as a choice: "az, en, tr or ru".
+read -ra languages <<<"$(grep -v '^#' "$root/po/LINGUAS" | tr '\n' ' ')"
+choice=${languages[-1]}
+if [ ${#languages[@]} -gt 1 ]; then
+  choice=$(IFS=,; echo "${languages[*]:0:${#languages[@]}-1}" | sed 's/,/, /g')" or $choice"
+fi
 # Windows' Notepad wants CR LF, and a byte-order mark to take UTF-8 for UTF-8 in every version.
 {
   printf '\xEF\xBB\xBF'
-  sed "s/@VERSION@/$version/; s/\$/\r/" "$root/packaging/windows/README.txt"
+  sed "s/@VERSION@/$version/; s/@LANGUAGES@/$choice/; s/\$/\r/" "$root/packaging/windows/README.txt"
 } >"$dir/README.txt"
 sed 's/$/\r/' "$root/LICENSE" >"$dir/licences/tulmerok.txt"
 

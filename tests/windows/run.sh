@@ -70,7 +70,7 @@ echo "== README.txt: UTF-8 with its mark, CR LF, and what a player needs"
 [ "$(head -c3 "$game/README.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ]
 [ "$(grep -c $'\r$' "$game/README.txt")" -eq "$(wc -l <"$game/README.txt")" ]
 for want in "Saved Games\\Tulmerok" "portable.txt" "Esc or P" "M " "F11 or Alt+Enter" "⚙" \
-  "--playback" "recordings" "settings.ini" "Apps & features"; do
+  "--playback" "recordings" "settings.ini" "Apps & features" "az, en, tr or ru"; do
   grep -qF -- "$want" "$game/README.txt" || { echo "README.txt says nothing of $want"; exit 1; }
 done
 
@@ -150,6 +150,8 @@ done <<'EOF'
 --lang xx|--lang takes az, en, tr or ru, not 'xx'
 --scale 5|--scale takes 1, 2 or 3, not '5'
 --fulscreen|--fulscreen
+--full|unknown option '--full'
+--mute=1|unknown option '--mute=1'
 --help|--playback FILE
 --version|tulmerok 1.0
 EOF

@@ -12,6 +12,7 @@
 
 #include "draw/pen.h"
 #include "os/files.h"
+#include "os/long_options.h"
 #include "play/oyun.h"
 #include "play/play_frames.h"
 #include "save/demo.h"
@@ -310,35 +311,53 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 when the run is done, 2 for a bad scenario, option or file.\n";
 
+enum class Option { help, version, assets, render, demo, verify, scenario, play, screenshot };
+constexpr os::LongOption kOptions[] = {
+    {"help", false},  {"version", false},  {"assets", true}, {"render", false},   {"demo", true},
+    {"verify", true}, {"scenario", false}, {"play", true},   {"screenshot", true}};
+
 Options read_options(const std::vector<std::string>& args) {
   Options s;
-  for (std::size_t n = 0; n < args.size(); ++n) {
-    const std::string& a = args[n];
-    auto value = [&]() -> const std::string& {
-      if (n + 1 >= args.size()) throw ReplayError{a + " needs a value"};
-      return args[++n];
-    };
-    if (a == "--help") {
+  for (const os::OptionRead& r : os::read_long_options(args, kOptions)) {
+    using Kind = os::OptionRead::Kind;
+    if (r.kind == Kind::missing_value) throw ReplayError{r.text + " needs a value"};
+    if (r.kind == Kind::unknown) throw ReplayError{"unknown option '" + r.text + "'"};
+    if (r.kind == Kind::operand) {
+      if (!s.scenario.empty())
+        throw ReplayError{"only one scenario file, got '" + s.scenario + "' and '" + r.text + "'"};
+      s.scenario = r.text;
+      continue;
+    }
+    const std::string& v = r.value;
+    switch (static_cast<Option>(r.option)) {
+    case Option::help:
       s.help = true;
-    } else if (a == "--version") {
+      break;
+    case Option::version:
       s.version = true;
-    } else if (a == "--assets") {
-      s.assets = value();
-    } else if (a == "--render") {
+      break;
+    case Option::assets:
+      s.assets = v;
+      break;
+    case Option::render:
       s.render = true;
-    } else if (a == "--demo") {
-      s.demo = value();
-    } else if (a == "--verify") {
-      s.verify = value();
-    } else if (a == "--scenario") {
+      break;
+    case Option::demo:
+      s.demo = v;
+      break;
+    case Option::verify:
+      s.verify = v;
+      break;
+    case Option::scenario:
       s.print_scenario = true;
-    } else if (a == "--play") {
-      const std::string& v = value();
+      break;
+    case Option::play: {
       const auto play = parse_number<Int>(v, 1);
       if (!play) throw ReplayError{"--play wants a play screen's number from 1, got '" + v + "'"};
       s.play = *play;
-    } else if (a == "--screenshot") {
-      const std::string& v = value();
+      break;
+    }
+    case Option::screenshot: {
       const auto eq = v.find('=');
       if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
         throw ReplayError{"--screenshot wants N=FILE.png, got '" + v + "'"};
@@ -347,12 +366,8 @@ Options read_options(const std::vector<std::string>& args) {
         throw ReplayError{"--screenshot wants a frame number before '=', got '" + v + "'"};
       if (!s.screenshots.emplace(*frame, v.substr(eq + 1)).second)
         throw ReplayError{"--screenshot names frame " + std::to_string(*frame) + " twice"};
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      throw ReplayError{"unknown option '" + a + "'"};
-    } else if (s.scenario.empty()) {
-      s.scenario = a;
-    } else {
-      throw ReplayError{"only one scenario file, got '" + s.scenario + "' and '" + a + "'"};
+      break;
+    }
     }
   }
   if (!s.demo.empty() && !s.scenario.empty())

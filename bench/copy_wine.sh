@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The background's copy by SDL_BlitSurface beside copy_pixels on both desktop builds: the
+# Windows build's under Wine (tests/windows/copy_timing.cpp, from the zip's folder, with a
+# Wine prefix of its own), then the Linux build's BM_BackgroundCopy. Builds what is missing.
+#   bench/copy_wine.sh [rounds]     (30 by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ -x build/release/bench/oyun_bench ] || JOBS="${JOBS:-2}" bash scripts/build.sh release
+mapfile -t built < <(bash scripts/build-windows.sh) # the zip, then the installer
+work=$(mktemp -d "${TMPDIR:-/tmp}/tulmerok-copy-wine.XXXXXX")
+wine=/usr/lib/wine/wine64
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  "${wine%64}server64" -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+unzip -q "${built[0]}" -d "$work/unzipped"
+game=$(echo "$work"/unzipped/tulmerok-*-win64)
+cp build/win64/tests/windows/copy_timing.exe "$game/"
+"$wine" wineboot -i >/dev/null 2>&1 || true
+echo "== the Windows build under Wine"
+(cd "$game" && "$wine" copy_timing.exe 'data\fon.jpg' "${1:-30}")
+echo "== the Linux build"
+build/release/bench/oyun_bench --benchmark_filter=BM_BackgroundCopy --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true
