@@ -31,7 +31,7 @@ public:
   Mouse poll_mouse() override { return inner_.poll_mouse(); }
   void present() override;
   Pen& pen() override { return inner_.pen(); }
-  int start_sound(const char* fayl) override { return inner_.start_sound(fayl); }
+  int start_sound(Sound fayl) override { return inner_.start_sound(fayl); }
   void stop_sound(int handle) override { inner_.stop_sound(handle); }
   void print_line(const std::string& line) override { inner_.print_line(line); }
   void shut_down() override { inner_.shut_down(); }

@@ -33,7 +33,7 @@ public:
   Mouse poll_mouse() override { return {}; }
   void present() override {}
   Pen& pen() override { std::abort(); }
-  int start_sound(const char*) override { return -1; }
+  int start_sound(Sound) override { return -1; }
   void stop_sound(int) override {}
   void print_line(const std::string&) override {}
   void shut_down() override {}

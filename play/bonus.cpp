@@ -39,19 +39,19 @@ void bonus_al(Oyun& o, FrameResult& result) {
     o.l = 6;
     o.j = 0;
     o.muk -= 20 + 2 * o.sev;
-    result.queue_sound("laugh.wav", 0.3);
+    result.queue_sound(Sound::laugh, 0.3);
     o.vez = 3;
   } else if (o.r == 2 && o.kred == 500) {
     o.muk += 500;
     o.kred = 600;
-    result.queue_sound("laugh.wav", 0.3);
+    result.queue_sound(Sound::laugh, 0.3);
     o.vez = 3;
   } else if (o.muk >= 20 + o.sev) {
     // A mask too dear for its own price is still bought as a heart.
     o.b += 1;
     o.muk -= 20 + o.sev;
     o.ur += 1;
-    result.queue_sound("laugh.wav", 0.3);
+    result.queue_sound(Sound::laugh, 0.3);
     o.vez = 2;
     if (o.ur % 10 == 0) {
       o.sev += 1;

@@ -45,7 +45,7 @@ void dusmen_toxunur(Oyun& o, FrameResult& result) {
   o.k += 1;
   o.l += 1;
   o.b -= 1;
-  result.queue_sound("cry.wav", 0.3);
+  result.queue_sound(Sound::cry, 0.3);
   o.vez = 4;
   o.tmr = 1;
 }

@@ -63,7 +63,7 @@ void piyada(Oyun& o, Dice& zar, DrawList& c) {
 
 void masin_vurur(Oyun& o, FrameResult& result) {
   if (!(intersects(o.avt, o.smi) && o.avtb)) return;
-  result.queue_sound("horn.wav", 0.5);
+  result.queue_sound(Sound::horn, 0.5);
   o.b -= 1;
   o.vez = 4;
   o.muk -= 100;

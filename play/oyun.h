@@ -10,6 +10,7 @@
 #include "play/alan.h"
 #include "play/cizim.h"
 #include "play/sekiller.h"
+#include "play/sounds.h"
 #include "play/veri.h"
 #include "play/zar.h"
 
@@ -76,7 +77,7 @@ struct Oyun : Veri {
 enum class Son : std::uint8_t { yox, seviyye, qalib, meglub };
 
 struct SoundEffect {
-  const char* fayl = nullptr;
+  Sound fayl{};
   double vaxt = 0;
 };
 
@@ -86,7 +87,7 @@ struct FrameResult {
   std::array<SoundEffect, 8> sounds{};
   std::size_t sound_count = 0;
   // Queues the rules' sound effect `ses` for the shell, which plays it after the frame.
-  void queue_sound(const char* fayl, double vaxt) {
+  void queue_sound(Sound fayl, double vaxt) {
     if (sound_count < sounds.size()) sounds[sound_count++] = {fayl, vaxt};
   }
 };

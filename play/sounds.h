@@ -1,13 +1,24 @@
-// Every sound the game plays, by its bare file name. The rules and the screens name the file
-// where they play it; this table is where the host learns which files to load and check at
-// start-up, and where the assets' tests learn what assets/ must hold.
+// Every sound the game plays, by id, with its bare file name. The rules and the screens name
+// a sound by its id where they play it; the table is where the host learns which files to
+// load and check at start-up, and where the assets' tests learn what assets/ must hold.
 #pragma once
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace tulmerok {
+
+// Each id is its file's name without ".wav".
+// clang-format off
+enum class Sound : std::uint8_t {
+  selvan, crash, horn, punch, bite, cry, laugh, tada, win, fail,
+  count
+};
+// clang-format on
+
+inline constexpr std::size_t kSoundCount = static_cast<std::size_t>(Sound::count);
 
 struct SoundFile {
   std::string_view file;
@@ -16,7 +27,8 @@ struct SoundFile {
   bool music;
 };
 
-inline constexpr std::array<SoundFile, 10> kSoundFiles = {{
+// In the order of Sound.
+inline constexpr std::array<SoundFile, kSoundCount> kSoundFiles = {{
     {"selvan.wav", true},
     {"crash.wav", false},
     {"horn.wav", false},
@@ -29,10 +41,14 @@ inline constexpr std::array<SoundFile, 10> kSoundFiles = {{
     {"fail.wav", true},
 }};
 
-// Whether `fayl` is one of kSoundFiles that is music; a file not in the table is not.
-constexpr bool sound_is_music(std::string_view fayl) {
-  return std::any_of(kSoundFiles.begin(), kSoundFiles.end(),
-                     [fayl](const SoundFile& s) { return s.music && s.file == fayl; });
+constexpr std::string_view file_name(Sound sound) {
+  return kSoundFiles[static_cast<std::size_t>(sound)].file;
+}
+constexpr bool sound_is_music(Sound sound) {
+  return kSoundFiles[static_cast<std::size_t>(sound)].music;
+}
+constexpr Sound sound_at(std::size_t i) {
+  return static_cast<Sound>(i);
 }
 
 } // namespace tulmerok

@@ -36,7 +36,7 @@ void birinci_virus(Oyun& o, DrawList& c) {
 void virus_uze_deyir(Oyun& o, FrameResult& result) {
   if (!(intersects(o.vir, o.smi) && o.virus1)) return;
   bounce(o.xIst, o.yIst, o.vir, o.smi);
-  result.queue_sound("crash.wav", 0.1);
+  result.queue_sound(Sound::crash, 0.1);
   o.s += 1;
   o.xes += 1;
   o.vez = 1;
@@ -45,7 +45,7 @@ void virus_uze_deyir(Oyun& o, FrameResult& result) {
 void virus_eve_deyir(Oyun& o, FrameResult& result) {
   if (intersects(o.vir, o.ev) && o.virus1 && o.muk > 3) {
     bounce(o.xIst, o.yIst, o.vir, o.ev);
-    result.queue_sound("punch.wav", 0.1);
+    result.queue_sound(Sound::punch, 0.1);
   }
 }
 
@@ -55,7 +55,7 @@ void ikinci_virus(Oyun& o, FrameResult& result, DrawList& c) {
   c.image(Img::virus2, o.x2, o.y2);
   if (intersects(o.vir2, o.smi)) {
     bounce(o.x2Ist, o.y2Ist, o.vir2, o.smi);
-    result.queue_sound("bite.wav", 0.1);
+    result.queue_sound(Sound::bite, 0.1);
     o.s += 1;
     o.xes += 2;
     o.vez = 1;
@@ -65,7 +65,7 @@ void ikinci_virus(Oyun& o, FrameResult& result, DrawList& c) {
   if (o.kred == 0) {
     if (intersects(o.vir2, o.ev) && o.muk > 3) {
       bounce(o.x2Ist, o.y2Ist, o.vir2, o.ev);
-      result.queue_sound("punch.wav", 0.1);
+      result.queue_sound(Sound::punch, 0.1);
     }
     if (intersects(o.vir2, o.mes) && o.muk > 2) bounce(o.x2Ist, o.y2Ist, o.vir2, o.mes);
   }

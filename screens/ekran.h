@@ -42,10 +42,10 @@ struct OyunEkrani {
 // What a level or result screen shows and plays, and for how long; `zmn`, its frame count,
 // belongs to each visit.
 struct MessageScreen {
-  Message durum;                // the message, centred over the background
-  Img sekil = Img::fon_w;       // the background
-  const char* musiqi = nullptr; // played from the first frame until the time is up
-  int muddet = 0;               // seconds until the time is up
+  Message durum;          // the message, centred over the background
+  Img sekil = Img::fon_w; // the background
+  Sound musiqi{};         // played from the first frame until the time is up
+  int muddet = 0;         // seconds until the time is up
 };
 struct SeviyyeEkrani : MessageScreen {
   Veri veri;

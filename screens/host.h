@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "os/files.h"
+#include "play/sounds.h"
 #include "save/progress.h"
 #include "screens/settings.h"
 
@@ -78,7 +79,7 @@ public:
   virtual Pen& pen() = 0;
 
   // Starts a sound file once from its beginning; returns a handle for stop_sound (or -1).
-  virtual int start_sound(const char* fayl) = 0;
+  virtual int start_sound(Sound fayl) = 0;
   virtual void stop_sound(int handle) = 0;
 
   // "Saxla": writes the record to save.txt (a playback writes nothing).
@@ -132,7 +133,7 @@ protected:
 
 // `ses`: plays a sound file while the whole game stands still for `vaxt` seconds, then
 // stops it. Events that arrive meanwhile stay queued.
-inline void ses(Host& h, const char* fayl, double vaxt) {
+inline void ses(Host& h, Sound fayl, double vaxt) {
   const int handle = h.start_sound(fayl);
   h.wait_until(h.now() + vaxt);
   h.stop_sound(handle);

@@ -88,14 +88,14 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
     case Son::seviyye: {
       Message m = pen.prepare(Font::srift, level_message(o.sev), kWhite);
       h.sleep_for(1.0);
-      SeviyyeEkrani next{{std::move(m), Img::fon_w, "tada.wav", 1}, o.veri(), {}};
+      SeviyyeEkrani next{{std::move(m), Img::fon_w, Sound::tada, 1}, o.veri(), {}};
       if (h.settings().show_game_time) next.level_time = level_time.centiseconds();
       return next;
     }
     case Son::qalib:
-      return NeticeEkrani{{qelebe, Img::fon_w, "win.wav", 6}};
+      return NeticeEkrani{{qelebe, Img::fon_w, Sound::win, 6}};
     case Son::meglub:
-      return NeticeEkrani{{meglub, Img::meg, "fail.wav", 7}};
+      return NeticeEkrani{{meglub, Img::meg, Sound::fail, 7}};
     }
   }
 }

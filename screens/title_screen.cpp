@@ -120,10 +120,10 @@ Ekran giris(Host& h, Resources& res) {
     if (mahni) {
       mahni = false;
       if (h.assists().title_wait) {
-        ses(h, "selvan.wav", kTitleTune);
+        ses(h, Sound::selvan, kTitleTune);
         after_tune = true;
       } else {
-        tune = h.start_sound("selvan.wav");
+        tune = h.start_sound(Sound::selvan);
         tune_ends = h.now() + kTitleTune;
       }
     } else if (tune >= 0 && h.now() >= tune_ends) {

@@ -413,8 +413,9 @@ TEST(Sounds, TheAssetsHoldEverySoundOfTheTableAndNoOther) {
   EXPECT_EQ(folder, table);
 }
 
-// Every sound file named in the code: the rules' effects, the screens' music, and nothing
-// named in the drawing or the host, which learn the sounds from the table.
+// Every sound played in the code, by its id (`Sound::crash` is "crash.wav"): the rules'
+// effects, the screens' music, and nothing named in the drawing or the host, which learn the
+// sounds from the table. A file name written as a string would bypass the table.
 TEST(Sounds, EverySoundPlayedIsInTheTableAsWhatItIs) {
   struct Folder {
     const char* name;
@@ -424,6 +425,7 @@ TEST(Sounds, EverySoundPlayedIsInTheTableAsWhatItIs) {
                             {"screens", Folder::music},
                             {"draw", Folder::none},
                             {"app", Folder::none}};
+  const std::regex id(R"re(\bSound::([a-z0-9_]+))re");
   const std::regex wav(R"re("([A-Za-z0-9_]+\.wav)")re");
   std::set<std::string_view> played;
   for (const Folder& f : folders)
@@ -434,9 +436,13 @@ TEST(Sounds, EverySoundPlayedIsInTheTableAsWhatItIs) {
       std::stringstream text;
       text << in.rdbuf();
       const std::string source = text.str();
-      for (std::sregex_iterator m(source.begin(), source.end(), wav), end; m != end; ++m) {
-        const std::string file = (*m)[1];
-        const std::string where = entry.path().filename().string() + ": " + file;
+      const std::string name = entry.path().filename().string();
+      for (std::sregex_iterator m(source.begin(), source.end(), wav), end; m != end; ++m)
+        ADD_FAILURE() << name << ": " << (*m)[1] << " is named by its Sound id";
+      for (std::sregex_iterator m(source.begin(), source.end(), id), end; m != end; ++m) {
+        if ((*m)[1] == "count") continue;
+        const std::string file = std::string((*m)[1]) + ".wav";
+        const std::string where = name + (": " + file);
         EXPECT_NE(f.plays, Folder::none) << where << " is the table's to name";
         const auto* s = std::find_if(kSoundFiles.begin(), kSoundFiles.end(),
                                      [&file](const SoundFile& t) { return t.file == file; });

@@ -404,7 +404,7 @@ TEST_F(ScreensTest, AnAssistedGameIsMarkedOnTheLevelAndResultScreens) {
       fr.script = [](ScriptedHost& s) {
         if (s.kadr == 3) throw StopScript{};
       };
-      const MessageScreen m{message_of_size(301, 29), Img::fon_w, "tada.wav", 1};
+      const MessageScreen m{message_of_size(301, 29), Img::fon_w, Sound::tada, 1};
       if (level)
         fr.run(r, SeviyyeEkrani{m, kDefaultRecord, std::nullopt});
       else
@@ -419,18 +419,18 @@ TEST_F(ScreensTest, AnAssistedGameIsMarkedOnTheLevelAndResultScreens) {
 
 TEST_F(ScreensTest, ResultScreenTimeUp) {
   struct Case {
-    const char* musiqi;
+    Sound musiqi;
     Img sekil;
     const char* sekil_fayl;
     int muddet;
     long son;
   };
   const Case cases[] = {
-      {"win.wav", Img::fon_w, "fon.jpg", 6, 361},
-      {"fail.wav", Img::meg, "meg.jpg", 7, 421},
+      {Sound::win, Img::fon_w, "fon.jpg", 6, 361},
+      {Sound::fail, Img::meg, "meg.jpg", 7, 421},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.musiqi);
+    SCOPED_TRACE(c.sekil_fayl);
     ScriptedHost h;
     Resources res = h.resources();
     FrameRecorder rec(h);
@@ -457,7 +457,7 @@ TEST_F(ScreensTest, ResultScreenTimeUp) {
     EXPECT_EQ(rec.presents[c.son + 1], c.son); // 60 * muddet of them show the message
     EXPECT_TRUE(is_title_frame(rec.drawn[c.son + 1]));
     ASSERT_GE(h.sounds.size(), 1U);
-    EXPECT_EQ(h.sounds[0].file, c.musiqi);
+    EXPECT_EQ(h.sounds[0].file, file_name(c.musiqi));
     EXPECT_NEAR(h.sounds[0].started_at, rec.vaxt[1], kEps);
     ASSERT_GE(h.stopped_sounds.size(), 1U);
     EXPECT_EQ(h.stopped_sounds[0].handle, h.sounds[0].handle);
@@ -469,7 +469,7 @@ TEST_F(ScreensTest, ResultScreenTimeUp) {
 }
 
 SeviyyeEkrani seviyye_ekrani(const Veri& veri) {
-  return SeviyyeEkrani{{message_of_size(301, 29), Img::fon_w, "tada.wav", 1}, veri, {}};
+  return SeviyyeEkrani{{message_of_size(301, 29), Img::fon_w, Sound::tada, 1}, veri, {}};
 }
 
 TEST_F(ScreensTest, LevelScreenShowsItsButtonsFromFrame61) {
@@ -620,8 +620,8 @@ TEST_F(ScreensTest, ExitPaths) {
         GirisEkrani{},
         OyunEkrani{kDefaultRecord},
         seviyye_ekrani(kDefaultRecord),
-        NeticeEkrani{{message_of_size(10, 10), Img::fon_w, "win.wav", 6}},
-        NeticeEkrani{{message_of_size(10, 10), Img::meg, "fail.wav", 7}},
+        NeticeEkrani{{message_of_size(10, 10), Img::fon_w, Sound::win, 6}},
+        NeticeEkrani{{message_of_size(10, 10), Img::meg, Sound::fail, 7}},
     };
     EXPECT_EQ(rec.run(res, ekranlar[c.ekran]), 0);
     EXPECT_EQ(h.kadr, c.kadr);

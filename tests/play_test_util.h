@@ -120,7 +120,8 @@ inline bool walker_drawn(const DrawList& c) {
 
 inline std::vector<std::string> sound_files(const FrameResult& result) {
   std::vector<std::string> v;
-  for (std::size_t n = 0; n < result.sound_count; ++n) v.emplace_back(result.sounds[n].fayl);
+  for (std::size_t n = 0; n < result.sound_count; ++n)
+    v.emplace_back(file_name(result.sounds[n].fayl));
   return v;
 }
 

@@ -60,8 +60,8 @@ public:
     if (on_present) on_present(*this);
   }
   Pen& pen() override { return *pen_; }
-  int start_sound(const char* fayl) override {
-    sounds.push_back({fayl, t, next_handle_});
+  int start_sound(Sound fayl) override {
+    sounds.push_back({std::string(file_name(fayl)), t, next_handle_});
     return next_handle_++;
   }
   void stop_sound(int handle) override { stopped_sounds.push_back({handle, t}); }

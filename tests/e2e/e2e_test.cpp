@@ -2704,12 +2704,17 @@ TEST_F(E2e, FullScreenPressesAmongResizesAreNeverLost) {
     nap(0.05 * (press % 3));
   }
   ASSERT_LT(steady_seconds(), *t0 + kMusiqi - 1) << "too slow to press during the tune";
+  // A press held past the X server's autorepeat delay (a loaded machine) prints a second
+  // "key down" before its "key up": a repeat, which switches nothing.
   const auto given = [&] {
-    const std::string out = game_stdout();
+    std::istringstream out(game_stdout());
     int n = 0;
-    for (std::size_t at = out.find("key down F11"); at != std::string::npos;
-         at = out.find("key down F11", at + 1))
-      ++n;
+    bool down = false;
+    for (std::string line; std::getline(out, line);) {
+      if (line == "key down F11" && !down) ++n;
+      if (line == "key down F11") down = true;
+      if (line == "key up F11") down = false;
+    }
     return n;
   };
   // Past the tune, until the printed presses stop growing.

@@ -39,7 +39,7 @@ DEFAULT = "5-6-0-0-2-0-1-100-0-"
 FILE_PACKAGER = "/usr/share/emscripten/tools/file_packager.py"
 # What a first visit may download, gzip-compressed as the server hands it out.
 FIRST_VISIT_LIMIT = 2.5e6
-# How far above the finger the face is steered, in picture pixels (app/sdl_host.cpp).
+# How far above the finger the face is steered, in picture pixels (app/scaling.h).
 FINGER_GAP = 72
 # Colours only the face's outline (all five faces) and the heart bonus are drawn in.
 FACE_OUTLINE = (242, 154, 29)

@@ -511,7 +511,7 @@ void write_frame(std::ostream& out, Int f, std::pair<Int, Int> m, Int fps, Recor
   for (std::size_t n = 0; n < result.sound_count; ++n) {
     std::ostringstream v;
     v << result.sounds[n].vaxt;
-    out << (n ? ", " : "") << "[\"" << result.sounds[n].fayl << "\", " << v.str() << ']';
+    out << (n ? ", " : "") << "[\"" << file_name(result.sounds[n].fayl) << "\", " << v.str() << ']';
   }
   out << "], \"end\": " << end_name(result.son) << ", \"state\": ";
   write_state(out, o);
