@@ -21,7 +21,7 @@
 #include "os/files.h"
 #include "os/messages.h"
 #include "play/oyun.h"
-#include "screens/oyna.h"
+#include "screens/screen_loop.h"
 
 namespace {
 
@@ -191,7 +191,7 @@ int run_game(const CommandLine& options) {
                  os::formatted("cannot write '%s': %s", png.c_str(), why.c_str()).c_str());
     output_failed = true;
   };
-  int status = oyna(*h, res, GirisEkrani{}, [&](Ekran& e) {
+  int status = run_screens(*h, res, GirisEkrani{}, [&](Ekran& e) {
     h->screen_begins(e);
     // A game is won or lost: its records, once the recording holds its result.
     if (recording != nullptr && std::holds_alternative<NeticeEkrani>(e)) {

@@ -73,7 +73,7 @@ SdlHost::SdlHost(Resources& res, const CommandLine& options) {
   // The sounds are looked up when they play, the title's font and the play screen's images
   // when they are first drawn: each is opened or decoded here, so a missing or damaged one
   // ends the start, not a game.
-  pen_->open_font(Font::basliq);
+  pen_->open_font(Font::title);
   pen_->game_sizes();
 }
 
@@ -86,7 +86,7 @@ void SdlHost::check_files() {
       SDL_AllocFormat(SDL_PIXELFORMAT_RGB888), SDL_FreeFormat);
   if (!layout) throw std::runtime_error(os::formatted("cannot make a surface: %s", SDL_GetError()));
   DrawCache files(assets_, layout.get());
-  for (Font f : {Font::srift, Font::srift2, Font::basliq}) files.open_font(f);
+  for (Font f : {Font::srift, Font::srift2, Font::title}) files.open_font(f);
   for (std::size_t n = 0; n < kImgCount; ++n) files.image(static_cast<Img>(n));
 }
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "app/scaling.h"
-#include "draw/fontlar.h"
+#include "draw/fonts.h"
 #include "draw/pen.h"
 #include "play/play_frames.h"
 #include "play/sekiller.h"

@@ -19,7 +19,7 @@
 #include "draw/pen.h"
 #include "play/oyun.h"
 #include "play/play_frames.h"
-#include "screens/oyna.h"
+#include "screens/screen_loop.h"
 
 // Every allocation of the program, C++'s and SDL's (SDL_ttf's and SDL_image's included),
 // counted.
@@ -83,7 +83,7 @@ void BM_StartupToFirstTitleFrame(benchmark::State& st) {
       Resources res;
       FirstPresentHost h(res);
       try {
-        oyna(h, res);
+        run_screens(h, res);
       } catch (const FirstPresent&) {
         t1 = std::chrono::steady_clock::now(); // the first title frame is presented
       }

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <optional>
 
-#include "draw/fontlar.h"
+#include "draw/fonts.h"
 #include "os/files.h"
 #include "os/messages.h"
 #include "play/oyun.h"

@@ -72,7 +72,7 @@ public:
   DrawCache& operator=(const DrawCache&) = delete;
   ~DrawCache();
 
-  // Opens a font of the game (looked up by family, see fontlar.h); later uses reuse it.
+  // Opens a font of the game (looked up by family, see fonts.h); later uses reuse it.
   void open_font(Font f);
   // The image, loaded on first use. Throws AssetError, naming the file and saying what is
   // wrong with it, when it cannot be read, is larger than kMaxImageSide a side (known from

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "draw/fontlar.h"
+#include "draw/fonts.h"
 
 namespace tulmerok {
 

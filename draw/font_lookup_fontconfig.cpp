@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "draw/fontlar.h"
+#include "draw/fonts.h"
 
 namespace tulmerok {
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "draw/fontlar.h"
+#include "draw/fonts.h"
 #include "os/files.h"
 #include "os/windows_text.h"
 
@@ -109,7 +109,7 @@ std::vector<std::string> shipped_fonts(const char* first) {
   const std::string dir = os::assets_directory() + "\\fonts\\";
   std::vector<std::string> out;
   if (first != nullptr) out.push_back(dir + first);
-  for (Font f : {Font::srift, Font::srift2, Font::basliq}) {
+  for (Font f : {Font::srift, Font::srift2, Font::title}) {
     const std::string path = dir + font_request(f).bundled;
     if (std::find(out.begin(), out.end(), path) == out.end()) out.push_back(path);
   }
@@ -126,7 +126,7 @@ std::string font_path(const FontRequest& request) {
 std::string font_path(const char* family, const std::vector<std::string_view>& texts) {
   // A game font asked for by its family has its own stand-in first.
   const char* first = nullptr;
-  for (Font f : {Font::srift, Font::srift2, Font::basliq})
+  for (Font f : {Font::srift, Font::srift2, Font::title})
     if (family_key(font_request(f).family) == family_key(family)) first = font_request(f).bundled;
   return windows_fonts::choose_font(family, texts, windows_fonts::installed_fonts(),
                                     shipped_fonts(first));

@@ -13,7 +13,7 @@ namespace tulmerok::windows_fonts {
 std::vector<std::string> registry_entry_keys(std::string_view value_name);
 
 struct InstalledFont {
-  std::string key;  // family_key (draw/fontlar.h) of the family
+  std::string key;  // family_key (draw/fonts.h) of the family
   std::string path; // UTF-8 file name
 };
 

@@ -43,7 +43,7 @@ public:
 
   SDL_Surface* target() { return target_; }
 
-  // Opens a font of the game (looked up by family, see fontlar.h); later uses reuse it.
+  // Opens a font of the game (looked up by family, see fonts.h); later uses reuse it.
   void open_font(Font f) { cache_.open_font(f); }
   // Loads an image now (so that a missing file is found at once) and gives its size.
   Size load(Img img);

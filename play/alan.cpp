@@ -46,10 +46,10 @@ std::pair<Int, Int> toqqusma(const HitArea& din, const HitArea& sta, Int xIst, I
   // The trailing edge is the one the mover comes from: if it already lies within the
   // obstacle's columns, the two met across a top or bottom edge.
   if (xIst != 0 && yIst != 0) {
-    const Int sutun = xIst > 0 ? din.x.a : din.x.b - 1;
-    const Int setir = yIst > 0 ? din.y.a : din.y.b - 1;
-    if (in_span(sutun, sta.x)) return {xIst, -yIst};
-    if (in_span(setir, sta.y)) return {-xIst, yIst};
+    const Int column = xIst > 0 ? din.x.a : din.x.b - 1;
+    const Int row = yIst > 0 ? din.y.a : din.y.b - 1;
+    if (in_span(column, sta.x)) return {xIst, -yIst};
+    if (in_span(row, sta.y)) return {-xIst, yIst};
   }
   return {-xIst, -yIst};
 }

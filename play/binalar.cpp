@@ -6,7 +6,7 @@ namespace tulmerok::addim {
 namespace {
 
 // Placement code per axis: -2 flush with the far edge, -1 centred, else the pixel itself.
-Int yerlesdir(Int code, Int surface, Int size) {
+Int place_on_axis(Int code, Int surface, Int size) {
   if (code == -2) return surface - size;
   if (code == -1) return floor_half(surface - size);
   return code;
@@ -14,10 +14,10 @@ Int yerlesdir(Int code, Int surface, Int size) {
 
 // One counter serves every paying building; a building pays on every N-th counted frame,
 // N being the frame rate, so about once a second.
-void odenis(Oyun& o, Int mebleg) {
+void pay(Oyun& o, Int amount) {
   o.tm += 1;
   const Int n = o.fps();
-  if (n != 0 && o.tm % n == 0) o.muk += mebleg;
+  if (n != 0 && o.tm % n == 0) o.muk += amount;
 }
 
 } // namespace
@@ -25,8 +25,8 @@ void odenis(Oyun& o, Int mebleg) {
 HitArea obyekt(const ImageSizes& olc, Int ad, Int x, Int y, Int z, const char* yazi, DrawList& c) {
   const Img img = kBinalar.at(static_cast<std::size_t>(ad));
   const Size o = olc[img];
-  const Int xbas = yerlesdir(x, kOlcu.w, o.w);
-  const Int ybas = yerlesdir(y, kOlcu.h, o.h);
+  const Int xbas = place_on_axis(x, kOlcu.w, o.w);
+  const Int ybas = place_on_axis(y, kOlcu.h, o.h);
   c.image(img, xbas, ybas, true);
   if (yazi != nullptr && *yazi != '\0') {
     // White over black, one pixel lower right: a caption readable on any wall.
@@ -74,12 +74,12 @@ void kredit_ver(Oyun& o) {
 
 // Money limits gate the counting too: home and mosque never take the money below 1.
 void evde_xerc(Oyun& o) {
-  if (area_inside(o.smi, o.ev) && o.muk > 3) odenis(o, -3);
+  if (area_inside(o.smi, o.ev) && o.muk > 3) pay(o, -3);
 }
 
 void mescid_ve_ofis(Oyun& o) {
-  if (area_inside(o.smi, o.mes) && o.mesc && o.muk > 2) odenis(o, -2);
-  if (area_inside(o.smi, o.of)) odenis(o, 5);
+  if (area_inside(o.smi, o.mes) && o.mesc && o.muk > 2) pay(o, -2);
+  if (area_inside(o.smi, o.of)) pay(o, 5);
 }
 
 } // namespace tulmerok::addim

@@ -12,11 +12,11 @@ namespace tulmerok {
 enum class Font : std::uint8_t {
   srift,  // "Tahoma" 28: messages and status-bar numbers
   srift2, // "comicsansms" 20: captions, lives, hearts row, button labels
-  basliq, // "Courier New" 60: the title
+  title, // "Courier New" 60: the title
 };
 
 // A text the game draws, marked where it is written by the font it is drawn in. The build
-// lists each font's texts from these marks (draw/fontlar.cpp: the glyphs the font lookup asks
+// lists each font's texts from these marks (draw/fonts.cpp: the glyphs the font lookup asks
 // for and the font tests check); in_srift's and in_srift2's also go into the catalogues and are
 // translated where they are drawn, the untranslated ones ("Tulmerok", the symbols) do not.
 constexpr const char* in_srift(const char* text) {
@@ -28,7 +28,7 @@ constexpr const char* in_srift2(const char* text) {
 constexpr const char* untranslated_in_srift2(const char* text) {
   return text;
 }
-constexpr const char* untranslated_in_basliq(const char* text) {
+constexpr const char* untranslated_in_title(const char* text) {
   return text;
 }
 

@@ -4,14 +4,14 @@
 namespace tulmerok::addim {
 
 namespace {
-bool masin_serti(const Oyun& o) {
+bool vehicle_comes(const Oyun& o) {
   return o.b > 7 && o.sev > 2 && o.muk > 300;
 }
 } // namespace
 
 void masin(Oyun& o, Dice& zar, DrawList& c) {
-  const Int yol = o.bas_olcu_y + o.mes_olcu_y; // the top of the vehicle's lane
-  if (masin_serti(o)) {
+  const Int lane_top = o.bas_olcu_y + o.mes_olcu_y; // the top of the vehicle's lane
+  if (vehicle_comes(o)) {
     o.avtb = true;
     const Img img = kMasinlar[static_cast<std::size_t>(o.ms)];
     const Size w = (*o.sizes)[img];
@@ -25,19 +25,19 @@ void masin(Oyun& o, Dice& zar, DrawList& c) {
       // It has left: the next one starts out of sight, placed with the leaver's size.
       o.ms = zar.uniform(0, 3);
       o.av_x = -w.w - 200;
-      o.av_y = roll(zar, yol, kOlcu.h - w.h - 200);
+      o.av_y = roll(zar, lane_top, kOlcu.h - w.h - 200);
     }
     o.av_x += 10;
   } else {
     o.avtb = false;
     o.av_x = -o.avt_x - 200;
-    o.av_y = roll(zar, yol, kOlcu.h - o.avt_y - 200);
+    o.av_y = roll(zar, lane_top, kOlcu.h - o.avt_y - 200);
     o.avt = kNoArea;
   }
 }
 
 void piyada(Oyun& o, Dice& zar, DrawList& c) {
-  if (masin_serti(o)) return;
+  if (vehicle_comes(o)) return;
   o.qiz_dey = (o.t / 3) % 8;
   if (o.qiz_dey == 0 && !o.ireli) {
     if (o.qiz_kor > 800) {

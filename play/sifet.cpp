@@ -37,8 +37,8 @@ void sifet(Oyun& o, DrawList& c) {
 
 // The numbers in the order of kStatusItems.
 void veziyyet_setri(const Oyun& o, DrawList& c) {
-  const Int qaliq = ((o.ur % 10) + 10) % 10;
-  c.status_bar({{o.muk, o.s, o.ur, o.k, o.sev}, 10 - qaliq});
+  const Int bought_in_level = ((o.ur % 10) + 10) % 10;
+  c.status_bar({{o.muk, o.s, o.ur, o.k, o.sev}, 10 - bought_in_level});
 }
 
 } // namespace addim

@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "draw/fontlar.h"
+#include "draw/fonts.h"
 #include "os/messages.h"
 #include "play/oyun.h"
 #include "play/play_frames.h"
@@ -68,21 +68,21 @@ Ekran oyun(Host& h, Resources& res, const Veri& veri) {
     });
     const Mouse f = h.poll_mouse();
     level_time.frame(o.fps());
-    const FrameResult kadr = play.run(f.x, f.y, zar);
+    const FrameResult frame_result = play.run(f.x, f.y, zar);
     if (res.after_frame) res.after_frame(o);
     pen.draw(play.draw_list());
     if (h.settings().show_game_time) draw_running_time(pen, play.draw_list(), level_time);
     // The rules read the mouse only at their step 5 and nothing shows before the next
     // present, so playing the effects now is the same as playing them in place. Without
     // the pauses each sound still stops when its pause would have ended.
-    for (std::size_t n = 0; n < kadr.sound_count; ++n) {
-      const SoundEffect& s = kadr.sounds[n];
+    for (std::size_t n = 0; n < frame_result.sound_count; ++n) {
+      const SoundEffect& s = frame_result.sounds[n];
       if (h.assists().sound_pauses)
         ses(h, s.fayl, s.vaxt);
       else
         running.push_back({h.start_sound(s.fayl), h.now() + s.vaxt});
     }
-    switch (kadr.son) {
+    switch (frame_result.son) {
     case Son::yox:
       break;
     case Son::seviyye: {

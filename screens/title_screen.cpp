@@ -93,9 +93,9 @@ Ekran giris(Host& h, Resources& res) {
     }
     pen.fill(kWhite);
     pen.image(Img::fon, kTitleFonX, kTitleFonY);
-    const char* title = untranslated_in_basliq("Tulmerok");
-    const Size t = pen.text_size(Font::basliq, title, kWhite);
-    pen.text(Font::basliq, title, kWhite, centred_start(kOlcu.w / 2, t.w),
+    const char* title = untranslated_in_title("Tulmerok");
+    const Size t = pen.text_size(Font::title, title, kWhite);
+    pen.text(Font::title, title, kWhite, centred_start(kOlcu.w / 2, t.w),
              centred_start(kOlcu.h / 2, t.h));
     const ButtonPlaces y = button_places(res);
     const ButtonSpec buttons[] = {

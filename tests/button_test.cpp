@@ -71,9 +71,9 @@ TEST_F(buttonTest, PointerAreaIsStrictOnEverySide) {
 }
 
 TEST_F(buttonTest, OnlyTheLeftButtonActs) {
-  const Mouse diger[] = {{200, 375, false, true, false}, {200, 375, false, false, true}};
+  const Mouse others[] = {{200, 375, false, true, false}, {200, 375, false, false, true}};
   for (int action : {0, 1, 2, 3}) {
-    for (const Mouse& f : diger) {
+    for (const Mouse& f : others) {
       SCOPED_TRACE("code " + std::to_string(action) + (f.middle ? " middle" : " right"));
       EXPECT_FALSE(press(spec_for(action), f).has_value());
       ASSERT_EQ(pen_log.size(), 2U);
@@ -117,7 +117,7 @@ TEST_F(buttonTest, ActionCodes) {
   struct Case {
     int action;
     std::optional<Action> fired;
-    bool etiket;
+    bool labelled;
   };
   const Case cases[] = {
       {0, Action::end_program, false}, {1, Action::start_play, false},
@@ -130,15 +130,15 @@ TEST_F(buttonTest, ActionCodes) {
     EXPECT_FALSE(save_exists());
     ASSERT_FALSE(pen_log.empty());
     EXPECT_EQ(pen_log[0], "sekil bb_but.png 136 350");
-    EXPECT_EQ(pen_log.size(), c.etiket ? 2U : 1U);
+    EXPECT_EQ(pen_log.size(), c.labelled ? 2U : 1U);
   }
 }
 
 // Holding "Saxla" is not a click: its action fires again in every frame it is held (the
 // level screen writes save.txt each time), and not once the pointer leaves it.
 TEST_F(buttonTest, ActsInEveryFrameItIsHeld) {
-  for (int kadr = 0; kadr < 3; ++kadr)
-    EXPECT_EQ(press(spec_for(2), {200, 375, true}), Action::save_record) << "frame " << kadr;
+  for (int frame_count = 0; frame_count < 3; ++frame_count)
+    EXPECT_EQ(press(spec_for(2), {200, 375, true}), Action::save_record) << "frame " << frame_count;
   EXPECT_FALSE(press(spec_for(2), {136, 375, true}).has_value());
 }
 

@@ -21,7 +21,7 @@
 #include "play/oyun.h"
 #include "save/demo.h"
 #include "screens/options_panel.h"
-#include "screens/oyna.h"
+#include "screens/screen_loop.h"
 #include "tests/scripted_host.h"
 #include "tests/temp_dir.h"
 #include "tools/replay/replay.h"
@@ -313,7 +313,7 @@ std::string record_a_session(Seen& seen, std::string* save_after, const Settings
     return Mouse{static_cast<int>(x + res.en / 2), static_cast<int>(b.duy_y + res.hun / 2), true};
   };
   h.each_frame = [&](ScriptedHost& s) {
-    const long k = s.kadr;
+    const long k = s.frame_count;
     if (k == 1) s.mouse = {30, 40, false};
     if (k == 2) s.mouse = middle(b.or_duy_x); // "Davam"
     if (k > 2 && k <= 2 + play_frames) {
@@ -330,7 +330,7 @@ std::string record_a_session(Seen& seen, std::string* save_after, const Settings
   };
   const std::string demo = (dir.path() / "a.demo").string();
   RecordingHost rec(h, res, {std::fopen(demo.c_str(), "wb")});
-  EXPECT_EQ(oyna(rec, res, GirisEkrani{}, [&](Ekran& e) { rec.screen_begins(e); }), 0);
+  EXPECT_EQ(run_screens(rec, res, GirisEkrani{}, [&](Ekran& e) { rec.screen_begins(e); }), 0);
   rec.game_ended();
   seen.sounds.clear();
   for (const auto& s : h.sounds) seen.sounds.push_back(s.file);
@@ -356,7 +356,7 @@ void play_back(const std::string& text, Seen& seen, int speed = 1,
   h.each_frame = each_frame;
   const double start = h.t;
   PlaybackHost pb(h, res, read_demo(text), speed, own_speed);
-  EXPECT_EQ(oyna(pb, res, GirisEkrani{}, [&](Ekran& e) { pb.screen_begins(e); }), 0);
+  EXPECT_EQ(run_screens(pb, res, GirisEkrani{}, [&](Ekran& e) { pb.screen_begins(e); }), 0);
   pb.game_ended();
   seen.seconds = h.t - start;
   for (const auto& s : h.sounds) seen.sounds.push_back(s.file);
@@ -434,7 +434,7 @@ TEST(DemoLeave, LeavingTheGameFromThePauseEndsTheRecordingAtThatFrame) {
   const int lx = leave.x + leave.w / 2, ly = leave.y + leave.h / 2;
   long back_on_title = 0;
   h.each_frame = [&](ScriptedHost& s) {
-    const long k = s.kadr;
+    const long k = s.frame_count;
     if (k == 1) s.mouse = {30, 40, false};
     if (k == 2)
       s.mouse = {static_cast<int>(b.or_duy_x + res.en / 2), static_cast<int>(b.duy_y + res.hun / 2),
@@ -449,9 +449,9 @@ TEST(DemoLeave, LeavingTheGameFromThePauseEndsTheRecordingAtThatFrame) {
   const std::string demo = (dir.path() / "a.demo").string();
   RecordingHost rec(h, res, {std::fopen(demo.c_str(), "wb")});
   std::vector<std::string> begun;
-  EXPECT_EQ(oyna(rec, res, GirisEkrani{},
+  EXPECT_EQ(run_screens(rec, res, GirisEkrani{},
                  [&](Ekran& e) {
-                   if (std::holds_alternative<GirisEkrani>(e) && h.kadr > 2) back_on_title = h.kadr;
+                   if (std::holds_alternative<GirisEkrani>(e) && h.frame_count > 2) back_on_title = h.frame_count;
                    rec.screen_begins(e);
                  }),
             0);
@@ -496,7 +496,7 @@ TEST_F(DemoSession, TheSpeedShrinksEveryWaitAndChangesNothingElse) {
   play_back(text_, fast, 8);
   // '+' (or '=' and the keypad's) doubles the speed during the title music, '-' halves it.
   play_back(text_, raised, 1, [&](ScriptedHost& h) {
-    if (h.kadr == 1)
+    if (h.frame_count == 1)
       h.queued = {{false, "key down +"},
                   {false, "key down Keypad +"},
                   {false, "key down ="},
@@ -521,7 +521,7 @@ TEST(DemoAssists, AnAssistedGameIsNamedAndPlaysBackAtItsOwnPace) {
   std::string saved;
   const std::string text = record_a_session(recorded, &saved, slow, [](ScriptedHost& h) {
     // Faster again at the tenth frame of play.
-    if (h.kadr == 12) {
+    if (h.frame_count == 12) {
       Settings s = h.settings();
       s.game_speed = 80;
       h.change_settings(s);
@@ -563,7 +563,7 @@ TEST_F(DemoSession, AGameThatGoesAnotherWayIsToldAndStopped) {
   Resources res = h.resources();
   PlaybackHost pb(h, res, read_demo(other), 8);
   try {
-    oyna(pb, res, GirisEkrani{}, [&](Ekran& e) { pb.screen_begins(e); });
+    run_screens(pb, res, GirisEkrani{}, [&](Ekran& e) { pb.screen_begins(e); });
     ADD_FAILURE() << "played on";
   } catch (const DemoMismatch& e) {
     EXPECT_NE(std::string(e.what()).find("the level screen carries another record"),
@@ -583,10 +583,10 @@ TEST(RecordingHostFiles, AFailedWriteIsToldAndTheOtherFileGoesOn) {
     RecordingHost rec(h, res, {std::fopen("/dev/full", "wb"), std::fopen("b.demo", "wb")},
                       [&](std::size_t n) { failed.push_back(n); });
     h.each_frame = [](ScriptedHost& s) {
-      s.mouse = {static_cast<int>(s.kadr % 700), 40, false};
-      if (s.kadr > 40) throw test::StopScript{};
+      s.mouse = {static_cast<int>(s.frame_count % 700), 40, false};
+      if (s.frame_count > 40) throw test::StopScript{};
     };
-    EXPECT_THROW(oyna(rec, res, GirisEkrani{}, [&](Ekran& e) { rec.screen_begins(e); }),
+    EXPECT_THROW(run_screens(rec, res, GirisEkrani{}, [&](Ekran& e) { rec.screen_begins(e); }),
                  test::StopScript);
     rec.flush();
     rec.flush();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "draw/draw_cache.h"
-#include "draw/fontlar.h"
+#include "draw/fonts.h"
 #include "draw/pen.h"
 #include "os/files.h"
 #include "play/play_frames.h"
@@ -119,7 +119,7 @@ TEST(DrawCache, TheBackgroundDrawsAsItsConvertedCopy) {
 // texts exactly as it does from the whole file in memory.
 TEST(DrawCache, AFontReadInPartsDrawsAsTheWholeFile) {
   Cache c;
-  for (const Font f : {Font::srift, Font::srift2, Font::basliq}) {
+  for (const Font f : {Font::srift, Font::srift2, Font::title}) {
     const FontRequest request = in_language(font_request(f));
     const auto bytes = os::read_regular_file(font_path(request), kMaxAssetBytes);
     ASSERT_TRUE(bytes);

@@ -1,4 +1,4 @@
-// The screens run by `oyna` on the scripted host: what each frame draws, when it presents,
+// The screens run by `run_screens` on the scripted host: what each frame draws, when it presents,
 // its sounds and lines, its hand-overs and how the program ends. Frames are counted by the
 // events steps, which every screen takes once per frame.
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include "save/progress.h"
 #include "screens/help_page.h"
 #include "screens/options_panel.h"
-#include "screens/oyna.h"
+#include "screens/screen_loop.h"
 #include "screens/records_panel.h"
 #include "tests/pen_log.h"
 #include "tests/scripted_host.h"
@@ -45,11 +45,11 @@ public:
     };
   }
 
-  // oyna's exit status, or -1 when the script stopped it.
-  int run(Resources& res, Ekran ilk = GirisEkrani{}) {
+  // run_screens's exit status, or -1 when the script stopped it.
+  int run(Resources& res, Ekran first = GirisEkrani{}) {
     int status = -1;
     try {
-      status = oyna(h_, res, std::move(ilk));
+      status = run_screens(h_, res, std::move(first));
     } catch (const StopScript&) {
     }
     drawn.push_back(std::exchange(log_.lines, {}));
@@ -76,8 +76,8 @@ bool contains_line(const std::vector<std::string>& c, const std::string& s) {
   return std::find(c.begin(), c.end(), s) != c.end();
 }
 
-Mouse pointer_on(Int x, const ButtonPlaces& y, bool sol = true) {
-  return {static_cast<int>(x + 1), static_cast<int>(y.duy_y + 1), sol};
+Mouse pointer_on(Int x, const ButtonPlaces& y, bool left = true) {
+  return {static_cast<int>(x + 1), static_cast<int>(y.duy_y + 1), left};
 }
 
 std::string text_line(const std::string& s, Int x, Int y) {
@@ -121,7 +121,7 @@ protected:
 TEST(ButtonPlaces, StandAtTheQuartersAndBelowTheMiddle) {
   struct Case {
     Int en, hun;
-    ButtonPlaces yer;
+    ButtonPlaces places;
   };
   const Case cases[] = {
       {120, 40, {140, 340, 540, 340}},
@@ -133,10 +133,10 @@ TEST(ButtonPlaces, StandAtTheQuartersAndBelowTheMiddle) {
     res.en = c.en;
     res.hun = c.hun;
     const ButtonPlaces y = button_places(res);
-    EXPECT_EQ(y.sol_duy_x, c.yer.sol_duy_x) << c.en;
-    EXPECT_EQ(y.or_duy_x, c.yer.or_duy_x) << c.en;
-    EXPECT_EQ(y.sag_duy_x, c.yer.sag_duy_x) << c.en;
-    EXPECT_EQ(y.duy_y, c.yer.duy_y) << c.en;
+    EXPECT_EQ(y.sol_duy_x, c.places.sol_duy_x) << c.en;
+    EXPECT_EQ(y.or_duy_x, c.places.or_duy_x) << c.en;
+    EXPECT_EQ(y.sag_duy_x, c.places.sag_duy_x) << c.en;
+    EXPECT_EQ(y.duy_y, c.places.duy_y) << c.en;
   }
 }
 
@@ -146,20 +146,20 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
   std::vector<double> present_times; // the title presents what it has just drawn, then waits
   h.on_present = [&](ScriptedHost& s) { present_times.push_back(s.t); };
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 2) s.mouse = pointer_on(y.sol_duy_x, y, false);
-    if (s.kadr == 3) s.mouse = pointer_on(y.or_duy_x, y, false);
-    if (s.kadr == 4) s.mouse = pointer_on(y.sag_duy_x, y, false);
-    if (s.kadr == 5) throw StopScript{};
+    if (s.frame_count == 2) s.mouse = pointer_on(y.sol_duy_x, y, false);
+    if (s.frame_count == 3) s.mouse = pointer_on(y.or_duy_x, y, false);
+    if (s.frame_count == 4) s.mouse = pointer_on(y.sag_duy_x, y, false);
+    if (s.frame_count == 5) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res), -1);
 
   Pen& pen = h.pen();
-  const Size t = pen.text_size(Font::basliq, "Tulmerok", kWhite);
+  const Size t = pen.text_size(Font::title, "Tulmerok", kWhite);
   const Size gear = pen.text_size(Font::srift2, kGear, kWhite);
   const Size help = pen.text_size(Font::srift2, "?", kWhite);
   const PanelBox cup = records_button_box(pen);
   const Size cup_text = pen.text_size(Font::srift2, "Rekordlar", kWhite);
-  const std::vector<std::string> ilk = {
+  const std::vector<std::string> first = {
       "doldur 255 255 255",
       "sekil fon.jpg -200 -200",
       text_line("Tulmerok", 400 - t.w / 2, 300 - t.h / 2),
@@ -179,12 +179,12 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
   };
   EXPECT_EQ(cup.y, kGearBox.y);
   EXPECT_EQ(cup.x + cup.w + 8, kHelpBox.x);
-  EXPECT_EQ(rec.drawn[1], ilk);
+  EXPECT_EQ(rec.drawn[1], first);
   const char* sekiller[][3] = {{"bb_but.png", "g_but.png", "r_but.png"},
                                {"b_but.png", "bg_but.png", "r_but.png"},
                                {"b_but.png", "g_but.png", "br_but.png"}};
   for (int n = 2; n <= 4; ++n) {
-    std::vector<std::string> expected = ilk;
+    std::vector<std::string> expected = first;
     expected[3] = image_line(sekiller[n - 2][0], y.sol_duy_x, y.duy_y);
     expected[5] = image_line(sekiller[n - 2][1], y.or_duy_x, y.duy_y);
     expected[7] = image_line(sekiller[n - 2][2], y.sag_duy_x, y.duy_y);
@@ -212,9 +212,9 @@ TEST_F(ScreensTest, TitleFramesAndTune) {
 // frame ends after the hovered image, unpresented, and the play screen runs at tmr + sev.
 TEST_F(ScreensTest, HeldButtonStartsThePlayScreen) {
   struct Case {
-    const char* ad;
+    const char* name;
     bool davam;
-    long kadr;
+    long frame_count;
     const char* save;
     double fps;
     std::size_t tune;
@@ -227,7 +227,7 @@ TEST_F(ScreensTest, HeldButtonStartsThePlayScreen) {
       {"Davam without save.txt", true, 2, nullptr, 31, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.ad);
+    SCOPED_TRACE(c.name);
     fs::remove("save.txt");
     if (c.save != nullptr) std::ofstream("save.txt") << c.save;
     ScriptedHost h;
@@ -236,21 +236,21 @@ TEST_F(ScreensTest, HeldButtonStartsThePlayScreen) {
     std::vector<std::size_t> sounds{0};
     rec.script = [&](ScriptedHost& s) {
       sounds.push_back(s.sounds.size());
-      if (s.kadr == c.kadr) s.mouse = pointer_on(c.davam ? y.or_duy_x : y.sol_duy_x, y);
-      if (s.kadr == c.kadr + 4) throw StopScript{};
+      if (s.frame_count == c.frame_count) s.mouse = pointer_on(c.davam ? y.or_duy_x : y.sol_duy_x, y);
+      if (s.frame_count == c.frame_count + 4) throw StopScript{};
     };
     ASSERT_EQ(rec.run(res), -1);
 
-    const auto& son = rec.drawn[c.kadr];
+    const auto& son = rec.drawn[c.frame_count];
     ASSERT_TRUE(is_title_frame(son));
     EXPECT_EQ(son.back(), c.davam ? image_line("bg_but.png", y.or_duy_x, y.duy_y)
                                   : image_line("bb_but.png", y.sol_duy_x, y.duy_y));
     EXPECT_FALSE(contains_line(son, image_line("r_but.png", y.sag_duy_x, y.duy_y)));
-    EXPECT_EQ(rec.presents[c.kadr + 1], c.kadr - 1);
-    for (long n = c.kadr + 1; n <= c.kadr + 3; ++n)
+    EXPECT_EQ(rec.presents[c.frame_count + 1], c.frame_count - 1);
+    for (long n = c.frame_count + 1; n <= c.frame_count + 3; ++n)
       EXPECT_TRUE(is_play_frame(rec.drawn[n])) << "frame " << n;
     // Pacing, in frames without a sound effect holding the game still.
-    for (long n = c.kadr + 2; n <= c.kadr + 3; ++n) {
+    for (long n = c.frame_count + 2; n <= c.frame_count + 3; ++n) {
       if (sounds[n + 1] == sounds[n]) {
         EXPECT_NEAR(rec.vaxt[n + 1] - rec.vaxt[n], 1.0 / c.fps, kEps) << "frame " << n;
       }
@@ -269,8 +269,8 @@ TEST_F(ScreensTest, WithoutTheTitleWaitTheTitleIsLiveDuringTheTune) {
   s.title_wait = false;
   h.change_settings(s);
   rec.script = [&](ScriptedHost& sh) {
-    if (sh.kadr == 31) sh.mouse = pointer_on(y.sol_duy_x, y);
-    if (sh.kadr == 33) throw StopScript{};
+    if (sh.frame_count == 31) sh.mouse = pointer_on(y.sol_duy_x, y);
+    if (sh.frame_count == 33) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res), -1);
   ASSERT_FALSE(h.sounds.empty());
@@ -292,10 +292,10 @@ TEST_F(ScreensTest, WithoutTheTitleWaitTheGearActsDuringTheTuneWhichEndsOnTime) 
   h.change_settings(s);
   bool options = false;
   rec.script = [&](ScriptedHost& sh) {
-    if (sh.kadr == 5)
+    if (sh.frame_count == 5)
       sh.queued = {{false, "down", Input::left_down, kGearBox.x + 5, kGearBox.y + 5},
                    {false, "up", Input::left_up, kGearBox.x + 5, kGearBox.y + 5}};
-    if (sh.kadr == 6) {
+    if (sh.frame_count == 6) {
       options = std::any_of(rec.drawn[5].begin(), rec.drawn[5].end(),
                             [](const std::string& l) { return l.rfind("yazi Seçimlər ", 0) == 0; });
       sh.queued = {{false, "key down Escape", Input::pause_key}};
@@ -318,7 +318,7 @@ TEST_F(ScreensTest, ClickDuringTheTuneDoesNothing) {
     s.mouse = pointer_on(y.sol_duy_x, y, false);
   };
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 5) throw StopScript{};
+    if (s.frame_count == 5) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res), -1);
   for (int n = 1; n <= 4; ++n) EXPECT_TRUE(is_title_frame(rec.drawn[n])) << "frame " << n;
@@ -329,15 +329,15 @@ TEST_F(ScreensTest, ClickDuringTheTuneDoesNothing) {
 
 TEST_F(ScreensTest, TitleWritesOneLinePerEventItTakes) {
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 1) s.queued = {{false, "motion 1"}, {false, "motion 2"}};
-    if (s.kadr == 3) s.queued = {{false, "key"}};
-    if (s.kadr == 4) {
+    if (s.frame_count == 1) s.queued = {{false, "motion 1"}, {false, "motion 2"}};
+    if (s.frame_count == 3) s.queued = {{false, "key"}};
+    if (s.frame_count == 4) {
       s.queued = {{false, "button down"}};
       s.mouse = pointer_on(y.sol_duy_x, y);
     }
-    if (s.kadr == 5) s.queued = {{false, "motion on the play screen"}};
-    if (s.kadr == 6) s.queued = {{false, "and another"}};
-    if (s.kadr == 7) throw StopScript{};
+    if (s.frame_count == 5) s.queued = {{false, "motion on the play screen"}};
+    if (s.frame_count == 6) s.queued = {{false, "and another"}};
+    if (s.frame_count == 7) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res), -1);
   ASSERT_TRUE(is_play_frame(rec.drawn[5]));
@@ -348,8 +348,8 @@ TEST_F(ScreensTest, TitleWritesOneLinePerEventItTakes) {
 // The program ends at the close request: events queued behind it are never taken.
 TEST_F(ScreensTest, TitleCloseEndsAtTheCloseEvent) {
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 1) s.queued = {{false, "motion"}, {true, "quit"}, {false, "motion after"}};
-    if (s.kadr == 2) throw StopScript{};
+    if (s.frame_count == 1) s.queued = {{false, "motion"}, {true, "quit"}, {false, "motion after"}};
+    if (s.frame_count == 2) throw StopScript{};
   };
   EXPECT_EQ(rec.run(res), 0);
   EXPECT_TRUE(h.was_shut_down);
@@ -362,10 +362,10 @@ TEST_F(ScreensTest, CloseDuringTheTuneActsAfterIt) {
     if (s.presents == 1) s.queued = {{true, "quit"}};
   };
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 3) throw StopScript{};
+    if (s.frame_count == 3) throw StopScript{};
   };
   EXPECT_EQ(rec.run(res), 0);
-  EXPECT_EQ(h.kadr, 2);
+  EXPECT_EQ(h.frame_count, 2);
   EXPECT_NEAR(h.t, t0 + 1.0 / 30 + 15.5, kEps);
   EXPECT_TRUE(h.was_shut_down);
   EXPECT_EQ(h.presents, 1);
@@ -402,7 +402,7 @@ TEST_F(ScreensTest, AnAssistedGameIsMarkedOnTheLevelAndResultScreens) {
       r.assisted = c.assisted_before;
       FrameRecorder fr(sh);
       fr.script = [](ScriptedHost& s) {
-        if (s.kadr == 3) throw StopScript{};
+        if (s.frame_count == 3) throw StopScript{};
       };
       const MessageScreen m{message_of_size(301, 29), Img::fon_w, Sound::tada, 1};
       if (level)
@@ -441,7 +441,7 @@ TEST_F(ScreensTest, ResultScreenTimeUp) {
       if (s.presents <= 2) presents.push_back(pixel_at(s.surface(), 5, 5));
     };
     rec.script = [&](ScriptedHost& s) {
-      if (s.kadr == c.son + 2) throw StopScript{};
+      if (s.frame_count == c.son + 2) throw StopScript{};
     };
     ASSERT_EQ(rec.run(res, NeticeEkrani{{message_of_size(301, 29), c.sekil, c.musiqi, c.muddet}}),
               -1);
@@ -449,9 +449,9 @@ TEST_F(ScreensTest, ResultScreenTimeUp) {
     ASSERT_EQ(presents.size(), 2U);
     EXPECT_EQ(presents[0], (Color{10, 20, 30}));
     EXPECT_NE(presents[1], (Color{10, 20, 30}));
-    const std::vector<std::string> kadr = {image_line(c.sekil_fayl, 0, 0), "mesaj 249 285"};
+    const std::vector<std::string> frame_count = {image_line(c.sekil_fayl, 0, 0), "mesaj 249 285"};
     for (long n = 1; n <= c.son; ++n) {
-      ASSERT_EQ(rec.drawn[n], kadr) << "frame " << n;
+      ASSERT_EQ(rec.drawn[n], frame_count) << "frame " << n;
       ASSERT_NEAR(rec.vaxt[n], t0 + n / 60.0, 1e-6) << "frame " << n;
     }
     EXPECT_EQ(rec.presents[c.son + 1], c.son); // 60 * muddet of them show the message
@@ -474,7 +474,7 @@ SeviyyeEkrani seviyye_ekrani(const Veri& veri) {
 
 TEST_F(ScreensTest, LevelScreenShowsItsButtonsFromFrame61) {
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 91) throw StopScript{};
+    if (s.frame_count == 91) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res, seviyye_ekrani(kDefaultRecord)), -1);
   Pen& pen = h.pen();
@@ -502,8 +502,8 @@ TEST_F(ScreensTest, LevelScreenShowsItsButtonsFromFrame61) {
 TEST_F(ScreensTest, LevelScreenContinueActsInFrame61) {
   const Veri veri{6, 7, 1, 10, 3, 2, 3, 250, 0};
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 1) s.mouse = pointer_on(y.sol_duy_x, y);
-    if (s.kadr == 63) throw StopScript{};
+    if (s.frame_count == 1) s.mouse = pointer_on(y.sol_duy_x, y);
+    if (s.frame_count == 63) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res, seviyye_ekrani(veri)), -1);
   EXPECT_EQ(rec.drawn[61].back(), image_line("bb_but.png", y.sol_duy_x, y.duy_y));
@@ -518,15 +518,15 @@ TEST_F(ScreensTest, LevelScreenSaveIsWrittenInEveryFrameHeld) {
   const Veri veri{9, 10, 4, 10, 3, 17, 2, 35, 0};
   int lines_written = 0;
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 50) s.mouse = pointer_on(y.or_duy_x, y);
-    if (s.kadr > 50 && fs::exists("save.txt")) {
-      EXPECT_GE(s.kadr, 62) << "written before the buttons";
+    if (s.frame_count == 50) s.mouse = pointer_on(y.or_duy_x, y);
+    if (s.frame_count > 50 && fs::exists("save.txt")) {
+      EXPECT_GE(s.frame_count, 62) << "written before the buttons";
       EXPECT_EQ(save_text(), "9-10-4-10-3-17-2-35-0-");
       fs::remove("save.txt");
       ++lines_written;
     }
-    if (s.kadr == 70) s.mouse = pointer_on(y.or_duy_x, y, false);
-    if (s.kadr == 75) throw StopScript{};
+    if (s.frame_count == 70) s.mouse = pointer_on(y.or_duy_x, y, false);
+    if (s.frame_count == 75) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res, seviyye_ekrani(veri)), -1);
   EXPECT_EQ(lines_written, 9); // frames 61 to 69
@@ -558,15 +558,15 @@ TEST_F(ScreensTest, LevelScreenSaysAFailedSaveUntilASaveWorks) {
     FrameRecorder rec2(h2);
     c.block();
     rec2.script = [&](ScriptedHost& s) {
-      if (s.kadr == 62) s.mouse = pointer_on(y.or_duy_x, y);
-      if (s.kadr == 64) s.mouse = pointer_on(y.or_duy_x, y, false);
-      if (s.kadr == 70) {
+      if (s.frame_count == 62) s.mouse = pointer_on(y.or_duy_x, y);
+      if (s.frame_count == 64) s.mouse = pointer_on(y.or_duy_x, y, false);
+      if (s.frame_count == 70) {
         fs::permissions("save.txt", fs::perms::owner_all);
         fs::remove_all("save.txt");
         s.mouse = pointer_on(y.or_duy_x, y);
       }
-      if (s.kadr == 71) s.mouse = pointer_on(y.or_duy_x, y, false);
-      if (s.kadr == 74) throw StopScript{};
+      if (s.frame_count == 71) s.mouse = pointer_on(y.or_duy_x, y, false);
+      if (s.frame_count == 74) throw StopScript{};
     };
     ASSERT_EQ(rec2.run(res2, seviyye_ekrani(kDefaultRecord)), -1);
     Pen& pen = h2.pen();
@@ -585,46 +585,46 @@ TEST_F(ScreensTest, LevelScreenSaysAFailedSaveUntilASaveWorks) {
 // Every way out gives status 0; only a close on the title shuts the media library down,
 // and none of them writes save.txt.
 TEST_F(ScreensTest, ExitPaths) {
-  enum Nece { bagla, bitir };
+  enum How { close_window, press_bitir };
   struct Case {
-    const char* ad;
+    const char* name;
     int ekran; // 0 title, 1 play, 2 level, 3 won, 4 lost
-    long kadr;
-    Nece nece;
+    long frame_count;
+    How how;
     bool was_shut_down;
     long presents; // a close is taken before the frame's present
   };
   const Case cases[] = {
-      {"title close in frame 1", 0, 1, bagla, true, 0},
-      {"title close after the tune", 0, 3, bagla, true, 2},
-      {"title Bitir", 0, 2, bitir, false, 1},
-      {"play close", 1, 2, bagla, false, 1},
-      {"level close in the message", 2, 30, bagla, false, 29},
-      {"level close in the first button frame", 2, 61, bagla, false, 60},
-      {"level close with buttons", 2, 80, bagla, false, 79},
-      {"level Bitir, after the frame's present", 2, 61, bitir, false, 61},
-      {"won close", 3, 100, bagla, false, 99},
-      {"lost close in the time-up frame", 4, 421, bagla, false, 420},
+      {"title close in frame 1", 0, 1, close_window, true, 0},
+      {"title close after the tune", 0, 3, close_window, true, 2},
+      {"title Bitir", 0, 2, press_bitir, false, 1},
+      {"play close", 1, 2, close_window, false, 1},
+      {"level close in the message", 2, 30, close_window, false, 29},
+      {"level close in the first button frame", 2, 61, close_window, false, 60},
+      {"level close with buttons", 2, 80, close_window, false, 79},
+      {"level Bitir, after the frame's present", 2, 61, press_bitir, false, 61},
+      {"won close", 3, 100, close_window, false, 99},
+      {"lost close in the time-up frame", 4, 421, close_window, false, 420},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.ad);
+    SCOPED_TRACE(c.name);
     ScriptedHost h;
     Resources res = h.resources();
     FrameRecorder rec(h);
     rec.script = [&](ScriptedHost& s) {
-      if (s.kadr == c.kadr && c.nece == bagla) s.queued = {{true, "quit"}};
-      if (s.kadr == c.kadr && c.nece == bitir) s.mouse = pointer_on(y.sag_duy_x, y);
-      if (s.kadr > c.kadr + 3) throw StopScript{};
+      if (s.frame_count == c.frame_count && c.how == close_window) s.queued = {{true, "quit"}};
+      if (s.frame_count == c.frame_count && c.how == press_bitir) s.mouse = pointer_on(y.sag_duy_x, y);
+      if (s.frame_count > c.frame_count + 3) throw StopScript{};
     };
-    const Ekran ekranlar[] = {
+    const Ekran screens[] = {
         GirisEkrani{},
         OyunEkrani{kDefaultRecord},
         seviyye_ekrani(kDefaultRecord),
         NeticeEkrani{{message_of_size(10, 10), Img::fon_w, Sound::win, 6}},
         NeticeEkrani{{message_of_size(10, 10), Img::meg, Sound::fail, 7}},
     };
-    EXPECT_EQ(rec.run(res, ekranlar[c.ekran]), 0);
-    EXPECT_EQ(h.kadr, c.kadr);
+    EXPECT_EQ(rec.run(res, screens[c.ekran]), 0);
+    EXPECT_EQ(h.frame_count, c.frame_count);
     EXPECT_EQ(h.was_shut_down, c.was_shut_down);
     EXPECT_EQ(h.presents, c.presents);
     EXPECT_FALSE(fs::exists("save.txt"));
@@ -652,7 +652,7 @@ TEST_F(ScreensTest, PlayScreenEndsInItsFirstFrame) {
     std::vector<Color> presents;
     h.on_present = [&](ScriptedHost& s) { presents.push_back(pixel_at(s.surface(), 400, 20)); };
     rec.script = [&](ScriptedHost& s) {
-      if (s.kadr == 3) throw StopScript{};
+      if (s.frame_count == 3) throw StopScript{};
     };
     ASSERT_EQ(rec.run(res, OyunEkrani{c.veri}), -1);
     EXPECT_EQ(rec.drawn[1], std::vector<std::string>{"doldur 0 0 0"});
@@ -671,9 +671,9 @@ TEST_F(ScreensTest, PlayScreenEndsInItsFirstFrame) {
 TEST_F(ScreensTest, LostGameReturnsToTheTitleAndItsTune) {
   res.veri.b = -1; // the game is lost in its first frame
   rec.script = [&](ScriptedHost& s) {
-    if (s.kadr == 2) s.mouse = pointer_on(y.sol_duy_x, y);
-    if (s.kadr == 3) s.mouse = {};
-    if (s.kadr == 427) throw StopScript{};
+    if (s.frame_count == 2) s.mouse = pointer_on(y.sol_duy_x, y);
+    if (s.frame_count == 3) s.mouse = {};
+    if (s.frame_count == 427) throw StopScript{};
   };
   ASSERT_EQ(rec.run(res), -1);
   EXPECT_TRUE(is_play_frame(rec.drawn[3]));

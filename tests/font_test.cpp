@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/fontlar.h"
+#include "draw/fonts.h"
 #include "play/cizim.h"
 
 namespace tulmerok {
@@ -49,7 +49,7 @@ TEST_P(FontTest, StandInIsTheBundledFont) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GameFonts, FontTest,
-                         ::testing::Values(Font::srift, Font::srift2, Font::basliq));
+                         ::testing::Values(Font::srift, Font::srift2, Font::title));
 
 // The texts the build wrote into `path`, each followed by a NUL byte; the empty ones (the
 // template's header) left out.
@@ -71,7 +71,7 @@ TEST(FontLookup, EveryDrawnTextIsInAFontsList) {
   ASSERT_GE(drawn.size(), 20U) << "drawn.txt is missing or cut short";
   for (const std::string& text : drawn) {
     bool listed = false;
-    for (Font f : {Font::srift, Font::srift2, Font::basliq})
+    for (Font f : {Font::srift, Font::srift2, Font::title})
       for (std::string_view t : font_request(f).texts) listed = listed || t == text;
     EXPECT_TRUE(listed)
         << "\"" << text

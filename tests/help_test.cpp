@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "screens/help_page.h"
-#include "screens/oyna.h"
+#include "screens/screen_loop.h"
 #include "tests/pen_log.h"
 #include "tests/scripted_host.h"
 
@@ -48,12 +48,12 @@ HelpRun run(const std::vector<std::vector<Event>>& steps) {
     }
     log.lines.clear();
     r.pages.push_back(shown);
-    const auto n = static_cast<std::size_t>(s.kadr - 1);
+    const auto n = static_cast<std::size_t>(s.frame_count - 1);
     if (n >= steps.size()) throw StopScript{};
     s.queued = steps[n];
   };
   try {
-    r.status = oyna(h, res);
+    r.status = run_screens(h, res);
   } catch (const StopScript&) {
   }
   return r;

@@ -24,18 +24,18 @@ case_() {
   fi
 }
 
-case_ app/main.cpp '"screens/oyna.h"' pass
-case_ screens/oyna.cpp '"draw/pen.h"' pass
+case_ app/main.cpp '"screens/screen_loop.h"' pass
+case_ screens/screen_loop.cpp '"draw/pen.h"' pass
 case_ draw/pen.cpp '"play/cizim.h"' pass
 case_ save/demo.cpp '"play/veri.h"' pass
 case_ tools/replay/replay.cpp '"draw/pen.h"' pass
 case_ draw/pen.cpp '"screens/ekran.h"' fail
 case_ draw/pen.cpp '"save/progress.h"' fail
-case_ screens/oyna.cpp '"app/sdl_host.h"' fail
+case_ screens/screen_loop.cpp '"app/sdl_host.h"' fail
 case_ play/oyun.cpp '<SDL.h>' fail
 case_ save/progress.cpp '"draw/pen.h"' fail
 case_ os/files_posix.cpp '"play/veri.h"' fail
-case_ tools/replay/replay.cpp '"screens/oyna.h"' fail
+case_ tools/replay/replay.cpp '"screens/screen_loop.h"' fail
 case_ app/main.cpp '"tests/scripted_host.h"' fail
 
 [ $failures -eq 0 ] && echo "the layering test refuses every wrong include"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Dependencies run one way: app -> screens -> draw -> play, save -> os. Fails, naming the line,
-# when a lower folder includes a higher one, or when the pure layers include SDL.
+# when a lower folder includes a higher one, or when the pure layers include SDL. The layers
+# are described in docs/HACKING.md, "Layers, one way only".
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 

@@ -13,7 +13,7 @@
 
 #include "play/oyun.h"
 #include "screens/options_panel.h"
-#include "screens/oyna.h"
+#include "screens/screen_loop.h"
 #include "tests/pen_log.h"
 #include "tests/scripted_host.h"
 
@@ -68,7 +68,7 @@ PlayRun play(const Settings& settings, const PauseScript& p = {}) {
   PanelBox davam;
   h.each_frame = [&](ScriptedHost& s) {
     const long frames = static_cast<long>(run.states.size());
-    if (s.kadr > 3 * kFrames) throw StopScript{}; // the play screen handed over
+    if (s.frame_count > 3 * kFrames) throw StopScript{}; // the play screen handed over
     if (in_pause >= 0) {
       ++in_pause;
       s.mouse = {400, 300, false}; // wanders over the panel meanwhile
@@ -98,7 +98,7 @@ PlayRun play(const Settings& settings, const PauseScript& p = {}) {
     }
   };
   try {
-    oyna(h, res, OyunEkrani{kBusy});
+    run_screens(h, res, OyunEkrani{kBusy});
   } catch (const StopScript&) {
   }
   for (const auto& s : h.sounds) run.sounds.push_back(s.file);
@@ -258,13 +258,13 @@ Clicked click_on(PanelAction a, const Settings& start, std::optional<PanelAction
   const PanelLayout l = layout(h, PanelKind::title);
   Clicked out;
   h.each_frame = [&](ScriptedHost& s) {
-    if (s.kadr == 1) s.queued = click(box_of(l, from.value_or(a)), box_of(l, a));
-    if (s.kadr == 2) s.queued = {{false, "key down Escape", Input::pause_key}};
-    if (s.kadr == 3) throw StopScript{};
+    if (s.frame_count == 1) s.queued = click(box_of(l, from.value_or(a)), box_of(l, a));
+    if (s.frame_count == 2) s.queued = {{false, "key down Escape", Input::pause_key}};
+    if (s.frame_count == 3) throw StopScript{};
   };
   try {
     EXPECT_TRUE(title_options(h));
-    out.closed_by_the_click = h.kadr == 1;
+    out.closed_by_the_click = h.frame_count == 1;
   } catch (const StopScript&) {
   }
   out.settings = h.settings();
@@ -397,7 +397,7 @@ TEST(OptionsPanel, TheAssistsPageSetsTheAssists) {
     PenLog log;
     h.pen().watch(&log);
     h.each_frame = [&](ScriptedHost& s) {
-      const auto n = static_cast<std::size_t>(s.kadr - 1);
+      const auto n = static_cast<std::size_t>(s.frame_count - 1);
       if (n >= steps.size()) throw StopScript{};
       s.queued = steps[n];
     };
@@ -446,10 +446,10 @@ TEST(OptionsPanel, TheFocusMovesAlongTheRowsAndTheKeysActOnIt) {
   const Event release{false, "key up Space", Input::left_up, 10, 590, true};
   const Event down{false, "key down Down", Input::focus_down};
   h.each_frame = [&](ScriptedHost& s) {
-    if (s.kadr == 1) s.queued = {down, press, release};
-    if (s.kadr == 2) s.queued = std::vector<Event>(8, down);
-    if (s.kadr == 3) s.queued = {press, release};
-    if (s.kadr == 4) throw StopScript{};
+    if (s.frame_count == 1) s.queued = {down, press, release};
+    if (s.frame_count == 2) s.queued = std::vector<Event>(8, down);
+    if (s.frame_count == 3) s.queued = {press, release};
+    if (s.frame_count == 4) throw StopScript{};
   };
   bool closed = false;
   try {
@@ -457,7 +457,7 @@ TEST(OptionsPanel, TheFocusMovesAlongTheRowsAndTheKeysActOnIt) {
   } catch (const StopScript&) {
   }
   EXPECT_TRUE(closed);
-  EXPECT_EQ(h.kadr, 3);
+  EXPECT_EQ(h.frame_count, 3);
   EXPECT_TRUE(h.settings().fullscreen);
 }
 
@@ -528,17 +528,17 @@ TEST(OptionsPanel, TheTitleGearOpensThemAfterTheTune) {
     for (const std::string& line : log.lines)
       if (line.rfind("yazi Seçimlər ", 0) == 0) ++seen;
     log.lines.clear();
-    if (s.kadr == 2) { // the events of the tune
+    if (s.frame_count == 2) { // the events of the tune
       s.queued = click(kGearBox, kGearBox);
-    } else if (s.kadr == 3) {
+    } else if (s.frame_count == 3) {
       EXPECT_EQ(seen, 0) << "a click during the tune opened the options";
       s.queued = click(kGearBox, kGearBox);
-    } else if (s.kadr == 4) {
+    } else if (s.frame_count == 4) {
       EXPECT_GT(seen, 0) << "the gear did not open the options";
       s.queued = {{true, "quit"}};
     }
   };
-  EXPECT_EQ(oyna(h, res), 0);
+  EXPECT_EQ(run_screens(h, res), 0);
   EXPECT_TRUE(h.was_shut_down);
 }
 

@@ -41,20 +41,20 @@ TEST(Pen, PartialRedrawMatchesFullRedraw) {
 
   struct Case {
     Veri veri;
-    int kadrlar;
+    int frames;
   };
   // Rich enough for the vehicle, then poor (home gone with a credit), then the mosque level.
   const Case cases[] = {{{5, 6, 0, 0, 12, 0, 4, 900, 0}, 700},
                         {{5, 6, 0, 0, 3, 0, 1, 10, 0}, 400},
                         {{9, 9, 0, 35, 9, 0, 8, 2500, 0}, 700}};
-  int kadr = 0;
+  int frame_count = 0;
   for (const Case& h : cases) {
     MtDice zar1(7), zar2(7);
     Oyun o1, o2;
     oyun_basla(o1, h.veri, olc, zar1);
     oyun_basla(o2, h.veri, olc, zar2);
     DrawList c1, c2;
-    for (int n = 0; n < h.kadrlar; ++n, ++kadr) {
+    for (int n = 0; n < h.frames; ++n, ++frame_count) {
       // A pointer that sweeps the screen, into buildings and off the window.
       const Int mx = (n * 37) % 900 - 50;
       const Int my = (n * 23) % 700 - 50;
@@ -62,7 +62,7 @@ TEST(Pen, PartialRedrawMatchesFullRedraw) {
       oyun_kadr(o2, mx, my, zar2, c2);
       partial.pen.draw(c1);
       full.pen.draw(c2);
-      ASSERT_TRUE(same_pixels(partial.s.get(), full.s.get())) << "frame " << kadr;
+      ASSERT_TRUE(same_pixels(partial.s.get(), full.s.get())) << "frame " << frame_count;
       if (k1.son != Son::yox) break;
       if (n == 200) {
         // Another screen draws on the surface between two frames.
@@ -107,7 +107,7 @@ TEST(Pen, AThrowWhileComposingTheSceneryLeavesThePenOnItsSurface) {
 TEST(Pen, TakeChangesCoversEveryChangedPixel) {
   PenOnSurface y, shown;
   const ImageSizes olc = y.pen.game_sizes();
-  const auto present = [&](const char* what, int kadr) {
+  const auto present = [&](const char* what, int frame_count) {
     std::vector<SDL_Rect> rects;
     const bool all = y.pen.take_changes(rects);
     if (all) rects = {{0, 0, 800, 600}};
@@ -117,7 +117,7 @@ TEST(Pen, TakeChangesCoversEveryChangedPixel) {
       SDL_BlitSurface(y.s.get(), &r, shown.s.get(), &copy);
       area += static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
     }
-    EXPECT_TRUE(same_pixels(y.s.get(), shown.s.get())) << what << " " << kadr;
+    EXPECT_TRUE(same_pixels(y.s.get(), shown.s.get())) << what << " " << frame_count;
     return all ? std::size_t{0} : area;
   };
   present("start", 0);

@@ -14,18 +14,18 @@ HitArea alan(Int xa, Int xb, Int ya, Int yb) {
 }
 
 struct TwoAreas {
-  std::string ad;
+  std::string name;
   HitArea a;
   HitArea b;
-  bool gozlenen;
+  bool expected;
 };
 
 class Overlap : public ::testing::TestWithParam<TwoAreas> {};
 
 TEST_P(Overlap, IsSymmetricAndHalfOpen) {
   const TwoAreas& p = GetParam();
-  EXPECT_EQ(intersects(p.a, p.b), p.gozlenen);
-  EXPECT_EQ(intersects(p.b, p.a), p.gozlenen);
+  EXPECT_EQ(intersects(p.a, p.b), p.expected);
+  EXPECT_EQ(intersects(p.b, p.a), p.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,20 +39,20 @@ INSTANTIATE_TEST_SUITE_P(
         TwoAreas{"NegativeCoordinates", alan(-29, 35, -22, 42), alan(0, 50, 40, 90), true},
         TwoAreas{"AbsentMosque", alan(0, 800, 0, 600), kNoArea, false},
         TwoAreas{"OneEmptyAxis", alan(0, 800, 0, 600), alan(10, 20, 30, 30), false}),
-    [](const auto& i) { return i.param.ad; });
+    [](const auto& i) { return i.param.name; });
 
 struct InsideCase {
-  std::string ad;
+  std::string name;
   HitArea a;
   HitArea b;
-  bool gozlenen;
+  bool expected;
 };
 
 class Inside : public ::testing::TestWithParam<InsideCase> {};
 
 TEST_P(Inside, FaceInBuilding) {
   const InsideCase& p = GetParam();
-  EXPECT_EQ(area_inside(p.a, p.b), p.gozlenen);
+  EXPECT_EQ(area_inside(p.a, p.b), p.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,9 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         InsideCase{"EmptyAxisOfFaceFitsAnywhere", alan(5, 5, 60, 100), alan(100, 200, 50, 150),
                    true},
         InsideCase{"EmptyFaceInEmptyBuilding", kNoArea, kNoArea, true}),
-    [](const auto& i) { return i.param.ad; });
+    [](const auto& i) { return i.param.name; });
 
-TEST(play_Uzv, HalfOpenAndEmptyRuns) {
+TEST(play_Membership, HalfOpenAndEmptyRuns) {
   EXPECT_TRUE(in_span(100, {100, 150}));
   EXPECT_TRUE(in_span(149, {100, 150}));
   EXPECT_FALSE(in_span(150, {100, 150}));
@@ -81,17 +81,17 @@ TEST(play_Uzv, HalfOpenAndEmptyRuns) {
 }
 
 struct CentreCase {
-  std::string ad;
+  std::string name;
   Int c, olcu;
-  Span gozlenen;
+  Span expected;
 };
 
 class FaceArea : public ::testing::TestWithParam<CentreCase> {};
 
 TEST_P(FaceArea, CentredOnPointerWithHalvesRoundedDown) {
   const CentreCase& p = GetParam();
-  EXPECT_EQ(from_centre(p.c, 300, p.olcu, 64).x, p.gozlenen);
-  EXPECT_EQ(from_centre(400, p.c, 64, p.olcu).y, p.gozlenen);
+  EXPECT_EQ(from_centre(p.c, 300, p.olcu, 64).x, p.expected);
+  EXPECT_EQ(from_centre(400, p.c, 64, p.olcu).y, p.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Areas, FaceArea,
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(play_Areas, FaceArea,
                                            CentreCase{"PointerUnderStatusBar", 10, 64, {-22, 42}},
                                            CentreCase{
                                                "PointerBeyondRightEdge", 790, 64, {758, 822}}),
-                         [](const auto& i) { return i.param.ad; });
+                         [](const auto& i) { return i.param.name; });
 
 TEST(play_AreaBuilders, CornerAndBuilding) {
   EXPECT_EQ(from_corner(10, 20, 30, 40), alan(10, 40, 20, 60));
@@ -111,18 +111,18 @@ TEST(play_AreaBuilders, CornerAndBuilding) {
 }
 
 struct BounceCase {
-  std::string ad;
+  std::string name;
   HitArea din;
   HitArea sta;
   std::pair<Int, Int> ist;
-  std::pair<Int, Int> gozlenen;
+  std::pair<Int, Int> expected;
 };
 
 class Toqqusma : public ::testing::TestWithParam<BounceCase> {};
 
 TEST_P(Toqqusma, NewDirections) {
   const BounceCase& p = GetParam();
-  EXPECT_EQ(toqqusma(p.din, p.sta, p.ist.first, p.ist.second), p.gozlenen);
+  EXPECT_EQ(toqqusma(p.din, p.sta, p.ist.first, p.ist.second), p.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Bounce, Toqqusma,
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(play_Bounce, Toqqusma,
                                                       alan(90, 300, 90, 300),
                                                       {1, 1},
                                                       {1, -1}}),
-                         [](const auto& i) { return i.param.ad; });
+                         [](const auto& i) { return i.param.name; });
 
 TEST(play_Toqqusma, StillOverlappingNextFrameBouncesAgainFromNewDirections) {
   const HitArea din = alan(100, 120, 95, 115);

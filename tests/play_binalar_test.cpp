@@ -10,8 +10,8 @@ namespace {
 using test::operator<<;
 
 struct BuildingCase {
-  std::string ad;
-  Int kod_ad, x, y, z;
+  std::string name;
+  Int code, x, y, z;
   const char* yazi;
   Img img;
   Int xbas, ybas;
@@ -25,7 +25,7 @@ TEST_P(Obyekt, PlacesDrawsAndReturnsItsArea) {
   ImageSizes olc = test_sizes();
   olc[Img::hospital] = {801, 100}; // wider than the window: centring goes below zero
   DrawList c;
-  const HitArea a = addim::obyekt(olc, p.kod_ad, p.x, p.y, p.z, p.yazi, c);
+  const HitArea a = addim::obyekt(olc, p.code, p.x, p.y, p.z, p.yazi, c);
   EXPECT_EQ(a, p.alan);
   ASSERT_FALSE(c.ops.empty());
   EXPECT_EQ(c.ops[0].img, p.img);
@@ -36,14 +36,14 @@ TEST_P(Obyekt, PlacesDrawsAndReturnsItsArea) {
     return;
   }
   ASSERT_EQ(c.ops.size(), 3u);
-  const DrawOp& qara = c.ops[1];
+  const DrawOp& shadow = c.ops[1];
   const DrawOp& ag = c.ops[2];
-  EXPECT_EQ(qara.kind, DrawOp::Kind::text);
-  EXPECT_STREQ(qara.text, p.yazi);
-  EXPECT_EQ(qara.font, Font::srift2);
-  EXPECT_EQ(qara.color, kBlack);
-  EXPECT_EQ(qara.x, p.xbas);
-  EXPECT_EQ(qara.y, p.ybas);
+  EXPECT_EQ(shadow.kind, DrawOp::Kind::text);
+  EXPECT_STREQ(shadow.text, p.yazi);
+  EXPECT_EQ(shadow.font, Font::srift2);
+  EXPECT_EQ(shadow.color, kBlack);
+  EXPECT_EQ(shadow.x, p.xbas);
+  EXPECT_EQ(shadow.y, p.ybas);
   EXPECT_EQ(ag.kind, DrawOp::Kind::text);
   EXPECT_STREQ(ag.text, p.yazi);
   EXPECT_EQ(ag.font, Font::srift2);
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      {{-1, 800}, {0, 100}}},
         BuildingCase{"LiteralPixels", 4, 7, 9, 3, "", Img::hospital, 7, 9, {{4, 811}, {6, 112}}}),
-    [](const auto& i) { return i.param.ad; });
+    [](const auto& i) { return i.param.name; });
 
 class play_Money : public ::testing::Test {
 protected:
@@ -116,10 +116,10 @@ protected:
     addim::ev(o, c);
     addim::bank(o, c);
   }
-  void ofisde() { o.smi = {{40, 104}, {50, 114}}; }
-  void evde() { o.smi = {{368, 432}, {528, 592}}; } // pointer (400, 560)
-  void bankda() { o.smi = {{720, 784}, {530, 594}}; }
-  void mescidde() { o.smi = {{720, 784}, {50, 114}}; }
+  void at_office() { o.smi = {{40, 104}, {50, 114}}; }
+  void at_home() { o.smi = {{368, 432}, {528, 592}}; } // pointer (400, 560)
+  void at_bank() { o.smi = {{720, 784}, {530, 594}}; }
+  void at_mosque() { o.smi = {{720, 784}, {50, 114}}; }
 };
 
 TEST_F(play_Money, FaceAtHomeMayReachBelowTheWindowWithinTheMargin) {
@@ -132,7 +132,7 @@ TEST_F(play_Money, FaceAtHomeMayReachBelowTheWindowWithinTheMargin) {
 
 // N = tmr + sev: 31 at level 1, 32 after an enemy touch.
 TEST_F(play_Money, OfficePaysOnEveryNthFrameInside) {
-  ofisde();
+  at_office();
   for (int n = 1; n <= 30; ++n) addim::mescid_ve_ofis(o);
   EXPECT_EQ(o.muk, 100);
   addim::mescid_ve_ofis(o);
@@ -149,10 +149,10 @@ TEST_F(play_Money, OfficePaysOnEveryNthFrameInside) {
 }
 
 TEST_F(play_Money, OneCounterServesEveryBuilding) {
-  ofisde();
+  at_office();
   for (int n = 1; n <= 30; ++n) addim::mescid_ve_ofis(o);
   EXPECT_EQ(o.muk, 100);
-  evde();
+  at_home();
   addim::evde_xerc(o);
   EXPECT_EQ(o.tm, 31);
   EXPECT_EQ(o.muk, 97);
@@ -169,11 +169,11 @@ TEST_F(play_Money, OutsideEveryBuildingNothingCounts) {
 }
 
 struct GateCase {
-  std::string ad;
+  std::string name;
   bool mescid; // else home
   Int muk;
-  Int tm_sonra;
-  Int muk_sonra;
+  Int tm_after;
+  Int muk_after;
 };
 
 class CostGate : public play_Money, public ::testing::WithParamInterface<GateCase> {};
@@ -186,14 +186,14 @@ TEST_P(CostGate, MoneyLimitGatesTheCountingToo) {
     o.sev = 7;
     o.tm = 36;
     addim::mescid(o, c);
-    mescidde();
+    at_mosque();
     addim::mescid_ve_ofis(o);
   } else {
-    evde();
+    at_home();
     addim::evde_xerc(o);
   }
-  EXPECT_EQ(o.tm, p.tm_sonra);
-  EXPECT_EQ(o.muk, p.muk_sonra);
+  EXPECT_EQ(o.tm, p.tm_after);
+  EXPECT_EQ(o.muk, p.muk_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Money, CostGate,
@@ -202,16 +202,16 @@ INSTANTIATE_TEST_SUITE_P(play_Money, CostGate,
                                            GateCase{"HomeAtZero", false, 0, 30, 0},
                                            GateCase{"MosqueAtThree", true, 3, 37, 1},
                                            GateCase{"MosqueAtTwo", true, 2, 36, 2}),
-                         [](const auto& i) { return i.param.ad; });
+                         [](const auto& i) { return i.param.name; });
 
 // Inside home, mosque and office at once: each counts, each tested right after its own
 // increment, in that order. N is 37 at level 7, so only the mosque's count pays.
 TEST_F(play_Money, FaceInsideThreeBuildingsCountsThreeTimesInOrder) {
-  const HitArea hamisi{{0, 800}, {0, 600}};
+  const HitArea everywhere{{0, 800}, {0, 600}};
   o.sev = 7;
   o.mesc = true;
-  o.ev = o.mes = o.of = hamisi;
-  ofisde();
+  o.ev = o.mes = o.of = everywhere;
+  at_office();
   o.tm = 35;
   addim::evde_xerc(o);
   addim::mescid_ve_ofis(o);
@@ -228,7 +228,7 @@ TEST_F(play_Money, MosqueOnlyFromLevelSeven) {
   EXPECT_TRUE(c.ops.empty());
   EXPECT_FALSE(o.mesc);
   EXPECT_TRUE(o.mes.empty());
-  mescidde();
+  at_mosque();
   o.tm = 36;
   addim::mescid_ve_ofis(o);
   EXPECT_EQ(o.tm, 36);
@@ -242,7 +242,7 @@ TEST_F(play_Money, MosqueOnlyFromLevelSeven) {
 }
 
 struct CreditCase {
-  Int muk, kred, kred_sonra;
+  Int muk, kred, kred_after;
 };
 
 class Credit : public play_Money, public ::testing::WithParamInterface<CreditCase> {};
@@ -250,9 +250,9 @@ class Credit : public play_Money, public ::testing::WithParamInterface<CreditCas
 TEST_P(Credit, GrantedInsideTheBankBelowTwenty) {
   o.muk = GetParam().muk;
   o.kred = GetParam().kred;
-  bankda();
+  at_bank();
   addim::kredit_ver(o);
-  EXPECT_EQ(o.kred, GetParam().kred_sonra);
+  EXPECT_EQ(o.kred, GetParam().kred_after);
   EXPECT_EQ(o.muk, GetParam().muk) << "no money moves at the bank";
 }
 
@@ -269,7 +269,7 @@ TEST_F(play_Money, NoCreditWithTheFaceOutsideTheBank) {
 }
 
 struct RepaymentCase {
-  Int muk, kred, muk_sonra, kred_sonra;
+  Int muk, kred, muk_after, kred_after;
 };
 
 class Repayment : public play_Money, public ::testing::WithParamInterface<RepaymentCase> {};
@@ -278,8 +278,8 @@ TEST_P(Repayment, OnlyAboveSixHundred) {
   o.muk = GetParam().muk;
   o.kred = GetParam().kred;
   addim::kredit_qaytar(o);
-  EXPECT_EQ(o.muk, GetParam().muk_sonra);
-  EXPECT_EQ(o.kred, GetParam().kred_sonra);
+  EXPECT_EQ(o.muk, GetParam().muk_after);
+  EXPECT_EQ(o.kred, GetParam().kred_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Money, Repayment,
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(play_Money, Repayment,
                                            RepaymentCase{900, 0, 900, 0}));
 
 struct HomeCase {
-  std::string ad;
+  std::string name;
   Int muk, kred;
   std::optional<Img> img;
 };
@@ -298,19 +298,19 @@ class Home : public play_Money, public ::testing::WithParamInterface<HomeCase> {
 
 TEST_P(Home, HouseOrVillaOrNone) {
   const HomeCase& p = GetParam();
-  const HitArea evvelki{{1, 2}, {3, 4}};
-  o.ev = evvelki;
+  const HitArea before{{1, 2}, {3, 4}};
+  o.ev = before;
   o.muk = p.muk;
   o.kred = p.kred;
   c.clear();
   addim::ev(o, c);
   if (!p.img) {
     EXPECT_TRUE(c.ops.empty());
-    EXPECT_EQ(o.ev, evvelki) << "the home keeps its last area while it is absent";
+    EXPECT_EQ(o.ev, before) << "the home keeps its last area while it is absent";
     return;
   }
-  const Img oteki = *p.img == Img::ev ? Img::villa : Img::ev;
-  EXPECT_TRUE(draw_positions(c, oteki).empty());
+  const Img other = *p.img == Img::ev ? Img::villa : Img::ev;
+  EXPECT_TRUE(draw_positions(c, other).empty());
   ASSERT_TRUE(draw_position(c, *p.img).has_value());
   const Size w = olc[*p.img];
   EXPECT_EQ(o.ev, from_building((800 - w.w) / 2, 600 - w.h, w.w, w.h, 16));
@@ -326,13 +326,13 @@ INSTANTIATE_TEST_SUITE_P(
                       HomeCase{"NoneInDebt", -5, 0, std::nullopt},
                       HomeCase{"NoneWhileCreditGranted", 2001, 500, std::nullopt},
                       HomeCase{"NoneWhileCreditPaidOut", 300, 600, std::nullopt}),
-    [](const auto& i) { return i.param.ad; });
+    [](const auto& i) { return i.param.name; });
 
 class play_MoneyInPlay : public PlayScreen {};
 
 TEST_F(play_MoneyInPlay, HomeAreaStaysEmptyUntilTheHomeIsFirstDrawn) {
   basla(record(5, 6, 0, 0, 2, 0, 1, 0, 0));
-  kadr(400, 560);
+  run_frame(400, 560);
   EXPECT_TRUE(draw_positions(c, Img::ev).empty());
   EXPECT_TRUE(o.ev.empty());
 }
@@ -340,7 +340,7 @@ TEST_F(play_MoneyInPlay, HomeAreaStaysEmptyUntilTheHomeIsFirstDrawn) {
 // The repayment comes before the home, so the house is back in the same frame.
 TEST_F(play_MoneyInPlay, RepaymentBringsTheHouseBackInTheSameFrame) {
   basla(record(5, 6, 0, 0, 2, 0, 1, 601, 600));
-  kadr(100, 300);
+  run_frame(100, 300);
   EXPECT_EQ(o.muk, 1);
   EXPECT_EQ(o.kred, 0);
   EXPECT_EQ(draw_position(c, Img::ev), std::make_pair(Int{330}, Int{500}));
@@ -352,28 +352,28 @@ TEST_F(play_MoneyInPlay, CreditGrantedAtTheBankActsAtOnce) {
   olc[Img::ev] = {800, 200};
   basla(record(5, 6, 0, 0, 2, 0, 1, 10, 0));
   o.tm = 30; // the next frame at home would cost 3
-  kadr(750, 560);
+  run_frame(750, 560);
   EXPECT_EQ(draw_position(c, Img::ev), std::make_pair(Int{0}, Int{400}));
   EXPECT_TRUE(area_inside(o.smi, o.ev));
   EXPECT_EQ(o.kred, 500);
   EXPECT_EQ(o.muk, 10);
   EXPECT_EQ(o.tm, 30);
-  kadr(750, 560);
+  run_frame(750, 560);
   EXPECT_TRUE(draw_positions(c, Img::ev).empty());
 }
 
 TEST_F(play_MoneyInPlay, HomeCostsThreeEveryThirtyFirstFrameInside) {
   basla(record(5, 6, 0, 0, 2, 0, 1, 100, 0));
-  for (int n = 1; n <= 30; ++n) kadr(400, 560);
+  for (int n = 1; n <= 30; ++n) run_frame(400, 560);
   EXPECT_EQ(o.muk, 100);
-  kadr(400, 560);
+  run_frame(400, 560);
   EXPECT_EQ(o.muk, 97);
 }
 
 TEST_F(play_MoneyInPlay, CreditSkipsTheHomeCost) {
   basla(record(5, 6, 0, 0, 2, 0, 1, 100, 600));
   o.ev = {{314, 486}, {484, 616}}; // as drawn before the credit
-  for (int n = 1; n <= 31; ++n) kadr(400, 560);
+  for (int n = 1; n <= 31; ++n) run_frame(400, 560);
   EXPECT_EQ(o.muk, 100);
   EXPECT_EQ(o.tm, 0);
 }

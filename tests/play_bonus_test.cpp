@@ -11,12 +11,12 @@ namespace {
 
 using test::operator<<;
 
-using Aralig = std::pair<Int, Int>;
+using Range = std::pair<Int, Int>;
 
 struct SpawnCase {
-  std::string ad;
+  std::string name;
   Int mx, my;
-  Aralig x, y;
+  Range x, y;
 };
 
 class Spawn : public ::testing::TestWithParam<SpawnCase> {};
@@ -33,7 +33,7 @@ TEST_P(Spawn, AwayFromThePointerOnEachAxis) {
   ScriptedDice zar;
   zar.queued = {2, p.x.second, p.y.first};
   addim::bonus_yarat(o, zar);
-  EXPECT_EQ(zar.ranges_asked, (std::vector<Aralig>{{1, 4}, p.x, p.y}));
+  EXPECT_EQ(zar.ranges_asked, (std::vector<Range>{{1, 4}, p.x, p.y}));
   EXPECT_EQ(std::make_pair(o.bon_x, o.bon_y), std::make_pair(p.x.second, p.y.first));
   EXPECT_TRUE(o.bonus);
 }
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpawnCase{"UpperLeftQuarter", 100, 100, {440, 760}, {340, 560}},
                       SpawnCase{"LowerRightQuarter", 600, 450, {40, 360}, {80, 260}},
                       SpawnCase{"OffScreenNegative", -5, -5, {40, 360}, {80, 260}}),
-    [](const auto& i) { return i.param.ad; });
+    [](const auto& i) { return i.param.name; });
 
 struct KindCase {
   Int zar, kred, r;
@@ -76,16 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(play_SpeedUp, StopsAtFiftyAndResumesAfterAMask) {
   ScriptedDice zar;
-  for (const auto& [k, k_sonra, j_sonra] :
+  for (const auto& [k, k_after, j_after] :
        std::vector<std::tuple<Int, Int, Int>>{{5, 6, 1}, {49, 50, 1}, {50, 50, 0}, {60, 60, 0}}) {
     Oyun o;
     o.k = k;
     o.l = k + 1;
     o.j = 0;
     addim::bonus_yarat(o, zar);
-    EXPECT_EQ(o.k, k_sonra) << "k " << k;
-    EXPECT_EQ(o.l, k_sonra + 1) << "k " << k;
-    EXPECT_EQ(o.j, j_sonra) << "k " << k;
+    EXPECT_EQ(o.k, k_after) << "k " << k;
+    EXPECT_EQ(o.l, k_after + 1) << "k " << k;
+    EXPECT_EQ(o.j, j_after) << "k " << k;
   }
 }
 
@@ -96,7 +96,7 @@ TEST_F(play_Bonus, ShownForEightyNineFrames) {
   basla(record(5, 6, 0, 0, 1000, 0, 1, 100, 0));
   std::vector<int> shown;
   for (int n = 1; n <= 100; ++n) {
-    kadr(600, 450);
+    run_frame(600, 450);
     if (draw_position(c, Img::heart)) shown.push_back(n);
   }
   ASSERT_EQ(shown.size(), 89u);
@@ -104,7 +104,7 @@ TEST_F(play_Bonus, ShownForEightyNineFrames) {
   EXPECT_EQ(shown.back(), 89);
   EXPECT_FALSE(o.bonus);
   // Where it stood, the face now finds nothing.
-  kadr(o.bon_x + 20, o.bon_y + 20);
+  run_frame(o.bon_x + 20, o.bon_y + 20);
   EXPECT_EQ(o.ur, 0);
   EXPECT_NE(o.vez, 2);
 }
@@ -113,16 +113,16 @@ TEST_F(play_Bonus, ShownForEightyNineFrames) {
 TEST_F(play_Bonus, AreaIsHeartSizedForEveryKind) {
   basla();
   zar.queued = {300, 3, 100, 150};
-  kadr(600, 450);
+  run_frame(600, 450);
   EXPECT_EQ(draw_position(c, Img::blu), std::make_pair(Int{100}, Int{150}));
   EXPECT_EQ(o.bon, from_corner(100, 150, 40, 40));
 }
 
 struct PickupCase {
-  std::string ad;
+  std::string name;
   Int r, muk, kred, ur;
   // after
-  Int muk_sonra, kred_sonra, b_sonra, ur_sonra, k_sonra, vez;
+  Int muk_after, kred_after, b_after, ur_after, k_after, vez;
   bool ses;
 };
 
@@ -146,13 +146,13 @@ TEST_P(Pickup, FirstRowThatApplies) {
   FrameResult result;
   addim::bonus_al(o, result);
   EXPECT_FALSE(o.bonus);
-  EXPECT_EQ(o.muk, p.muk_sonra);
-  EXPECT_EQ(o.kred, p.kred_sonra);
-  EXPECT_EQ(o.b, p.b_sonra);
-  EXPECT_EQ(o.ur, p.ur_sonra);
-  EXPECT_EQ(o.k, p.k_sonra);
-  EXPECT_EQ(o.l, p.k_sonra + 1);
-  EXPECT_EQ(o.j, p.k_sonra == 5 ? 0 : 4);
+  EXPECT_EQ(o.muk, p.muk_after);
+  EXPECT_EQ(o.kred, p.kred_after);
+  EXPECT_EQ(o.b, p.b_after);
+  EXPECT_EQ(o.ur, p.ur_after);
+  EXPECT_EQ(o.k, p.k_after);
+  EXPECT_EQ(o.l, p.k_after + 1);
+  EXPECT_EQ(o.j, p.k_after == 5 ? 0 : 4);
   EXPECT_EQ(o.vez, p.vez);
   EXPECT_EQ(o.sev, 1);
   EXPECT_EQ(o.tmr, 30);
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         PickupCase{"AtmPaysOutCredit", 2, 5, 500, 0, 505, 600, 2, 0, 9, 3, true},
         PickupCase{"AtmWhileGrantedEvenRich", 2, 1000, 500, 0, 1500, 600, 2, 0, 9, 3, true},
         PickupCase{"AtmWithoutGrantedCredit", 2, 100, 600, 0, 79, 600, 3, 1, 9, 2, true}),
-    [](const auto& i) { return i.param.ad; });
+    [](const auto& i) { return i.param.name; });
 
 TEST(play_Pickup, NotWithoutOverlapOrWhenWithdrawn) {
   Oyun o;
@@ -238,13 +238,13 @@ TEST_F(play_Bonus, TouchAndTenthHeartInTheSameFrame) {
   o.urek = Img::heart;
   o.bon_x = 10;
   o.bon_y = 50;
-  const FrameResult result = kadr(30, 60); // the enemy at (5, 40) and the heart both meet the face
+  const FrameResult result = run_frame(30, 60); // the enemy at (5, 40) and the heart both meet the face
   EXPECT_EQ(sound_files(result), (std::vector<std::string>{"cry.wav", "laugh.wav"}));
   EXPECT_EQ(o.b, 0);
   EXPECT_EQ(o.tmr, 0);
   EXPECT_EQ(o.sev, 2);
   EXPECT_EQ(o.vez, 2);
-  EXPECT_EQ(kadr(30, 60).son, Son::seviyye);
+  EXPECT_EQ(run_frame(30, 60).son, Son::seviyye);
   EXPECT_EQ(o.veri(), record(6, 7, 0, 10, 0, 0, 2, 79, 0));
 }
 

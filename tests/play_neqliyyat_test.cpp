@@ -13,8 +13,8 @@ namespace {
 
 using test::operator<<;
 
-using Yer = std::pair<Int, Int>;
-using Sorgular = std::vector<std::pair<Int, Int>>;
+using Place = std::pair<Int, Int>;
+using RangesAsked = std::vector<std::pair<Int, Int>>;
 
 bool vehicle_drawn(const DrawList& c) {
   for (Img i : kMasinlar) {
@@ -26,9 +26,9 @@ bool vehicle_drawn(const DrawList& c) {
 class play_Traffic : public PlayScreen {};
 
 struct ConditionCase {
-  std::string ad;
+  std::string name;
   Int b, sev, muk;
-  bool surur;
+  bool drives;
 };
 
 class Condition : public play_Traffic, public ::testing::WithParamInterface<ConditionCase> {};
@@ -36,22 +36,22 @@ class Condition : public play_Traffic, public ::testing::WithParamInterface<Cond
 TEST_P(Condition, VehicleOrWalker) {
   const ConditionCase& p = GetParam();
   basla(record(5, 6, 0, 0, p.b, 0, p.sev, p.muk, 0));
-  kadr(700, 150);
-  EXPECT_EQ(o.avtb, p.surur);
-  EXPECT_EQ(walker_drawn(c), !p.surur);
-  if (p.surur) {
-    EXPECT_EQ(draw_position(c, Img::bus), Yer(0, 300));
+  run_frame(700, 150);
+  EXPECT_EQ(o.avtb, p.drives);
+  EXPECT_EQ(walker_drawn(c), !p.drives);
+  if (p.drives) {
+    EXPECT_EQ(draw_position(c, Img::bus), Place(0, 300));
     EXPECT_EQ(o.avt, from_corner(0, 300, 120, 60));
     // The vehicle's draws come before the spawn's.
-    EXPECT_EQ(zar.ranges_asked, (Sorgular{{1, 4}, {40, 360}, {340, 560}}));
-    kadr(700, 150);
-    EXPECT_EQ(draw_position(c, Img::bus), Yer(10, 300));
+    EXPECT_EQ(zar.ranges_asked, (RangesAsked{{1, 4}, {40, 360}, {340, 560}}));
+    run_frame(700, 150);
+    EXPECT_EQ(draw_position(c, Img::bus), Place(10, 300));
   } else {
     EXPECT_FALSE(vehicle_drawn(c));
     EXPECT_TRUE(o.avt.empty());
     // Parked out of sight with a fresh y: no vehicle read yet, so its size counts as 0.
     EXPECT_EQ(o.av_x, -200);
-    EXPECT_EQ(zar.ranges_asked, (Sorgular{{150, 400}, {1, 4}, {40, 360}, {340, 560}}));
+    EXPECT_EQ(zar.ranges_asked, (RangesAsked{{150, 400}, {1, 4}, {40, 360}, {340, 560}}));
   }
 }
 
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(play_Traffic, Condition,
                                            ConditionCase{"SevenLives", 7, 3, 301, false},
                                            ConditionCase{"LevelTwo", 8, 2, 301, false},
                                            ConditionCase{"MoneyThreeHundred", 8, 3, 300, false}),
-                         [](const auto& i) { return i.param.ad; });
+                         [](const auto& i) { return i.param.name; });
 
 class play_Vehicle : public ::testing::Test {
 protected:
@@ -89,19 +89,19 @@ TEST_F(play_Vehicle, LeavesAndTheNextComesFromTheLeft) {
   o.av_x = 920;
   o.av_y = 300;
   adim();
-  EXPECT_EQ(draw_position(c, Img::bus), Yer(920, 300));
+  EXPECT_EQ(draw_position(c, Img::bus), Place(920, 300));
   EXPECT_EQ(o.av_x, 930);
 
   zar.queued = {1, 200};
   adim();
   EXPECT_TRUE(c.ops.empty());
-  EXPECT_EQ(zar.ranges_asked, (Sorgular{{0, 3}, {150, 340}}));
+  EXPECT_EQ(zar.ranges_asked, (RangesAsked{{0, 3}, {150, 340}}));
   EXPECT_EQ(o.avt, from_corner(930, 300, 120, 60)) << "the area is where it stood";
   EXPECT_EQ(o.ms, 1);
-  EXPECT_EQ(Yer(o.av_x, o.av_y), Yer(-310, 200));
+  EXPECT_EQ(Place(o.av_x, o.av_y), Place(-310, 200));
 
   adim();
-  EXPECT_EQ(draw_position(c, Img::car), Yer(-310, 200));
+  EXPECT_EQ(draw_position(c, Img::car), Place(-310, 200));
   EXPECT_EQ(o.avt, from_corner(-310, 200, 100, 50));
 }
 
@@ -114,16 +114,16 @@ TEST_F(play_Vehicle, ParkedWithTheSizeOfTheLastVehicleRead) {
   EXPECT_FALSE(o.avtb);
   EXPECT_TRUE(c.ops.empty());
   EXPECT_TRUE(o.avt.empty());
-  EXPECT_EQ(zar.ranges_asked, (Sorgular{{150, 330}}));
-  EXPECT_EQ(Yer(o.av_x, o.av_y), Yer(-340, 250));
+  EXPECT_EQ(zar.ranges_asked, (RangesAsked{{150, 330}}));
+  EXPECT_EQ(Place(o.av_x, o.av_y), Place(-340, 250));
   EXPECT_EQ(o.ms, 2) << "the parked vehicle keeps its kind";
 }
 
 struct HitCase {
-  std::string ad;
+  std::string name;
   bool avtb;
   HitArea avt;
-  bool vurur;
+  bool hits;
 };
 
 class Hit : public ::testing::TestWithParam<HitCase> {};
@@ -137,7 +137,7 @@ TEST_P(Hit, CostsALifeAndAHundred) {
   o.smi = from_centre(60, 330, 64, 64);
   FrameResult result;
   addim::masin_vurur(o, result);
-  if (GetParam().vurur) {
+  if (GetParam().hits) {
     EXPECT_EQ(o.b, 7);
     EXPECT_EQ(o.muk, 400);
     EXPECT_EQ(o.vez, 4);
@@ -156,21 +156,21 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"MeetsAtEdgeOnly", true, from_corner(92, 300, 120, 60), false},
                       HitCase{"NotTakingPart", false, from_corner(0, 300, 120, 60), false},
                       HitCase{"Parked", false, kNoArea, false}),
-    [](const auto& i) { return i.param.ad; });
+    [](const auto& i) { return i.param.name; });
 
 TEST_F(play_Traffic, ContactInThreeFramesCostsThreeLives) {
   basla(record(5, 6, 0, 0, 12, 0, 3, 1000, 0));
   for (int n = 0; n < 3; ++n) {
-    EXPECT_EQ(sound_files(kadr(60, 330)), std::vector<std::string>{"horn.wav"}) << "frame " << n;
+    EXPECT_EQ(sound_files(run_frame(60, 330)), std::vector<std::string>{"horn.wav"}) << "frame " << n;
   }
   EXPECT_EQ(o.b, 9);
   EXPECT_EQ(o.muk, 700);
-  EXPECT_EQ(draw_position(c, Img::bus), Yer(20, 300));
+  EXPECT_EQ(draw_position(c, Img::bus), Place(20, 300));
 }
 
 TEST_F(play_Traffic, AHitBelowEightParksTheVehicleFromTheNextFrame) {
   basla(record(5, 6, 0, 0, 8, 0, 3, 1000, 0));
-  kadr(60, 330);
+  run_frame(60, 330);
   EXPECT_EQ((std::array<Int, 3>{o.b, o.vez, o.muk}), (std::array<Int, 3>{7, 4, 900}));
   EXPECT_FALSE(walker_drawn(c));
   // The face showed the lives before the hit.
@@ -179,7 +179,7 @@ TEST_F(play_Traffic, AHitBelowEightParksTheVehicleFromTheNextFrame) {
   ASSERT_NE(lives, c.ops.end());
   EXPECT_EQ(lives->number, 8);
   zar.ranges_asked.clear();
-  const FrameResult result = kadr(60, 330);
+  const FrameResult result = run_frame(60, 330);
   EXPECT_EQ(result.sound_count, 0u);
   EXPECT_FALSE(vehicle_drawn(c));
   EXPECT_TRUE(walker_drawn(c));
@@ -192,13 +192,13 @@ TEST_F(play_Traffic, AHitBelowEightParksTheVehicleFromTheNextFrame) {
 // in which the vehicle drove, and the hit takes the money below zero.
 TEST_F(play_Traffic, RepaymentFrameHasBothVehicleAndWalker) {
   basla(record(5, 6, 0, 0, 8, 0, 3, 640, 600));
-  kadr(60, 330);
-  EXPECT_EQ(draw_position(c, Img::bus), Yer(0, 300));
+  run_frame(60, 330);
+  EXPECT_EQ(draw_position(c, Img::bus), Place(0, 300));
   EXPECT_TRUE(walker_drawn(c));
   EXPECT_EQ(o.muk, -60);
   EXPECT_EQ(o.kred, 0);
   EXPECT_EQ(o.b, 7);
-  kadr(60, 330);
+  run_frame(60, 330);
   EXPECT_FALSE(vehicle_drawn(c));
 }
 
@@ -206,14 +206,14 @@ TEST_F(play_Traffic, RespawnDrawsComeBeforeTheSpawnDraws) {
   basla(record(5, 6, 0, 0, 8, 0, 3, 1000, 0));
   o.av_x = 1000;
   o.t = 450;
-  kadr(700, 150);
-  EXPECT_EQ(zar.ranges_asked, (Sorgular{{0, 3}, {150, 340}, {1, 4}, {40, 360}, {340, 560}}));
+  run_frame(700, 150);
+  EXPECT_EQ(zar.ranges_asked, (RangesAsked{{0, 3}, {150, 340}, {1, 4}, {40, 360}, {340, 560}}));
 }
 
 struct WalkerCase {
   Int tes;
   Img img;
-  Yer yer;
+  Place place;
 };
 
 class FirstWalker : public play_Traffic, public ::testing::WithParamInterface<WalkerCase> {};
@@ -221,8 +221,8 @@ class FirstWalker : public play_Traffic, public ::testing::WithParamInterface<Wa
 // t is 1 at step 23 of the first frame: animation frame 0 and a step sized 80 × 80.
 TEST_P(FirstWalker, StepsFromTheStart) {
   basla(kDefaultRecord, {0, 600, 600, GetParam().tes});
-  kadr(400, 300);
-  EXPECT_EQ(draw_position(c, GetParam().img), GetParam().yer);
+  run_frame(400, 300);
+  EXPECT_EQ(draw_position(c, GetParam().img), GetParam().place);
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Traffic, FirstWalker,
@@ -244,35 +244,35 @@ protected:
     o.qiz_x = 50;
     o.qiz_y = 80;
   }
-  std::optional<Yer> adim(Int t) {
+  std::optional<Place> adim(Int t) {
     o.t = t;
     c.clear();
     addim::piyada(o, zar, c);
-    for (const DrawOp& op : c.ops) return Yer(op.x, op.y);
+    for (const DrawOp& op : c.ops) return Place(op.x, op.y);
     return std::nullopt;
   }
 };
 
 // At 800 it is not beyond 800 and steps on; beyond it, it starts over without a step.
 TEST_F(play_Walker, AtEightHundredStepsAndPastItStartsOver) {
-  EXPECT_EQ(adim(24), Yer(825, 210));
-  EXPECT_EQ(adim(25), Yer(825, 210)) << "one step per cycle";
-  EXPECT_EQ(adim(27), Yer(825, 210));
+  EXPECT_EQ(adim(24), Place(825, 210));
+  EXPECT_EQ(adim(25), Place(825, 210)) << "one step per cycle";
+  EXPECT_EQ(adim(27), Place(825, 210));
   EXPECT_EQ(c.ops[0].img, Img::k2);
   zar.queued = {2};
-  EXPECT_EQ(adim(48), Yer(0, 180));
-  EXPECT_EQ(zar.ranges_asked, (Sorgular{{0, 2}}));
+  EXPECT_EQ(adim(48), Place(0, 180));
+  EXPECT_EQ(zar.ranges_asked, (RangesAsked{{0, 2}}));
   EXPECT_EQ(c.ops[0].img, Img::o1);
 }
 
 TEST_F(play_Walker, KindZeroStaysOnTheBottomEdge) {
   o.tes = 0;
   zar.queued = {0};
-  EXPECT_EQ(adim(24), Yer(825, 510));
+  EXPECT_EQ(adim(24), Place(825, 510));
   adim(27);
-  EXPECT_EQ(adim(48), Yer(0, 510));
+  EXPECT_EQ(adim(48), Place(0, 510));
   adim(51);
-  EXPECT_EQ(adim(72), Yer(30, 510));
+  EXPECT_EQ(adim(72), Place(30, 510));
 }
 
 TEST_F(play_Walker, FrozenWhileTheVehicleDrives) {
@@ -280,7 +280,7 @@ TEST_F(play_Walker, FrozenWhileTheVehicleDrives) {
   o.sev = 3;
   o.muk = 301;
   EXPECT_EQ(adim(24), std::nullopt);
-  EXPECT_EQ(Yer(o.qiz_kor, o.qiz2_kor), Yer(800, 200));
+  EXPECT_EQ(Place(o.qiz_kor, o.qiz2_kor), Place(800, 200));
   EXPECT_FALSE(o.ireli);
 }
 

@@ -38,9 +38,9 @@ TEST_F(play_Loop, StartTakesTheRecordAndDrawsInOrder) {
 
 TEST_F(play_Loop, FirstFrameSpeedsTheVirusesUpOnce) {
   basla();
-  kadr(400, 300);
+  run_frame(400, 300);
   EXPECT_EQ((std::array<Int, 3>{o.k, o.l, o.j}), (std::array<Int, 3>{6, 7, 1}));
-  kadr(400, 300);
+  run_frame(400, 300);
   EXPECT_EQ((std::array<Int, 3>{o.k, o.l, o.j}), (std::array<Int, 3>{6, 7, 1}));
   EXPECT_EQ(o.t, 2);
 }
@@ -52,15 +52,15 @@ TEST_F(play_Loop, HitPointsCostALifeTwoFramesLater) {
   o.xes = 9;
   o.x2 = 380;
   o.y2 = 280;
-  kadr(400, 300); // F
+  run_frame(400, 300); // F
   EXPECT_EQ(o.xes, 11);
   EXPECT_EQ(o.b, 6);
-  kadr(400, 300); // F + 1: the virus still overlaps the face
+  run_frame(400, 300); // F + 1: the virus still overlaps the face
   EXPECT_EQ(o.i, -1);
   EXPECT_EQ(o.b, 6);
   EXPECT_EQ(o.xes, 13);
   // In F + 2 the second virus stops (b 5) and the first is far away.
-  const FrameResult result = kadr(400, 300); // F + 2
+  const FrameResult result = run_frame(400, 300); // F + 2
   EXPECT_EQ(result.son, Son::yox);
   EXPECT_EQ(o.b, 5);
   EXPECT_EQ(o.xes, 0);
@@ -71,7 +71,7 @@ TEST_F(play_Loop, HitPointsTakingTheLastLifeLoseInThatFrame) {
   basla(record(5, 6, 0, 0, 0, 0, 1, 100, 0));
   o.xes = 10;
   o.i = 0;
-  const FrameResult result = kadr(400, 300);
+  const FrameResult result = run_frame(400, 300);
   EXPECT_EQ(result.son, Son::meglub);
   EXPECT_EQ(o.b, -1);
   ASSERT_EQ(c.ops.size(), 1u) << "only the black fill before the hand-over";
@@ -81,7 +81,7 @@ TEST_F(play_Loop, HitPointsTakingTheLastLifeLoseInThatFrame) {
 }
 
 struct EndCase {
-  std::string ad;
+  std::string name;
   Int b, sev;
   Son son;
 };
@@ -90,7 +90,7 @@ class EndCheck : public play_Loop, public ::testing::WithParamInterface<EndCase>
 
 TEST_P(EndCheck, FirstFrame) {
   basla(record(5, 6, 0, 0, GetParam().b, 0, GetParam().sev, 100, 0));
-  EXPECT_EQ(kadr(400, 300).son, GetParam().son);
+  EXPECT_EQ(run_frame(400, 300).son, GetParam().son);
 }
 
 INSTANTIATE_TEST_SUITE_P(play_Loop, EndCheck,
@@ -100,24 +100,24 @@ INSTANTIATE_TEST_SUITE_P(play_Loop, EndCheck,
                                            EndCase{"GoesOnWithNoLives", 0, 19, Son::yox},
                                            EndCase{"LoseBelowZero", -1, 19, Son::meglub},
                                            EndCase{"LoseAtLevelOne", -1, 1, Son::meglub}),
-                         [](const auto& i) { return i.param.ad; });
+                         [](const auto& i) { return i.param.name; });
 
 // The tenth heart is bought in frame 2; frame 3 hands over at step 6 with the new record.
 TEST_F(play_Loop, LevelCompletedHandsOverAtStepSixOfTheNextFrame) {
   basla(record(5, 6, 0, 9, 2, 4, 1, 100, 0));
   zar.queued = {300, 1, 100, 150}; // parked vehicle's y, then kind, x, y of the bonus
-  kadr(600, 450);
+  run_frame(600, 450);
   EXPECT_EQ(draw_position(c, Img::heart), std::make_pair(Int{100}, Int{150}));
-  const FrameResult ikinci = kadr(120, 170);
-  EXPECT_EQ(ikinci.son, Son::yox);
+  const FrameResult second = run_frame(120, 170);
+  EXPECT_EQ(second.son, Son::yox);
   EXPECT_EQ(o.sev, 2);
   EXPECT_EQ(o.tmr, 0);
   EXPECT_EQ(o.fps(), 2) << "the next frame waits at the new level's rate";
   EXPECT_EQ(c.bar.hearts, 10);
 
   const Int t = o.t;
-  const FrameResult ucuncu = kadr(120, 170);
-  EXPECT_EQ(ucuncu.son, Son::seviyye);
+  const FrameResult third = run_frame(120, 170);
+  EXPECT_EQ(third.son, Son::seviyye);
   ASSERT_EQ(c.ops.size(), 1u);
   EXPECT_EQ(c.ops[0].kind, DrawOp::Kind::fill);
   EXPECT_EQ(o.t, t);
@@ -127,7 +127,7 @@ TEST_F(play_Loop, LevelCompletedHandsOverAtStepSixOfTheNextFrame) {
 TEST_F(play_Loop, CompletionGoesBeforeTheEndChecks) {
   basla(record(5, 6, 0, 0, -1, 0, 20, 100, 0));
   o.tmr = 0;
-  EXPECT_EQ(kadr(400, 300).son, Son::seviyye);
+  EXPECT_EQ(run_frame(400, 300).son, Son::seviyye);
 }
 
 struct BackgroundCase {
@@ -139,7 +139,7 @@ class Background : public play_Loop, public ::testing::WithParamInterface<Backgr
 TEST_P(Background, CentredWithFloorAndLowerEachLevel) {
   olc[Img::fon] = {GetParam().en, 2600};
   basla(record(5, 6, 0, 0, 2, 0, GetParam().sev, 100, 0));
-  kadr(400, 300);
+  run_frame(400, 300);
   EXPECT_EQ(draw_position(c, Img::fon), std::make_pair(GetParam().x, GetParam().y));
   EXPECT_EQ(draw_index(c, Img::fon), 1u) << "drawn right after the black fill";
 }
@@ -154,10 +154,10 @@ INSTANTIATE_TEST_SUITE_P(play_Loop, Background,
 TEST_F(play_Loop, FrameCounterWrapsAtAMillion) {
   basla();
   o.t = 999999;
-  kadr(400, 300);
+  run_frame(400, 300);
   EXPECT_EQ(o.t, 0);
   EXPECT_EQ(o.k, 5);
-  kadr(400, 300); // step 14 sees 0 again: a speed-up and a spawn
+  run_frame(400, 300); // step 14 sees 0 again: a speed-up and a spawn
   EXPECT_EQ(o.k, 6);
   EXPECT_EQ(o.t, 1);
   EXPECT_TRUE(draw_position(c, Img::heart).has_value());
@@ -166,9 +166,9 @@ TEST_F(play_Loop, FrameCounterWrapsAtAMillion) {
 TEST_F(play_Loop, SpawnEveryFourHundredFiftyFrames) {
   basla();
   o.t = 449;
-  kadr(400, 300);
+  run_frame(400, 300);
   EXPECT_EQ(o.k, 5);
-  kadr(400, 300);
+  run_frame(400, 300);
   EXPECT_EQ(o.k, 6);
 }
 
@@ -176,21 +176,21 @@ TEST_F(play_Loop, SpawnEveryFourHundredFiftyFrames) {
 TEST_F(play_Loop, PacingAfterAnEnemyTouch) {
   basla(record(5, 6, 0, 0, 5, 0, 1, 100, 0));
   EXPECT_EQ(o.fps(), 31);
-  kadr(30, 60); // the enemy at (5, 40) meets the face
+  run_frame(30, 60); // the enemy at (5, 40) meets the face
   EXPECT_EQ(o.b, 4);
   EXPECT_EQ(o.fps(), 2);
-  kadr(400, 300);
+  run_frame(400, 300);
   EXPECT_EQ(o.fps(), 32);
-  kadr(400, 300);
+  run_frame(400, 300);
   EXPECT_EQ(o.fps(), 32);
 }
 
 TEST_F(play_Loop, PacingAtLevelThree) {
   basla(record(5, 6, 0, 0, 5, 0, 3, 100, 0));
   EXPECT_EQ(o.fps(), 33);
-  kadr(35, 60); // first stretch at 9 a frame: the enemy at (9, 40)
+  run_frame(35, 60); // first stretch at 9 a frame: the enemy at (9, 40)
   EXPECT_EQ(o.fps(), 4);
-  kadr(400, 300);
+  run_frame(400, 300);
   EXPECT_EQ(o.fps(), 36);
 }
 
@@ -198,7 +198,7 @@ TEST_F(play_Loop, PacingAtLevelThree) {
 // under the viruses; the status bar last.
 TEST_F(play_Loop, LayersOfAFrame) {
   basla(record(5, 6, 0, 0, 12, 0, 7, 100, 0));
-  kadr(400, 300);
+  run_frame(400, 300);
   const std::vector<Img> order = {Img::fon,  Img::office, Img::mescid, Img::ev,
                                   Img::bank, Img::heart,  Img::emo,    Img::evil,
                                   Img::k1,   Img::virus,  Img::virus2};
@@ -210,7 +210,7 @@ TEST_F(play_Loop, LayersOfAFrame) {
   EXPECT_EQ(c.ops.back().kind, DrawOp::Kind::status_bar);
 
   basla(record(5, 6, 0, 0, 12, 0, 7, 1000, 0));
-  kadr(400, 300);
+  run_frame(400, 300);
   EXPECT_LT(draw_index(c, Img::office), draw_index(c, Img::bus));
   EXPECT_LT(draw_index(c, Img::bus), draw_index(c, Img::mescid));
 }

@@ -10,7 +10,7 @@ namespace {
 using test::operator<<;
 
 struct FacePositionCase {
-  std::string ad;
+  std::string name;
   Int w, h;   // face image
   Int mx, my; // pointer
   Int x, y;   // where the face is drawn
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // 775 + 25.5 passes 800 although 775 + 25 does not.
                       FacePositionCase{"OddWidthHalfPixelPastRight", 51, 64, 775, 300, 749, 268},
                       FacePositionCase{"OddHeightHalfPixelPastBottom", 64, 51, 400, 575, 368, 549}),
-    [](const auto& i) { return i.param.ad; });
+    [](const auto& i) { return i.param.name; });
 
 TEST(play_Face, ImageAndSizeFollowTheMood) {
   ImageSizes olc = test_sizes();
@@ -87,15 +87,15 @@ class play_FaceInPlay : public PlayScreen {};
 // Near the edges the drawn face stops while its area keeps following the pointer.
 TEST_F(play_FaceInPlay, HitAreaFollowsThePointerNotTheDrawnFace) {
   basla();
-  kadr(400, 10);
+  run_frame(400, 10);
   EXPECT_EQ(draw_position(c, Img::emo), std::make_pair(Int{368}, Int{40}));
   EXPECT_EQ(o.smi, (HitArea{{368, 432}, {-22, 42}}));
 
-  kadr(3, 300);
+  run_frame(3, 300);
   EXPECT_EQ(draw_position(c, Img::emo), std::make_pair(Int{0}, Int{268}));
   EXPECT_EQ(o.smi, (HitArea{{-29, 35}, {268, 332}}));
 
-  kadr(790, 590);
+  run_frame(790, 590);
   EXPECT_EQ(draw_position(c, Img::emo), std::make_pair(Int{736}, Int{536}));
   EXPECT_EQ(o.smi, (HitArea{{758, 822}, {558, 622}}));
 }
@@ -103,7 +103,7 @@ TEST_F(play_FaceInPlay, HitAreaFollowsThePointerNotTheDrawnFace) {
 TEST_F(play_FaceInPlay, AnOddFaceGivesAnAreaOneColumnNarrower) {
   olc[Img::emo] = {41, 63};
   basla();
-  kadr(300, 300);
+  run_frame(300, 300);
   EXPECT_EQ(o.smi, (HitArea{{280, 320}, {269, 331}}));
 }
 
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(play_StatusBar, HeartsRow,
 
 TEST_F(play_FaceInPlay, StatusBarIsTheLastDrawingOfTheFrame) {
   basla();
-  kadr(400, 300);
+  run_frame(400, 300);
   ASSERT_FALSE(c.ops.empty());
   EXPECT_EQ(c.ops.back().kind, DrawOp::Kind::status_bar);
   EXPECT_EQ(c.bar.numbers, (std::array<Int, 5>{100, 0, 0, 6, 1}));

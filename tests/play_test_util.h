@@ -81,10 +81,10 @@ public:
 // its own namespace with `using test::operator<<;` so that the rows find it.
 template <class T>
 requires requires(const T& row) {
-  { row.ad } -> std::convertible_to<std::string>;
+  { row.name } -> std::convertible_to<std::string>;
 }
 std::ostream& operator<<(std::ostream& os, const T& row) {
-  return os << row.ad;
+  return os << row.name;
 }
 
 // Every place where `img` is drawn, in draw order.
@@ -144,7 +144,7 @@ protected:
     zar.queued.clear();
     zar.ranges_asked.clear();
   }
-  FrameResult kadr(Int mx, Int my) { return oyun_kadr(o, mx, my, zar, c); }
+  FrameResult run_frame(Int mx, Int my) { return oyun_kadr(o, mx, my, zar, c); }
 };
 
 } // namespace tulmerok::test

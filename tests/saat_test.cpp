@@ -11,12 +11,12 @@ namespace {
 
 TEST(saat, WaitsFromTheEndOfThePreviousWait) {
   struct Addim {
-    const char* ad;
+    const char* name;
     double is; // seconds spent before the wait: drawing, a sound effect
     double fps;
-    double gozlenen; // when the wait ends, after the end of the previous one
+    double expected; // when the wait ends, after the end of the previous one
   };
-  const Addim addimlar[] = {
+  const Addim steps[] = {
       {"first wait at 60", 0, 60, 1.0 / 60},
       {"5 ms of drawing count toward the frame", 0.005, 60, 1.0 / 60},
       {"a rate change is measured from the last wait too", 0, 31, 1.0 / 31},
@@ -28,13 +28,13 @@ TEST(saat, WaitsFromTheEndOfThePreviousWait) {
   ScriptedHost h;
   Saat saat;
   saat.start_at(h.t);
-  double son = h.t;
-  for (const Addim& a : addimlar) {
-    SCOPED_TRACE(a.ad);
+  double last = h.t;
+  for (const Addim& a : steps) {
+    SCOPED_TRACE(a.name);
     h.t += a.is;
     saat.wait(h, a.fps);
-    EXPECT_NEAR(h.t - son, a.gozlenen, 1e-9);
-    son = h.t;
+    EXPECT_NEAR(h.t - last, a.expected, 1e-9);
+    last = h.t;
   }
 }
 

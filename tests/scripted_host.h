@@ -50,7 +50,7 @@ public:
   }
   // The events step runs once per frame of every screen: the script acts here.
   std::vector<Event> events() override {
-    ++kadr;
+    ++frame_count;
     if (each_frame) each_frame(*this);
     return std::exchange(queued, {});
   }
@@ -76,7 +76,7 @@ public:
   std::vector<Event> queued; // delivered at the next events step
   std::function<void(ScriptedHost&)> each_frame;
   std::function<void(ScriptedHost&)> on_present;
-  long kadr = 0;
+  long frame_count = 0;
   long presents = 0;
   std::vector<StartedSound> sounds;
   std::vector<SoundStop> stopped_sounds;

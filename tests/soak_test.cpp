@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "save/progress.h"
-#include "screens/oyna.h"
+#include "screens/screen_loop.h"
 #include "tests/scripted_host.h"
 #include "tests/temp_dir.h"
 
@@ -138,7 +138,7 @@ private:
 // Runs the screens from the title until the script stops them.
 void run_until_stopped(ScriptedHost& h, Resources& res) {
   try {
-    oyna(h, res);
+    run_screens(h, res);
     FAIL() << "the program ended before the script stopped it";
   } catch (const StopScript&) {
   }

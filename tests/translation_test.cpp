@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "draw/fontlar.h"
+#include "draw/fonts.h"
 #include "os/messages.h"
 #include "play/oyun.h"
 #include "screens/ekran.h"
@@ -34,7 +34,7 @@ int image_width(const char* name) {
 class Fonts {
 public:
   Fonts() {
-    for (Font f : {Font::srift, Font::srift2, Font::basliq}) {
+    for (Font f : {Font::srift, Font::srift2, Font::title}) {
       const FontRequest request = in_language(font_request(f));
       paths_[f] = font_path(request);
       fonts_[f] = TTF_OpenFont(paths_[f].c_str(), request.size);
@@ -70,7 +70,7 @@ protected:
 
 TEST_P(TranslationTest, EveryTextIsTranslatedAndHasEveryGlyph) {
   Fonts fonts;
-  for (Font f : {Font::srift, Font::srift2, Font::basliq}) {
+  for (Font f : {Font::srift, Font::srift2, Font::title}) {
     ASSERT_NE(fonts.font(f), nullptr) << font_request(f).family << ": " << fonts.path(f);
     for (std::string_view source : font_request(f).texts) {
       const std::string shown = os::translated(source);

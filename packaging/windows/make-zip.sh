@@ -50,7 +50,7 @@ git -C "$root" ls-files -z 'assets/*.png' 'assets/*.jpg' 'assets/*.wav' |
 # The message catalogues, where the program looks for them (data\locale\LANGUAGE\LC_MESSAGES).
 cp -r "$build/locale" "$dir/data/locale"
 
-# The free fonts that stand in for the game's families, as named in draw/fontlar.cpp, and the
+# The free fonts that stand in for the game's families, as named in draw/fonts.cpp, and the
 # Debian package each comes from (for its licence).
 declare -A licence_of=(
   [SDL2]=libsdl2-2.0-0 [SDL2_image]=libsdl2-image-2.0-0 [SDL2_mixer]=libsdl2-mixer-2.0-0
@@ -58,7 +58,7 @@ declare -A licence_of=(
   [mingw-w64-runtime]=mingw-w64-common [gcc-runtime]=gcc-mingw-w64-base
   [libintl]=gettext-base
 )
-for font in $(grep -o '"[A-Za-z0-9_-]*\.tt[fc]"' "$root/draw/fontlar.cpp" | tr -d '"' | sort -u); do
+for font in $(grep -o '"[A-Za-z0-9_-]*\.tt[fc]"' "$root/draw/fonts.cpp" | tr -d '"' | sort -u); do
   file=$(fc-list -f '%{file}\n' | grep -m1 "/$font\$" || true)
   [ -n "$file" ] || { echo "make-zip: font $font is not installed" >&2; exit 1; }
   cp "$file" "$dir/data/fonts/"

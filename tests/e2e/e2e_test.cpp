@@ -1186,10 +1186,10 @@ TEST_F(E2e, TheTenthHeartCompletesTheLevelWhichSavesAndGoesOn) {
   EXPECT_EQ(button_state(last_screen_, 0), 0);
   EXPECT_EQ(button_state(last_screen_, 2), 0);
   EXPECT_FALSE(fs::exists(save_file().string() + ".tmp"));
-  const std::string evvel = read_file(save_file());
+  const std::string old_save = read_file(save_file());
   x_->left_button(true);
-  const double son_save = steady_seconds() + 10;
-  while (read_file(save_file()) == evvel && steady_seconds() < son_save) nap(0.02);
+  const double save_deadline = steady_seconds() + 10;
+  while (read_file(save_file()) == old_save && steady_seconds() < save_deadline) nap(0.02);
   nap(0.3);
   x_->left_button(false);
   const std::string save = read_file(save_file());
@@ -1397,8 +1397,8 @@ TEST_F(E2e, ARecordedGamePlaysBackFrameForFrameAndLeavesTheSaveAlone) {
   x_->move_pointer(button_middle_x(1), button_middle_y());
   ASSERT_TRUE(wait_for_screen([](const Image& s) { return button_state(s, 1) == 1; }, 20));
   x_->left_button(true);
-  const double son_save = steady_seconds() + 10;
-  while (read_file(game_dir_ / "save.txt") == before && steady_seconds() < son_save) nap(0.02);
+  const double save_deadline = steady_seconds() + 10;
+  while (read_file(game_dir_ / "save.txt") == before && steady_seconds() < save_deadline) nap(0.02);
   x_->left_button(false);
   const std::string saved = read_file(game_dir_ / "save.txt");
   ASSERT_NE(saved, before);
@@ -1643,7 +1643,7 @@ INSTANTIATE_TEST_SUITE_P(File, MissingFile,
 // the game's texts is refused like a missing one, in one line, before any title.
 struct DamagedFont {
   const char* name;
-  std::function<void(const fs::path&)> qur; // damages the font file at this path
+  std::function<void(const fs::path&)> spoil; // damages the font file at this path
 };
 void PrintTo(const DamagedFont& d, std::ostream* os) {
   *os << d.name;
@@ -1685,7 +1685,7 @@ TEST_P(DamagedFontTest, EndsTheStartWithOneLine) {
                            "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf"}) {
     const fs::path copy = fonts / fs::path(file).filename();
     fs::copy_file(file, copy);
-    GetParam().qur(copy);
+    GetParam().spoil(copy);
   }
   std::ofstream(root_ / "fonts.conf")
       << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << fonts.string() << "</dir><cachedir>"
@@ -1726,7 +1726,7 @@ TEST_F(E2e, AnEmptySoundEndsTheStartWithOneLineSayingSo) {
 // one line naming the file and the directory, status 1.
 struct BrokenImage {
   const char* name;
-  std::function<void(const fs::path&)> qur; // spoils the image at this path
+  std::function<void(const fs::path&)> spoil; // spoils the image at this path
   const char* says = "";                    // what the line says is wrong
 };
 
@@ -1760,7 +1760,7 @@ void PrintTo(const BrokenImage& b, std::ostream* os) {
 class BrokenImageTest : public E2e, public ::testing::WithParamInterface<BrokenImage> {};
 
 TEST_P(BrokenImageTest, EndsTheGameAtStartUpWithOneLine) {
-  GetParam().qur(assets_dir() / "virus.png");
+  GetParam().spoil(assets_dir() / "virus.png");
   start(in_english({"SDL_AUDIODRIVER=dummy"}));
   // Windows shows the line in a message box too.
   const std::string box = windows_folder() != nullptr ? close_error_box(60) : "";
@@ -1854,7 +1854,7 @@ INSTANTIATE_TEST_SUITE_P(Media, DamagedMediaTest, ::testing::Values("fon.jpg", "
 // A save.txt that cannot be read as a record: "Davam" starts a new game at level 1.
 struct BrokenSave {
   const char* name;
-  std::function<void(const fs::path&)> qur;
+  std::function<void(const fs::path&)> spoil;
 };
 void PrintTo(const BrokenSave& b, std::ostream* os) {
   *os << b.name;
@@ -1863,7 +1863,7 @@ void PrintTo(const BrokenSave& b, std::ostream* os) {
 class BrokenSaveTest : public E2e, public ::testing::WithParamInterface<BrokenSave> {};
 
 TEST_P(BrokenSaveTest, DavamStartsANewGameAtLevelOne) {
-  GetParam().qur(game_dir_ / "save.txt");
+  GetParam().spoil(game_dir_ / "save.txt");
   start();
   const auto t0 = wait_for_title();
   ASSERT_TRUE(t0) << "no title screen";

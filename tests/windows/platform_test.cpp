@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "draw/font_lookup_windows.h"
-#include "draw/fontlar.h"
+#include "draw/fonts.h"
 #include "os/clock.h"
 #include "os/files.h"
 
@@ -247,7 +247,7 @@ protected:
     return dir + "data\\fonts\\" + file;
   }
   void SetUp() override {
-    for (Font f : {Font::srift, Font::srift2, Font::basliq})
+    for (Font f : {Font::srift, Font::srift2, Font::title})
       ASSERT_TRUE(fs::exists(from_utf8(shipped(font_request(f).bundled))))
           << font_request(f).bundled;
     sans_ = shipped("DejaVuSans.ttf");
@@ -306,7 +306,7 @@ private:
 TEST_F(Fonts, TheGameFindsAnInstalledFamilyOrItsShippedStandIn) {
   // Whatever this system has installed, a family it lacks gives the shipped stand-in.
   const auto installed = windows_fonts::installed_fonts();
-  for (Font f : {Font::srift, Font::srift2, Font::basliq}) {
+  for (Font f : {Font::srift, Font::srift2, Font::title}) {
     const FontRequest& request = font_request(f);
     const std::string key = family_key(request.family);
     bool has_family = false;

@@ -1,4 +1,4 @@
-#include "draw/fontlar.h"
+#include "draw/fonts.h"
 
 #include <SDL_ttf.h>
 
@@ -9,7 +9,7 @@
 
 #include "os/messages.h"
 
-// kSriftTexts, kSrift2Texts, kBasliqTexts: made at build time from the marks where the texts
+// kSriftTexts, kSrift2Texts, kTitleTexts: made at build time from the marks where the texts
 // are drawn (cmake/font_texts.sh).
 #include "font_texts.h"
 
@@ -41,15 +41,15 @@ const FontRequest& font_request(Font f) {
       texts_of({"0123456789-", "+ %", "/ 0123456789", ":."}, kSrift2Texts),
       {},
       "DejaVuSans.ttf"};
-  static const FontRequest basliq{
-      "Courier New", 60, texts_of({}, kBasliqTexts), {}, "LiberationMono-Regular.ttf"};
+  static const FontRequest title{
+      "Courier New", 60, texts_of({}, kTitleTexts), {}, "LiberationMono-Regular.ttf"};
   switch (f) {
   case Font::srift:
     return srift;
   case Font::srift2:
     return srift2;
-  case Font::basliq:
-    return basliq;
+  case Font::title:
+    return title;
   }
   return srift;
 }

@@ -7,9 +7,9 @@
 
 namespace tulmerok {
 
-// Runs screens from `ilk` until the program ends; gives the exit status. `each_screen` sees
+// Runs screens from `first` until the program ends; gives the exit status. `each_screen` sees
 // (and may change) every screen before it runs: a demo notes or replaces what it carries.
-int oyna(Host& h, Resources& res, Ekran ilk = GirisEkrani{},
+int run_screens(Host& h, Resources& res, Ekran first = GirisEkrani{},
          const std::function<void(Ekran&)>& each_screen = {});
 
 } // namespace tulmerok

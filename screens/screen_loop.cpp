@@ -1,12 +1,12 @@
 // The screen loop: runs one screen after another until the program ends.
-#include "screens/oyna.h"
+#include "screens/screen_loop.h"
 
 #include <type_traits>
 #include <utility>
 
 namespace tulmerok {
 
-int oyna(Host& h, Resources& res, Ekran ekran, const std::function<void(Ekran&)>& each_screen) {
+int run_screens(Host& h, Resources& res, Ekran ekran, const std::function<void(Ekran&)>& each_screen) {
   for (;;) {
     if (std::holds_alternative<ProgramEnd>(ekran)) return 0;
     h.screen_starts(std::holds_alternative<OyunEkrani>(ekran) ? PointerUse::face
