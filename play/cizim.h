@@ -12,7 +12,7 @@ namespace tulmerok {
 enum class Font : std::uint8_t {
   srift,  // "Tahoma" 28: messages and status-bar numbers
   srift2, // "comicsansms" 20: captions, lives, hearts row, button labels
-  title, // "Courier New" 60: the title
+  title,  // "Courier New" 60: the title
 };
 
 // A text the game draws, marked where it is written by the font it is drawn in. The build

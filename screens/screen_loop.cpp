@@ -6,7 +6,8 @@
 
 namespace tulmerok {
 
-int run_screens(Host& h, Resources& res, Ekran ekran, const std::function<void(Ekran&)>& each_screen) {
+int run_screens(Host& h, Resources& res, Ekran ekran,
+                const std::function<void(Ekran&)>& each_screen) {
   for (;;) {
     if (std::holds_alternative<ProgramEnd>(ekran)) return 0;
     h.screen_starts(std::holds_alternative<OyunEkrani>(ekran) ? PointerUse::face

@@ -10,6 +10,6 @@ namespace tulmerok {
 // Runs screens from `first` until the program ends; gives the exit status. `each_screen` sees
 // (and may change) every screen before it runs: a demo notes or replaces what it carries.
 int run_screens(Host& h, Resources& res, Ekran first = GirisEkrani{},
-         const std::function<void(Ekran&)>& each_screen = {});
+                const std::function<void(Ekran&)>& each_screen = {});
 
 } // namespace tulmerok

@@ -442,7 +442,8 @@ TEST(Sounds, EverySoundPlayedIsInTheTableAsWhatItIs) {
       for (std::sregex_iterator m(source.begin(), source.end(), id), end; m != end; ++m) {
         if ((*m)[1] == "count") continue;
         const std::string file = std::string((*m)[1]) + ".wav";
-        const std::string where = name + (": " + file);
+        std::string where = name;
+        where.append(": ").append(file);
         EXPECT_NE(f.plays, Folder::none) << where << " is the table's to name";
         const auto* s = std::find_if(kSoundFiles.begin(), kSoundFiles.end(),
                                      [&file](const SoundFile& t) { return t.file == file; });

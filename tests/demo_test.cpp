@@ -450,10 +450,11 @@ TEST(DemoLeave, LeavingTheGameFromThePauseEndsTheRecordingAtThatFrame) {
   RecordingHost rec(h, res, {std::fopen(demo.c_str(), "wb")});
   std::vector<std::string> begun;
   EXPECT_EQ(run_screens(rec, res, GirisEkrani{},
-                 [&](Ekran& e) {
-                   if (std::holds_alternative<GirisEkrani>(e) && h.frame_count > 2) back_on_title = h.frame_count;
-                   rec.screen_begins(e);
-                 }),
+                        [&](Ekran& e) {
+                          if (std::holds_alternative<GirisEkrani>(e) && h.frame_count > 2)
+                            back_on_title = h.frame_count;
+                          rec.screen_begins(e);
+                        }),
             0);
   rec.game_ended();
   ASSERT_GT(back_on_title, 0) << "not back on the title";

@@ -18,8 +18,8 @@
 #include "save/progress.h"
 #include "screens/help_page.h"
 #include "screens/options_panel.h"
-#include "screens/screen_loop.h"
 #include "screens/records_panel.h"
+#include "screens/screen_loop.h"
 #include "tests/pen_log.h"
 #include "tests/scripted_host.h"
 #include "tests/temp_dir.h"
@@ -236,7 +236,8 @@ TEST_F(ScreensTest, HeldButtonStartsThePlayScreen) {
     std::vector<std::size_t> sounds{0};
     rec.script = [&](ScriptedHost& s) {
       sounds.push_back(s.sounds.size());
-      if (s.frame_count == c.frame_count) s.mouse = pointer_on(c.davam ? y.or_duy_x : y.sol_duy_x, y);
+      if (s.frame_count == c.frame_count)
+        s.mouse = pointer_on(c.davam ? y.or_duy_x : y.sol_duy_x, y);
       if (s.frame_count == c.frame_count + 4) throw StopScript{};
     };
     ASSERT_EQ(rec.run(res), -1);
@@ -613,7 +614,8 @@ TEST_F(ScreensTest, ExitPaths) {
     FrameRecorder rec(h);
     rec.script = [&](ScriptedHost& s) {
       if (s.frame_count == c.frame_count && c.how == close_window) s.queued = {{true, "quit"}};
-      if (s.frame_count == c.frame_count && c.how == press_bitir) s.mouse = pointer_on(y.sag_duy_x, y);
+      if (s.frame_count == c.frame_count && c.how == press_bitir)
+        s.mouse = pointer_on(y.sag_duy_x, y);
       if (s.frame_count > c.frame_count + 3) throw StopScript{};
     };
     const Ekran screens[] = {

@@ -238,7 +238,8 @@ TEST_F(play_Bonus, TouchAndTenthHeartInTheSameFrame) {
   o.urek = Img::heart;
   o.bon_x = 10;
   o.bon_y = 50;
-  const FrameResult result = run_frame(30, 60); // the enemy at (5, 40) and the heart both meet the face
+  const FrameResult result =
+      run_frame(30, 60); // the enemy at (5, 40) and the heart both meet the face
   EXPECT_EQ(sound_files(result), (std::vector<std::string>{"cry.wav", "laugh.wav"}));
   EXPECT_EQ(o.b, 0);
   EXPECT_EQ(o.tmr, 0);

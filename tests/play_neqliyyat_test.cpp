@@ -161,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(play_Traffic, ContactInThreeFramesCostsThreeLives) {
   basla(record(5, 6, 0, 0, 12, 0, 3, 1000, 0));
   for (int n = 0; n < 3; ++n) {
-    EXPECT_EQ(sound_files(run_frame(60, 330)), std::vector<std::string>{"horn.wav"}) << "frame " << n;
+    EXPECT_EQ(sound_files(run_frame(60, 330)), std::vector<std::string>{"horn.wav"})
+        << "frame " << n;
   }
   EXPECT_EQ(o.b, 9);
   EXPECT_EQ(o.muk, 700);

@@ -1727,7 +1727,7 @@ TEST_F(E2e, AnEmptySoundEndsTheStartWithOneLineSayingSo) {
 struct BrokenImage {
   const char* name;
   std::function<void(const fs::path&)> spoil; // spoils the image at this path
-  const char* says = "";                    // what the line says is wrong
+  const char* says = "";                      // what the line says is wrong
 };
 
 // Keeps the first `bytes` bytes of a file.
