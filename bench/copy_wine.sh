@@ -6,19 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -x build/release/bench/oyun_bench ] || JOBS="${JOBS:-2}" bash scripts/build.sh release
-mapfile -t built < <(bash scripts/build-windows.sh) # the zip, then the installer
-work=$(mktemp -d "${TMPDIR:-/tmp}/tulmerok-copy-wine.XXXXXX")
-wine=/usr/lib/wine/wine64
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-  "${wine%64}server64" -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-unzip -q "${built[0]}" -d "$work/unzipped"
-game=$(echo "$work"/unzipped/tulmerok-*-win64)
+# shellcheck source=bench/wine_game.sh
+source bench/wine_game.sh copy-wine
 cp build/win64/tests/windows/copy_timing.exe "$game/"
-"$wine" wineboot -i >/dev/null 2>&1 || true
 echo "== the Windows build under Wine"
 (cd "$game" && "$wine" copy_timing.exe 'data\fon.jpg' "${1:-30}")
 echo "== the Linux build"

@@ -7,20 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -x build/release/bench/cpu_share ] || JOBS="${JOBS:-2}" bash scripts/build.sh release
-mapfile -t built < <(bash scripts/build-windows.sh) # the zip, then the installer
-zip=${built[0]}
-work=$(mktemp -d "${TMPDIR:-/tmp}/tulmerok-cpu-wine.XXXXXX")
-wine=/usr/lib/wine/wine64
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-  "${wine%64}server64" -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-unzip -q "$zip" -d "$work/unzipped"
-"$wine" wineboot -i >/dev/null 2>&1 || true
+# shellcheck source=bench/wine_game.sh
+source bench/wine_game.sh cpu-wine
 # The game's Wine starts its own server, so that the server's share is counted with it.
 "${wine%64}server64" -k 2>/dev/null || true
 "${wine%64}server64" -w 2>/dev/null || true
-TULMEROK_WINDOWS_GAME=$(echo "$work"/unzipped/tulmerok-*-win64/tulmerok.exe) \
+TULMEROK_WINDOWS_GAME="$game/tulmerok.exe" \
   build/release/bench/cpu_share "${1:-20}" "$PWD/build/release/tulmerok" "scale 1"

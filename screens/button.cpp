@@ -13,6 +13,16 @@ ButtonPlaces button_places(const Resources& res) {
   return {W / 4 - res.en / 2, (W - res.en) / 2, (W * 3) / 4 - res.en / 2, H / 2 + res.hun};
 }
 
+std::array<ButtonSpec, 3> three_buttons(const Resources& res, Labelled left, Labelled middle,
+                                        Labelled right) {
+  const ButtonPlaces y = button_places(res);
+  return {{
+      {left.msg, y.sol_duy_x, y.duy_y, res.en, res.hun, Img::b_but, Img::bb_but, left.action},
+      {middle.msg, y.or_duy_x, y.duy_y, res.en, res.hun, Img::g_but, Img::bg_but, middle.action},
+      {right.msg, y.sag_duy_x, y.duy_y, res.en, res.hun, Img::r_but, Img::br_but, right.action},
+  }};
+}
+
 std::optional<Action> button(Host& h, const ButtonSpec& d) {
   const Mouse f = h.poll_mouse();
   Pen& pen = h.pen();

@@ -2,6 +2,7 @@
 // next one; nothing nests, and nothing of a finished screen survives but these values.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -101,5 +102,14 @@ struct ButtonPlaces {
   Int sol_duy_x, or_duy_x, sag_duy_x, duy_y;
 };
 ButtonPlaces button_places(const Resources& res);
+
+// The title's and the level screen's row of buttons: blue, green and red from the left at
+// `button_places`, each with its label and action.
+struct Labelled {
+  const char* msg;
+  Action action;
+};
+std::array<ButtonSpec, 3> three_buttons(const Resources& res, Labelled left, Labelled middle,
+                                        Labelled right);
 
 } // namespace tulmerok

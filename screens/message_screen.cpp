@@ -86,15 +86,9 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
     if (f == MessageFrame::close) return ProgramEnd{};
     if (e.level_time) draw_level_time(h.pen(), e.veri.sev - 1, *e.level_time, res.records);
     if (f == MessageFrame::running) continue;
-    const ButtonPlaces y = button_places(res);
-    const ButtonSpec buttons[] = {
-        {in_srift2("Davam et"), y.sol_duy_x, y.duy_y, res.en, res.hun, Img::b_but, Img::bb_but,
-         Action::start_play},
-        {in_srift2("Saxla"), y.or_duy_x, y.duy_y, res.en, res.hun, Img::g_but, Img::bg_but,
-         Action::save_record},
-        {in_srift2("Bitir"), y.sag_duy_x, y.duy_y, res.en, res.hun, Img::r_but, Img::br_but,
-         Action::end_program},
-    };
+    const std::array<ButtonSpec, 3> buttons = three_buttons(
+        res, {in_srift2("Davam et"), Action::start_play}, {in_srift2("Saxla"), Action::save_record},
+        {in_srift2("Bitir"), Action::end_program});
     for (const ButtonSpec& d : buttons) {
       const std::optional<Action> pressed = button(h, d);
       if (pressed == Action::start_play) return OyunEkrani{e.veri};
@@ -107,7 +101,7 @@ Ekran seviyye(Host& h, Resources& res, const SeviyyeEkrani& e) {
       Pen& pen = h.pen();
       const Size t = pen.text_size(Font::srift2, line, kWhite);
       pen.text(Font::srift2, line, kWhite, centred_start(kOlcu.w / 2, t.w),
-               y.duy_y + res.hun + kSaveFailureGap);
+               buttons[0].y + res.hun + kSaveFailureGap);
     }
   }
 }

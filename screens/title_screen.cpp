@@ -97,15 +97,9 @@ Ekran giris(Host& h, Resources& res) {
     const Size t = pen.text_size(Font::title, title, kWhite);
     pen.text(Font::title, title, kWhite, centred_start(kOlcu.w / 2, t.w),
              centred_start(kOlcu.h / 2, t.h));
-    const ButtonPlaces y = button_places(res);
-    const ButtonSpec buttons[] = {
-        {in_srift2("Başla"), y.sol_duy_x, y.duy_y, res.en, res.hun, Img::b_but, Img::bb_but,
-         Action::start_play},
-        {in_srift2("Davam"), y.or_duy_x, y.duy_y, res.en, res.hun, Img::g_but, Img::bg_but,
-         Action::resume_saved},
-        {in_srift2("Bitir"), y.sag_duy_x, y.duy_y, res.en, res.hun, Img::r_but, Img::br_but,
-         Action::end_program},
-    };
+    const std::array<ButtonSpec, 3> buttons = three_buttons(
+        res, {in_srift2("Başla"), Action::start_play}, {in_srift2("Davam"), Action::resume_saved},
+        {in_srift2("Bitir"), Action::end_program});
     for (const ButtonSpec& d : buttons) {
       if (const std::optional<Action> pressed = button(h, d)) {
         stop_tune();
