@@ -32,6 +32,7 @@ PictureFit::PictureFit(int pic_w, int pic_h, int win_w, int win_h)
   place_ = {(win_w_ - w) / 2, (win_h_ - h) / 2, w, h};
   cols_ = taps(pic_w_, w);
   rows_ = taps(pic_h_, h);
+  for (auto& m : mixed_) m.resize(static_cast<std::size_t>(w));
 }
 
 // Pixel centres line up: window pixel i of n samples the picture at (i + 0.5) * pic / n - 0.5.
@@ -99,19 +100,36 @@ void PictureFit::draw(const SDL_Surface* picture, SDL_Surface* window, SDL_Rect 
               area.y);
     return;
   }
+  mixed_of_[0] = mixed_of_[1] = -1; // mixed for another area, or another picture
   for (int y = area.y; y < area.y + area.h; ++y) {
     const Tap& ty = rows_[static_cast<std::size_t>(y - place_.y)];
-    const std::uint32_t* a = row_of(picture, ty.from);
-    const std::uint32_t* b = row_of(picture, std::min(ty.from + 1, pic_h_ - 1));
-    std::uint32_t* out = row_of(window, y);
-    for (int x = area.x; x < area.x + area.w; ++x) {
-      const Tap& tx = cols_[static_cast<std::size_t>(x - place_.x)];
-      const auto c0 = static_cast<std::size_t>(tx.from);
-      const std::size_t c1 = tx.weight != 0 ? c0 + 1 : c0;
-      const std::uint32_t top = mix(a[c0], a[c1], tx.weight);
-      out[x] = ty.weight == 0 ? top : mix(top, mix(b[c0], b[c1], tx.weight), ty.weight);
+    const int below = std::min(ty.from + 1, pic_h_ - 1);
+    // Each into the slot that does not hold the other.
+    const int top_slot = mixed_of_[1] == ty.from || mixed_of_[0] == below ? 1 : 0;
+    const std::uint32_t* top = mixed_row(picture, ty.from, area, top_slot);
+    std::uint32_t* out = row_of(window, y) + area.x;
+    if (ty.weight == 0) {
+      std::copy(top, top + area.w, out);
+      continue;
     }
+    const std::uint32_t* bottom = mixed_row(picture, below, area, 1 - top_slot);
+    for (int x = 0; x < area.w; ++x) out[x] = mix(top[x], bottom[x], ty.weight);
   }
+}
+
+const std::uint32_t* PictureFit::mixed_row(const SDL_Surface* picture, int row,
+                                           const SDL_Rect& area, int slot) const {
+  std::uint32_t* m = mixed_[slot].data();
+  if (mixed_of_[slot] == row) return m;
+  mixed_of_[slot] = row;
+  const std::uint32_t* p = row_of(picture, row);
+  for (int x = 0; x < area.w; ++x) {
+    const Tap& tx = cols_[static_cast<std::size_t>(area.x + x - place_.x)];
+    const auto c0 = static_cast<std::size_t>(tx.from);
+    const std::size_t c1 = tx.weight != 0 ? c0 + 1 : c0;
+    m[x] = mix(p[c0], p[c1], tx.weight);
+  }
+  return m;
 }
 
 void PictureFit::draw_all(const SDL_Surface* picture, SDL_Surface* window) const {

@@ -46,9 +46,18 @@ private:
   };
   static std::vector<Tap> taps(int pic, int place);
 
+  // Picture row `row` mixed across as the window's columns of `area` take it, into
+  // mixed_[slot], unless it is there already.
+  const std::uint32_t* mixed_row(const SDL_Surface* picture, int row, const SDL_Rect& area,
+                                 int slot) const;
+
   int pic_w_, pic_h_, win_w_, win_h_;
   SDL_Rect place_{};
   std::vector<Tap> cols_, rows_;
+  // The two picture rows a window row mixes, each mixed across once for all the window rows
+  // that take it (about four at twice the size) rather than once for each.
+  mutable std::vector<std::uint32_t> mixed_[2];
+  mutable int mixed_of_[2] = {-1, -1};
 };
 
 // How far above a finger the face is steered, in picture pixels: clear of a fingertip (about

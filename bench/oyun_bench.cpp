@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 
+#include "app/scaling.h"
 #include "app/sdl_host.h"
 #include "bench/background_copy.h"
 #include "draw/pen.h"
@@ -211,6 +212,22 @@ void BM_PlayFramePresented(benchmark::State& st) {
 BENCHMARK(BM_PlayFramePresented);
 // The same with a fixed number of frames, for bench/callgrind_frame.sh.
 BENCHMARK(BM_PlayFramePresented)->Name("BM_PlayFramePresented/frames:1000")->Iterations(1000);
+
+// The whole picture smoothed onto a window of twice its size and onto a full 1920 x 1080
+// screen: what a frame's changed areas cost at those sizes, per window pixel.
+void BM_PictureScaled(benchmark::State& st) {
+  BusyPlay m;
+  m.pen.draw(m.play.draw_list());
+  const int w = static_cast<int>(st.range(0)), h = static_cast<int>(st.range(1));
+  SurfacePtr window(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888));
+  const PictureFit fit(static_cast<int>(kOlcu.w), static_cast<int>(kOlcu.h), w, h);
+  for (auto _ : st) {
+    fit.draw(m.surface.get(), window.get(), fit.place());
+    benchmark::ClobberMemory();
+  }
+  st.SetItemsProcessed(st.iterations() * fit.place().w * fit.place().h);
+}
+BENCHMARK(BM_PictureScaled)->Args({1600, 1200})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 // The floor: clearing the surface and copying the background.
 void BM_ClearAndBackground(benchmark::State& st) {

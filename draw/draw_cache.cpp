@@ -4,16 +4,101 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "draw/fonts.h"
 #include "os/files.h"
 #include "os/messages.h"
+#include "play/oyun.h"
 
 namespace tulmerok {
 
 namespace {
+
+// A file read where it is asked to, through a few blocks of it kept: FreeType reads a font
+// a few bytes at a time, by turns in its tables and its glyphs. Opening the game's fonts and
+// drawing their texts once reads them some 2,400 times; through these 8 blocks of 4 KB, the
+// file itself about 180 times.
+class BlockReader {
+public:
+  explicit BlockReader(std::unique_ptr<os::RegularFile> file) : file_(std::move(file)) {}
+  [[nodiscard]] std::uint64_t size() const { return file_->size(); }
+  // Up to `n` bytes from `at` into `to`: how many there were.
+  std::size_t read(std::uint64_t at, char* to, std::size_t n) {
+    if (n > kBlock) return file_->read_at(at, to, n);
+    Block* in = nullptr;
+    for (Block& b : blocks_)
+      if (b.size > 0 && at >= b.at && at + n <= b.at + b.size) in = &b;
+    if (in == nullptr) {
+      // The one read longest ago makes way.
+      in = &*std::min_element(blocks_.begin(), blocks_.end(),
+                              [](const Block& x, const Block& y) { return x.used < y.used; });
+      in->at = at;
+      in->size = file_->read_at(at, in->bytes.data(), kBlock);
+    }
+    in->used = ++reads_;
+    const auto from = static_cast<std::size_t>(at - in->at);
+    const std::size_t got = std::min(n, in->size > from ? in->size - from : 0);
+    std::memcpy(to, in->bytes.data() + from, got);
+    return got;
+  }
+
+private:
+  static constexpr std::size_t kBlock = 4096;
+  struct Block {
+    std::array<char, kBlock> bytes{};
+    std::uint64_t at = 0;
+    std::size_t size = 0;
+    std::uint64_t used = 0;
+  };
+  std::unique_ptr<os::RegularFile> file_;
+  std::array<Block, 8> blocks_{};
+  std::uint64_t reads_ = 0;
+};
+
+// An SDL stream over `file`, closing it with the stream: FreeType then holds only the parts
+// of a font it uses, not the whole file (0.4 and 0.8 MB).
+SDL_RWops* file_stream(std::unique_ptr<os::RegularFile> file) {
+  struct Reader {
+    BlockReader file;
+    Sint64 at = 0;
+  };
+  SDL_RWops* rw = SDL_AllocRW();
+  if (rw == nullptr) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = new Reader{BlockReader(std::move(file))};
+  rw->size = [](SDL_RWops* s) -> Sint64 {
+    return static_cast<Sint64>(static_cast<Reader*>(s->hidden.unknown.data1)->file.size());
+  };
+  rw->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
+    auto* r = static_cast<Reader*>(s->hidden.unknown.data1);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? r->at
+                                                : static_cast<Sint64>(r->file.size());
+    if (base + offset < 0) return SDL_SetError("seek before the start");
+    r->at = base + offset;
+    return r->at;
+  };
+  rw->read = [](SDL_RWops* s, void* to, size_t size, size_t count) -> size_t {
+    auto* r = static_cast<Reader*>(s->hidden.unknown.data1);
+    if (size == 0) return 0;
+    const std::size_t got =
+        r->file.read(static_cast<std::uint64_t>(r->at), static_cast<char*>(to), size * count) /
+        size * size;
+    r->at += static_cast<Sint64>(got);
+    return got / size;
+  };
+  rw->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+  rw->close = [](SDL_RWops* s) -> int {
+    delete static_cast<Reader*>(s->hidden.unknown.data1);
+    SDL_FreeRW(s);
+    return 0;
+  };
+  return rw;
+}
 
 // An SDL stream over bytes that outlive it.
 SDL_RWops* memory_stream(const std::string& bytes) {
@@ -136,7 +221,7 @@ bool has_ink(SDL_Surface* s) {
 // `raw`, as decoded, in the layout the pen draws it from: converted once to the screen's
 // own layout, with an alpha channel where the file has one. An opaque picture larger than
 // the screen decoded as RGB24 (the tall background) stays as it is, its rows widened as
-// they are copied: it takes 9.4 MB instead of 12.5 MB, and no second copy of it is made
+// they are copied: it takes 3 bytes a pixel instead of 4, and no second copy of it is made
 // while converting. Widening costs about 0.08 ms more than copying per 800 x 600 drawn
 // (BM_ClearAndBackground), which only the title pays every frame.
 SurfacePtr for_drawing(SurfacePtr raw, const SDL_PixelFormat* screen, bool alpha) {
@@ -146,8 +231,36 @@ SurfacePtr for_drawing(SurfacePtr raw, const SDL_PixelFormat* screen, bool alpha
   return SurfacePtr(SDL_ConvertSurface(raw.get(), screen, 0));
 }
 
+// `s` cut down to its top-left `keep`, in place: its rows moved up to the narrower pitch and
+// the rest of its pixels given back, so that no second copy is made. The cut surface lies
+// in the pixels of the decoded one, which `owner` then keeps. A surface whose pixels are
+// not its own stays whole.
+SurfacePtr top_left(SurfacePtr s, Size keep, SurfacePtr& owner) {
+  if (keep.w >= s->w && keep.h >= s->h) return s;
+  if (SDL_MUSTLOCK(s.get()) || (s->flags & SDL_PREALLOC) != 0 ||
+      SDL_ISPIXELFORMAT_INDEXED(s->format->format))
+    return s;
+  const int bytes = s->format->BytesPerPixel;
+  const int w = std::min(s->w, static_cast<int>(keep.w));
+  const int h = std::min(s->h, static_cast<int>(keep.h));
+  const int pitch = (w * bytes + 3) & ~3; // SDL's own for a surface this wide
+  auto* px = static_cast<Uint8*>(s->pixels);
+  for (int y = 1; y < h; ++y)
+    std::memmove(px + std::ptrdiff_t{y} * pitch, px + std::ptrdiff_t{y} * s->pitch,
+                 static_cast<std::size_t>(w) * static_cast<std::size_t>(bytes));
+  const std::size_t kept = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(h);
+  void* shrunk =
+      (s->flags & SDL_SIMD_ALIGNED) != 0 ? SDL_SIMDRealloc(px, kept) : SDL_realloc(px, kept);
+  if (shrunk != nullptr) s->pixels = shrunk; // else the whole block stays, rows moved
+  SurfacePtr cut(SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, w, h, s->format->BitsPerPixel, pitch,
+                                                    s->format->format));
+  if (!cut) return nullptr;
+  owner = std::move(s);
+  return cut;
+}
+
 // The rules load the background twice, as `fon` and `fon_w`, from one file; nothing ever
-// draws into an image, so both names hold the one decoded picture (12.5 MB).
+// draws into an image, so both names hold the one decoded picture.
 SurfacePtr shared(SDL_Surface* s) {
   ++s->refcount; // SDL_FreeSurface frees it once the last owner lets go
   return SurfacePtr(s);
@@ -241,15 +354,13 @@ void DrawCache::open_font(Font f) {
   const FontRequest request = in_language(font_request(f));
   const std::string path = font_path(request);
   if (path.empty()) throw AssetError(os::formatted("no font found for \"%s\"", request.family));
-  // Read by us, so that nothing under the font's name can block the open.
+  // Opened by us, so that nothing under the font's name can block the open.
   std::string why;
-  auto bytes = os::read_regular_file(path, kMaxAssetBytes, &why);
-  if (!bytes)
+  auto file = os::open_regular_file(path, kMaxAssetBytes, &why);
+  if (!file)
     throw AssetError(os::formatted("cannot open font '%s' for \"%s\": %s", path.c_str(),
                                    request.family, why.c_str()));
-  std::string& kept = font_bytes_[static_cast<std::size_t>(f)];
-  kept = std::move(*bytes);
-  slot = TTF_OpenFontRW(memory_stream(kept), 1, request.size);
+  slot = TTF_OpenFontRW(file_stream(std::move(file)), 1, request.size);
   if (slot == nullptr)
     throw AssetError(os::formatted("cannot open font '%s' for \"%s\": %s", path.c_str(),
                                    request.family, TTF_GetError()));
@@ -274,6 +385,7 @@ SDL_Surface* DrawCache::image(Img img) {
   if (slot) return slot.get();
   if (img == Img::fon_w) {
     slot = shared(image(Img::fon));
+    sizes_[static_cast<std::size_t>(img)] = sizes_[static_cast<std::size_t>(Img::fon)];
     return slot.get();
   }
   const std::string name(file_name(img));
@@ -308,16 +420,31 @@ SDL_Surface* DrawCache::image(Img img) {
   if (!raw)
     throw AssetError(os::formatted("cannot read '%s' in %s: damaged %s image (%s)", name.c_str(),
                                    dir.c_str(), kind, IMG_GetError()));
+  const Size whole{raw->w, raw->h};
+  if (img == Img::fon) {
+    raw = top_left(std::move(raw), fon_drawn_area(whole), cut_from_[static_cast<std::size_t>(img)]);
+    if (!raw)
+      throw AssetError(os::formatted("cannot convert '%s': %s", name.c_str(), SDL_GetError()));
+  }
   const bool alpha = SDL_ISPIXELFORMAT_ALPHA(raw->format->format) || raw->format->Amask != 0;
+  const SDL_Surface* decoded = raw.get();
   SurfacePtr conv = for_drawing(std::move(raw), screen_, alpha);
   if (!conv)
     throw AssetError(os::formatted("cannot convert '%s': %s", name.c_str(), SDL_GetError()));
+  // A converted copy needs the decoded pixels no more.
+  if (conv.get() != decoded) cut_from_[static_cast<std::size_t>(img)].reset();
   SDL_SetSurfaceBlendMode(conv.get(), alpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   // Sprites are mostly fully opaque or fully clear: run-length encoding lets a blit copy
   // the opaque runs, skip the clear ones and blend only the soft edges.
   if (alpha) SDL_SetSurfaceRLE(conv.get(), 1);
   slot = std::move(conv);
+  sizes_[static_cast<std::size_t>(img)] = whole;
   return slot.get();
+}
+
+Size DrawCache::size(Img img) {
+  image(img);
+  return sizes_[static_cast<std::size_t>(img)];
 }
 
 void DrawCache::spend_decoded_bytes(const std::string& name, const ImageSide& side) {

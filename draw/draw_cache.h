@@ -78,6 +78,9 @@ public:
   // wrong with it, when it cannot be read, is larger than kMaxImageSide a side (known from
   // its header, before decoding) or cannot be decoded.
   SDL_Surface* image(Img img);
+  // The image's size as its file has it, loading it on first use. What is kept of it (the
+  // surface `image` gives) may be less: of the background, only what is ever drawn.
+  Size size(Img img);
   // The text rendered (with its outline when `outline`), kept by where its characters lie:
   // a frame finds it by comparing a pointer and the characters, never by hashing or copying
   // the text. The draw list's texts are string literals and the pen's own stay in place, so
@@ -96,9 +99,10 @@ private:
   std::string dir_;
   std::uint64_t decoded_bytes_ = 0; // of every image decoded so far, at 4 bytes a pixel
   const SDL_PixelFormat* screen_;
+  std::array<SurfacePtr, kImgCount> cut_from_{}; // an image's decoded surface, if cut
   std::array<SurfacePtr, kImgCount> images_{};
+  std::array<Size, kImgCount> sizes_{};
   std::array<TTF_Font*, 3> fonts_{};
-  std::array<std::string, 3> font_bytes_; // the font files, read by us, in use by fonts_
   // Where a kept text's characters lie (nullptr for a number), or the number, and its look.
   struct TextKey {
     const char* chars = nullptr;

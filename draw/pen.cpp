@@ -24,8 +24,7 @@ void Pen::watch(PenObserver* o) {
 }
 
 Size Pen::load(Img img) {
-  SDL_Surface* s = cache_.image(img);
-  return {s->w, s->h};
+  return cache_.size(img);
 }
 
 ImageSizes Pen::game_sizes() {

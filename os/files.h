@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,31 @@ inline constexpr const char* kLinkInTheWay = gettext_noop("a symbolic link");
 // refusals: something stands under the name that no file of the game's can be.
 std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes,
                                              std::string* why = nullptr, bool* refused = nullptr);
+
+// A regular file kept open to read its parts where they lie, for a reader that takes only
+// what it needs of a large file (a font, whose glyphs are read as they are first drawn).
+class RegularFile {
+public:
+  ~RegularFile();
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
+  [[nodiscard]] std::uint64_t size() const { return size_; }
+  // Up to `n` bytes from `offset` into `to`: how many were read (0 past the end, or on an
+  // error).
+  std::size_t read_at(std::uint64_t offset, void* to, std::size_t n) const;
+
+private:
+  friend std::unique_ptr<RegularFile> open_regular_file(const std::string&, std::size_t,
+                                                        std::string*);
+  RegularFile(std::intptr_t handle, std::uint64_t size) : handle_(handle), size_(size) {}
+  std::intptr_t handle_; // the platform's: a descriptor, a HANDLE
+  std::uint64_t size_;
+};
+
+// `path` opened with read_regular_file's checks (never blocking, refused past `max_bytes`);
+// nothing, and `why` as read_regular_file says it, on failure.
+std::unique_ptr<RegularFile> open_regular_file(const std::string& path, std::size_t max_bytes,
+                                               std::string* why = nullptr);
 
 // Replaces the contents of `path` with `bytes` so that a crash leaves either the old or
 // the new contents: a temporary file beside the target, synced, then renamed over it.

@@ -30,6 +30,12 @@ public:
   }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  // The descriptor, no longer closed here.
+  int release() { return std::exchange(fd_, -1); }
   int get() const { return fd_; }
   // Closes now; false when the close reports an error (a write that did not reach the disk).
   bool close() {
@@ -214,24 +220,52 @@ bool rewrite_in_place(const std::string& target, std::string_view bytes, char le
   return true;
 }
 
+// `path` opened for reading, the descriptor given to `fd`, when it is a regular file of up
+// to `max_bytes`; its size, or nothing with `why` and `refused` set as read_regular_file's.
+std::optional<std::uintmax_t> open_checked(const std::string& path, std::size_t max_bytes, Fd& fd,
+                                           std::string* why, bool* refused) {
+  // Looked at before opening: opening a device can do something by itself.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    fail(why, std::strerror(errno));
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    refuse(why, refused, kNotARegularFile);
+    return std::nullopt;
+  }
+  // Without O_NONBLOCK, a FIFO put in the file's place since would block the open until
+  // some writer came.
+  fd = Fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    fail(why, std::strerror(errno));
+    return std::nullopt;
+  }
+  if (::fstat(fd.get(), &st) != 0) {
+    fail(why, std::strerror(errno));
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    refuse(why, refused, kNotARegularFile);
+    return std::nullopt;
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
+    refuse(why, refused, kTooLarge);
+    return std::nullopt;
+  }
+  return static_cast<std::uintmax_t>(st.st_size);
+}
+
 } // namespace
 
 std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes,
                                              std::string* why, bool* refused) {
   if (refused != nullptr) *refused = false;
-  // Looked at before opening: opening a device can do something by itself.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return fail(why, std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return refuse(why, refused, kNotARegularFile);
-  // Without O_NONBLOCK, a FIFO put in the file's place since would block the open until
-  // some writer came.
-  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) return fail(why, std::strerror(errno));
-  if (::fstat(fd.get(), &st) != 0) return fail(why, std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return refuse(why, refused, kNotARegularFile);
-  if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) return refuse(why, refused, kTooLarge);
+  Fd fd(-1);
+  const auto size = open_checked(path, max_bytes, fd, why, refused);
+  if (!size) return std::nullopt;
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  bytes.reserve(static_cast<std::size_t>(*size));
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd.get(), buf, sizeof buf);
@@ -244,6 +278,30 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
     if (bytes.size() > max_bytes) return refuse(why, refused, kTooLarge); // grew while being read
   }
   return bytes;
+}
+
+RegularFile::~RegularFile() {
+  ::close(static_cast<int>(handle_));
+}
+
+std::size_t RegularFile::read_at(std::uint64_t offset, void* to, std::size_t n) const {
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::pread(static_cast<int>(handle_), static_cast<char*>(to) + done, n - done,
+                                static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+std::unique_ptr<RegularFile> open_regular_file(const std::string& path, std::size_t max_bytes,
+                                               std::string* why) {
+  Fd fd(-1);
+  const auto size = open_checked(path, max_bytes, fd, why, nullptr);
+  if (!size) return nullptr;
+  return std::unique_ptr<RegularFile>(new RegularFile(fd.release(), *size));
 }
 
 bool replace_file(const std::string& path, std::string_view bytes, char lead_fill, std::string* why,

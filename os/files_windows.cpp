@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace tulmerok::os {
@@ -29,6 +30,8 @@ public:
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   HANDLE get() const { return h_; }
+  // The handle, no longer closed here.
+  HANDLE release() { return std::exchange(h_, INVALID_HANDLE_VALUE); }
   bool ok() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
   // Closes now; false when the close reports an error.
   bool close() {
@@ -196,24 +199,58 @@ std::string utf8(std::wstring_view w) {
   return out;
 }
 
-std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes,
-                                             std::string* why, bool* refused) {
-  if (refused != nullptr) *refused = false;
+namespace {
+
+// `path` opened for reading when it is a file on a disk of up to `max_bytes`, with its size
+// in `size`; INVALID_HANDLE_VALUE, with `why` and `refused` set as read_regular_file's,
+// when not.
+HANDLE open_checked(const std::string& path, std::size_t max_bytes, std::uint64_t& size,
+                    std::string* why, bool* refused) {
   const std::wstring name = wide(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return fail(why, error_text(GetLastError()));
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return refuse(why, refused, kNotARegularFile);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    fail(why, error_text(GetLastError()));
+    return INVALID_HANDLE_VALUE;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    refuse(why, refused, kNotARegularFile);
+    return INVALID_HANDLE_VALUE;
+  }
   Handle h(CreateFileW(name.c_str(), GENERIC_READ,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!h.ok()) return fail(why, error_text(GetLastError()));
+  if (!h.ok()) {
+    fail(why, error_text(GetLastError()));
+    return INVALID_HANDLE_VALUE;
+  }
   // A pipe or a device ("CON", "COM1") could keep a read waiting: only files on a disk.
-  if (GetFileType(h.get()) != FILE_TYPE_DISK) return refuse(why, refused, kNotARegularFile);
-  LARGE_INTEGER size;
-  if (GetFileSizeEx(h.get(), &size) == 0) return fail(why, error_text(GetLastError()));
-  if (static_cast<std::uint64_t>(size.QuadPart) > max_bytes) return refuse(why, refused, kTooLarge);
+  if (GetFileType(h.get()) != FILE_TYPE_DISK) {
+    refuse(why, refused, kNotARegularFile);
+    return INVALID_HANDLE_VALUE;
+  }
+  LARGE_INTEGER length;
+  if (GetFileSizeEx(h.get(), &length) == 0) {
+    fail(why, error_text(GetLastError()));
+    return INVALID_HANDLE_VALUE;
+  }
+  size = static_cast<std::uint64_t>(length.QuadPart);
+  if (size > max_bytes) {
+    refuse(why, refused, kTooLarge);
+    return INVALID_HANDLE_VALUE;
+  }
+  return h.release();
+}
+
+} // namespace
+
+std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes,
+                                             std::string* why, bool* refused) {
+  if (refused != nullptr) *refused = false;
+  std::uint64_t size = 0;
+  Handle h(open_checked(path, max_bytes, size, why, refused));
+  if (!h.ok()) return std::nullopt;
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  bytes.reserve(static_cast<std::size_t>(size));
   char buf[65536];
   for (;;) {
     DWORD n = 0;
@@ -224,6 +261,35 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
     if (bytes.size() > max_bytes) return refuse(why, refused, kTooLarge); // grew while being read
   }
   return bytes;
+}
+
+RegularFile::~RegularFile() {
+  CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+std::size_t RegularFile::read_at(std::uint64_t offset, void* to, std::size_t n) const {
+  std::size_t done = 0;
+  while (done < n) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>((offset + done) & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(n - done, 1u << 20));
+    DWORD got = 0;
+    if (ReadFile(reinterpret_cast<HANDLE>(handle_), static_cast<char*>(to) + done, chunk, &got,
+                 &at) == 0 ||
+        got == 0)
+      break;
+    done += got;
+  }
+  return done;
+}
+
+std::unique_ptr<RegularFile> open_regular_file(const std::string& path, std::size_t max_bytes,
+                                               std::string* why) {
+  std::uint64_t size = 0;
+  const HANDLE h = open_checked(path, max_bytes, size, why, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  return std::unique_ptr<RegularFile>(new RegularFile(reinterpret_cast<std::intptr_t>(h), size));
 }
 
 bool replace_file(const std::string& path, std::string_view bytes, char lead_fill, std::string* why,

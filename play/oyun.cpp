@@ -1,5 +1,7 @@
 #include "play/oyun.h"
 
+#include <algorithm>
+
 #include "play/addimlar.h"
 
 namespace tulmerok {
@@ -16,8 +18,15 @@ void xal_hesabi(Oyun& o) {
   o.i = 10 - o.xes;
 }
 
+// Each level shows the background this many rows further down.
+constexpr Int kFonSetri = 100;
+
+Int fon_x(Size fon) {
+  return floor_half(kOlcu.w - fon.w);
+}
+
 void fon(const Oyun& o, DrawList& c) {
-  c.image(Img::fon, floor_half(kOlcu.w - (*o.sizes)[Img::fon].w), -100 * o.sev, true);
+  c.image(Img::fon, fon_x((*o.sizes)[Img::fon]), -kFonSetri * o.sev, true);
 }
 
 void sayac(Oyun& o) {
@@ -81,8 +90,8 @@ FrameResult oyun_kadr(Oyun& o, Int mou_x, Int mou_y, Dice& zar, DrawList& c) {
   }
   if (o.tmr == 1) o.tmr = 30 + o.sev;          // 7: the slow frame after an enemy touch is over
   xal_hesabi(o);                               // 8, 9
-  if (!(o.b >= 0 && o.sev < 20)) {             // 10
-    result.son = o.sev >= 20 ? Son::qalib : Son::meglub;
+  if (!(o.b >= 0 && o.sev < kSonSeviyye)) {    // 10
+    result.son = o.sev >= kSonSeviyye ? Son::qalib : Son::meglub;
     return result;
   }
   fon(o, c);                                   // 11
@@ -116,5 +125,13 @@ FrameResult oyun_kadr(Oyun& o, Int mou_x, Int mou_y, Dice& zar, DrawList& c) {
   return result;
 }
 // clang-format on
+
+Size fon_drawn_area(Size fon) {
+  // The levels from their column fon_x and row -kFonSetri * sev, the title from
+  // (kTitleFonX, kTitleFonY), the message screens from the corner: each a screenful.
+  const Int w = std::max({kOlcu.w, kOlcu.w - fon_x(fon), kOlcu.w - kTitleFonX});
+  const Int h = std::max({kOlcu.h, kOlcu.h + kFonSetri * (kSonSeviyye - 1), kOlcu.h - kTitleFonY});
+  return {std::min(w, fon.w), std::min(h, fon.h)};
+}
 
 } // namespace tulmerok

@@ -98,4 +98,12 @@ void oyun_basla(Oyun& o, const Veri& veri, const ImageSizes& sizes, Dice& zar);
 // Frame steps 4 to 35 with the pointer read at step 5.
 FrameResult oyun_kadr(Oyun& o, Int mou_x, Int mou_y, Dice& zar, DrawList& cizim);
 
+// The level a game is won at: no frame of play is drawn at it.
+inline constexpr Int kSonSeviyye = 20;
+
+// How much of a background of size `fon`, from its top-left corner, any screen ever draws:
+// every level played (from level 0, which a save may hold), the title and the message
+// screens. The pen keeps no more of it.
+Size fon_drawn_area(Size fon);
+
 } // namespace tulmerok

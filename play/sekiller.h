@@ -73,6 +73,9 @@ struct Size {
 // `olcu`: the screen, 800 x 600.
 inline constexpr Size kOlcu{800, 600};
 
+// Where the title screen draws the background: from its middle columns, two levels down.
+inline constexpr Int kTitleFonX = -200, kTitleFonY = -200;
+
 // The size of every image as loaded.
 struct ImageSizes {
   std::array<Size, kImgCount> img{};

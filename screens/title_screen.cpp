@@ -92,7 +92,7 @@ Ekran giris(Host& h, Resources& res) {
       return ProgramEnd{};
     }
     pen.fill(kWhite);
-    pen.image(Img::fon, -200, -200);
+    pen.image(Img::fon, kTitleFonX, kTitleFonY);
     const char* title = untranslated_in_title("Tulmerok");
     const Size t = pen.text_size(Font::title, title, kWhite);
     pen.text(Font::title, title, kWhite, centred_start(kOlcu.w / 2, t.w),

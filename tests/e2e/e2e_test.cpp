@@ -2951,16 +2951,25 @@ protected:
             [this] { pad_button(6); }, [this] { pad_button(12); }};
   }
 
-  // Leans the pointer towards (x, y) until it is within a few pixels of it.
-  bool steer_to(const Controls& c, int x, int y, double seconds) {
+  // Leans the pointer towards (x, y) until it is within a few pixels of it, one move of the
+  // game's at a time: after each lean it waits until the pointer has moved and looks again,
+  // and an axis that has gone past lets go (so the next lean starts slowly), however slow
+  // this loop is beside the game. Gives up, let go, after `moves` moves or `seconds`.
+  bool steer_to(const Controls& c, int x, int y, int moves, double seconds) {
+    const auto axis = [](int d) { return std::abs(d) <= 4 ? 0 : d > 0 ? 1 : -1; };
     const double until = steady_seconds() + seconds;
-    while (steady_seconds() < until) {
-      const auto [px, py] = x_->pointer();
-      const int sx = std::abs(x - px) <= 4 ? 0 : x > px ? 1 : -1;
-      const int sy = std::abs(y - py) <= 4 ? 0 : y > py ? 1 : -1;
+    auto at = x_->pointer();
+    for (int n = 0; n < moves; ++n) {
+      const int sx = axis(x - at.first), sy = axis(y - at.second);
       c.lean(sx, sy);
       if (sx == 0 && sy == 0) return true;
-      nap(0.01);
+      const auto was = at;
+      while ((at = x_->pointer()) == was && steady_seconds() < until) nap(0.005);
+      if (at == was) break;
+      if ((sx != 0 && axis(x - at.first) == -sx) || (sy != 0 && axis(y - at.second) == -sy)) {
+        c.lean(0, 0);
+        nap(0.1);
+      }
     }
     c.lean(0, 0);
     return false;
@@ -2975,7 +2984,7 @@ protected:
     ASSERT_TRUE(t0) << "no title screen";
     // The title stands still while its tune plays, the pointer too.
     nap(std::max(0.0, *t0 + kMusiqi + 0.5 - steady_seconds()));
-    ASSERT_TRUE(steer_to(c, button_middle_x(1), button_middle_y(), 10)) << "not on Davam";
+    ASSERT_TRUE(steer_to(c, button_middle_x(1), button_middle_y(), 1000, 10)) << "not on Davam";
     c.press(true);
     ASSERT_TRUE(wait_for_screen([](const Image& s) { return !is_title_screen(s); }, 10))
         << "Davam did not start the game";
@@ -3026,20 +3035,15 @@ protected:
           break;
         }
       }
-      const auto [px, py] = x_->pointer();
-      c.lean(std::abs(target.first - px) <= 4 ? 0
-             : target.first > px              ? 1
-                                              : -1,
-             std::abs(target.second - py) <= 4 ? 0
-             : target.second > py              ? 1
-                                               : -1);
+      // All the way to it (a bonus stands still), then still while the next picture is
+      // searched: on a slow machine that search takes seconds.
+      if (!level_screen) steer_to(c, target.first, target.second, 400, 5);
     }
-    c.lean(0, 0);
     ASSERT_TRUE(level_screen) << "no level screen";
 
     // "Davam et" once the buttons show, held until the next level plays.
     ASSERT_TRUE(wait_for_screen([](const Image& s) { return buttons_shown(s); }, 10));
-    ASSERT_TRUE(steer_to(c, button_middle_x(0), button_middle_y(), 10)) << "not on Davam et";
+    ASSERT_TRUE(steer_to(c, button_middle_x(0), button_middle_y(), 1000, 10)) << "not on Davam et";
     const std::size_t before = timed_frames(game_stderr()).size();
     c.press(true);
     const double next = steady_seconds() + 10;

@@ -149,7 +149,18 @@ TEST_F(ReadFile, ReadsOnlySmallFilesOnADisk) {
       // Only what stands there and cannot be a file of the game's is a refusal.
       EXPECT_EQ(refused, c.why != "No such file or directory") << c.path;
     }
+    // Kept open to be read in parts (a font), the same refusals.
+    std::string open_why;
+    EXPECT_FALSE(os::open_regular_file(c.path, c.max, &open_why)) << c.path;
+    if (!c.why.empty()) EXPECT_EQ(open_why, c.why) << c.path;
   }
+  const auto file = os::open_regular_file(utf8(save), 100);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->size(), 4u);
+  char got[4] = {};
+  EXPECT_EQ(file->read_at(2, got, 4), 2u);
+  EXPECT_EQ(std::string(got, 2), "6-");
+  EXPECT_EQ(file->read_at(4, got, 4), 0u) << "past the end";
 }
 
 TEST_F(Folder, WorkingDirectoryIsGivenInUtf8) {
