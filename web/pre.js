@@ -239,8 +239,14 @@ Module.persistSavedFile = function (path, done) {
 
 // Settings and recordings are written by the game as it goes (a recording at least once a
 // second): once a second whatever changed is copied too, and at once when the page is
-// hidden or left, after which a phone may end it without a word.
+// hidden or left, after which a phone may end it without a word. While the game sleeps in a
+// panel its recording still gains a line at each of its wakes: that is copied every ten
+// seconds, which spares the browser a storage write a second (most of a paused page's cost).
+Module.keptLookAt = 0;
 setInterval(function () {
+  var now = performance.now();
+  if (Module.wakeGame && now - Module.keptLookAt < 10000) return;
+  Module.keptLookAt = now;
   if (Module.keptState !== undefined && !Module.keeping &&
       Module.keptFilesState() !== Module.keptState) Module.keepFiles();
 }, 1000);

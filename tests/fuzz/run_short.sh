@@ -15,9 +15,16 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/davam_fuzz.XXXXXX")
 os_sources=$(sed -n '/^set(TULMEROK_OS_SOURCES/,/)/p' "$root/cmake/platform_posix.cmake" |
   tr ' ()' '\n\n\n' | grep '^os/.*\.cpp$' | sed "s|^|$root/|")
 [ -n "$os_sources" ] || { echo "no os/ sources found in cmake/platform_posix.cmake" >&2; exit 1; }
+# os/ includes the language list the build makes from po/LINGUAS (os/languages.h.in): made
+# here the same way.
+langs=$(grep -v '^#' "$root/po/LINGUAS" | tr -s ' \t' '\n' | grep .)
+mkdir -p "$work/generated/os"
+sed -e "s/@TULMEROK_LANGUAGE_COUNT@/$(echo "$langs" | wc -l)/" \
+  -e "s/@TULMEROK_LANGUAGE_LIST@/$(echo "$langs" | sed 's/.*/"&"/' | paste -sd, - | sed 's/,/, /g')/" \
+  "$root/os/languages.h.in" >"$work/generated/os/languages.h"
 # shellcheck disable=SC2086 # one source per word
 "$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I"$root" -DTULMEROK_LOCALE_FROM_PROGRAM='"locale"' -DTULMEROK_LOCALE_DIRECTORY='"locale"' \
+  -I"$root" -I"$work/generated" -DTULMEROK_LOCALE_FROM_PROGRAM='"locale"' -DTULMEROK_LOCALE_DIRECTORY='"locale"' \
   "$here/davam_fuzz.cpp" "$root/save/progress.cpp" $os_sources -o "$work/davam_fuzz"
 mkdir "$work/corpus"
 if "$work/davam_fuzz" -max_total_time=30 -artifact_prefix="$work/" "$work/corpus" "$here/corpus"

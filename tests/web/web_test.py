@@ -924,8 +924,13 @@ class WebBuild(unittest.TestCase):
         # The panel sleeps until the player acts: it wakes for its second's look, not for
         # every few milliseconds of the browser's timers.
         wakes = b.eval("Module.gameWakes || 0")
+        b.eval("Module.keepsAsleep = 0; const keep = Module.keepFiles; Module.keepFiles ="
+               " function (done) { Module.keepsAsleep++; return keep(done); }")
         self.assertEqual(page.presents_during(2.0), 0, "play went on without the player")
         wakes = b.eval("Module.gameWakes || 0") - wakes
+        # Its recording's lines are copied to the storage every ten seconds meanwhile, not
+        # at every wake.
+        self.assertLessEqual(b.eval("Module.keepsAsleep"), 1, "the storage is written at every wake")
         print("\nthe pause panel: the game woke %d times in 2 s" % wakes, file=sys.stderr)
         self.assertLessEqual(wakes, 6, "the pause panel does not sleep")
         # With no gamepad plugged in, the browser stops polling for one while the panel
