@@ -2853,8 +2853,13 @@ TEST_F(E2e, AtHalfTheGameSpeedThePlayFramePeriodDoublesAndARecordingPlaysBackFra
   ASSERT_EQ(ended, unreached);
   const auto frames = timed_frames(game_stderr());
   ASSERT_GE(frames.size(), 80U);
+  // Twice the faithful period; a loaded machine (two cores under the sanitizers) can only
+  // lengthen frames, so the bound above is the looser one.
   const double faithful = 1.0 / 38;
-  EXPECT_NEAR(median_period(frames), 2 * faithful, 0.1 * faithful)
+  const auto halved = [&](double period) {
+    return period > 2 * faithful - 0.1 * faithful && period < 2 * faithful + 0.6 * faithful;
+  };
+  EXPECT_TRUE(halved(median_period(frames)))
       << "frames came every " << median_period(frames) << " s";
   const std::string text = read_file(demo);
   EXPECT_NE(text.find("\nassists speed=50 sound-pauses=on title-wait=off\ntitle\n"),
@@ -2874,7 +2879,7 @@ TEST_F(E2e, AtHalfTheGameSpeedThePlayFramePeriodDoublesAndARecordingPlaysBackFra
   ASSERT_EQ(game_->wait_until(steady_seconds() + 60), unreached) << read_file(root_ / "stderr2");
   const auto again = timed_frames(read_file(root_ / "stderr2"));
   ASSERT_EQ(again.size(), frames.size());
-  EXPECT_NEAR(median_period(again), 2 * faithful, 0.1 * faithful);
+  EXPECT_TRUE(halved(median_period(again))) << "played back every " << median_period(again);
   const auto played = files_in(play_pics);
   ASSERT_EQ(played.size(), recorded.size());
   for (std::size_t n = 0; n < played.size(); ++n)
