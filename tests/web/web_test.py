@@ -257,6 +257,16 @@ class Page:
         return share
 
 
+def downloaded_zips(browser, folder):
+    """The zips the page has downloaded into `folder`, waited for up to 10 s."""
+    for _ in range(100):
+        zips = [n for n in os.listdir(folder) if n.endswith(".zip")]
+        if zips:
+            return zips
+        browser.pump(0.1)
+    return []
+
+
 def colour_runs(row, colour, start=0):
     """[first, last] of each run of `colour` along a picture row, from column `start` on."""
     hit = numpy.concatenate(([False], (row[start:] == numpy.array(colour)).all(axis=1), [False]))
@@ -434,12 +444,7 @@ class WebBuild(unittest.TestCase):
         with tempfile.TemporaryDirectory(prefix="tulmerok-web-export-") as tmp:
             b.call("Page.setDownloadBehavior", behavior="allow", downloadPath=tmp)
             self.page.click_element("export")
-            zips = []
-            for _ in range(100):
-                zips = [n for n in os.listdir(tmp) if n.endswith(".zip")]
-                if zips:
-                    break
-                b.pump(0.1)
+            zips = downloaded_zips(b, tmp)
             self.assertTrue(zips, "no zip downloaded: %s" % b.eval(
                 "document.querySelector('.notice').textContent"))
             exported = os.path.join(tmp, zips[0])
@@ -718,12 +723,7 @@ class WebBuild(unittest.TestCase):
                 b.touch("touchStart", [take_out])
                 b.pump(0.1)
                 b.touch("touchEnd")
-                zips = []
-                for _ in range(100):
-                    zips = [n for n in os.listdir(tmp) if n.endswith(".zip")]
-                    if zips:
-                        break
-                    b.pump(0.1)
+                zips = downloaded_zips(b, tmp)
                 self.assertTrue(zips, "no zip downloaded from the panel")
                 with zipfile.ZipFile(os.path.join(tmp, zips[0])) as z:
                     self.assertTrue(z.namelist())
